@@ -80,6 +80,10 @@ private:
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyCalled_ = false;
+    // Which per-frame hooks the class overrides; the frame loop skips the others.
+    bool hasUpdate_ = true;
+    bool hasLateUpdate_ = true;
+    bool hasFixedUpdate_ = true;
     long long creationSeq_ = 0;
 };
 

@@ -29,6 +29,61 @@ void Guarded(Behaviour* behaviour, const char* hook, F&& call) {
     }
 }
 
+void LogHookException(Behaviour* behaviour, const char* hook) {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        platform::Log::Exception(std::string(typeid(*behaviour).name()) + "." + hook + ": " + e.what());
+    } catch (...) {
+        platform::Log::Exception(std::string(typeid(*behaviour).name()) + "." + hook + ": unknown exception");
+    }
+}
+
+// Calls `hook` on every started, enabled behaviour that overrides it. One try block around the
+// whole loop keeps the common path free of per-call exception setup; after a throw the loop
+// goes on with the next behaviour.
+template <class Has, class Call>
+void RunHook(std::vector<Behaviour*>& behaviours, const char* hook, Has has, Call call) {
+    size_t i = 0;
+    while (i < behaviours.size()) {
+        Behaviour* current = nullptr;
+        try {
+            for (; i < behaviours.size(); ++i) {
+                Behaviour* b = behaviours[i];
+                if (!b || !has(b)) continue;
+                current = b;
+                call(b);
+            }
+        } catch (...) {
+            LogHookException(current, hook);
+            ++i;
+        }
+    }
+}
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+#pragma GCC diagnostic ignored "-Wpedantic"
+// The final overrider of a hook, through g++'s bound-member-function extension.
+using HookFunction = void (*)(Behaviour*);
+template <class Hook>
+HookFunction Resolve(Behaviour* b, Hook hook) {
+    return reinterpret_cast<HookFunction>(b->*hook);
+}
+#pragma GCC diagnostic pop
+template <class Hook>
+bool Overrides(Behaviour* b, Hook hook) {
+    static Behaviour probe;
+    return Resolve(b, hook) != Resolve(&probe, hook);
+}
+#else
+template <class Hook>
+bool Overrides(Behaviour*, Hook) {
+    return true;
+}
+#endif
+
 }  // namespace
 
 struct Engine::RoutineEntry {
@@ -159,10 +214,10 @@ void Engine::RunFixedSteps() {
     while (t.fixedAccumulator + kTimeSlack >= t.fixedDeltaTime && t.fixedDeltaTime > 0) {
         t.fixedAccumulator -= t.fixedDeltaTime;
         t.inFixedStep = true;
-        for (size_t i = 0; i < behaviours_.size(); ++i) {
-            Behaviour* b = behaviours_[i];
-            if (b && b->started_ && b->enableCalled_) Guarded(b, "FixedUpdate", [b] { b->FixedUpdate(); });
-        }
+        RunHook(
+            behaviours_, "FixedUpdate",
+            [](Behaviour* b) { return b->hasFixedUpdate_ && b->started_ && b->enableCalled_; },
+            [](Behaviour* b) { b->FixedUpdate(); });
         for (size_t i = 0; i < modules_.size(); ++i) modules_[i].second->OnFixedStep(t.fixedDeltaTime);
         t.inFixedStep = false;
         ResumeRoutines(RoutineWait::Kind::FixedStep);
@@ -170,14 +225,15 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::RunUpdates(bool late) {
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
-        if (!b || !b->started_ || !b->enableCalled_) continue;
-        if (late)
-            Guarded(b, "LateUpdate", [b] { b->LateUpdate(); });
-        else
-            Guarded(b, "Update", [b] { b->Update(); });
-    }
+    if (late)
+        RunHook(
+            behaviours_, "LateUpdate",
+            [](Behaviour* b) { return b->hasLateUpdate_ && b->started_ && b->enableCalled_; },
+            [](Behaviour* b) { b->LateUpdate(); });
+    else
+        RunHook(
+            behaviours_, "Update", [](Behaviour* b) { return b->hasUpdate_ && b->started_ && b->enableCalled_; },
+            [](Behaviour* b) { b->Update(); });
 }
 
 // ---- objects and lifecycle ----
@@ -202,6 +258,9 @@ void Engine::OnComponentAdded(Component* component) {
     auto* b = dynamic_cast<Behaviour*>(component);
     if (!b) return;
     b->creationSeq_ = nextCreationSeq_++;
+    b->hasUpdate_ = Overrides(b, &Behaviour::Update);
+    b->hasLateUpdate_ = Overrides(b, &Behaviour::LateUpdate);
+    b->hasFixedUpdate_ = Overrides(b, &Behaviour::FixedUpdate);
     behaviours_.push_back(b);
     behavioursDirty_ = true;
     if (!b->gameObject()->activeInHierarchy()) return;
@@ -457,13 +516,18 @@ bool Engine::ResumeEntry(size_t index) {
 
 void Engine::ResumeRoutines(RoutineWait::Kind pass) {
     const TimeState& t = time_;
+    // End-of-frame and fixed-step passes only scan when someone waits for them.
+    if (pass == RoutineWait::Kind::EndOfFrame) {
+        if (endOfFrameWaiters_ == 0) return;
+        endOfFrameWaiters_ = 0;
+    } else if (pass == RoutineWait::Kind::FixedStep) {
+        if (fixedStepWaiters_ == 0) return;
+        fixedStepWaiters_ = 0;
+    }
     for (size_t i = 0; i < routines_.size(); ++i) {
         RoutineEntry* e = routines_[i].get();
+        // Owners stop their routines when destroyed or deactivated, so no owner check here.
         if (e->finished || e->running || !e->handle) continue;
-        if (e->owner && e->ownerLife.expired()) {
-            StopRoutine(e->id);
-            continue;
-        }
         RoutineWait& w = e->handle.promise().wait;
         bool ready = false;
         switch (pass) {
@@ -480,7 +544,8 @@ void Engine::ResumeRoutines(RoutineWait::Kind pass) {
                 }
         }
         if (!ready) continue;
-        w = {};
+        if (w.predicate) w.predicate = nullptr;  // releases what the predicate captured
+        w.kind = RoutineWait::Kind::None;
         ResumeEntry(i);
     }
 }
@@ -533,15 +598,20 @@ long long Frame() { return Engine::Current().time().frameCount; }
 }  // namespace
 
 Routine::promise_type::Suspend Routine::promise_type::await_transform(NextFrame) {
-    wait = {RoutineWait::Kind::Frame, Frame()};
+    wait.kind = RoutineWait::Kind::Frame;
+    wait.frame = Frame();
     return {};
 }
 Routine::promise_type::Suspend Routine::promise_type::await_transform(WaitSeconds w) {
-    wait = {RoutineWait::Kind::Scaled, Frame(), Engine::Current().time().time + std::max(0.0f, w.seconds)};
+    wait.kind = RoutineWait::Kind::Scaled;
+    wait.frame = Frame();
+    wait.until = Engine::Current().time().time + std::max(0.0f, w.seconds);
     return {};
 }
 Routine::promise_type::Suspend Routine::promise_type::await_transform(WaitRealtime w) {
-    wait = {RoutineWait::Kind::Realtime, Frame(), Engine::Current().time().realtime + std::max(0.0f, w.seconds)};
+    wait.kind = RoutineWait::Kind::Realtime;
+    wait.frame = Frame();
+    wait.until = Engine::Current().time().realtime + std::max(0.0f, w.seconds);
     return {};
 }
 Routine::promise_type::Suspend Routine::promise_type::await_transform(WaitUntil w) {
@@ -554,11 +624,15 @@ Routine::promise_type::Suspend Routine::promise_type::await_transform(WaitWhile 
     return {};
 }
 Routine::promise_type::Suspend Routine::promise_type::await_transform(EndOfFrame) {
-    wait = {RoutineWait::Kind::EndOfFrame, Frame()};
+    wait.kind = RoutineWait::Kind::EndOfFrame;
+    wait.frame = Frame();
+    Engine::Current().endOfFrameWaiters_++;
     return {};
 }
 Routine::promise_type::Suspend Routine::promise_type::await_transform(NextFixedStep) {
-    wait = {RoutineWait::Kind::FixedStep, Frame()};
+    wait.kind = RoutineWait::Kind::FixedStep;
+    wait.frame = Frame();
+    Engine::Current().fixedStepWaiters_++;
     return {};
 }
 Routine::promise_type::Suspend Routine::promise_type::await_transform(Routine child) {

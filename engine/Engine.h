@@ -165,6 +165,8 @@ private:
     std::vector<std::pair<Ref<Object>, double>> pendingDestroy_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     RoutineHandle nextRoutine_ = 1;
+    int endOfFrameWaiters_ = 0;
+    int fixedStepWaiters_ = 0;
     std::vector<std::unique_ptr<DelayedCall>> delayedCalls_;
     int nextDelayedCall_ = 1;
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineModule>>> modules_;

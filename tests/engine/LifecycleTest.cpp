@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Time.h"
+#include "LogCapture.h"
 
 using namespace engine;
 
@@ -187,4 +188,15 @@ TEST_F(LifecycleTest, TransformHierarchyKeepsWorldPose) {
     EXPECT_EQ(held->transform()->localPosition(), Vec3(5, 5, 5));
     EXPECT_EQ(parent->transform()->Find("c"), child->transform());
     EXPECT_EQ(parent->transform()->GetChild(1), held->transform());
+}
+
+TEST_F(LifecycleTest, ThrowingUpdateIsLoggedAndOthersStillRun) {
+    testsupport::LogCapture log;
+    auto* a = GameObject::Create("a")->AddComponent<Recorder>("a");
+    GameObject::Create("b")->AddComponent<Recorder>("b");
+    a->onUpdate = [] { throw std::runtime_error("broken toy"); };
+    engine.Step(0.1f);
+    engine.Step(0.1f);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "b.Update"), 2);
+    EXPECT_EQ(log.CountContaining("Update: broken toy"), 2) << log.Dump();
 }
