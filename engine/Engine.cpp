@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "engine/Time.h"
+#include "platform/HttpClient.h"
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
 
@@ -164,6 +165,7 @@ void Engine::Step(float unscaledDeltaTime) {
 
     platform::Log::DeliverPending();
     platform::MainThreadQueue::Drain();
+    if (platform::HttpClient& http = platform::HttpClient::Default(); http.pendingCount() > 0) http.Poll();
     for (size_t i = 0; i < modules_.size(); ++i) modules_[i].second->OnMainThreadWork();
 
     ProcessSceneLoads();
