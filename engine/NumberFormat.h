@@ -42,8 +42,9 @@ constexpr bool HasStyle(NumberStyles styles, NumberStyles flag) {
 /// Formats: standard "R" (shortest round-trip; a precision such as "R50" is ignored), "G"/"Gn" (n significant
 /// digits, scientific from 1E+n or below 1E-05), "Fn", "Nn" (grouped), "Pn" (percent), "En", "Dn" (whole numbers
 /// only); custom patterns of "0", "#", ".", "," (grouping or, before the point, thousands scaling), "%", quoted
-/// literals and up to three ";" sections (positive;negative;zero). Custom, F, N, P and E take a double's first 15
-/// significant digits (a float's 7) and round half away from zero, so 2.675 gives "2.68" with "0.00".
+/// literals and up to three ";" sections (positive;negative;zero), without exponents ("0e0"). Custom, F, N, P
+/// and E take a double's first 15 significant digits (a float's 7) and round half away from zero, so 2.675
+/// gives "2.68" with "0.00".
 /// A number that rounds to zero is written without a minus sign.
 class NumberFormat {
 public:
@@ -106,16 +107,16 @@ NumericArg<T> Numeric(T value, const Culture& culture = Culture::Current()) {
 
 template <class T>
 struct fmt::formatter<engine::NumericArg<T>> {
-    std::string_view spec;
+    std::string_view formatSpec;
     constexpr auto parse(fmt::format_parse_context& ctx) {
         auto it = ctx.begin();
         while (it != ctx.end() && *it != '}') ++it;
-        spec = std::string_view(ctx.begin(), static_cast<std::size_t>(it - ctx.begin()));
+        formatSpec = std::string_view(ctx.begin(), static_cast<std::size_t>(it - ctx.begin()));
         return it;
     }
     template <class Context>
     auto format(const engine::NumericArg<T>& arg, Context& ctx) const {
-        std::string text = engine::NumberFormat::Format(arg.value, spec.empty() ? "G" : spec, *arg.culture);
+        std::string text = engine::NumberFormat::Format(arg.value, formatSpec.empty() ? "G" : formatSpec, *arg.culture);
         return std::copy(text.begin(), text.end(), ctx.out());
     }
 };

@@ -1,5 +1,7 @@
 #include "platform/SystemInfo.h"
 
+#include "platform/HttpClient.h"
+
 #include <mutex>
 
 namespace platform {
@@ -65,8 +67,13 @@ NetworkReachability SystemInfo::Reachability() {
     return Read([](State& s) { return s.settings.reachability; });
 }
 void SystemInfo::SetReachability(NetworkReachability reachability) {
-    std::lock_guard lock(Get().mutex);
-    Get().settings.reachability = reachability;
+    {
+        std::lock_guard lock(Get().mutex);
+        Get().settings.reachability = reachability;
+    }
+    // Requests follow the device's reachability, so a device without network fails them at once.
+    HttpClient::Default().SetReachability(reachability == NetworkReachability::NotReachable ? Reachability::None
+                                                                                            : Reachability::Any);
 }
 
 std::string SystemInfo::Clipboard() {
