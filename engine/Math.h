@@ -111,6 +111,15 @@ struct Vec3 {
 };
 inline constexpr Vec3 operator*(float s, Vec3 v) { return v * s; }
 
+/// 4D vector: shader vector parameters, mesh tangents (w = handedness), sprite borders.
+struct Vec4 {
+    float x = 0, y = 0, z = 0, w = 0;
+    constexpr Vec4() = default;
+    constexpr Vec4(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
+    constexpr bool operator==(const Vec4&) const = default;
+    constexpr Vec3 xyz() const { return {x, y, z}; }
+};
+
 /// Rotation as a unit quaternion.
 struct Quat {
     float x = 0, y = 0, z = 0, w = 1;
@@ -220,6 +229,15 @@ struct Bounds {
         extents = (hi - lo) * 0.5f;
     }
     void Encapsulate(const Bounds& b) { Encapsulate(b.min()); Encapsulate(b.max()); }
+};
+
+/// A half-line from `origin` along `direction` (unit length): picks and camera rays.
+struct Ray {
+    Vec3 origin;
+    Vec3 direction = Vec3::forward();
+    constexpr Ray() = default;
+    Ray(Vec3 origin_, Vec3 direction_) : origin(origin_), direction(direction_.Normalized()) {}
+    constexpr Vec3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
 }  // namespace engine
