@@ -1,5 +1,7 @@
 #include "engine/Camera.h"
 
+#include "engine/RenderModule.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -90,7 +92,22 @@ std::vector<Camera*> Camera::allCameras() {
     return cameras;
 }
 
-void Camera::OnEnable() { Engine::Current().Module<CameraRegistry>().AddCamera(this); }
+void Camera::OnEnable() {
+    Engine& engine = Engine::Current();
+    engine.Module<CameraRegistry>().AddCamera(this);
+    // Renderers are visible when any enabled camera sees them.
+    engine.Module<RenderModule>().SetViewProvider([] {
+        std::vector<CameraView> views;
+        for (Camera* camera : allCameras()) {
+            if (!camera->orthographic) continue;
+            Vec3 centre = camera->transform()->position();
+            float halfHeight = camera->orthographicSize, halfWidth = halfHeight * camera->aspect();
+            views.push_back({Rect{centre.x - halfWidth, centre.y - halfHeight, halfWidth * 2, halfHeight * 2},
+                             camera->cullingMask});
+        }
+        return views;
+    });
+}
 
 void Camera::OnDisable() {
     if (auto* registry = Engine::Current().FindModule<CameraRegistry>()) registry->RemoveCamera(this);

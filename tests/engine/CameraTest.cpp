@@ -5,6 +5,8 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Screen.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteRenderer.h"
 #include "LogCapture.h"
 
 using namespace engine;
@@ -136,4 +138,34 @@ TEST(Screen, SettingsHoldWhatTestsSetAndRefuseNonsense) {
     Screen::Reset();
     EXPECT_EQ(Screen::safeArea(), (Rect{0, 0, 1920, 1080}));
     EXPECT_EQ(Screen::sleepTimeout(), SleepTimeout::SystemSetting);
+}
+
+namespace {
+class VisibilityProbe : public engine::Behaviour {
+public:
+    void OnBecameVisible() override { ++visible; }
+    void OnBecameInvisible() override { ++invisible; }
+    int visible = 0, invisible = 0;
+};
+}  // namespace
+
+TEST(CameraVisibility, RenderersSeenByAnEnabledOrthographicCameraAreVisible) {
+    engine::Engine engine;
+    engine::Screen::SetResolution(1000, 500);
+    auto* cameraObject = engine::GameObject::Create("Main Camera");
+    cameraObject->SetTag("MainCamera");
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->orthographicSize = 5;  // the view spans x -10..10, y -5..5
+    auto* box = engine::GameObject::Create("box");
+    auto* probe = box->AddComponent<VisibilityProbe>();
+    box->AddComponent<engine::SpriteRenderer>()->SetSprite(engine::Sprite::Create("box", nullptr, {0, 0, 100, 100}));
+    engine.Step(1 / 60.f);
+    EXPECT_EQ(probe->visible, 1);
+    box->transform()->SetPosition({12, 0, 0});
+    engine.Step(1 / 60.f);
+    EXPECT_EQ(probe->invisible, 1);
+    box->transform()->SetPosition({9, 0, 0});
+    camera->SetEnabled(false);
+    engine.Step(1 / 60.f);
+    EXPECT_EQ(probe->visible, 1);
 }
