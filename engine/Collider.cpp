@@ -1,5 +1,7 @@
 #include "engine/Collider.h"
 
+#include "engine/Mesh.h"
+
 #include <cmath>
 #include <limits>
 
@@ -158,6 +160,14 @@ geometry::CastResult CapsuleCollider::Cast(Vec3 origin, Vec3 direction, float ra
 }
 
 // ---- MeshCollider ----
+
+void MeshCollider::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
+    mesh_ = std::move(mesh);
+    if (mesh_)
+        SetMesh(mesh_->vertices(), mesh_->triangles());
+    else
+        SetMesh({}, {});
+}
 
 void MeshCollider::SetMesh(std::vector<Vec3> vertices, std::vector<int> triangles) {
     if (triangles.size() % 3 != 0) {

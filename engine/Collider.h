@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -8,6 +9,7 @@
 namespace engine {
 
 class Rigidbody;
+class Mesh;
 
 /// Base of the 3D colliders. A collider takes part in queries and contacts while it is enabled and
 /// its object is active; it uses its object's layer and tag. Sizes are in the object's local units
@@ -105,6 +107,9 @@ class MeshCollider : public Collider {
 public:
     /// Replaces the mesh; `triangles` holds three vertex indexes per triangle. A bad mesh is logged and ignored.
     void SetMesh(std::vector<Vec3> vertices, std::vector<int> triangles);
+    /// Takes the shape of `mesh` (its vertices and triangles as they are now); nullptr empties the collider.
+    void SetSharedMesh(std::shared_ptr<Mesh> mesh);
+    const std::shared_ptr<Mesh>& sharedMesh() const { return mesh_; }
     const std::vector<Vec3>& vertices() const { return vertices_; }
     const std::vector<int>& triangles() const { return triangles_; }
 
@@ -113,6 +118,7 @@ public:
                               geometry::CastHit& hit) const override;
 
 private:
+    std::shared_ptr<Mesh> mesh_;
     struct WorldTriangle {
         Vec3 a, b, c;
     };

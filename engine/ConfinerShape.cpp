@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Collider2D.h"
 #include "engine/Transform.h"
 #include "platform/Log.h"
 
@@ -21,10 +22,26 @@ bool ConfinerShape::SetPoints(std::vector<Vec2> points) {
     return true;
 }
 
+void ConfinerShape::FollowCollider(PolygonCollider2D* collider) {
+    collider_ = collider;
+    SyncFromCollider();
+}
+
+void ConfinerShape::SyncFromCollider() const {
+    PolygonCollider2D* collider = collider_.get();
+    if (!collider) return;
+    std::vector<Vec2> outline = collider->LocalOutline();
+    if (outline.size() < 3 || outline == points_) return;
+    points_ = std::move(outline);
+    ++version_;
+}
+
 std::vector<Vec2> ConfinerShape::WorldPoints() const {
+    SyncFromCollider();
     std::vector<Vec2> world;
     world.reserve(points_.size());
-    for (Vec2 p : points_) world.push_back(transform()->TransformPoint(Vec3(p)).xy());
+    const Transform* frame = collider_ ? collider_->transform() : transform();
+    for (Vec2 p : points_) world.push_back(frame->TransformPoint(Vec3(p)).xy());
     return world;
 }
 

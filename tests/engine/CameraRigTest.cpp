@@ -8,6 +8,7 @@
 #include "engine/CameraConfiner2D.h"
 #include "engine/CameraExtension.h"
 #include "engine/CameraTargetGroup.h"
+#include "engine/Collider2D.h"
 #include "engine/ConfinerShape.h"
 #include "engine/Engine.h"
 #include "engine/Screen.h"
@@ -300,6 +301,29 @@ TEST_F(CameraRig, ConfinerKeepsTheWholeViewInsideItsPolygon) {
     testsupport::LogCapture log;
     EXPECT_FALSE(shape->SetPoints({{0, 0}, {1, 1}}));
     EXPECT_TRUE(log.Has("ConfinerShape(House Area) - a confiner needs 3 or more finite points; the old shape stays."));
+}
+
+TEST_F(CameraRig, ConfinerFollowsAnAuthoredPolygonCollider) {
+    VirtualCamera* v = MakeVirtualCamera("Follow", {0, 0, -10});
+    v->AddFramingBody();
+    Transform* target = MakeTarget("Pet", {100, 0, 0});
+    v->SetFollow(target);
+    GameObject* area = GameObject::Create("Active Area");
+    auto* collider = area->AddComponent<PolygonCollider2D>();
+    collider->SetPoints({{-10, -6}, {-10, 6}, {30, 6}, {30, -6}});
+    auto* shape = GameObject::Create("Confiner")->AddComponent<ConfinerShape>();
+    shape->FollowCollider(collider);
+    v->gameObject()->AddComponent<CameraConfiner2D>()->SetBoundingShape(shape);
+    brain->ManualUpdate();
+    EXPECT_NEAR(View().xMax(), 30, 1e-3f);
+    // A wider room: the collider changes and the confiner picks up the new outline by itself.
+    collider->SetPoints({{-10, -6}, {-10, 6}, {60, 6}, {60, -6}});
+    brain->ManualUpdate();
+    EXPECT_NEAR(View().xMax(), 60, 1e-3f);
+    // The collider's own transform places the outline.
+    area->transform()->SetPosition({10, 0, 0});
+    brain->ManualUpdate();
+    EXPECT_NEAR(View().xMax(), 70, 1e-3f);
 }
 
 TEST_F(CameraRig, NoiseIsDeterministicPerSeedAndScaledByItsGains) {
