@@ -39,7 +39,7 @@ Rigidbody* Collider::attachedRigidbody() const {
     return nullptr;
 }
 
-Bounds Collider::bounds() const {
+Bounds Collider::WorldBounds() const {
     std::vector<geometry::ConvexShape> shapes;
     AppendWorldShapes(shapes);
     if (shapes.empty()) return Bounds(transform()->position(), Vec3::zero());
@@ -55,11 +55,13 @@ void Collider::OnDisable() { Engine::Current().Module<PhysicsWorld>().Unregister
 // ---- BoxCollider ----
 
 void BoxCollider::SetCenter(Vec3 center) {
+    Transform::MarkChanged();
     if (!Finite(center)) return RejectValue(*this, "The centre");
     center_ = center;
 }
 
 void BoxCollider::SetSize(Vec3 size) {
+    Transform::MarkChanged();
     if (!Finite(size)) return RejectValue(*this, "The size");
     size_ = size;
 }
@@ -71,6 +73,17 @@ geometry::Obb BoxCollider::worldBox() const {
     box.axes = {rotation * Vec3::right(), rotation * Vec3::up(), rotation * Vec3::forward()};
     box.half = Abs(Vec3::Scale(size_, transform()->lossyScale())) * 0.5f;
     return box;
+}
+
+Bounds BoxCollider::WorldBounds() const {
+    geometry::Obb box = worldBox();
+    Bounds b;
+    b.center = box.center;
+    for (int i = 0; i < 3; ++i) {
+        Vec3 axis = box.axes[static_cast<size_t>(i)] * (i == 0 ? box.half.x : i == 1 ? box.half.y : box.half.z);
+        b.extents += Abs(axis);
+    }
+    return b;
 }
 
 void BoxCollider::AppendWorldShapes(std::vector<geometry::ConvexShape>& out) const {
@@ -85,13 +98,20 @@ geometry::CastResult BoxCollider::Cast(Vec3 origin, Vec3 direction, float radius
 // ---- SphereCollider ----
 
 void SphereCollider::SetCenter(Vec3 center) {
+    Transform::MarkChanged();
     if (!Finite(center)) return RejectValue(*this, "The centre");
     center_ = center;
 }
 
 void SphereCollider::SetRadius(float radius) {
+    Transform::MarkChanged();
     if (!std::isfinite(radius)) return RejectValue(*this, "The radius");
     radius_ = std::fabs(radius);
+}
+
+Bounds SphereCollider::WorldBounds() const {
+    float r = radius_ * MaxComponent(transform()->lossyScale());
+    return Bounds(transform()->TransformPoint(center_), Vec3(r, r, r) * 2.0f);
 }
 
 void SphereCollider::AppendWorldShapes(std::vector<geometry::ConvexShape>& out) const {
@@ -109,21 +129,25 @@ geometry::CastResult SphereCollider::Cast(Vec3 origin, Vec3 direction, float rad
 // ---- CapsuleCollider ----
 
 void CapsuleCollider::SetCenter(Vec3 center) {
+    Transform::MarkChanged();
     if (!Finite(center)) return RejectValue(*this, "The centre");
     center_ = center;
 }
 
 void CapsuleCollider::SetRadius(float radius) {
+    Transform::MarkChanged();
     if (!std::isfinite(radius)) return RejectValue(*this, "The radius");
     radius_ = std::fabs(radius);
 }
 
 void CapsuleCollider::SetHeight(float height) {
+    Transform::MarkChanged();
     if (!std::isfinite(height)) return RejectValue(*this, "The height");
     height_ = std::fabs(height);
 }
 
 void CapsuleCollider::SetDirection(int axis) {
+    Transform::MarkChanged();
     if (axis < 0 || axis > 2) {
         platform::Log::Error("CapsuleCollider on '" + name() + "': direction must be 0 (x), 1 (y) or 2 (z), not " +
                              std::to_string(axis) + "; it stays " + std::to_string(direction_) + ".");
@@ -170,6 +194,7 @@ void MeshCollider::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
 }
 
 void MeshCollider::SetMesh(std::vector<Vec3> vertices, std::vector<int> triangles) {
+    Transform::MarkChanged();
     if (triangles.size() % 3 != 0) {
         platform::Log::Error("MeshCollider on '" + name() + "': the triangle list has " +
                              std::to_string(triangles.size()) +

@@ -22,10 +22,13 @@ public:
     /// The body this collider moves with: the nearest enabled Rigidbody on its object or a parent; nullptr if none.
     Rigidbody* attachedRigidbody() const;
     /// World-aligned box around the collider.
-    Bounds bounds() const;
+    Bounds bounds() const { return WorldBounds(); }
 
     /// The collider's solids in world space (one for primitives, one per triangle for meshes).
     virtual void AppendWorldShapes(std::vector<geometry::ConvexShape>& out) const = 0;
+    /// World-aligned box around the collider; primitives compute it directly, since every query
+    /// asks for it first.
+    virtual Bounds WorldBounds() const;
     /// Casts a ray (radius 0) or a sphere against this collider; `direction` is a unit vector.
     virtual geometry::CastResult Cast(Vec3 origin, Vec3 direction, float radius, float maxDistance,
                                       geometry::CastHit& hit) const = 0;
@@ -50,6 +53,7 @@ public:
     geometry::Obb worldBox() const;
 
     /// The collider interface, for this shape.
+    Bounds WorldBounds() const override;
     void AppendWorldShapes(std::vector<geometry::ConvexShape>& out) const override;
     geometry::CastResult Cast(Vec3 origin, Vec3 direction, float radius, float maxDistance,
                               geometry::CastHit& hit) const override;
@@ -67,6 +71,7 @@ public:
     float radius() const { return radius_; }
     void SetRadius(float radius);
 
+    Bounds WorldBounds() const override;
     void AppendWorldShapes(std::vector<geometry::ConvexShape>& out) const override;
     geometry::CastResult Cast(Vec3 origin, Vec3 direction, float radius, float maxDistance,
                               geometry::CastHit& hit) const override;

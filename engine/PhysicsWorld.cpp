@@ -1,5 +1,7 @@
 #include "engine/PhysicsWorld.h"
 
+#include "engine/Transform.h"
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -80,9 +82,22 @@ void PhysicsWorld::Register(Collider* collider) {
         return a->GetInstanceID() < b->GetInstanceID();
     });
     if (at == colliders_.end() || *at != collider) colliders_.insert(at, collider);
+    boundsVersion_ = ~0ull;
 }
 
-void PhysicsWorld::Unregister(Collider* collider) { std::erase(colliders_, collider); }
+void PhysicsWorld::Unregister(Collider* collider) {
+    std::erase(colliders_, collider);
+    boundsVersion_ = ~0ull;
+}
+
+const std::vector<Bounds>& PhysicsWorld::ColliderBounds() const {
+    if (boundsVersion_ != Transform::changeCount() || boundsCache_.size() != colliders_.size()) {
+        boundsCache_.clear();
+        for (const Collider* c : colliders_) boundsCache_.push_back(c->bounds());
+        boundsVersion_ = Transform::changeCount();
+    }
+    return boundsCache_;
+}
 
 void PhysicsWorld::Register(Rigidbody* body) {
     auto at = std::lower_bound(bodies_.begin(), bodies_.end(), body, [](const Rigidbody* a, const Rigidbody* b) {
@@ -145,10 +160,12 @@ std::vector<RaycastHit> PhysicsWorld::CastAll(Vec3 origin, Vec3 direction, float
     }
     Vec3 d = direction / direction.Magnitude();
     bool withTriggers = HitsTriggers(triggers);
-    for (Collider* c : colliders_) {
+    const std::vector<Bounds>& bounds = ColliderBounds();
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        Collider* c = colliders_[i];
         if ((layerMask & (1 << c->gameObject()->layer())) == 0) continue;
         if (c->isTrigger() && !withTriggers) continue;
-        if (!geometry::RayMeetsBounds(Grow(c->bounds(), radius), origin, d, maxDistance)) continue;
+        if (!geometry::RayMeetsBounds(Grow(bounds[i], radius), origin, d, maxDistance)) continue;
         geometry::CastHit h;
         if (c->Cast(origin, d, radius, maxDistance, h) != geometry::CastResult::Hit) continue;
         RaycastHit hit;
@@ -178,9 +195,12 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(Vec3 center, Vec3 halfExtents, i
     Bounds queryBounds(center, halfExtents * 2.0f);
     bool withTriggers = HitsTriggers(triggers);
     std::vector<ConvexShape> shapes;
-    for (Collider* c : colliders_) {
+    const std::vector<Bounds>& bounds = ColliderBounds();
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        Collider* c = colliders_[i];
         if ((layerMask & (1 << c->gameObject()->layer())) == 0) continue;
         if (c->isTrigger() && !withTriggers) continue;
+        if (!bounds[i].Intersects(queryBounds)) continue;
         shapes.clear();
         c->AppendWorldShapes(shapes);
         for (const ConvexShape& s : shapes) {

@@ -81,7 +81,12 @@ private:
     void ReportSide(Collider* self, Rigidbody* selfBody, Collider* other, Rigidbody* otherBody, const Touch& touch,
                     bool selfIsLow, Phase phase);
 
+    /// World bounds of every collider, in colliders_ order, recomputed only after something moved.
+    const std::vector<Bounds>& ColliderBounds() const;
+
     std::vector<Collider*> colliders_;
+    mutable std::vector<Bounds> boundsCache_;
+    mutable unsigned long long boundsVersion_ = ~0ull;
     std::vector<Rigidbody*> bodies_;
     std::set<PairKey> ignoredPairs_;
     std::map<PairKey, Touch> touching_;

@@ -11,13 +11,22 @@ namespace engine {
 class Transform : public Component {
 public:
     Vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        MarkChanged();
+    }
     Quat localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quat q) { localRotation_ = q; }
+    void SetLocalRotation(Quat q) {
+        localRotation_ = q;
+        MarkChanged();
+    }
     Vec3 localScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        MarkChanged();
+    }
     Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void SetLocalEulerAngles(Vec3 e) { localRotation_ = Quat::Euler(e); }
+    void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::Euler(e)); }
 
     /// World position.
     Vec3 position() const;
@@ -55,6 +64,11 @@ public:
     bool IsChildOf(const Transform* ancestor) const;
     void DetachChildren();
 
+    /// Goes up whenever any transform (or a collider's shape) changes anywhere, so caches of
+    /// world-space data can tell whether they are still good.
+    static unsigned long long changeCount() { return changeCount_; }
+    static void MarkChanged() { ++changeCount_; }
+
 private:
     friend class GameObject;
     friend class Engine;
@@ -65,6 +79,7 @@ private:
     Vec3 localScale_ = Vec3::one();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    static inline unsigned long long changeCount_ = 0;
 };
 
 }  // namespace engine
