@@ -1,0 +1,5 @@
+#include "kit/ABTestObjectEnabler.h"
+
+#include "engine/GameObject.h"
+
+void ABTestObjectEnabler::Awake() { gameObject()->SetActive(false); }

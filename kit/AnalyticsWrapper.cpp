@@ -1,0 +1,87 @@
+#include "kit/AnalyticsWrapper.h"
+
+#include <cmath>
+
+#include "ads/AdServices.h"
+#include "ads/AdsOverTimeTracker.h"
+#include "engine/Engine.h"
+#include "foundation/SavedData.h"
+#include "kit/FirebaseWrapper.h"
+#include "kit/GoogleAnalytics.h"
+#include "kit/SavedDataReader.h"
+#include "platform/EventAnalyticsSdk.h"
+
+namespace {
+
+double PlayMinutes() { return SavedData::total_play_time / 60.0; }
+
+int WholePlayMinutes() { return static_cast<int>(std::floor(PlayMinutes())); }
+
+}  // namespace
+
+void AnalyticsWrapper::GA_TrackEvent(const std::string& category, const std::string& action, const std::string& label,
+                                     int value) {
+    Plumora::GoogleAnalytics::TrackEvent(category, action, label, value);
+}
+
+void AnalyticsWrapper::TrackEventOnce(const std::string& key, const std::string& action) {
+    const std::string savedKey = TRACKED_PREFIX + key;
+    if (SavedData::HasKey(savedKey)) return;
+    int seconds = static_cast<int>(std::trunc(SavedData::total_play_time));
+    // nearbyint rounds halves to the even neighbour in the default rounding mode: 150 s gives 2.
+    int minutes = static_cast<int>(std::nearbyint(seconds / 60.0));
+    Plumora::GoogleAnalytics::TrackEvent("First Time", action, std::to_string(minutes), seconds);
+    SavedData::SetInt(savedKey, 1);
+}
+
+void AnalyticsWrapper::Firebase_TrackAdLocationEvent(const std::string& adLocation) {
+    if (!Plumora::FirebaseWrapper::is_initialized() || SavedData::first_launch_version_code == 0) return;
+    platform::EventAnalyticsSdk::Current()->LogEvent("ad_location", {{"ad_location", adLocation}});
+}
+
+void AnalyticsWrapper::Firebase_TrackTimeEvent(const std::string& name, bool) {
+    double seconds = std::nearbyint(SavedData::total_play_time);
+    platform::EventAnalyticsSdk::Current()->LogEvent(name + AppendABTestSuffix(), {{"time", seconds}});
+}
+
+void AnalyticsWrapper::Firebase_TrackTimeEventOnce(const std::string& key, const std::string& name, bool) {
+    const std::string savedKey = TRACKED_PREFIX + key;
+    if (SavedData::HasKey(savedKey)) return;
+    Firebase_TrackTimeEvent("first_time_" + name, false);
+    SavedData::SetInt(savedKey, 1);
+}
+
+void AnalyticsWrapper::Start() {
+    if (instance && instance.get() != this) {
+        engine::Destroy(this);
+        return;
+    }
+    instance = this;
+    engine::KeepAcrossScenes(gameObject());
+    Init();
+}
+
+void AnalyticsWrapper::Init() {
+    last_minutes_tracked = static_cast<std::int32_t>(std::floor(PlayMinutes() / MINUTES_TRACK_INTERVAL)) *
+                           MINUTES_TRACK_INTERVAL;
+    totalAdsWatched = Plumora::SavedDataReader::GetInt(ADS_WATCHED_KEY, 0);
+    sessionAdsWatched = Plumora::AdServices::total_shown;
+    Plumora::AdsOverTimeTracker::Initialize();
+}
+
+void AnalyticsWrapper::Update() {
+    if (instance.get() != this) return;
+    if (PlayMinutes() >= last_minutes_tracked + MINUTES_TRACK_INTERVAL) {
+        last_minutes_tracked += MINUTES_TRACK_INTERVAL;
+        const std::int32_t shown = Plumora::AdServices::total_shown;
+        adsWatchedOverTime = shown - sessionAdsWatched;
+        if (shown > sessionAdsWatched) {
+            totalAdsWatched += shown - sessionAdsWatched;
+            sessionAdsWatched = shown;
+            SavedData::SetInt(ADS_WATCHED_KEY, totalAdsWatched);
+        }
+        Plumora::GoogleAnalytics::TrackEvent("Ads Watched Over Time", "Minute " + std::to_string(WholePlayMinutes()),
+                                             std::to_string(adsWatchedOverTime), adsWatchedOverTime);
+    }
+    Plumora::AdsOverTimeTracker::Update();
+}

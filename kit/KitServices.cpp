@@ -1,0 +1,44 @@
+#include "kit/KitServices.h"
+
+#include <chrono>
+
+#include "ads/AdServices.h"
+#include "debug/SDKDebug.h"
+#include "foundation/SavedData.h"
+#include "kit/ABTesting.h"
+#include "kit/AppConfig.h"
+#include "kit/FPSTracker.h"
+#include "kit/GoogleAnalytics.h"
+#include "platform/Log.h"
+
+namespace Plumora {
+
+void KitServices::InitSavedData() { SavedData::Init(); }
+void KitServices::InitAppConfig() { AppConfig::Init(); }
+void KitServices::InitABTesting() { ABTesting::Init(); }
+void KitServices::InitAdServices() { AdServices::Init(); }
+void KitServices::InitGoogleAnalytics() { GoogleAnalytics::Init(); }
+void KitServices::InitFPSTracker(FPSTracker& tracker) { tracker.Init(); }
+void KitServices::TrackLoaderPageview() { GoogleAnalytics::TrackPageview("Loader"); }
+
+void KitServices::InitStatsTrackerDebugService() {
+    Utils::Debug::SDKDebug::InitDebugService(Utils::Debug::SDKDebug::ServiceName::StatsTracker);
+}
+
+void KitServices::UpdateSavedData() { SavedData::Update(); }
+void KitServices::UpdateAppConfig() { AppConfig::Update(); }
+void KitServices::UpdateAdServices() { AdServices::Update(); }
+void KitServices::UpdateGoogleAnalytics() { GoogleAnalytics::Update(); }
+void KitServices::UpdateFPSTracker(FPSTracker& tracker) { tracker.Update(); }
+
+int KitServices::AdServicesState() { return AdServices::state; }
+void KitServices::PauseAdServices(bool paused) { AdServices::OnApllicationPause(paused); }
+
+void KitServices::SaveSavedData() {
+    SavedData::Save(nullptr);
+    // The program ends right after quitting; the write runs in the background and must finish first.
+    if (!SavedData::WaitForPendingSaves(std::chrono::seconds(5)))
+        platform::Log::Warning("Plumora: the saved data was still being written when the app quit");
+}
+
+}  // namespace Plumora

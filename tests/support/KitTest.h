@@ -1,0 +1,143 @@
+#pragma once
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "EngineTest.h"
+#include "LoopbackServer.h"
+#include "ads/AdServices.h"
+#include "ads/AdsOverTimeTracker.h"
+#include "ads/SoomlaWrapper.h"
+#include "debug/ContentSDKDebugging.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Screen.h"
+#include "foundation/SavedData.h"
+#include "kit/ABTesting.h"
+#include "kit/ABTestingWrapper.h"
+#include "kit/AppConfig.h"
+#include "kit/AppConfigData.h"
+#include "kit/BrenvoltWrapper.h"
+#include "kit/FirebaseWrapper.h"
+#include "kit/GoogleAnalytics.h"
+#include "kit/KitSettings.h"
+#include "kit/Plumora.h"
+#include "kit/SingularWrapper.h"
+#include "kit/TimeUtils.h"
+#include "platform/AttributionSdk.h"
+#include "platform/EventAnalyticsSdk.h"
+#include "platform/PreferenceStore.h"
+#include "platform/RecordingAttributionSdk.h"
+#include "platform/RecordingEventAnalyticsSdk.h"
+#include "platform/SystemInfo.h"
+#include "platform/Url.h"
+
+namespace testsupport {
+
+/// Hands the draws of "fresh" generators to the test's scripted random source.
+class ForwardingRandom : public engine::IRandom {
+public:
+    explicit ForwardingRandom(std::shared_ptr<engine::IRandom> target) : target_(std::move(target)) {}
+    int Range(int minInclusive, int maxExclusive) override { return target_->Range(minInclusive, maxExclusive); }
+    float Range(float min, float max) override { return target_->Range(min, max); }
+    double NextDouble() override { return target_->NextDouble(); }
+
+private:
+    std::shared_ptr<engine::IRandom> target_;
+};
+
+/// The kit's static services back at their start values around each test, recording analytics
+/// and attribution SDKs, kit settings of the test's choosing and fresh generators that draw from
+/// `random`.
+class KitTest : public EngineTest {
+protected:
+    KitTest() {
+        ResetKit();
+        platform::EventAnalyticsSdk::SetCurrent(analytics);
+        platform::AttributionSdk::SetCurrent(attribution);
+        engine::Random::SetFreshFactory([target = random] { return std::make_unique<ForwardingRandom>(target); });
+        UseKitSettings(nlohmann::json::object());
+    }
+    ~KitTest() override {
+        ResetKit();
+        Plumora::KitSettings::ResetForTests();
+        platform::EventAnalyticsSdk::SetCurrent(nullptr);
+        platform::AttributionSdk::SetCurrent(nullptr);
+        engine::Random::SetFreshFactory(nullptr);
+    }
+
+    /// Kit settings from `values` (the other keys at their defaults).
+    void UseKitSettings(const nlohmann::json& values) {
+        auto asset = std::make_shared<engine::TextAsset>();
+        asset->text = values.dump();
+        engine::Resources::Register(Plumora::KitSettings::RESOURCE_PATH, asset);
+        Plumora::KitSettings::Reload();
+    }
+
+    /// Publishes a configuration document as a parse would, without its follow-up steps.
+    static void PublishConfig(const nlohmann::json& document) {
+        Plumora::AppConfigData data;
+        from_json(document, data);
+        Plumora::AppConfig::info = data.info;
+        Plumora::AppConfig::settings = data.settings;
+        Plumora::AppConfig::production_app_id = data.info.production_app_id;
+    }
+
+    /// Ends this run and starts again over the same folder: the saved data is read back from disk.
+    void Relaunch() {
+        ASSERT_TRUE(SavedData::WaitForPendingSaves(std::chrono::seconds(20)));
+        SavedData::ResetForTests();
+        platform::PreferenceStore::Init(dataDir);
+        SavedData::Init();
+    }
+
+    /// The decoded value of `key` in a URL's query; "<absent>" when it has none.
+    static std::string QueryValue(const std::string& url, const std::string& key) {
+        size_t start = url.find('?');
+        while (start != std::string::npos) {
+            size_t end = url.find('&', start + 1);
+            std::string item = url.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
+            size_t eq = item.find('=');
+            if (item.substr(0, eq) == key) return platform::UrlUnescape(eq == std::string::npos ? "" : item.substr(eq + 1));
+            start = end;
+        }
+        return "<absent>";
+    }
+
+    /// The value of `key` in a request the loopback server received; "<absent>" when it has none.
+    static std::string Param(const RecordedRequest& request, const std::string& key) {
+        for (const auto& [name, value] : request.query)
+            if (name == key) return value;
+        return "<absent>";
+    }
+
+    std::shared_ptr<platform::RecordingEventAnalyticsSdk> analytics =
+        std::make_shared<platform::RecordingEventAnalyticsSdk>();
+    std::shared_ptr<platform::RecordingAttributionSdk> attribution =
+        std::make_shared<platform::RecordingAttributionSdk>();
+
+private:
+    static void ResetKit() {
+        SavedData::ResetForTests();
+        Plumora::AppConfig::ResetForTests();
+        Plumora::SoomlaWrapper::ResetForTests();
+        Plumora::ABTesting::ResetForTests();
+        ABTestingWrapper::ResetForTests();
+        Plumora::AdServices::ResetForTests();
+        Plumora::AdsOverTimeTracker::ResetForTests();
+        Plumora::GoogleAnalytics::ResetForTests();
+        Plumora::FirebaseWrapper::ResetForTests();
+        Plumora::SingularWrapper::ResetForTests();
+        Plumora::BrenvoltWrapper::ResetForTests();
+        Plumora::Plumora::ResetForTests();
+        Plumora::Utils::Debug::Console::ContentSDKDebugging::ResetForTests();
+        Plumora::Utils::TimeUtils::SetPublishedUnscaledDeltaTimeCap(std::nullopt);
+        platform::SystemInfo::Reset();
+        engine::Screen::Reset();
+    }
+};
+
+}  // namespace testsupport
