@@ -4,7 +4,9 @@
 #include "engine/RectTransform.h"
 #include "engine/Time.h"
 #include "foundation/DestroySelf.h"
+#include "engine/Text.h"
 #include "foundation/MathExtensions.h"
+#include "foundation/PlumTweenExt.h"
 #include "foundation/RectTransformExtensions.h"
 #include "foundation/ResourcesHelper.h"
 
@@ -106,4 +108,21 @@ TEST_F(SmallUtilities, WorldRectsAndOverlaps) {
     b->SetAnchoredPosition({150, 0});
     EXPECT_FALSE(RectTransformExtensions::Overlaps(*a, *b));
     EXPECT_TRUE(RectTransformExtensions::Overlaps(*c, *b, true));
+}
+
+TEST_F(SmallUtilities, TextColourTweenReachesItsTargetAndDiesWithTheText) {
+    GameObject* label = GameObject::Create("label");
+    auto* text = label->AddComponent<Text>();
+    text->SetColor(Color(1, 1, 1, 1));
+    PlumTweenExt::TweenColorText(*text, Color(1, 0, 0, 0), 0.5f);
+    StepSeconds(0.25);
+    EXPECT_NEAR(text->color().g, 0.5f, 0.05f);
+    EXPECT_NEAR(text->color().a, 0.5f, 0.05f);
+    StepSeconds(0.3);
+    EXPECT_EQ(text->color(), Color(1, 0, 0, 0));
+
+    auto handle = PlumTweenExt::TweenColorText(*text, Color(0, 0, 1, 1), 1.0f);
+    Destroy(label);
+    StepFrames(2);
+    EXPECT_FALSE(handle.IsRunning());
 }
