@@ -1,0 +1,76 @@
+#include "screens/InventoryItemUI.h"
+
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/RectTransform.h"
+#include "engine/Text.h"
+#include "foundation/CurrencyManager.h"
+#include "foundation/CurrencyManagerData.h"
+
+void InventoryItemUI::Awake() {
+    if (!backgroundImage) backgroundImage = GetComponent<engine::Image>();
+}
+
+void InventoryItemUI::OnDestroy() { DisableCurrencyUpdate(); }
+
+void InventoryItemUI::Init(ItemType type, int index, engine::Vec2 customSize) {
+    if (type == ItemType::Currency && currencyToken_ == 0)
+        currencyToken_ = CurrencyManager::OnCurrencyUpdated.Add(
+            this, [this](std::string currency, int amount) { UpdateDisplay(currency, amount); });
+    if (customSize.x != 0 || customSize.y != 0)
+        if (auto* rect = GetComponent<engine::RectTransform>()) rect->SetSizeDelta(customSize);
+    siblingIndex = index;
+    itemType = type;
+    UpdateItemImage();
+}
+
+void InventoryItemUI::SetCurrencyName(const std::string& name) {
+    currencyName = name;
+    if (const CurrencyManagerData* catalogue = CurrencyManagerData::Instance())
+        SetImage(catalogue->GetValue(name).sprite);
+    SetAmount();
+}
+
+int InventoryItemUI::Balance() const {
+    CurrencyManager* currencies = CurrencyManager::Instance.get();
+    return currencies ? currencies->GetCurrencyAmount(currencyName) : 0;
+}
+
+void InventoryItemUI::SetAmount() {
+    engine::Text* label = Text.get();
+    if (!label) return;
+    const int balance = Balance();
+    label->gameObject()->SetActive(balance > 1);
+    label->SetText(balance >= 100 ? "99+" : std::to_string(balance));
+}
+
+void InventoryItemUI::UpdateItemImage() {
+    engine::Image* image = itemImage.get();
+    if (itemType != ItemType::Currency || !image) return;
+    const CurrencyManagerData* catalogue = CurrencyManagerData::Instance();
+    const CurrencyData data = catalogue ? catalogue->GetValue(currencyName) : CurrencyData{};
+    if (Balance() <= 0) {
+        image->SetMaterial(OverlayColorMat);
+        image->SetColor(emptyColor);
+        image->SetSprite(data.spriteSlot);
+    } else {
+        image->SetMaterial(nullptr);
+        image->SetColor(engine::Color::white());
+        image->SetSprite(data.sprite);
+    }
+}
+
+void InventoryItemUI::UpdateDisplay(const std::string&, int) {
+    SetAmount();
+    UpdateItemImage();
+}
+
+void InventoryItemUI::SetImage(std::shared_ptr<engine::Sprite> sprite) {
+    if (engine::Image* image = itemImage.get()) image->SetSprite(std::move(sprite));
+}
+
+void InventoryItemUI::DisableCurrencyUpdate() {
+    if (currencyToken_ == 0) return;
+    CurrencyManager::OnCurrencyUpdated.Remove(currencyToken_);
+    currencyToken_ = 0;
+}
