@@ -1,11 +1,21 @@
 #include "app/SceneListSetup.h"
 
 #include "engine/Scene.h"
+#include "foundation/IntroScene.h"
+#include "foundation/SceneFoundation.h"
+#include "foundation/SceneLayout.h"
+#include "kit/IntroSceneKit.h"
 
 void RegisterProgramScenes() {
     using engine::SceneList;
+    SceneList::Register("Plumora_Intro", [] {
+        Plumora::BuildKitStartup();
+        BuildIntroScene();
+    });
+    SceneList::Register("_StartScene", [] {
+        if (auto layout = SceneLayout::Load("_StartScene")) BuildSceneFoundation(*layout);
+    });
     // Each scene's builder comes with its subsystem; until then the scene loads empty.
-    for (const char* name : {"Plumora_Intro", "_StartScene", "House", "JumperV3", "PetsRacing", "Golf",
-                             "HatDecoration", "Drawing"})
+    for (const char* name : {"House", "JumperV3", "PetsRacing", "Golf", "HatDecoration", "Drawing"})
         SceneList::Register(name, {});
 }

@@ -7,6 +7,7 @@
 #include "app/SceneListSetup.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
+#include "platform/DataFolder.h"
 #include "platform/Log.h"
 
 namespace {
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
     }
     if (frames < 0) frames = static_cast<long long>((seconds >= 0 ? seconds : 10.0) / kFrameSeconds + 0.5);
 
+    if (!dataDir.empty()) platform::DataFolder::SetPath(dataDir);
     RegisterProgramScenes();
     engine::Engine engine;
     engine::SceneManager::sceneLoaded.Add([](engine::Scene* scene, engine::LoadSceneMode) {

@@ -1,0 +1,11 @@
+#include <gtest/gtest.h>
+
+#include "ScenarioTest.h"
+
+namespace {
+
+using Scenario = testsupport::ScenarioTest;
+
+TEST_F(Scenario, FreshInstallStartsThroughTheLoaderToTheStartScreen) { ExpectScenario("fresh_install"); }
+
+}  // namespace

@@ -1,0 +1,149 @@
+#include <string>
+
+#include "ScenarioSession.h"
+#include "engine/Event.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/SkeletonGraphic.h"
+#include "engine/Text.h"
+#include "foundation/CurrencyManager.h"
+#include "foundation/Loader.h"
+#include "foundation/ProgressBar.h"
+#include "foundation/SavedData.h"
+#include "foundation/SceneTransitionManager.h"
+#include "foundation/UIManager.h"
+#include "foundation/UserInterfaceBase.h"
+
+// The sources of scenario log lines. Each connects one part of the game to the session; a later
+// part of the game adds its own function here and a call in AddScenarioSources.
+
+namespace testsupport {
+namespace {
+
+const char* ModeName(engine::LoadSceneMode mode) { return mode == engine::LoadSceneMode::Single ? "single" : "additive"; }
+
+const char* StateName(TransitionState state) {
+    switch (state) {
+        case TransitionState::AnimateInStart: return "AnimateInStart";
+        case TransitionState::AnimateInDone: return "AnimateInDone";
+        case TransitionState::AnimateOutStart: return "AnimateOutStart";
+        case TransitionState::AnimateOutDone: return "AnimateOutDone";
+    }
+    return "?";
+}
+
+// Adds a handler to a static event for the session's life.
+template <class... Args, class Handler>
+void Listen(ScenarioSession& session, engine::Event<Args...>& event, Handler handler) {
+    auto token = event.Add(std::function<void(Args...)>(std::move(handler)));
+    session.OnEnd([&event, token] { event.Remove(token); });
+}
+
+void Scenes(ScenarioSession& session) {
+    Listen(session, engine::SceneManager::sceneLoaded, [&session](engine::Scene* scene, engine::LoadSceneMode mode) {
+        session.Log("scene", "loaded " + scene->name() + " (" + ModeName(mode) + ")");
+    });
+    Listen(session, engine::SceneManager::sceneUnloaded,
+           [&session](engine::Scene* scene) { session.Log("scene", "unloaded " + scene->name()); });
+}
+
+// The transition manager is made by the intro scene: its events are followed from the moment it
+// exists (before its own scene-loaded handler runs, so nothing of the first scene is missed).
+void Transition(ScenarioSession& session) {
+    struct Followed {
+        engine::Ref<SceneTransitionManager> manager;
+        int tokens[3] = {0, 0, 0};
+    };
+    auto followed = std::make_shared<Followed>();
+    auto follow = [&session, followed] {
+        SceneTransitionManager* t = SceneTransitionManager::Instance.get();
+        if (!t || followed->manager.get() == t) return;
+        followed->manager = t;
+        followed->tokens[0] = t->OnSceneTransitionStateChanged.Add(
+            t, [&session](TransitionState state) { session.Log("transition", StateName(state)); });
+        followed->tokens[1] = t->OnSceneBlackOut.Add(
+            t, [&session](const std::string& scene) { session.Log("transition", "black-out " + scene); });
+        followed->tokens[2] = t->OnSceneLoadedEvent.Add(
+            t, [&session](const std::string& scene) { session.Log("transition", "scene-loaded " + scene); });
+    };
+    Listen(session, engine::SceneManager::sceneLoaded, [follow](engine::Scene*, engine::LoadSceneMode) { follow(); });
+    session.EveryFrame(follow);
+    session.OnEnd([followed] {
+        if (SceneTransitionManager* t = followed->manager.get()) {
+            t->OnSceneTransitionStateChanged.Remove(followed->tokens[0]);
+            t->OnSceneBlackOut.Remove(followed->tokens[1]);
+            t->OnSceneLoadedEvent.Remove(followed->tokens[2]);
+        }
+    });
+}
+
+// The window registry has no events: the active window is compared after every frame.
+void Windows(ScenarioSession& session) {
+    auto shown = std::make_shared<std::string>();
+    session.EveryFrame([&session, shown] {
+        UIManager* windows = UIManager::Instance.get();
+        UserInterfaceBase* active = windows ? windows->GetActiveWindow() : nullptr;
+        std::string name = active ? active->gameObject()->name() : std::string();
+        if (name == *shown) return;
+        *shown = name;
+        session.Log("window", name.empty() ? "none active" : "active " + name);
+    });
+}
+
+// The intro's loader, compared after every frame while it exists.
+void IntroLoader(ScenarioSession& session) {
+    struct Seen {
+        engine::Ref<Loader> loader;
+        std::string animation;
+        bool barShown = false, barDone = false, activationAllowed = false;
+    };
+    auto seen = std::make_shared<Seen>();
+    session.EveryFrame([&session, seen] {
+        if (!seen->loader) {
+            seen->loader = engine::FindObjectOfType<Loader>();
+            if (!seen->loader) return;
+        }
+        Loader& loader = *seen->loader;
+        std::string animation = loader.spine_animation ? loader.spine_animation->AnimationName() : "";
+        if (animation != seen->animation) session.Log("loader", "animation " + (seen->animation = animation));
+        if (!seen->barShown && loader.progressBarHolder && loader.progressBarHolder->activeSelf()) {
+            seen->barShown = true;
+            session.Log("loader", "progress bar shown");
+        }
+        if (!seen->barDone && loader.scene_loaded) {
+            seen->barDone = true;
+            engine::Text* label = loader.progressBar ? loader.progressBar->m_fillText.get() : nullptr;
+            session.Log("loader", "progress bar done at " + (label ? label->text() : std::string("?")));
+        }
+        if (!seen->activationAllowed && loader.asyncOperation && loader.asyncOperation->allowSceneActivation) {
+            seen->activationAllowed = true;
+            session.Log("loader", "scene activation allowed");
+        }
+    });
+}
+
+void Currencies(ScenarioSession& session) {
+    Listen(session, CurrencyManager::OnCurrencyUpdated, [&session](std::string key, int amount) {
+        session.Log("currency", key + " = " + std::to_string(amount));
+    });
+}
+
+// Keys only: values such as play times and ids differ from run to run of the real clock.
+void SavedKeys(ScenarioSession& session) {
+    Listen(session, SavedData::OnValueStored,
+           [&session](const std::string& key, const std::string&) { session.Log("saved", key); });
+}
+
+}  // namespace
+
+void AddScenarioSources(ScenarioSession& session) {
+    Scenes(session);
+    Transition(session);
+    IntroLoader(session);
+    Windows(session);
+    Currencies(session);
+    SavedKeys(session);
+}
+
+}  // namespace testsupport

@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+
+#include "KitTest.h"
+#include "ScenarioSession.h"
+
+namespace testsupport {
+
+/// Runs a committed scenario (tests/scenarios/<name>.scenario) through the program's real scenes
+/// on a fresh install and compares its event log with tests/scenarios/<name>.expected, printing
+/// both on a difference. With FLUFFINS_UPDATE_SCENARIOS=1 in the environment the expected log is
+/// written instead (then review the change before committing it).
+class ScenarioTest : public KitTest {
+protected:
+    ScenarioTest();
+    ~ScenarioTest() override;
+
+    /// Runs the scenario and checks its log.
+    void ExpectScenario(const std::string& name);
+};
+
+}  // namespace testsupport
