@@ -1,4 +1,5 @@
 #include <charconv>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -6,6 +7,7 @@
 
 #include "app/SceneListSetup.h"
 #include "engine/Engine.h"
+#include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "platform/DataFolder.h"
 #include "platform/Log.h"
@@ -71,6 +73,9 @@ int main(int argc, char** argv) {
     if (frames < 0) frames = static_cast<long long>((seconds >= 0 ? seconds : 10.0) / kFrameSeconds + 0.5);
 
     if (!dataDir.empty()) platform::DataFolder::SetPath(dataDir);
+    // The authored content: FLUFFINS_CONTENT_DIR when set, else the content folder of this checkout.
+    if (const char* content = std::getenv("FLUFFINS_CONTENT_DIR"); !content || !*content)
+        engine::Resources::SetContentRoot(FLUFFINS_SOURCE_DIR "/content");
     RegisterProgramScenes();
     engine::Engine engine;
     engine::SceneManager::sceneLoaded.Add([](engine::Scene* scene, engine::LoadSceneMode) {

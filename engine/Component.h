@@ -34,3 +34,7 @@ private:
 };
 
 }  // namespace engine
+
+// The template members above are defined with GameObject (Transform.h brings it in), so every
+// user of Component gets their definitions.
+#include "engine/Transform.h"

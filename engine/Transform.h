@@ -83,3 +83,5 @@ private:
 };
 
 }  // namespace engine
+
+#include "engine/GameObject.h"
