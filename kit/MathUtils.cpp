@@ -30,9 +30,6 @@ T Parse(std::string_view text, T defaultValue, const char* logPrefix) {
         return value;
     };
     auto fail = [&] { platform::Log::Info(logPrefix + error); };
-    // The culture's own styles: decimal mark, groups, exponent, blanks and sign.
-    constexpr auto cultureStyles = engine::NumberStyles::Float | engine::NumberStyles::AllowThousands;
-
     size_t lastPoint = text.rfind('.'), lastComma = text.rfind(',');
     if (lastPoint != std::string_view::npos && lastComma != std::string_view::npos) {
         // With both marks, whichever comes last is the decimal mark and the other groups digits:

@@ -152,8 +152,12 @@ TEST_F(CameraRig, FollowKeepsTheTargetInsideTheDeadZoneByTheLeastMove) {
         EXPECT_LE(seen.y, 0.65f + 1e-4f);
         // Least move: an axis moves only when the target left the zone, and then to its edge.
         Vec3 after = camera->transform()->position();
-        if (after.x != before.x) EXPECT_NEAR(std::fabs(seen.x - 0.5f), 0.1f, 1e-4f);
-        if (after.y != before.y) EXPECT_NEAR(std::fabs(seen.y - 0.5f), 0.15f, 1e-4f);
+        if (after.x != before.x) {
+            EXPECT_NEAR(std::fabs(seen.x - 0.5f), 0.1f, 1e-4f);
+        }
+        if (after.y != before.y) {
+            EXPECT_NEAR(std::fabs(seen.y - 0.5f), 0.15f, 1e-4f);
+        }
         EXPECT_EQ(after.z, -10);
         EXPECT_EQ(v->transform()->position(), after);
     }

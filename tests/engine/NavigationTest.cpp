@@ -161,7 +161,9 @@ TEST_F(NavigationOnTiltedFloor, SamplePositionSnapsWithinItsRadiusAndFailsOutsid
         ASSERT_EQ(hit.has_value(), k.hit);
         if (!hit) continue;
         EXPECT_NEAR(Vec3::Distance(hit->position, k.expected), 0, 1e-4);
-        if (std::string(k.what) != "other area left out by the mask") EXPECT_NEAR(hit->distance, k.distance, 1e-4);
+        if (std::string(k.what) != "other area left out by the mask") {
+            EXPECT_NEAR(hit->distance, k.distance, 1e-4);
+        }
     }
     EXPECT_EQ(NavMesh::SamplePosition(OnFloor(14, 0), 1, NavMesh::AllAreas)->mask, 1 << 3);
 

@@ -272,7 +272,9 @@ TEST(Physics2D, TriggersReportByTagForKinematicAndTriggerPairs) {
     for (int i = 1; i <= 14; ++i) {
         magnet->transform()->SetPosition({0.5f * static_cast<float>(i), 0, 0});
         engine.Step(kStep);
-        if (i == 5) EXPECT_TRUE(Physics2D::IsTouching(magnet, coin));
+        if (i == 5) {
+            EXPECT_TRUE(Physics2D::IsTouching(magnet, coin));
+        }
     }
     EXPECT_EQ(Count(lines, "coin TriggerEnter2D Player"), 1);
     EXPECT_EQ(Count(lines, "magnet TriggerEnter2D PlatformItem"), 1);

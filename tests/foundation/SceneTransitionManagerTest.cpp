@@ -161,7 +161,9 @@ TEST_F(SceneTransitionTest, InterstitialIsAskedForOnlyAfterAMinigameGoingHomeOrR
     ads.Install();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
-        if (ActiveScene() != c.from) ASSERT_NO_FATAL_FAILURE(GoTo(c.from));
+        if (ActiveScene() != c.from) {
+            ASSERT_NO_FATAL_FAILURE(GoTo(c.from));
+        }
         if (ads.pending) std::exchange(ads.pending, nullptr)(true);
         ads.asked.clear();
         int watched = Plumora::AdsOverTimeTracker::interstitialsWatched;
