@@ -228,6 +228,15 @@ Status DataFolder::WriteAllBytes(const fs::path& path, std::span<const std::uint
     return WriteAtomically(path, bytes.data(), bytes.size(), true);
 }
 
+Status DataFolder::WriteAllTextInPlace(const fs::path& path, std::string_view text) {
+    FileDescriptor fd(OpenRetrying(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666));
+    if (!fd.valid()) return SystemError(errno, "Could not open", path);
+    if (int error = WriteFully(fd.get(), text.data(), text.size())) return SystemError(error, "Could not write", path);
+    if (::fsync(fd.get()) != 0) return SystemError(errno, "Could not flush", path);
+    if (int error = fd.Close()) return SystemError(error, "Could not write", path);
+    return {};
+}
+
 Status DataFolder::AppendAllText(const fs::path& path, std::string_view text) {
     FileDescriptor fd(OpenRetrying(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666));
     if (!fd.valid()) return SystemError(errno, "Could not open", path);

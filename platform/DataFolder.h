@@ -50,6 +50,10 @@ public:
     /// the file, so the path always holds either the old or the new content. The folder must exist.
     static Status WriteAllText(const Path& path, std::string_view text);
     static Status WriteAllBytes(const Path& path, std::span<const std::uint8_t> bytes);
+    /// Writes the file in place (created or truncated) and flushes it to the device. Not atomic:
+    /// a crash midway leaves a partial file, so only for files that are validated before use
+    /// (the saved-data temp file). The folder must exist.
+    static Status WriteAllTextInPlace(const Path& path, std::string_view text);
     /// Adds to the end of the file, creating it when missing (not flushed to the device).
     static Status AppendAllText(const Path& path, std::string_view text);
     /// Writes a new file; fails with std::errc::file_exists when the path is taken.
