@@ -1,5 +1,7 @@
 #include "engine/Physics2DWorld.h"
 
+#include "engine/PhysicsReceivers.h"
+
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 
@@ -689,14 +691,7 @@ void Physics2DWorld::Report(const Touch& touch, Phase phase) {
 
 void Physics2DWorld::ReportSide(Collider2D* self, Rigidbody2D* selfBody, Collider2D* other, Rigidbody2D* otherBody,
                                 const Touch& touch, bool selfIsLow, Phase phase) {
-    std::vector<Ref<Behaviour>> receivers;
-    auto collect = [&](GameObject* object) {
-        if (!object || !object->activeInHierarchy()) return;
-        for (auto& c : object->components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) receivers.emplace_back(b);
-    };
-    collect(self->gameObject());
-    if (selfBody && selfBody->gameObject() != self->gameObject()) collect(selfBody->gameObject());
+    std::vector<Ref<Behaviour>> receivers = PhysicsReceivers(self, selfBody);
     if (receivers.empty()) return;
 
     Ref<Collider2D> otherRef(other);

@@ -1,5 +1,7 @@
 #include "engine/PhysicsWorld.h"
 
+#include "engine/PhysicsReceivers.h"
+
 #include "engine/Transform.h"
 
 #include <algorithm>
@@ -458,14 +460,7 @@ void PhysicsWorld::Report(const Touch& touch, Phase phase) {
 
 void PhysicsWorld::ReportSide(Collider* self, Rigidbody* selfBody, Collider* other, Rigidbody* otherBody,
                               const Touch& touch, bool selfIsLow, Phase phase) {
-    std::vector<Ref<Behaviour>> receivers;
-    auto collect = [&](GameObject* object) {
-        if (!object || !object->activeInHierarchy()) return;
-        for (auto& c : object->components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) receivers.emplace_back(b);
-    };
-    collect(self->gameObject());
-    if (selfBody && selfBody->gameObject() != self->gameObject()) collect(selfBody->gameObject());
+    std::vector<Ref<Behaviour>> receivers = PhysicsReceivers(self, selfBody);
     if (receivers.empty()) return;
 
     Ref<Collider> otherRef(other);
