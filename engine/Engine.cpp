@@ -1,5 +1,7 @@
 #include "engine/Engine.h"
 
+#include "engine/GuardedCall.h"
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -19,16 +21,6 @@ Engine* current = nullptr;
 // frame a person would expect (ten 0.1 s frames make one second).
 constexpr double kTimeSlack = 1e-5;
 
-template <class F>
-void Guarded(Behaviour* behaviour, const char* hook, F&& call) {
-    try {
-        call();
-    } catch (const std::exception& e) {
-        platform::Log::Exception(std::string(typeid(*behaviour).name()) + "." + hook + ": " + e.what());
-    } catch (...) {
-        platform::Log::Exception(std::string(typeid(*behaviour).name()) + "." + hook + ": unknown exception");
-    }
-}
 
 void LogHookException(Behaviour* behaviour, const char* hook) {
     try {
@@ -206,7 +198,7 @@ void Engine::RunStarts() {
         Behaviour* b = ref.get();
         if (!b || b->started_ || !b->enableCalled_) continue;
         b->started_ = true;
-        Guarded(b, "Start", [b] { b->Start(); });
+        CallGuarded(b, "Start", [b] { b->Start(); });
     }
 }
 
@@ -277,21 +269,21 @@ void Engine::OnComponentAdded(Component* component) {
 void Engine::WakeBehaviour(Behaviour* b) {
     if (b->awoken_) return;
     b->awoken_ = true;
-    Guarded(b, "Awake", [b] { b->Awake(); });
+    CallGuarded(b, "Awake", [b] { b->Awake(); });
 }
 
 void Engine::EnableBehaviour(Behaviour* b) {
     if (!b->awoken_) WakeBehaviour(b);
     if (b->enableCalled_ || b->destroyCalled_ || !b->enabled_ || !b->gameObject()->activeInHierarchy()) return;
     b->enableCalled_ = true;
-    Guarded(b, "OnEnable", [b] { b->OnEnable(); });
+    CallGuarded(b, "OnEnable", [b] { b->OnEnable(); });
     if (!b->started_) pendingStart_.emplace_back(b);
 }
 
 void Engine::DisableBehaviour(Behaviour* b) {
     if (!b->enableCalled_) return;
     b->enableCalled_ = false;
-    Guarded(b, "OnDisable", [b] { b->OnDisable(); });
+    CallGuarded(b, "OnDisable", [b] { b->OnDisable(); });
 }
 
 void Engine::CollectBehaviours(GameObject* object, std::vector<Behaviour*>& out) const {
@@ -391,7 +383,7 @@ void Engine::DestroyNow(GameObject* object) {
     for (Behaviour* b : behaviours) {
         if (b->awoken_ && !b->destroyCalled_) {
             b->destroyCalled_ = true;
-            Guarded(b, "OnDestroy", [b] { b->OnDestroy(); });
+            CallGuarded(b, "OnDestroy", [b] { b->OnDestroy(); });
         }
     }
     for (Behaviour* b : behaviours) {
@@ -412,7 +404,7 @@ void Engine::DestroyComponentNow(Component* component) {
         DisableBehaviour(b);
         if (b->awoken_ && !b->destroyCalled_) {
             b->destroyCalled_ = true;
-            Guarded(b, "OnDestroy", [b] { b->OnDestroy(); });
+            CallGuarded(b, "OnDestroy", [b] { b->OnDestroy(); });
         }
         auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
         if (it != behaviours_.end()) *it = nullptr;
@@ -739,7 +731,7 @@ void Engine::RunDelayedCalls() {
 void Engine::SendApplicationPause(bool paused) {
     for (size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
-        if (b && b->enableCalled_) Guarded(b, "OnApplicationPause", [b, paused] { b->OnApplicationPause(paused); });
+        if (b && b->enableCalled_) CallGuarded(b, "OnApplicationPause", [b, paused] { b->OnApplicationPause(paused); });
     }
     applicationPaused.Invoke(paused);
 }
@@ -747,7 +739,7 @@ void Engine::SendApplicationPause(bool paused) {
 void Engine::SendApplicationQuit() {
     for (size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
-        if (b && b->enableCalled_) Guarded(b, "OnApplicationQuit", [b] { b->OnApplicationQuit(); });
+        if (b && b->enableCalled_) CallGuarded(b, "OnApplicationQuit", [b] { b->OnApplicationQuit(); });
     }
     applicationQuitting.Invoke();
 }

@@ -1,5 +1,7 @@
 #include "engine/Physics2DWorld.h"
 
+#include "engine/GuardedCall.h"
+
 #include "engine/PhysicsReceivers.h"
 
 #include <box2d/b2_distance.h>
@@ -133,16 +135,6 @@ bool SweepCircle(const WorldShape& shape, float radius, Vec2 o, Vec2 d, float& b
     return hit;
 }
 
-template <class F>
-void Guarded(Behaviour* behaviour, const char* hook, F&& call) {
-    try {
-        call();
-    } catch (const std::exception& e) {
-        platform::Log::Exception(std::string(typeid(*behaviour).name()) + "." + hook + ": " + e.what());
-    } catch (...) {
-        platform::Log::Exception(std::string(typeid(*behaviour).name()) + "." + hook + ": unknown exception");
-    }
-}
 
 template <class T>
 void InsertByCreation(std::vector<T*>& list, T* item) {
@@ -568,26 +560,7 @@ void Physics2DWorld::OnFixedStep(float dt) {
     before.swap(touching_);
     touching_ = now;
 
-    auto old = before.begin();
-    auto cur = now.begin();
-    while (old != before.end() || cur != now.end()) {
-        if (cur == now.end() || (old != before.end() && old->first < cur->first)) {
-            Report(old->second, Phase::Exit);
-            ++old;
-        } else if (old == before.end() || cur->first < old->first) {
-            Report(cur->second, Phase::Enter);
-            ++cur;
-        } else {
-            if (old->second.trigger == cur->second.trigger) {
-                Report(cur->second, Phase::Stay);
-            } else {
-                Report(old->second, Phase::Exit);
-                Report(cur->second, Phase::Enter);
-            }
-            ++old;
-            ++cur;
-        }
-    }
+    ReportTouchChanges<Phase>(before, now, [this](const Touch& touch, Phase phase) { Report(touch, phase); });
 }
 
 std::map<Physics2DWorld::PairKey, Physics2DWorld::Touch> Physics2DWorld::FindTouches() {
@@ -718,14 +691,14 @@ void Physics2DWorld::ReportSide(Collider2D* self, Rigidbody2D* selfBody, Collide
         if (!b || !otherRef || !b->gameObject()->activeInHierarchy()) continue;
         if (touch.trigger) {
             switch (phase) {
-                case Phase::Enter: Guarded(b, "OnTriggerEnter2D", [&] { b->OnTriggerEnter2D(other); }); break;
-                case Phase::Stay: Guarded(b, "OnTriggerStay2D", [&] { b->OnTriggerStay2D(other); }); break;
-                case Phase::Exit: Guarded(b, "OnTriggerExit2D", [&] { b->OnTriggerExit2D(other); }); break;
+                case Phase::Enter: CallGuarded(b, "OnTriggerEnter2D", [&] { b->OnTriggerEnter2D(other); }); break;
+                case Phase::Stay: CallGuarded(b, "OnTriggerStay2D", [&] { b->OnTriggerStay2D(other); }); break;
+                case Phase::Exit: CallGuarded(b, "OnTriggerExit2D", [&] { b->OnTriggerExit2D(other); }); break;
             }
         } else if (phase == Phase::Enter) {
-            Guarded(b, "OnCollisionEnter2D", [&] { b->OnCollisionEnter2D(collision); });
+            CallGuarded(b, "OnCollisionEnter2D", [&] { b->OnCollisionEnter2D(collision); });
         } else if (phase == Phase::Exit) {
-            Guarded(b, "OnCollisionExit2D", [&] { b->OnCollisionExit2D(collision); });
+            CallGuarded(b, "OnCollisionExit2D", [&] { b->OnCollisionExit2D(collision); });
         }
     }
 }

@@ -22,3 +22,34 @@ inline std::vector<Ref<Behaviour>> PhysicsReceivers(const Component* collider, c
 }
 
 }  // namespace engine
+
+namespace engine {
+
+/// Reports the change between last step's touching pairs and this step's: a pair only in
+/// `before` exits, only in `now` enters, in both stays (or exits then enters when it turned
+/// between trigger and contact). Both maps are sorted by pair, so reports come in creation order.
+template <class Phase, class PairMap, class ReportFn>
+void ReportTouchChanges(const PairMap& before, const PairMap& now, ReportFn report) {
+    auto old = before.begin();
+    auto cur = now.begin();
+    while (old != before.end() || cur != now.end()) {
+        if (cur == now.end() || (old != before.end() && old->first < cur->first)) {
+            report(old->second, Phase::Exit);
+            ++old;
+        } else if (old == before.end() || cur->first < old->first) {
+            report(cur->second, Phase::Enter);
+            ++cur;
+        } else {
+            if (old->second.trigger == cur->second.trigger) {
+                report(cur->second, Phase::Stay);
+            } else {
+                report(old->second, Phase::Exit);
+                report(cur->second, Phase::Enter);
+            }
+            ++old;
+            ++cur;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/PhysicsWorld.h"
 
+#include "engine/GuardedCall.h"
+
 #include "engine/PhysicsReceivers.h"
 
 #include "engine/Transform.h"
@@ -38,16 +40,6 @@ Bounds Grow(Bounds b, float amount) {
     return b;
 }
 
-template <class F>
-void Guarded(Behaviour* behaviour, const char* hook, F&& call) {
-    try {
-        call();
-    } catch (const std::exception& e) {
-        platform::Log::Exception(std::string(typeid(*behaviour).name()) + "." + hook + ": " + e.what());
-    } catch (...) {
-        platform::Log::Exception(std::string(typeid(*behaviour).name()) + "." + hook + ": unknown exception");
-    }
-}
 
 }  // namespace
 
@@ -283,27 +275,7 @@ void PhysicsWorld::OnFixedStep(float dt) {
     before.swap(touching_);
     touching_ = now;
 
-    // Merge the two sorted maps so every pair reports in creation order.
-    auto old = before.begin();
-    auto cur = now.begin();
-    while (old != before.end() || cur != now.end()) {
-        if (cur == now.end() || (old != before.end() && old->first < cur->first)) {
-            Report(old->second, Phase::Exit);
-            ++old;
-        } else if (old == before.end() || cur->first < old->first) {
-            Report(cur->second, Phase::Enter);
-            ++cur;
-        } else {
-            if (old->second.trigger == cur->second.trigger) {
-                Report(cur->second, Phase::Stay);
-            } else {
-                Report(old->second, Phase::Exit);
-                Report(cur->second, Phase::Enter);
-            }
-            ++old;
-            ++cur;
-        }
-    }
+    ReportTouchChanges<Phase>(before, now, [this](const Touch& touch, Phase phase) { Report(touch, phase); });
 }
 
 void PhysicsWorld::Substep(std::vector<Entry>& entries, std::vector<Body>& bodies, float h) {
@@ -483,15 +455,15 @@ void PhysicsWorld::ReportSide(Collider* self, Rigidbody* selfBody, Collider* oth
         if (!b || !otherRef || !b->gameObject()->activeInHierarchy()) continue;
         if (touch.trigger) {
             switch (phase) {
-                case Phase::Enter: Guarded(b, "OnTriggerEnter", [&] { b->OnTriggerEnter(other); }); break;
-                case Phase::Stay: Guarded(b, "OnTriggerStay", [&] { b->OnTriggerStay(other); }); break;
-                case Phase::Exit: Guarded(b, "OnTriggerExit", [&] { b->OnTriggerExit(other); }); break;
+                case Phase::Enter: CallGuarded(b, "OnTriggerEnter", [&] { b->OnTriggerEnter(other); }); break;
+                case Phase::Stay: CallGuarded(b, "OnTriggerStay", [&] { b->OnTriggerStay(other); }); break;
+                case Phase::Exit: CallGuarded(b, "OnTriggerExit", [&] { b->OnTriggerExit(other); }); break;
             }
         } else {
             switch (phase) {
-                case Phase::Enter: Guarded(b, "OnCollisionEnter", [&] { b->OnCollisionEnter(collision); }); break;
-                case Phase::Stay: Guarded(b, "OnCollisionStay", [&] { b->OnCollisionStay(collision); }); break;
-                case Phase::Exit: Guarded(b, "OnCollisionExit", [&] { b->OnCollisionExit(collision); }); break;
+                case Phase::Enter: CallGuarded(b, "OnCollisionEnter", [&] { b->OnCollisionEnter(collision); }); break;
+                case Phase::Stay: CallGuarded(b, "OnCollisionStay", [&] { b->OnCollisionStay(collision); }); break;
+                case Phase::Exit: CallGuarded(b, "OnCollisionExit", [&] { b->OnCollisionExit(collision); }); break;
             }
         }
     }
