@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/AudioListener.h"
-#include "foundation/SavedData.h"
+#include "engine/audio/AudioListener.h"
+#include "foundation/save/SavedData.h"
 #include "kit/AppConfig.h"
 #include "kit/SavedDataReader.h"
 #include "kit/TimeUtils.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "foundation/SavedData.h"
+#include "foundation/save/SavedData.h"
 #include "platform/EventAnalyticsSdk.h"
 #include "platform/Log.h"
 

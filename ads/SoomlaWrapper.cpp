@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "ads/SoomlaCallback.h"
-#include "foundation/SavedData.h"
+#include "foundation/save/SavedData.h"
 #include "kit/AppConfig.h"
 #include "platform/AdQualitySdk.h"
 #include "platform/BackgroundTimer.h"

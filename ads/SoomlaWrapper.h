@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 
 namespace Plumora {
 

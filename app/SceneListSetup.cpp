@@ -1,9 +1,9 @@
 #include "app/SceneListSetup.h"
 
-#include "engine/Scene.h"
-#include "foundation/IntroScene.h"
-#include "foundation/SceneFoundation.h"
-#include "foundation/SceneLayout.h"
+#include "engine/core/Scene.h"
+#include "foundation/scene/IntroScene.h"
+#include "foundation/scene/SceneFoundation.h"
+#include "foundation/scene/SceneLayout.h"
 #include "kit/IntroSceneKit.h"
 
 void RegisterProgramScenes() {

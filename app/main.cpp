@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "app/SceneListSetup.h"
-#include "engine/Engine.h"
-#include "engine/Resources.h"
-#include "engine/Scene.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
 #include "platform/DataFolder.h"
 #include "platform/Log.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "platform/Log.h"
 
 namespace {

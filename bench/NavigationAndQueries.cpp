@@ -6,12 +6,12 @@
 #include <random>
 #include <vector>
 
-#include "engine/Collider.h"
-#include "engine/Engine.h"
-#include "engine/NavMeshAgent.h"
-#include "engine/NavMeshObstacle.h"
-#include "engine/NavMeshSurface.h"
-#include "engine/Physics.h"
+#include "engine/physics/Collider.h"
+#include "engine/core/Engine.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshObstacle.h"
+#include "engine/navigation/NavMeshSurface.h"
+#include "engine/physics/Physics.h"
 #include "platform/Log.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Resources.h"
-#include "foundation/SavedData.h"
+#include "engine/core/Resources.h"
+#include "foundation/save/SavedData.h"
 #include "platform/DataFolder.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"

@@ -2,7 +2,7 @@
 
 #include "debug/ContentSDKDebugging.h"
 #include "debug/SDKLog.h"
-#include "engine/DateTime.h"
+#include "engine/format/DateTime.h"
 #include "kit/SavedDataReader.h"
 
 namespace Plumora::Utils::Debug {

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "debug/SDKDebug.h"
-#include "engine/DateTime.h"
+#include "engine/format/DateTime.h"
 
 namespace Plumora::Utils::Debug::Console {
 

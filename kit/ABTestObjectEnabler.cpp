@@ -1,5 +1,5 @@
 #include "kit/ABTestObjectEnabler.h"
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 
 void ABTestObjectEnabler::Awake() { gameObject()->SetActive(false); }

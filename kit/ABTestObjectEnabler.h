@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/Behaviour.h"
+#include "engine/core/Behaviour.h"
 
 /// Marks a scene object that belongs to one variant of an A/B test; the object starts hidden.
 class ABTestObjectEnabler : public engine::Behaviour {

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/Random.h"
-#include "foundation/SavedData.h"
+#include "engine/core/Random.h"
+#include "foundation/save/SavedData.h"
 #include "kit/AppConfig.h"
 #include "kit/SavedDataReader.h"
 #include "platform/Log.h"

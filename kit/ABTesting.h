@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/Event.h"
+#include "engine/core/Event.h"
 
 namespace Plumora {
 

@@ -1,6 +1,6 @@
 #include "kit/ABTestingWrapper.h"
 
-#include "foundation/SavedData.h"
+#include "foundation/save/SavedData.h"
 #include "kit/ABTesting.h"
 #include "kit/AppConfig.h"
 #include "platform/Log.h"

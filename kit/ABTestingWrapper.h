@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Behaviour.h"
+#include "engine/core/Behaviour.h"
 
 /// The game-side front of the A/B testing service, used statically by the game's debug tab.
 class ABTestingWrapper : public engine::Behaviour {

@@ -4,8 +4,8 @@
 
 #include "ads/AdServices.h"
 #include "ads/AdsOverTimeTracker.h"
-#include "engine/Engine.h"
-#include "foundation/SavedData.h"
+#include "engine/core/Engine.h"
+#include "foundation/save/SavedData.h"
 #include "kit/FirebaseWrapper.h"
 #include "kit/GoogleAnalytics.h"
 #include "kit/SavedDataReader.h"

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/Behaviour.h"
-#include "engine/Object.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Object.h"
 
 /// The game's analytics glue: game events as measurement-protocol events, time events to the
 /// event-analytics SDK, once-per-installation events, and the ads watched every five play minutes.

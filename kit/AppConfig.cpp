@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "ads/SoomlaWrapper.h"
-#include "engine/Resources.h"
+#include "engine/core/Resources.h"
 #include "kit/AppConfigData.h"
 #include "kit/FileWrapper.h"
 #include "kit/KitSettings.h"

@@ -3,10 +3,10 @@
 #include <array>
 #include <string_view>
 
-#include "engine/Culture.h"
-#include "engine/NumberFormat.h"
-#include "engine/Random.h"
-#include "foundation/SavedData.h"
+#include "engine/format/Culture.h"
+#include "engine/format/NumberFormat.h"
+#include "engine/core/Random.h"
+#include "foundation/save/SavedData.h"
 #include "kit/AppConfig.h"
 #include "kit/KitSettings.h"
 #include "kit/SystemUtils.h"

@@ -1,7 +1,7 @@
 #include "kit/FileWrapper.h"
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "platform/DataFolder.h"
 
 namespace Plumora {

@@ -9,8 +9,8 @@
 
 #include "ads/ImpressionData.h"
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
 

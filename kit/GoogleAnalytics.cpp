@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "engine/NumberFormat.h"
-#include "engine/Random.h"
-#include "engine/Screen.h"
-#include "foundation/SavedData.h"
+#include "engine/format/NumberFormat.h"
+#include "engine/core/Random.h"
+#include "engine/camera/Screen.h"
+#include "foundation/save/SavedData.h"
 #include "kit/ABTesting.h"
 #include "kit/AppConfig.h"
 #include "kit/KitSettings.h"

@@ -1,6 +1,6 @@
 #include "kit/IntroSceneKit.h"
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "kit/AnalyticsWrapper.h"
 #include "kit/FirebaseWrapper.h"
 #include "kit/Plumora.h"

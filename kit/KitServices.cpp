@@ -4,7 +4,7 @@
 
 #include "ads/AdServices.h"
 #include "debug/SDKDebug.h"
-#include "foundation/SavedData.h"
+#include "foundation/save/SavedData.h"
 #include "kit/ABTesting.h"
 #include "kit/AppConfig.h"
 #include "kit/FPSTracker.h"

@@ -3,7 +3,7 @@
 #include <mutex>
 #include <optional>
 
-#include "engine/Resources.h"
+#include "engine/core/Resources.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <type_traits>
 
-#include "engine/NumberFormat.h"
+#include "engine/format/NumberFormat.h"
 #include "platform/Log.h"
 
 namespace Plumora {

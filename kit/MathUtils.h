@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "engine/Culture.h"
+#include "engine/format/Culture.h"
 
 namespace Plumora {
 

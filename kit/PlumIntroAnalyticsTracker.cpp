@@ -1,6 +1,6 @@
 #include "kit/PlumIntroAnalyticsTracker.h"
 
-#include "foundation/SavedData.h"
+#include "foundation/save/SavedData.h"
 #include "kit/GoogleAnalytics.h"
 
 void PlumIntroAnalyticsTracker::Start() {

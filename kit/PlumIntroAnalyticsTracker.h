@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/Behaviour.h"
+#include "engine/core/Behaviour.h"
 
 /// Companion of the kit's intro scene: marks the very first run with the "Minute 0" ads report.
 class PlumIntroAnalyticsTracker : public engine::Behaviour {

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "ads/AdServices.h"
 #include "kit/ABTesting.h"
 #include "kit/AppConfig.h"

@@ -1,9 +1,9 @@
 #pragma once
 #include <memory>
 
-#include "engine/Behaviour.h"
-#include "engine/Object.h"
-#include "engine/Transform.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
 #include "kit/FPSTracker.h"
 #include "kit/KitServices.h"
 

@@ -1,7 +1,7 @@
 #include "kit/SavedDataReader.h"
 
-#include "engine/FormatError.h"
-#include "foundation/SavedData.h"
+#include "engine/format/FormatError.h"
+#include "foundation/save/SavedData.h"
 #include "platform/Log.h"
 
 namespace Plumora {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/Engine.h"
-#include "engine/Scene.h"
-#include "foundation/SavedData.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "foundation/save/SavedData.h"
 #include "kit/GoogleAnalytics.h"
 #include "kit/TimeUtils.h"
 #include "platform/Log.h"

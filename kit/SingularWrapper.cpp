@@ -5,8 +5,8 @@
 #include <charconv>
 #include <optional>
 
-#include "engine/Time.h"
-#include "foundation/SavedData.h"
+#include "engine/core/Time.h"
+#include "foundation/save/SavedData.h"
 #include "platform/AttributionSdk.h"
 #include "platform/Log.h"
 

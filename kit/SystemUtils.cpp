@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "engine/FormatError.h"
-#include "engine/NumberFormat.h"
+#include "engine/format/FormatError.h"
+#include "engine/format/NumberFormat.h"
 #include "platform/Log.h"
 #include "platform/SystemInfo.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Culture.h"
-#include "engine/DateTime.h"
+#include "engine/format/Culture.h"
+#include "engine/format/DateTime.h"
 
 namespace Plumora {
 

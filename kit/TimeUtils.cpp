@@ -1,7 +1,7 @@
 #include "kit/TimeUtils.h"
 
-#include "engine/Math.h"
-#include "engine/Time.h"
+#include "engine/core/Math.h"
+#include "engine/core/Time.h"
 
 namespace Plumora::Utils {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/Object.h"
-#include "foundation/UserInterfaceBase.h"
+#include "engine/core/Object.h"
+#include "foundation/window/UserInterfaceBase.h"
 
 /// The hatching window of the house, where a box or egg is opened with taps. While it is open
 /// the star bar plays no particles and draws its flying stars in front of it.

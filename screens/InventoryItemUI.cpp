@@ -1,11 +1,11 @@
 #include "screens/InventoryItemUI.h"
 
-#include "engine/GameObject.h"
-#include "engine/Image.h"
-#include "engine/RectTransform.h"
-#include "engine/Text.h"
-#include "foundation/CurrencyManager.h"
-#include "foundation/CurrencyManagerData.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "foundation/currency/CurrencyManager.h"
+#include "foundation/currency/CurrencyManagerData.h"
 
 void InventoryItemUI::Awake() {
     if (!backgroundImage) backgroundImage = GetComponent<engine::Image>();

@@ -1,6 +1,6 @@
 #include "story/StoryTimeManager.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 void StoryTimeManager::Start() {
     if (Instance && Instance.get() != this) {

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "foundation/KeyedCatalogue.h"
+#include "foundation/catalogue/KeyedCatalogue.h"
 #include "story/StoryTimeScriptableObject.h"
 
 /// The story catalogue: every story definition under its story key, in authored order.

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "foundation/CurrencyManagerData.h"
+#include "foundation/currency/CurrencyManagerData.h"
 
 std::optional<StoryTimePrice> StoryTimePrice::Parse(const std::string& value, std::string& error) {
     const auto slash = value.find('/');

@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-#include "foundation/CurrencyItem.h"
+#include "foundation/currency/CurrencyItem.h"
 
 /// A number of units of one currency, made from a Currency price text: a key of the currency
 /// catalogue, "/", and a whole amount ("reward/2").

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Resources.h"
+#include "engine/core/Resources.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/SavedData.h"
+#include "foundation/save/SavedData.h"
 #include "kit/AnalyticsWrapper.h"
 
 void JumperDropTracker::TrackJumperDropEventOnce(const std::shared_ptr<const JumperDropEventSO>& eventSO) {

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "engine/Behaviour.h"
-#include "engine/Object.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Object.h"
 
 /// The minigame frame: what the minigames paid out, for the house to show on return.
 class MinigameManager : public engine::Behaviour {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "KitTest.h"
+#include "tests/support/KitTest.h"
 #include "ads/AdServices.h"
-#include "engine/AudioListener.h"
+#include "engine/audio/AudioListener.h"
 
 using Plumora::AdServices;
 using Plumora::AppConfig;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "KitTest.h"
+#include "tests/support/KitTest.h"
 #include "ads/AdsOverTimeTracker.h"
 
 using Plumora::AdsOverTimeTracker;

@@ -5,10 +5,10 @@
 #include <string>
 #include <thread>
 
-#include "EngineTest.h"
+#include "tests/support/EngineTest.h"
 #include "ads/SoomlaWrapper.h"
-#include "engine/Random.h"
-#include "foundation/SavedData.h"
+#include "engine/core/Random.h"
+#include "foundation/save/SavedData.h"
 #include "kit/AppConfig.h"
 #include "kit/KitSettings.h"
 #include "kit/TimeUtils.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "KitTest.h"
+#include "tests/support/KitTest.h"
 #include "debug/ContentSDKDebugging.h"
 #include "debug/SDKDebug.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "KitTest.h"
+#include "tests/support/KitTest.h"
 
 using Plumora::ABTesting;
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "KitTest.h"
+#include "tests/support/KitTest.h"
 #include "ads/ImpressionData.h"
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 
 using Plumora::BrenvoltWrapper;
 using Plumora::FirebaseWrapper;

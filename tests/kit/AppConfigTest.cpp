@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "EngineTest.h"
-#include "LoopbackServer.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/LoopbackServer.h"
 #include "ads/SoomlaWrapper.h"
-#include "engine/Resources.h"
-#include "foundation/SavedData.h"
+#include "engine/core/Resources.h"
+#include "foundation/save/SavedData.h"
 #include "kit/AppConfig.h"
 #include "kit/FileWrapper.h"
 #include "kit/KitSettings.h"

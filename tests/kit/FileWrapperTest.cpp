@@ -2,8 +2,8 @@
 
 #include <thread>
 
-#include "EngineTest.h"
-#include "engine/GameObject.h"
+#include "tests/support/EngineTest.h"
+#include "engine/core/GameObject.h"
 #include "kit/FileWrapper.h"
 #include "platform/DataFolder.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "EngineTest.h"
-#include "engine/GameObject.h"
+#include "tests/support/EngineTest.h"
+#include "engine/core/GameObject.h"
 #include "kit/FirebaseWrapper.h"
 #include "platform/RecordingEventAnalyticsSdk.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "KitTest.h"
-#include "engine/GameObject.h"
+#include "tests/support/KitTest.h"
+#include "engine/core/GameObject.h"
 #include "kit/FPSTracker.h"
 #include "kit/SceneFPSTracker.h"
 

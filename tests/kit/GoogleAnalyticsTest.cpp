@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "KitTest.h"
+#include "tests/support/KitTest.h"
 
 using Plumora::AppConfig;
 using Plumora::GoogleAnalytics;

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "LogCapture.h"
-#include "engine/Culture.h"
+#include "tests/support/LogCapture.h"
+#include "engine/format/Culture.h"
 #include "kit/MathUtils.h"
 
 using engine::Culture;

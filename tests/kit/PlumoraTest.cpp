@@ -5,9 +5,9 @@
 #include <thread>
 #include <vector>
 
-#include "KitTest.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
+#include "tests/support/KitTest.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "kit/AnalyticsWrapper.h"
 #include "kit/IntroSceneKit.h"
 #include "platform/DataFolder.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "EngineTest.h"
-#include "engine/Culture.h"
+#include "tests/support/EngineTest.h"
+#include "engine/format/Culture.h"
 #include "kit/SystemUtils.h"
 #include "platform/SystemInfo.h"
 

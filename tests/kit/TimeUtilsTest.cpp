@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "EngineTest.h"
-#include "engine/Math.h"
-#include "engine/Time.h"
+#include "tests/support/EngineTest.h"
+#include "engine/core/Math.h"
+#include "engine/core/Time.h"
 #include "kit/PlatformUtils.h"
 #include "kit/TimeUtils.h"
 #include "platform/SystemInfo.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "KitTest.h"
-#include "foundation/SavedData.h"
+#include "tests/support/KitTest.h"
+#include "foundation/save/SavedData.h"
 #include "minigames/frame/JumperDropEventSO.h"
 #include "minigames/frame/JumperDropTracker.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "TempFolder.h"
+#include "tests/platform/TempFolder.h"
 
 using platform::DataFolder;
 namespace fs = std::filesystem;

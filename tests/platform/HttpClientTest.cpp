@@ -7,7 +7,7 @@
 
 #include <thread>
 
-#include "LoopbackServer.h"
+#include "tests/support/LoopbackServer.h"
 #include "platform/Log.h"
 #include "platform/Url.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ScenarioTest.h"
+#include "tests/support/ScenarioTest.h"
 
 namespace {
 

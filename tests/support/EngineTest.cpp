@@ -1,11 +1,11 @@
-#include "EngineTest.h"
+#include "tests/support/EngineTest.h"
 
 #include <cstdlib>
 #include <string>
 #include <system_error>
 
-#include "engine/Event.h"
-#include "engine/Resources.h"
+#include "engine/core/Event.h"
+#include "engine/core/Resources.h"
 #include "platform/DataFolder.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/PreferenceStore.h"

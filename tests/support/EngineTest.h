@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "LogCapture.h"
-#include "engine/Engine.h"
-#include "engine/Random.h"
-#include "engine/WallClock.h"
+#include "tests/support/LogCapture.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/WallClock.h"
 
 namespace testsupport {
 

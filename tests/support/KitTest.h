@@ -6,16 +6,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "EngineTest.h"
-#include "LoopbackServer.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/LoopbackServer.h"
 #include "ads/AdServices.h"
 #include "ads/AdsOverTimeTracker.h"
 #include "ads/SoomlaWrapper.h"
 #include "debug/ContentSDKDebugging.h"
-#include "engine/Random.h"
-#include "engine/Resources.h"
-#include "engine/Screen.h"
-#include "foundation/SavedData.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/camera/Screen.h"
+#include "foundation/save/SavedData.h"
 #include "kit/ABTesting.h"
 #include "kit/ABTestingWrapper.h"
 #include "kit/AppConfig.h"

@@ -1,14 +1,14 @@
-#include "ScenarioSession.h"
+#include "tests/support/ScenarioSession.h"
 
 #include <charconv>
 #include <sstream>
 
-#include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/Scene.h"
-#include "engine/ScriptedInputProvider.h"
-#include "foundation/GameManager.h"
-#include "foundation/SceneTransitionManager.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/core/Scene.h"
+#include "engine/input/ScriptedInputProvider.h"
+#include "foundation/scene/GameManager.h"
+#include "foundation/scene/SceneTransitionManager.h"
 
 namespace testsupport {
 namespace {

@@ -1,19 +1,19 @@
 #include <string>
 
-#include "ScenarioSession.h"
-#include "engine/Event.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "engine/SkeletonGraphic.h"
-#include "engine/Text.h"
-#include "foundation/CurrencyManager.h"
-#include "foundation/Loader.h"
-#include "foundation/ProgressBar.h"
-#include "foundation/SavedData.h"
-#include "foundation/SceneTransitionManager.h"
-#include "foundation/UIManager.h"
-#include "foundation/UserInterfaceBase.h"
+#include "tests/support/ScenarioSession.h"
+#include "engine/core/Event.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/skeleton/SkeletonGraphic.h"
+#include "engine/ui/Text.h"
+#include "foundation/currency/CurrencyManager.h"
+#include "foundation/scene/Loader.h"
+#include "foundation/scene/ProgressBar.h"
+#include "foundation/save/SavedData.h"
+#include "foundation/scene/SceneTransitionManager.h"
+#include "foundation/window/UIManager.h"
+#include "foundation/window/UserInterfaceBase.h"
 
 // The sources of scenario log lines. Each connects one part of the game to the session; a later
 // part of the game adds its own function here and a call in AddScenarioSources.

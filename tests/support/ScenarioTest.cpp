@@ -1,12 +1,12 @@
-#include "ScenarioTest.h"
+#include "tests/support/ScenarioTest.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "app/SceneListSetup.h"
-#include "engine/Scene.h"
-#include "foundation/SceneTransitionManager.h"
+#include "engine/core/Scene.h"
+#include "foundation/scene/SceneTransitionManager.h"
 #include "minigames/frame/JumperDropTracker.h"
 
 namespace testsupport {

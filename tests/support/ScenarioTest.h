@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "KitTest.h"
-#include "ScenarioSession.h"
+#include "tests/support/KitTest.h"
+#include "tests/support/ScenarioSession.h"
 
 namespace testsupport {
 

@@ -1,0 +1,116 @@
+#include "engine/camera/Camera.h"
+
+#include "engine/render/RenderModule.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/camera/CameraRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/camera/Screen.h"
+#include "platform/Log.h"
+
+namespace engine {
+
+float Camera::aspect() const {
+    if (aspect_ > 0) return aspect_;
+    return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
+}
+
+void Camera::SetAspect(float aspect) {
+    if (!(aspect > 0) || !std::isfinite(aspect)) {
+        platform::Log::Error("Camera(" + name() + ") - aspect must be a positive number; kept the old one.");
+        return;
+    }
+    aspect_ = aspect;
+}
+
+void Camera::ResetAspect() { aspect_ = 0; }
+
+int Camera::pixelWidth() const { return Screen::width(); }
+int Camera::pixelHeight() const { return Screen::height(); }
+
+Vec3 Camera::ViewToWorld(Vec3 local) const {
+    // The camera's scale does not stretch the view.
+    return transform()->position() + transform()->rotation() * local;
+}
+
+Vec3 Camera::WorldToView(Vec3 world) const {
+    return transform()->rotation().Inverse() * (world - transform()->position());
+}
+
+Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
+    float halfHeight = orthographic ? orthographicSize
+                                    : std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad) * viewport.z;
+    float halfWidth = halfHeight * aspect();
+    return ViewToWorld({(viewport.x * 2 - 1) * halfWidth, (viewport.y * 2 - 1) * halfHeight, viewport.z});
+}
+
+Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
+    Vec3 local = WorldToView(world);
+    float halfHeight = orthographicSize;
+    if (!orthographic) {
+        // A point in the camera plane has no perspective projection; treat it as just in front.
+        float depthAhead = std::fabs(local.z) < 1e-6f ? 1e-6f : local.z;
+        halfHeight = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad) * depthAhead;
+    }
+    float halfWidth = halfHeight * aspect();
+    return {local.x / halfWidth * 0.5f + 0.5f, local.y / halfHeight * 0.5f + 0.5f, local.z};
+}
+
+Vec3 Camera::ScreenToViewportPoint(Vec3 screen) const {
+    return {screen.x / static_cast<float>(pixelWidth()), screen.y / static_cast<float>(pixelHeight()), screen.z};
+}
+
+Vec3 Camera::ViewportToScreenPoint(Vec3 viewport) const {
+    return {viewport.x * static_cast<float>(pixelWidth()), viewport.y * static_cast<float>(pixelHeight()), viewport.z};
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+
+Ray Camera::ViewportPointToRay(Vec3 viewport) const {
+    Vec3 origin = ViewportToWorldPoint({viewport.x, viewport.y, nearClipPlane});
+    if (orthographic) return Ray(origin, transform()->forward());
+    return Ray(origin, origin - transform()->position());
+}
+
+Ray Camera::ScreenPointToRay(Vec3 screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
+
+Camera* Camera::main() {
+    if (!Engine::HasCurrent()) return nullptr;
+    for (Camera* camera : Engine::Current().Module<CameraRegistry>().Cameras())
+        if (camera->CompareTag("MainCamera")) return camera;
+    return nullptr;
+}
+
+std::vector<Camera*> Camera::allCameras() {
+    if (!Engine::HasCurrent()) return {};
+    std::vector<Camera*> cameras = Engine::Current().Module<CameraRegistry>().Cameras();
+    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    return cameras;
+}
+
+void Camera::OnEnable() {
+    Engine& engine = Engine::Current();
+    engine.Module<CameraRegistry>().AddCamera(this);
+    // Renderers are visible when any enabled camera sees them.
+    engine.Module<RenderModule>().SetViewProvider([] {
+        std::vector<CameraView> views;
+        for (Camera* camera : allCameras()) {
+            if (!camera->orthographic) continue;
+            Vec3 centre = camera->transform()->position();
+            float halfHeight = camera->orthographicSize, halfWidth = halfHeight * camera->aspect();
+            views.push_back({Rect{centre.x - halfWidth, centre.y - halfHeight, halfWidth * 2, halfHeight * 2},
+                             camera->cullingMask});
+        }
+        return views;
+    });
+}
+
+void Camera::OnDisable() {
+    if (auto* registry = Engine::Current().FindModule<CameraRegistry>()) registry->RemoveCamera(this);
+}
+
+}  // namespace engine

@@ -1,0 +1,747 @@
+#include "engine/core/Engine.h"
+
+#include "engine/core/GuardedCall.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <typeinfo>
+
+#include "engine/core/Time.h"
+#include "platform/HttpClient.h"
+#include "platform/Log.h"
+#include "platform/MainThreadQueue.h"
+
+namespace engine {
+namespace {
+
+Engine* current = nullptr;
+
+// Waits that end on a time compare with a little slack, so stepped float frames land on the
+// frame a person would expect (ten 0.1 s frames make one second).
+constexpr double kTimeSlack = 1e-5;
+
+
+void LogHookException(Behaviour* behaviour, const char* hook) {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        platform::Log::Exception(std::string(typeid(*behaviour).name()) + "." + hook + ": " + e.what());
+    } catch (...) {
+        platform::Log::Exception(std::string(typeid(*behaviour).name()) + "." + hook + ": unknown exception");
+    }
+}
+
+// Calls `hook` on every started, enabled behaviour that overrides it. One try block around the
+// whole loop keeps the common path free of per-call exception setup; after a throw the loop
+// goes on with the next behaviour.
+template <class Has, class Call>
+void RunHook(std::vector<Behaviour*>& behaviours, const char* hook, Has has, Call call) {
+    size_t i = 0;
+    while (i < behaviours.size()) {
+        Behaviour* current = nullptr;
+        try {
+            for (; i < behaviours.size(); ++i) {
+                Behaviour* b = behaviours[i];
+                if (!b || !has(b)) continue;
+                current = b;
+                call(b);
+            }
+        } catch (...) {
+            LogHookException(current, hook);
+            ++i;
+        }
+    }
+}
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+#pragma GCC diagnostic ignored "-Wpedantic"
+// The final overrider of a hook, through g++'s bound-member-function extension.
+using HookFunction = void (*)(Behaviour*);
+template <class Hook>
+HookFunction Resolve(Behaviour* b, Hook hook) {
+    return reinterpret_cast<HookFunction>(b->*hook);
+}
+#pragma GCC diagnostic pop
+template <class Hook>
+bool Overrides(Behaviour* b, Hook hook) {
+    static Behaviour probe;
+    return Resolve(b, hook) != Resolve(&probe, hook);
+}
+#else
+template <class Hook>
+bool Overrides(Behaviour*, Hook) {
+    return true;
+}
+#endif
+
+}  // namespace
+
+struct Engine::RoutineEntry {
+    RoutineHandle id = 0;
+    Routine::Handle handle;
+    Behaviour* owner = nullptr;
+    std::weak_ptr<LifeToken> ownerLife;
+    RoutineHandle parent = 0;
+    bool running = false;
+    bool finished = false;
+};
+
+struct Engine::DelayedCall {
+    int id = 0;
+    const Object* owner = nullptr;
+    std::weak_ptr<LifeToken> ownerLife;
+    std::string name;
+    double due = 0;
+    float interval = 0;
+    bool unscaled = false;
+    long long addedFrame = 0;
+    std::function<void()> call;
+    bool cancelled = false;
+};
+
+
+Engine::Engine() : previous_(current) {
+    current = this;
+    keptScene_ = std::make_unique<Scene>();
+    keptScene_->name_ = "DontDestroyOnLoad";
+    keptScene_->loaded_ = true;
+    keptScene_->id_ = nextSceneId_++;
+    auto untitled = std::make_unique<Scene>();
+    untitled->name_ = "Untitled";
+    untitled->loaded_ = true;
+    untitled->id_ = nextSceneId_++;
+    activeScene_ = untitled.get();
+    scenes_.push_back(std::move(untitled));
+    platform::Log::SetMainThread();
+}
+
+Engine::~Engine() {
+    destroying_ = true;
+    std::vector<GameObject*> roots;
+    for (auto& o : objects_)
+        if (!o->transform()->parent()) roots.push_back(o.get());
+    for (GameObject* root : roots) DestroyNow(root);
+    objects_.clear();
+    for (auto& r : routines_)
+        if (r->handle) r->handle.destroy();
+    routines_.clear();
+    modules_.clear();
+    current = previous_;
+}
+
+Engine& Engine::Current() {
+    if (!current) {
+        platform::Log::Error("No engine is running; create an engine::Engine before using objects.");
+        std::terminate();
+    }
+    return *current;
+}
+
+bool Engine::HasCurrent() { return current != nullptr; }
+
+// ---- frame ----
+
+void Engine::Step(float unscaledDeltaTime) {
+    Engine* previous = current;
+    current = this;
+    TimeState& t = time_;
+    t.frameCount++;
+    t.unscaledDeltaTime = std::max(0.0f, unscaledDeltaTime);
+    t.deltaTime = std::min(t.unscaledDeltaTime, t.maximumDeltaTime) * t.timeScale;
+    t.time += t.deltaTime;
+    t.unscaledTime += t.unscaledDeltaTime;
+    t.realtime += t.unscaledDeltaTime;
+
+    platform::Log::DeliverPending();
+    platform::MainThreadQueue::Drain();
+    if (platform::HttpClient& http = platform::HttpClient::Default(); http.pendingCount() > 0) http.Poll();
+    for (size_t i = 0; i < modules_.size(); ++i) modules_[i].second->OnMainThreadWork();
+
+    ProcessSceneLoads();
+    RunStarts();
+    RunFixedSteps();
+    for (size_t i = 0; i < modules_.size(); ++i) modules_[i].second->OnInput();
+    RunUpdates(false);
+    ResumeRoutines(RoutineWait::Kind::Frame);
+    RunDelayedCalls();
+    for (size_t i = 0; i < modules_.size(); ++i) modules_[i].second->OnAnimate(t.deltaTime, t.unscaledDeltaTime);
+    RunUpdates(true);
+    for (size_t i = 0; i < modules_.size(); ++i) modules_[i].second->OnRender();
+    ResumeRoutines(RoutineWait::Kind::EndOfFrame);
+    Sweep(false);
+    current = previous ? previous : this;
+}
+
+void Engine::SortBehaviours() {
+    if (!behavioursDirty_) return;
+    std::erase(behaviours_, nullptr);
+    std::stable_sort(behaviours_.begin(), behaviours_.end(), [](const Behaviour* a, const Behaviour* b) {
+        int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
+        return oa != ob ? oa < ob : a->creationSeq_ < b->creationSeq_;
+    });
+    behavioursDirty_ = false;
+}
+
+void Engine::RunStarts() {
+    SortBehaviours();
+    std::vector<Ref<Behaviour>> pending;
+    pending.swap(pendingStart_);
+    std::stable_sort(pending.begin(), pending.end(), [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
+        if (!a || !b) return static_cast<bool>(a) && !b;
+        int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
+        return oa != ob ? oa < ob : a->creationSeq_ < b->creationSeq_;
+    });
+    for (auto& ref : pending) {
+        Behaviour* b = ref.get();
+        if (!b || b->started_ || !b->enableCalled_) continue;
+        b->started_ = true;
+        CallGuarded(b, "Start", [b] { b->Start(); });
+    }
+}
+
+void Engine::RunFixedSteps() {
+    TimeState& t = time_;
+    t.fixedAccumulator += t.deltaTime;
+    while (t.fixedAccumulator + kTimeSlack >= t.fixedDeltaTime && t.fixedDeltaTime > 0) {
+        t.fixedAccumulator -= t.fixedDeltaTime;
+        t.inFixedStep = true;
+        RunHook(
+            behaviours_, "FixedUpdate",
+            [](Behaviour* b) { return b->hasFixedUpdate_ && b->started_ && b->enableCalled_; },
+            [](Behaviour* b) { b->FixedUpdate(); });
+        for (size_t i = 0; i < modules_.size(); ++i) modules_[i].second->OnFixedStep(t.fixedDeltaTime);
+        t.inFixedStep = false;
+        ResumeRoutines(RoutineWait::Kind::FixedStep);
+    }
+}
+
+void Engine::RunUpdates(bool late) {
+    if (late)
+        RunHook(
+            behaviours_, "LateUpdate",
+            [](Behaviour* b) { return b->hasLateUpdate_ && b->started_ && b->enableCalled_; },
+            [](Behaviour* b) { b->LateUpdate(); });
+    else
+        RunHook(
+            behaviours_, "Update", [](Behaviour* b) { return b->hasUpdate_ && b->started_ && b->enableCalled_; },
+            [](Behaviour* b) { b->Update(); });
+}
+
+// ---- objects and lifecycle ----
+
+GameObject* Engine::CreateObject(const std::string& name, Transform* parent) {
+    auto object = std::unique_ptr<GameObject>(new GameObject(name));
+    GameObject* raw = object.get();
+    objects_.push_back(std::move(object));
+    if (parent) {
+        raw->transform()->SetParent(parent, false);
+    } else {
+        raw->scene_ = activeScene_;
+    }
+    return raw;
+}
+
+void Engine::AddRoot(GameObject* object) {
+    if (!object->scene_) object->scene_ = activeScene_;
+}
+
+void Engine::OnComponentAdded(Component* component) {
+    auto* b = dynamic_cast<Behaviour*>(component);
+    if (!b) return;
+    b->creationSeq_ = nextCreationSeq_++;
+    b->hasUpdate_ = Overrides(b, &Behaviour::Update);
+    b->hasLateUpdate_ = Overrides(b, &Behaviour::LateUpdate);
+    b->hasFixedUpdate_ = Overrides(b, &Behaviour::FixedUpdate);
+    behaviours_.push_back(b);
+    behavioursDirty_ = true;
+    if (!b->gameObject()->activeInHierarchy()) return;
+    if (batchDepth_ > 0) {
+        pendingWake_.emplace_back(b);
+        return;
+    }
+    WakeBehaviour(b);
+    EnableBehaviour(b);
+}
+
+void Engine::WakeBehaviour(Behaviour* b) {
+    if (b->awoken_) return;
+    b->awoken_ = true;
+    CallGuarded(b, "Awake", [b] { b->Awake(); });
+}
+
+void Engine::EnableBehaviour(Behaviour* b) {
+    if (!b->awoken_) WakeBehaviour(b);
+    if (b->enableCalled_ || b->destroyCalled_ || !b->enabled_ || !b->gameObject()->activeInHierarchy()) return;
+    b->enableCalled_ = true;
+    CallGuarded(b, "OnEnable", [b] { b->OnEnable(); });
+    if (!b->started_) pendingStart_.emplace_back(b);
+}
+
+void Engine::DisableBehaviour(Behaviour* b) {
+    if (!b->enableCalled_) return;
+    b->enableCalled_ = false;
+    CallGuarded(b, "OnDisable", [b] { b->OnDisable(); });
+}
+
+void Engine::CollectBehaviours(GameObject* object, std::vector<Behaviour*>& out) const {
+    for (auto& c : object->components())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.push_back(b);
+    for (Transform* child : object->transform()->children())
+        if (child->gameObject()->activeSelf()) CollectBehaviours(child->gameObject(), out);
+}
+
+void Engine::OnActiveChanged(GameObject* object, bool wasActiveInHierarchy) {
+    bool now = object->activeInHierarchy();
+    if (now == wasActiveInHierarchy) return;
+    std::vector<Behaviour*> affected;
+    CollectBehaviours(object, affected);
+    std::vector<Ref<Behaviour>> refs(affected.begin(), affected.end());
+    for (auto& ref : refs) {
+        Behaviour* b = ref.get();
+        if (!b) continue;
+        if (now) {
+            if (batchDepth_ > 0 && !b->awoken_) {
+                pendingWake_.emplace_back(b);
+                continue;
+            }
+            WakeBehaviour(b);
+            EnableBehaviour(b);
+        } else {
+            StopRoutinesOf(b);
+            DisableBehaviour(b);
+        }
+    }
+}
+
+void Engine::OnBehaviourEnabledChanged(Behaviour* b) {
+    if (b->enabled_) {
+        if (b->gameObject()->activeInHierarchy() && b->awoken_) EnableBehaviour(b);
+    } else {
+        DisableBehaviour(b);
+    }
+}
+
+void Engine::BeginBatch() { ++batchDepth_; }
+
+void Engine::EndBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+    std::vector<Ref<Behaviour>> wake;
+    wake.swap(pendingWake_);
+    for (auto& ref : wake) {
+        Behaviour* b = ref.get();
+        if (b && b->gameObject()->activeInHierarchy()) WakeBehaviour(b);
+        b = ref.get();
+        if (b && b->gameObject()->activeInHierarchy()) EnableBehaviour(b);
+    }
+}
+
+void Engine::Destroy(Object* object, float delay) {
+    if (!object) return;
+    if (dynamic_cast<Transform*>(object)) {
+        platform::Log::Error("Destroying a Transform is not allowed; destroy its GameObject instead.");
+        return;
+    }
+    if (delay <= 0) object->markedForDestroy_ = true;
+    pendingDestroy_.emplace_back(Ref<Object>(object), time_.time + std::max(0.0f, delay));
+}
+
+void Engine::DestroyImmediate(Object* object) {
+    if (!object) return;
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        DestroyNow(go);
+        std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
+    } else if (auto* component = dynamic_cast<Component*>(object)) {
+        if (dynamic_cast<Transform*>(component)) {
+            platform::Log::Error("Destroying a Transform is not allowed; destroy its GameObject instead.");
+            return;
+        }
+        DestroyComponentNow(component);
+    }
+}
+
+void Engine::DestroyNow(GameObject* object) {
+    if (object->destroyed_) return;
+    // Gather the whole subtree first, so hooks that change the tree cannot skip anyone.
+    std::vector<GameObject*> subtree{object};
+    for (size_t i = 0; i < subtree.size(); ++i)
+        for (Transform* child : subtree[i]->transform()->children()) subtree.push_back(child->gameObject());
+    std::vector<Behaviour*> behaviours;
+    for (GameObject* o : subtree) {
+        o->destroyed_ = true;
+        o->markedForDestroy_ = true;
+        for (auto& c : o->components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.push_back(b);
+    }
+    for (Behaviour* b : behaviours) {
+        StopRoutinesOf(b);
+        CancelDelayedCalls(b, nullptr);
+        DisableBehaviour(b);
+    }
+    for (Behaviour* b : behaviours) {
+        if (b->awoken_ && !b->destroyCalled_) {
+            b->destroyCalled_ = true;
+            CallGuarded(b, "OnDestroy", [b] { b->OnDestroy(); });
+        }
+    }
+    for (Behaviour* b : behaviours) {
+        auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
+        if (it != behaviours_.end()) *it = nullptr;
+        behavioursDirty_ = true;
+    }
+    if (Transform* parent = object->transform()->parent()) parent->RemoveChild(object->transform());
+    object->transform()->parent_ = nullptr;
+    // Storage is released by the caller's compaction of objects_ (destroyed_ flag).
+}
+
+void Engine::DestroyComponentNow(Component* component) {
+    GameObject* owner = component->gameObject();
+    if (auto* b = dynamic_cast<Behaviour*>(component)) {
+        StopRoutinesOf(b);
+        CancelDelayedCalls(b, nullptr);
+        DisableBehaviour(b);
+        if (b->awoken_ && !b->destroyCalled_) {
+            b->destroyCalled_ = true;
+            CallGuarded(b, "OnDestroy", [b] { b->OnDestroy(); });
+        }
+        auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
+        if (it != behaviours_.end()) *it = nullptr;
+        behavioursDirty_ = true;
+    }
+    auto& list = owner->components_;
+    auto it = std::find_if(list.begin(), list.end(), [component](auto& c) { return c.get() == component; });
+    if (it != list.end()) list.erase(it);
+}
+
+void Engine::Sweep(bool finalSweep) {
+    if (!pendingDestroy_.empty()) {
+        std::vector<std::pair<Ref<Object>, double>> due;
+        std::vector<std::pair<Ref<Object>, double>> later;
+        for (auto& entry : pendingDestroy_) {
+            if (!entry.first) continue;
+            if (finalSweep || entry.second <= time_.time + kTimeSlack)
+                due.push_back(entry);
+            else
+                later.push_back(entry);
+        }
+        pendingDestroy_.swap(later);
+        bool anyObject = false;
+        for (auto& entry : due) {
+            Object* target = entry.first.get();
+            if (!target) continue;
+            if (auto* go = dynamic_cast<GameObject*>(target)) {
+                DestroyNow(go);
+                anyObject = true;
+            } else if (auto* component = dynamic_cast<Component*>(target)) {
+                DestroyComponentNow(component);
+            }
+        }
+        if (anyObject) std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
+    }
+    std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& r) { return r->finished && !r->running; });
+    std::erase_if(delayedCalls_, [](const std::unique_ptr<DelayedCall>& d) { return d->cancelled; });
+    retiredScenes_.clear();
+}
+
+void Engine::KeepAcrossScenes(GameObject* object) {
+    if (!object) return;
+    Transform* root = object->transform()->root();
+    if (root != object->transform()) {
+        platform::Log::Warning("KeepAcrossScenes only works for root objects; keeping its root \"" +
+                               root->gameObject()->name() + "\".");
+    }
+    root->gameObject()->scene_ = keptScene_.get();
+}
+
+// ---- routines ----
+
+RoutineHandle Engine::StartRoutine(Behaviour* owner, Routine routine) {
+    Routine::Handle handle = routine.Release();
+    if (!handle) return 0;
+    if (owner && !owner->gameObject()->activeInHierarchy()) {
+        platform::Log::Warning("Routine couldn't be started because the game object '" + owner->name() +
+                               "' is inactive!");
+        handle.destroy();
+        return 0;
+    }
+    auto entry = std::make_unique<RoutineEntry>();
+    entry->id = nextRoutine_++;
+    entry->handle = handle;
+    entry->owner = owner;
+    if (owner) entry->ownerLife = owner->Life();
+    handle.promise().id = entry->id;
+    RoutineHandle id = entry->id;
+    routines_.push_back(std::move(entry));
+    ResumeEntry(routines_.size() - 1);
+    return id;
+}
+
+bool Engine::ResumeEntry(size_t index) {
+    RoutineEntry* e = routines_[index].get();
+    if (e->finished) return false;
+    e->running = true;
+    e->handle.resume();
+    e->running = false;
+    if (e->finished) {  // stopped while running
+        e->handle.destroy();
+        e->handle = {};
+        return true;
+    }
+    if (!e->handle.done()) return true;
+    e->handle.destroy();
+    e->handle = {};
+    e->finished = true;
+    if (e->parent) {
+        for (size_t i = 0; i < routines_.size(); ++i) {
+            RoutineEntry* p = routines_[i].get();
+            if (p->id == e->parent && !p->finished && p->handle &&
+                p->handle.promise().wait.kind == RoutineWait::Kind::Child &&
+                p->handle.promise().wait.child == e->id) {
+                p->handle.promise().wait = {};
+                ResumeEntry(i);
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+void Engine::ResumeRoutines(RoutineWait::Kind pass) {
+    const TimeState& t = time_;
+    // End-of-frame and fixed-step passes only scan when someone waits for them.
+    if (pass == RoutineWait::Kind::EndOfFrame) {
+        if (endOfFrameWaiters_ == 0) return;
+        endOfFrameWaiters_ = 0;
+    } else if (pass == RoutineWait::Kind::FixedStep) {
+        if (fixedStepWaiters_ == 0) return;
+        fixedStepWaiters_ = 0;
+    }
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        RoutineEntry* e = routines_[i].get();
+        // Owners stop their routines when destroyed or deactivated, so no owner check here.
+        if (e->finished || e->running || !e->handle) continue;
+        RoutineWait& w = e->handle.promise().wait;
+        bool ready = false;
+        switch (pass) {
+            case RoutineWait::Kind::EndOfFrame: ready = w.kind == RoutineWait::Kind::EndOfFrame; break;
+            case RoutineWait::Kind::FixedStep: ready = w.kind == RoutineWait::Kind::FixedStep; break;
+            default:
+                if (w.frame >= t.frameCount) break;
+                switch (w.kind) {
+                    case RoutineWait::Kind::Frame: ready = true; break;
+                    case RoutineWait::Kind::Scaled: ready = t.time + kTimeSlack >= w.until; break;
+                    case RoutineWait::Kind::Realtime: ready = t.realtime + kTimeSlack >= w.until; break;
+                    case RoutineWait::Kind::Predicate: ready = w.predicate(); break;
+                    default: break;
+                }
+        }
+        if (!ready) continue;
+        if (w.predicate) w.predicate = nullptr;  // releases what the predicate captured
+        w.kind = RoutineWait::Kind::None;
+        ResumeEntry(i);
+    }
+}
+
+void Engine::StopRoutine(RoutineHandle handle) {
+    if (!handle) return;
+    for (auto& r : routines_) {
+        if (r->id != handle || r->finished) continue;
+        r->finished = true;
+        if (!r->running && r->handle) {
+            r->handle.destroy();
+            r->handle = {};
+        }
+        RoutineHandle id = r->id;
+        for (auto& child : routines_)  // a stopped routine takes the routines it waits on with it
+            if (child->parent == id && !child->finished) StopRoutine(child->id);
+        return;
+    }
+}
+
+void Engine::StopRoutinesOf(const Behaviour* owner) {
+    for (size_t i = 0; i < routines_.size(); ++i)
+        if (routines_[i]->owner == owner && !routines_[i]->finished) StopRoutine(routines_[i]->id);
+}
+
+bool Engine::IsRoutineRunning(RoutineHandle handle) const {
+    for (auto& r : routines_)
+        if (r->id == handle) return !r->finished;
+    return false;
+}
+
+int Engine::runningRoutineCount() const {
+    int n = 0;
+    for (auto& r : routines_) n += r->finished ? 0 : 1;
+    return n;
+}
+
+void Routine::promise_type::unhandled_exception() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        platform::Log::Exception(std::string("Routine ended by an exception: ") + e.what());
+    } catch (...) {
+        platform::Log::Exception("Routine ended by an unknown exception");
+    }
+}
+
+namespace {
+long long Frame() { return Engine::Current().time().frameCount; }
+}  // namespace
+
+Routine::promise_type::Suspend Routine::promise_type::await_transform(NextFrame) {
+    wait.kind = RoutineWait::Kind::Frame;
+    wait.frame = Frame();
+    return {};
+}
+Routine::promise_type::Suspend Routine::promise_type::await_transform(WaitSeconds w) {
+    wait.kind = RoutineWait::Kind::Scaled;
+    wait.frame = Frame();
+    wait.until = Engine::Current().time().time + std::max(0.0f, w.seconds);
+    return {};
+}
+Routine::promise_type::Suspend Routine::promise_type::await_transform(WaitRealtime w) {
+    wait.kind = RoutineWait::Kind::Realtime;
+    wait.frame = Frame();
+    wait.until = Engine::Current().time().realtime + std::max(0.0f, w.seconds);
+    return {};
+}
+Routine::promise_type::Suspend Routine::promise_type::await_transform(WaitUntil w) {
+    wait = {RoutineWait::Kind::Predicate, Frame(), 0, std::move(w.predicate)};
+    return {};
+}
+Routine::promise_type::Suspend Routine::promise_type::await_transform(WaitWhile w) {
+    auto predicate = std::move(w.predicate);
+    wait = {RoutineWait::Kind::Predicate, Frame(), 0, [predicate] { return !predicate(); }};
+    return {};
+}
+Routine::promise_type::Suspend Routine::promise_type::await_transform(EndOfFrame) {
+    wait.kind = RoutineWait::Kind::EndOfFrame;
+    wait.frame = Frame();
+    Engine::Current().endOfFrameWaiters_++;
+    return {};
+}
+Routine::promise_type::Suspend Routine::promise_type::await_transform(NextFixedStep) {
+    wait.kind = RoutineWait::Kind::FixedStep;
+    wait.frame = Frame();
+    Engine::Current().fixedStepWaiters_++;
+    return {};
+}
+Routine::promise_type::Suspend Routine::promise_type::await_transform(Routine child) {
+    Engine& engine = Engine::Current();
+    Behaviour* owner = nullptr;
+    for (auto& r : engine.routines_)
+        if (r->id == id) owner = r->owner;
+    Routine::Handle handle = child.Release();
+    if (!handle) return {true};
+    auto entry = std::make_unique<Engine::RoutineEntry>();
+    entry->id = engine.nextRoutine_++;
+    entry->handle = handle;
+    entry->owner = owner;
+    if (owner) entry->ownerLife = owner->Life();
+    entry->parent = id;
+    handle.promise().id = entry->id;
+    RoutineHandle childId = entry->id;
+    engine.routines_.push_back(std::move(entry));
+    engine.ResumeEntry(engine.routines_.size() - 1);
+    if (!engine.IsRoutineRunning(childId)) return {true};
+    wait = {RoutineWait::Kind::Child, Frame(), 0, {}, childId};
+    return {};
+}
+
+Routine& Routine::operator=(Routine&& other) noexcept {
+    if (this != &other) {
+        if (handle_) handle_.destroy();
+        handle_ = other.handle_;
+        other.handle_ = {};
+    }
+    return *this;
+}
+
+Routine::~Routine() {
+    if (handle_) handle_.destroy();
+}
+
+// ---- delayed calls ----
+
+int Engine::AddDelayedCall(const Object* owner, const std::string& name, float delay, float interval,
+                           bool unscaled, std::function<void()> call) {
+    auto d = std::make_unique<DelayedCall>();
+    d->id = nextDelayedCall_++;
+    d->owner = owner;
+    if (owner) d->ownerLife = owner->Life();
+    d->name = name;
+    d->unscaled = unscaled;
+    d->due = (unscaled ? time_.realtime : time_.time) + std::max(0.0f, delay);
+    d->interval = interval;
+    d->addedFrame = time_.frameCount;
+    d->call = std::move(call);
+    int id = d->id;
+    delayedCalls_.push_back(std::move(d));
+    return id;
+}
+
+void Engine::CancelDelayedCalls(const Object* owner, const std::string* name) {
+    for (auto& d : delayedCalls_)
+        if (d->owner == owner && (!name || d->name == *name)) d->cancelled = true;
+}
+
+void Engine::CancelDelayedCall(int handle) {
+    for (auto& d : delayedCalls_)
+        if (d->id == handle) d->cancelled = true;
+}
+
+bool Engine::HasDelayedCall(const Object* owner, const std::string& name) const {
+    for (auto& d : delayedCalls_)
+        if (!d->cancelled && d->owner == owner && d->name == name) return true;
+    return false;
+}
+
+void Engine::RunDelayedCalls() {
+    std::vector<DelayedCall*> due;
+    for (auto& d : delayedCalls_) {
+        if (d->cancelled) continue;
+        if (d->owner && d->ownerLife.expired()) {
+            d->cancelled = true;
+            continue;
+        }
+        double now = d->unscaled ? time_.realtime : time_.time;
+        if (d->addedFrame < time_.frameCount && now + kTimeSlack >= d->due) due.push_back(d.get());
+    }
+    std::stable_sort(due.begin(), due.end(), [](const DelayedCall* a, const DelayedCall* b) { return a->due < b->due; });
+    for (DelayedCall* d : due) {
+        if (d->cancelled || (d->owner && d->ownerLife.expired())) continue;
+        auto call = d->call;  // the call may cancel or add delayed calls
+        if (d->interval > 0)
+            d->due += d->interval;
+        else
+            d->cancelled = true;
+        try {
+            call();
+        } catch (const std::exception& e) {
+            platform::Log::Exception("Delayed call '" + d->name + "': " + e.what());
+        }
+    }
+}
+
+// ---- application ----
+
+void Engine::SendApplicationPause(bool paused) {
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->enableCalled_) CallGuarded(b, "OnApplicationPause", [b, paused] { b->OnApplicationPause(paused); });
+    }
+    applicationPaused.Invoke(paused);
+}
+
+void Engine::SendApplicationQuit() {
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->enableCalled_) CallGuarded(b, "OnApplicationQuit", [b] { b->OnApplicationQuit(); });
+    }
+    applicationQuitting.Invoke();
+}
+
+}  // namespace engine

@@ -1,0 +1,472 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/GuardedCall.h"
+
+#include "engine/core/PhysicsReceivers.h"
+
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <typeinfo>
+
+#include "engine/physics/Collider.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Rigidbody.h"
+#include "platform/Log.h"
+
+namespace engine {
+namespace {
+
+using geometry::ConvexShape;
+
+constexpr float kSkin = 0.01f;     // surfaces this close count as touching
+constexpr float kSlop = 0.001f;    // overlap left alone by the position correction
+constexpr float kFriction = 0.6f;  // one coefficient for every pair
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 2;
+constexpr int kMaxSubsteps = 8;
+
+bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+void Translate(ConvexShape& shape, Vec3 delta) {
+    for (int i = 0; i < shape.vertexCount; ++i) shape.vertices[static_cast<size_t>(i)] += delta;
+    shape.centre += delta;
+}
+
+Bounds Grow(Bounds b, float amount) {
+    b.extents += Vec3{amount, amount, amount};
+    return b;
+}
+
+
+}  // namespace
+
+struct PhysicsWorld::Entry {
+    Collider* collider = nullptr;
+    int body = -1;
+    bool trigger = false;
+    std::vector<ConvexShape> shapes;
+    Bounds bounds;
+};
+
+struct PhysicsWorld::Body {
+    Rigidbody* rigidbody = nullptr;
+    bool dynamic = false;
+    float inverseMass = 0;
+    Vec3 velocity;      // dynamic: being solved; kinematic: from MovePosition
+    Vec3 stepVelocity;  // before this step's contacts
+    std::vector<int> entries;
+};
+
+struct PhysicsWorld::SolverContact {
+    int entryA = 0, entryB = 0;
+    size_t shapeA = 0, shapeB = 0;
+    int bodyA = 0, bodyB = -1;  // bodyA is always dynamic
+    geometry::Contact contact;
+    float normalImpulse = 0;
+    Vec3 tangentImpulse;
+};
+
+// ---- registration ----
+
+void PhysicsWorld::Register(Collider* collider) {
+    auto at = std::lower_bound(colliders_.begin(), colliders_.end(), collider, [](const Collider* a, const Collider* b) {
+        return a->GetInstanceID() < b->GetInstanceID();
+    });
+    if (at == colliders_.end() || *at != collider) colliders_.insert(at, collider);
+    boundsVersion_ = ~0ull;
+}
+
+void PhysicsWorld::Unregister(Collider* collider) {
+    std::erase(colliders_, collider);
+    boundsVersion_ = ~0ull;
+}
+
+const std::vector<Bounds>& PhysicsWorld::ColliderBounds() const {
+    if (boundsVersion_ != Transform::changeCount() || boundsCache_.size() != colliders_.size()) {
+        boundsCache_.clear();
+        for (const Collider* c : colliders_) boundsCache_.push_back(c->bounds());
+        boundsVersion_ = Transform::changeCount();
+    }
+    return boundsCache_;
+}
+
+void PhysicsWorld::Register(Rigidbody* body) {
+    auto at = std::lower_bound(bodies_.begin(), bodies_.end(), body, [](const Rigidbody* a, const Rigidbody* b) {
+        return a->GetInstanceID() < b->GetInstanceID();
+    });
+    if (at == bodies_.end() || *at != body) bodies_.insert(at, body);
+}
+
+void PhysicsWorld::Unregister(Rigidbody* body) { std::erase(bodies_, body); }
+
+// ---- settings ----
+
+void PhysicsWorld::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
+    if (!a || !b) {
+        platform::Log::Error("Physics.IgnoreCollision needs two colliders; nothing changed.");
+        return;
+    }
+    PairKey key = std::minmax(a->GetInstanceID(), b->GetInstanceID());
+    if (ignore)
+        ignoredPairs_.insert(key);
+    else
+        ignoredPairs_.erase(key);
+}
+
+bool PhysicsWorld::IsIgnored(const Collider* a, const Collider* b) const {
+    if (!a || !b) return false;
+    return ignoredPairs_.count(std::minmax(a->GetInstanceID(), b->GetInstanceID())) > 0;
+}
+
+bool PhysicsWorld::MayTouch(const Collider* a, const Collider* b) const {
+    return layerCollisions.Collides(a->gameObject()->layer(), b->gameObject()->layer()) && !IsIgnored(a, b);
+}
+
+bool PhysicsWorld::HitsTriggers(QueryTriggerInteraction triggers) const {
+    return triggers == QueryTriggerInteraction::Collide ||
+           (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
+}
+
+// ---- queries ----
+
+std::vector<RaycastHit> PhysicsWorld::CastAll(Vec3 origin, Vec3 direction, float radius, float maxDistance,
+                                              int layerMask, QueryTriggerInteraction triggers,
+                                              const char* operation) const {
+    std::vector<RaycastHit> hits;
+    if (!Finite(origin) || !Finite(direction)) {
+        platform::Log::Error(std::string("Physics.") + operation + ": origin and direction must be finite; nothing is cast.");
+        return hits;
+    }
+    if (direction.SqrMagnitude() < 1e-12f) {
+        platform::Log::Error(std::string("Physics.") + operation + ": the direction is zero; nothing is cast.");
+        return hits;
+    }
+    if (!(maxDistance >= 0)) {
+        platform::Log::Error(std::string("Physics.") + operation + ": the distance must be 0 or more; nothing is cast.");
+        return hits;
+    }
+    if (!(radius >= 0) || !std::isfinite(radius)) {
+        platform::Log::Error(std::string("Physics.") + operation + ": the radius must be 0 or more; nothing is cast.");
+        return hits;
+    }
+    Vec3 d = direction / direction.Magnitude();
+    bool withTriggers = HitsTriggers(triggers);
+    const std::vector<Bounds>& bounds = ColliderBounds();
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        Collider* c = colliders_[i];
+        if ((layerMask & (1 << c->gameObject()->layer())) == 0) continue;
+        if (c->isTrigger() && !withTriggers) continue;
+        if (!geometry::RayMeetsBounds(Grow(bounds[i], radius), origin, d, maxDistance)) continue;
+        geometry::CastHit h;
+        if (c->Cast(origin, d, radius, maxDistance, h) != geometry::CastResult::Hit) continue;
+        RaycastHit hit;
+        hit.point = h.point;
+        hit.normal = h.normal;
+        hit.distance = h.distance;
+        hit.collider = c;
+        hits.push_back(hit);
+    }
+    // Colliders are visited in creation order, so a stable sort keeps that order between equal distances.
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return hits;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapBox(Vec3 center, Vec3 halfExtents, int layerMask,
+                                                QueryTriggerInteraction triggers) const {
+    std::vector<Collider*> found;
+    if (!Finite(center) || !Finite(halfExtents) || halfExtents.x < 0 || halfExtents.y < 0 || halfExtents.z < 0) {
+        platform::Log::Error("Physics.OverlapBox: the centre must be finite and the half extents 0 or more; nothing is found.");
+        return found;
+    }
+    geometry::Obb box;
+    box.center = center;
+    box.half = halfExtents;
+    ConvexShape query = ConvexShape::Box(box);
+    Bounds queryBounds(center, halfExtents * 2.0f);
+    bool withTriggers = HitsTriggers(triggers);
+    std::vector<ConvexShape> shapes;
+    const std::vector<Bounds>& bounds = ColliderBounds();
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        Collider* c = colliders_[i];
+        if ((layerMask & (1 << c->gameObject()->layer())) == 0) continue;
+        if (c->isTrigger() && !withTriggers) continue;
+        if (!bounds[i].Intersects(queryBounds)) continue;
+        shapes.clear();
+        c->AppendWorldShapes(shapes);
+        for (const ConvexShape& s : shapes) {
+            if (!s.bounds().Intersects(queryBounds) || !geometry::Overlap(query, s)) continue;
+            found.push_back(c);
+            break;
+        }
+    }
+    return found;
+}
+
+// ---- the step ----
+
+void PhysicsWorld::OnFixedStep(float dt) {
+    if (dt <= 0 || (colliders_.empty() && bodies_.empty())) return;
+
+    std::vector<Body> bodies;
+    std::map<const Rigidbody*, int> bodyIndex;
+    for (Rigidbody* rb : bodies_) {
+        Body b;
+        b.rigidbody = rb;
+        b.dynamic = !rb->isKinematic();
+        b.inverseMass = b.dynamic ? 1.0f / rb->mass() : 0.0f;
+        if (rb->pendingMove_) {
+            Vec3 from = rb->position();
+            rb->transform()->SetPosition(*rb->pendingMove_);
+            if (!b.dynamic) b.velocity = (*rb->pendingMove_ - from) / dt;
+            rb->pendingMove_.reset();
+        }
+        if (b.dynamic) {
+            Vec3 v = rb->velocity_ + rb->pendingVelocityChange_ + rb->pendingForce_ * dt;
+            if (rb->useGravity_) v += gravity * dt;
+            v *= 1.0f / (1.0f + rb->drag_ * dt);
+            b.velocity = v;
+        }
+        rb->pendingForce_ = {};
+        rb->pendingVelocityChange_ = {};
+        b.stepVelocity = b.velocity;
+        bodyIndex[rb] = static_cast<int>(bodies.size());
+        bodies.push_back(b);
+    }
+
+    std::vector<Entry> entries;
+    entries.reserve(colliders_.size());
+    for (Collider* c : colliders_) {
+        Entry e;
+        e.collider = c;
+        e.trigger = c->isTrigger();
+        if (Rigidbody* rb = c->attachedRigidbody()) {
+            auto it = bodyIndex.find(rb);
+            if (it != bodyIndex.end()) e.body = it->second;
+        }
+        c->AppendWorldShapes(e.shapes);
+        e.bounds = c->bounds();
+        if (e.body >= 0) bodies[static_cast<size_t>(e.body)].entries.push_back(static_cast<int>(entries.size()));
+        entries.push_back(std::move(e));
+    }
+
+    // Split the step so no body moves more than half its thickness at once.
+    int substeps = 1;
+    for (const Body& b : bodies) {
+        if (!b.dynamic) continue;
+        float thickness = Mathf::Infinity;
+        for (int e : b.entries)
+            for (const ConvexShape& s : entries[static_cast<size_t>(e)].shapes) thickness = std::min(thickness, s.thickness());
+        if (thickness == Mathf::Infinity) continue;
+        float travel = b.velocity.Magnitude() * dt;
+        substeps = std::max(substeps, static_cast<int>(std::ceil(travel / (0.5f * std::max(thickness, 0.02f)))));
+    }
+    substeps = std::min(substeps, kMaxSubsteps);
+    for (int i = 0; i < substeps; ++i) Substep(entries, bodies, dt / static_cast<float>(substeps));
+
+    for (Body& b : bodies)
+        if (b.dynamic) b.rigidbody->velocity_ = b.velocity;
+
+    std::map<PairKey, Touch> now = FindTouches(entries, bodies);
+    std::map<PairKey, Touch> before;
+    before.swap(touching_);
+    touching_ = now;
+
+    ReportTouchChanges<Phase>(before, now, [this](const Touch& touch, Phase phase) { Report(touch, phase); });
+}
+
+void PhysicsWorld::Substep(std::vector<Entry>& entries, std::vector<Body>& bodies, float h) {
+    auto velocityOf = [&](int body) { return body < 0 ? Vec3{} : bodies[static_cast<size_t>(body)].velocity; };
+    auto inverseMassOf = [&](int body) { return body < 0 ? 0.0f : bodies[static_cast<size_t>(body)].inverseMass; };
+
+    // Contacts of every dynamic body with the solids around it, including those it will reach this substep.
+    std::vector<SolverContact> contacts;
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        if (!bodies[i].dynamic) continue;
+        for (int ea : bodies[i].entries) {
+            const Entry& a = entries[static_cast<size_t>(ea)];
+            if (a.trigger) continue;
+            for (size_t eb = 0; eb < entries.size(); ++eb) {
+                const Entry& b = entries[eb];
+                if (b.trigger || b.body == static_cast<int>(i)) continue;
+                if (b.body >= 0 && bodies[static_cast<size_t>(b.body)].dynamic && b.body < static_cast<int>(i)) continue;
+                if (!MayTouch(a.collider, b.collider)) continue;
+                float margin = (bodies[i].velocity - velocityOf(b.body)).Magnitude() * h + kSkin;
+                if (!Grow(a.bounds, margin).Intersects(b.bounds)) continue;
+                for (size_t sa = 0; sa < a.shapes.size(); ++sa) {
+                    for (size_t sb = 0; sb < b.shapes.size(); ++sb) {
+                        SolverContact c;
+                        if (!geometry::Collide(a.shapes[sa], b.shapes[sb], margin, c.contact)) continue;
+                        c.entryA = ea;
+                        c.entryB = static_cast<int>(eb);
+                        c.shapeA = sa;
+                        c.shapeB = sb;
+                        c.bodyA = static_cast<int>(i);
+                        c.bodyB = b.body;
+                        contacts.push_back(c);
+                    }
+                }
+            }
+        }
+    }
+
+    // Velocities: no approach beyond the gap that closes during this substep, Coulomb friction.
+    for (int iteration = 0; iteration < kVelocityIterations; ++iteration) {
+        for (SolverContact& c : contacts) {
+            Body& a = bodies[static_cast<size_t>(c.bodyA)];
+            bool bMoves = c.bodyB >= 0 && bodies[static_cast<size_t>(c.bodyB)].dynamic;
+            float invA = a.inverseMass, invB = bMoves ? inverseMassOf(c.bodyB) : 0.0f;
+            float invSum = invA + invB;
+            if (invSum <= 0) continue;
+            Vec3 n = c.contact.normal;
+            Vec3 relative = a.velocity - velocityOf(c.bodyB);
+            float allowed = c.contact.separation > 0 ? -c.contact.separation / h : 0.0f;
+            float impulse = (allowed - Vec3::Dot(relative, n)) / invSum;
+            float total = std::max(c.normalImpulse + impulse, 0.0f);
+            impulse = total - c.normalImpulse;
+            c.normalImpulse = total;
+            a.velocity += n * (impulse * invA);
+            if (bMoves) bodies[static_cast<size_t>(c.bodyB)].velocity -= n * (impulse * invB);
+
+            relative = a.velocity - velocityOf(c.bodyB);
+            Vec3 tangential = relative - n * Vec3::Dot(relative, n);
+            Vec3 wanted = c.tangentImpulse - tangential / invSum;
+            float limit = kFriction * c.normalImpulse;
+            float size = wanted.Magnitude();
+            if (size > limit) wanted = size > 0 ? wanted * (limit / size) : Vec3{};
+            Vec3 delta = wanted - c.tangentImpulse;
+            c.tangentImpulse = wanted;
+            a.velocity += delta * invA;
+            if (bMoves) bodies[static_cast<size_t>(c.bodyB)].velocity -= delta * invB;
+        }
+    }
+
+    auto move = [&](int body, Vec3 delta) {
+        if (delta.SqrMagnitude() == 0) return;
+        Body& b = bodies[static_cast<size_t>(body)];
+        b.rigidbody->transform()->SetPosition(b.rigidbody->transform()->position() + delta);
+        for (int e : b.entries) {
+            Entry& entry = entries[static_cast<size_t>(e)];
+            for (ConvexShape& s : entry.shapes) Translate(s, delta);
+            entry.bounds.center += delta;
+        }
+    };
+    for (size_t i = 0; i < bodies.size(); ++i)
+        if (bodies[i].dynamic) move(static_cast<int>(i), bodies[i].velocity * h);
+
+    // Positions: push out what still overlaps, shared by the bodies' inverse masses.
+    for (int iteration = 0; iteration < kPositionIterations; ++iteration) {
+        for (const SolverContact& c : contacts) {
+            geometry::Contact now;
+            const Entry& a = entries[static_cast<size_t>(c.entryA)];
+            const Entry& b = entries[static_cast<size_t>(c.entryB)];
+            if (!geometry::Collide(a.shapes[c.shapeA], b.shapes[c.shapeB], 0.0f, now)) continue;
+            float depth = -now.separation - kSlop;
+            if (depth <= 0) continue;
+            bool bMoves = c.bodyB >= 0 && bodies[static_cast<size_t>(c.bodyB)].dynamic;
+            float invA = bodies[static_cast<size_t>(c.bodyA)].inverseMass, invB = bMoves ? inverseMassOf(c.bodyB) : 0.0f;
+            move(c.bodyA, now.normal * (depth * invA / (invA + invB)));
+            if (bMoves) move(c.bodyB, now.normal * (-depth * invB / (invA + invB)));
+        }
+    }
+}
+
+std::map<PhysicsWorld::PairKey, PhysicsWorld::Touch> PhysicsWorld::FindTouches(const std::vector<Entry>& entries,
+                                                                              const std::vector<Body>& bodies) const {
+    std::map<PairKey, Touch> touches;
+    for (size_t ia = 0; ia < entries.size(); ++ia) {
+        const Entry& a = entries[ia];
+        if (a.body < 0) continue;
+        for (size_t ib = 0; ib < entries.size(); ++ib) {
+            const Entry& b = entries[ib];
+            if (ib == ia || b.body == a.body) continue;
+            PairKey key = std::minmax(a.collider->GetInstanceID(), b.collider->GetInstanceID());
+            if (touches.count(key)) continue;
+            bool trigger = a.trigger || b.trigger;
+            bool aDynamic = bodies[static_cast<size_t>(a.body)].dynamic;
+            bool bDynamic = b.body >= 0 && bodies[static_cast<size_t>(b.body)].dynamic;
+            if (!trigger && !aDynamic && !bDynamic) continue;
+            if (!MayTouch(a.collider, b.collider)) continue;
+            float margin = trigger ? 0.0f : kSkin;
+            if (!Grow(a.bounds, margin).Intersects(b.bounds)) continue;
+            bool found = false;
+            geometry::Contact best;
+            for (const ConvexShape& sa : a.shapes)
+                for (const ConvexShape& sb : b.shapes) {
+                    geometry::Contact c;
+                    if (!geometry::Collide(sa, sb, margin, c)) continue;
+                    if (!found || c.separation < best.separation) best = c;
+                    found = true;
+                }
+            if (!found) continue;
+            bool aIsLow = a.collider->GetInstanceID() == key.first;
+            const Entry& low = aIsLow ? a : b;
+            const Entry& high = aIsLow ? b : a;
+            if (!aIsLow) best.normal = -best.normal;
+            Touch t;
+            t.low = low.collider;
+            t.high = high.collider;
+            if (low.body >= 0) t.lowBody = bodies[static_cast<size_t>(low.body)].rigidbody;
+            if (high.body >= 0) t.highBody = bodies[static_cast<size_t>(high.body)].rigidbody;
+            t.trigger = trigger;
+            t.contact = best;
+            if (low.body >= 0) t.lowVelocity = bodies[static_cast<size_t>(low.body)].stepVelocity;
+            if (high.body >= 0) t.highVelocity = bodies[static_cast<size_t>(high.body)].stepVelocity;
+            touches.emplace(key, t);
+        }
+    }
+    return touches;
+}
+
+// ---- reports ----
+
+void PhysicsWorld::Report(const Touch& touch, Phase phase) {
+    if (!touch.low || !touch.high) return;
+    ReportSide(touch.low.get(), touch.lowBody.get(), touch.high.get(), touch.highBody.get(), touch, true, phase);
+    if (!touch.low || !touch.high) return;
+    ReportSide(touch.high.get(), touch.highBody.get(), touch.low.get(), touch.lowBody.get(), touch, false, phase);
+}
+
+void PhysicsWorld::ReportSide(Collider* self, Rigidbody* selfBody, Collider* other, Rigidbody* otherBody,
+                              const Touch& touch, bool selfIsLow, Phase phase) {
+    std::vector<Ref<Behaviour>> receivers = PhysicsReceivers(self, selfBody);
+    if (receivers.empty()) return;
+
+    Ref<Collider> otherRef(other);
+    Collision collision;
+    if (!touch.trigger) {
+        collision.collider = other;
+        collision.thisCollider = self;
+        collision.rigidbody = otherBody;
+        collision.relativeVelocity = selfIsLow ? touch.highVelocity - touch.lowVelocity : touch.lowVelocity - touch.highVelocity;
+        if (phase != Phase::Exit) {
+            ContactPoint point;
+            point.point = touch.contact.point;
+            point.normal = selfIsLow ? touch.contact.normal : -touch.contact.normal;
+            point.separation = touch.contact.separation;
+            collision.contacts.push_back(point);
+        }
+    }
+    for (auto& ref : receivers) {
+        Behaviour* b = ref.get();
+        if (!b || !otherRef || !b->gameObject()->activeInHierarchy()) continue;
+        if (touch.trigger) {
+            switch (phase) {
+                case Phase::Enter: CallGuarded(b, "OnTriggerEnter", [&] { b->OnTriggerEnter(other); }); break;
+                case Phase::Stay: CallGuarded(b, "OnTriggerStay", [&] { b->OnTriggerStay(other); }); break;
+                case Phase::Exit: CallGuarded(b, "OnTriggerExit", [&] { b->OnTriggerExit(other); }); break;
+            }
+        } else {
+            switch (phase) {
+                case Phase::Enter: CallGuarded(b, "OnCollisionEnter", [&] { b->OnCollisionEnter(collision); }); break;
+                case Phase::Stay: CallGuarded(b, "OnCollisionStay", [&] { b->OnCollisionStay(collision); }); break;
+                case Phase::Exit: CallGuarded(b, "OnCollisionExit", [&] { b->OnCollisionExit(collision); }); break;
+            }
+        }
+    }
+}
+
+}  // namespace engine

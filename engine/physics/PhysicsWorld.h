@@ -1,0 +1,95 @@
+#pragma once
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "engine/physics/CollisionGeometry.h"
+#include "engine/core/EngineModule.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Object.h"
+#include "engine/physics/Physics.h"
+
+namespace engine {
+
+class Behaviour;
+
+/// The 3D world of the current engine: the enabled colliders and bodies, the fixed-step
+/// integrator and the contact and trigger reports. Reached through Physics; colliders and
+/// bodies register themselves while enabled and active.
+///
+/// Each fixed step: kinematic bodies take their MovePosition targets; dynamic bodies gain
+/// gravity and forces, meet the solids around them (no rotation, no bounce, friction 0.6) and
+/// move; then every pair's contact state is compared with the last step's and reported.
+/// Contacts (OnCollision*) need a dynamic body on one side and two solid colliders; triggers
+/// (OnTrigger*) need a body of any kind on one side. Reports run after the whole step, pair by
+/// pair in creation order of the colliders, the older collider's object first; each reaches
+/// every behaviour (enabled or not) on the collider's object and, when different, on its body's
+/// object. A pair that ends because a collider was destroyed is not reported.
+class PhysicsWorld : public EngineModule {
+public:
+    /// Called by colliders and bodies as they are enabled and disabled.
+    void Register(Collider* collider);
+    void Unregister(Collider* collider);
+    void Register(Rigidbody* body);
+    void Unregister(Rigidbody* body);
+    /// Registered colliders in creation order.
+    const std::vector<Collider*>& colliders() const { return colliders_; }
+
+    /// Moves the bodies and reports contacts (see the class comment).
+    void OnFixedStep(float fixedDeltaTime) override;
+
+    /// Every hit of a ray (`radius` 0) or swept sphere, nearest first; `operation` names the caller in errors.
+    std::vector<RaycastHit> CastAll(Vec3 origin, Vec3 direction, float radius, float maxDistance, int layerMask,
+                                    QueryTriggerInteraction triggers, const char* operation) const;
+    /// Colliders overlapping a world-aligned box, in creation order.
+    std::vector<Collider*> OverlapBox(Vec3 center, Vec3 halfExtents, int layerMask,
+                                      QueryTriggerInteraction triggers) const;
+
+    /// Pairs switched off by Physics::IgnoreCollision, kept by creation ids.
+    void IgnoreCollision(Collider* a, Collider* b, bool ignore);
+    bool IsIgnored(const Collider* a, const Collider* b) const;
+    /// Layers and ignored pairs allow the two colliders to touch.
+    bool MayTouch(const Collider* a, const Collider* b) const;
+
+    Vec3 gravity{0, -9.81f, 0};
+    bool queriesHitTriggers = true;
+    LayerCollisionMatrix layerCollisions;
+
+private:
+    struct Entry;
+    struct Body;
+    struct SolverContact;
+    struct Touch {
+        Ref<Collider> low, high;  // by creation
+        Ref<Rigidbody> lowBody, highBody;
+        bool trigger = false;
+        geometry::Contact contact;  // normal points towards `low`
+        Vec3 lowVelocity, highVelocity;
+    };
+    using PairKey = std::pair<int, int>;
+    enum class Phase { Enter, Stay, Exit };
+
+    /// Whether a query with this trigger mode sees triggers.
+    bool HitsTriggers(QueryTriggerInteraction triggers) const;
+    /// One integration substep of `h` seconds: contacts, velocities, positions.
+    void Substep(std::vector<Entry>& entries, std::vector<Body>& bodies, float h);
+    /// Every touching or overlapping pair after the step, by creation ids.
+    std::map<PairKey, Touch> FindTouches(const std::vector<Entry>& entries, const std::vector<Body>& bodies) const;
+    /// Calls the hooks of both sides of a pair, the older collider first.
+    void Report(const Touch& touch, Phase phase);
+    void ReportSide(Collider* self, Rigidbody* selfBody, Collider* other, Rigidbody* otherBody, const Touch& touch,
+                    bool selfIsLow, Phase phase);
+
+    /// World bounds of every collider, in colliders_ order, recomputed only after something moved.
+    const std::vector<Bounds>& ColliderBounds() const;
+
+    std::vector<Collider*> colliders_;
+    mutable std::vector<Bounds> boundsCache_;
+    mutable unsigned long long boundsVersion_ = ~0ull;
+    std::vector<Rigidbody*> bodies_;
+    std::set<PairKey> ignoredPairs_;
+    std::map<PairKey, Touch> touching_;
+};
+
+}  // namespace engine

@@ -1,0 +1,865 @@
+#include "engine/physics2d/Physics2DWorld.h"
+
+#include "engine/core/GuardedCall.h"
+
+#include "engine/core/PhysicsReceivers.h"
+
+#include <box2d/b2_distance.h>
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <typeinfo>
+
+#include "engine/physics2d/Collider2D.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics2d/Joint2D.h"
+#include "engine/physics2d/Rigidbody2D.h"
+#include "platform/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+constexpr float kTouchGap = 1e-5f;         // shapes this close overlap
+constexpr float kPoseTolerance = 1e-4f;    // a child collider's pose on its body may drift this much
+constexpr float kMinCircleRadius = 1e-4f;
+
+Collider2D* ColliderOf(const b2Fixture* fixture) {
+    // b2Fixture offers its user data only through a non-const accessor.
+    return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(fixture)->GetUserData().pointer);
+}
+
+float ZAngle(Quat q) { return std::atan2(2.0f * (q.w * q.z + q.x * q.y), 1.0f - 2.0f * (q.y * q.y + q.z * q.z)); }
+
+b2Vec2 B2(Vec2 v) { return {v.x, v.y}; }
+Vec2 V2(b2Vec2 v) { return {v.x, v.y}; }
+
+float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+
+// A fixture in world coordinates: polygon corners (radius 0) or a circle (one point and its radius).
+struct WorldShape {
+    b2Vec2 v[b2_maxPolygonVertices];
+    b2Vec2 n[b2_maxPolygonVertices];
+    int count = 0;
+    float radius = 0;
+};
+
+WorldShape ShapeOf(const b2Fixture* fixture) {
+    WorldShape s;
+    const b2Transform& xf = fixture->GetBody()->GetTransform();
+    const b2Shape* shape = fixture->GetShape();
+    if (shape->GetType() == b2Shape::e_circle) {
+        auto* circle = static_cast<const b2CircleShape*>(shape);
+        s.v[0] = b2Mul(xf, circle->m_p);
+        s.count = 1;
+        s.radius = circle->m_radius;
+    } else {
+        auto* poly = static_cast<const b2PolygonShape*>(shape);
+        s.count = poly->m_count;
+        for (int i = 0; i < poly->m_count; ++i) {
+            s.v[i] = b2Mul(xf, poly->m_vertices[i]);
+            s.n[i] = b2Mul(xf.q, poly->m_normals[i]);
+        }
+    }
+    return s;
+}
+
+// Gap between two shapes (0 when they overlap), with the nearest points.
+float Gap(const WorldShape& a, const WorldShape& b, b2Vec2* pointA = nullptr, b2Vec2* pointB = nullptr) {
+    b2DistanceInput input;
+    input.proxyA.Set(a.v, a.count, a.radius);
+    input.proxyB.Set(b.v, b.count, b.radius);
+    input.transformA.SetIdentity();
+    input.transformB.SetIdentity();
+    input.useRadii = true;
+    b2SimplexCache cache;
+    cache.count = 0;
+    b2DistanceOutput output;
+    b2Distance(&output, &cache, &input);
+    if (pointA) *pointA = output.pointA;
+    if (pointB) *pointB = output.pointB;
+    return output.distance;
+}
+
+// Ray against a circle from outside; t along the unit direction.
+bool RayCircle(Vec2 o, Vec2 d, Vec2 c, float r, float& t) {
+    Vec2 m = o - c;
+    float b = Vec2::Dot(m, d), cc = Vec2::Dot(m, m) - r * r;
+    if (cc <= 0 || b > 0) return false;
+    float disc = b * b - cc;
+    if (disc < 0) return false;
+    t = std::max(0.0f, -b - std::sqrt(disc));
+    return true;
+}
+
+bool RaySegment(Vec2 o, Vec2 d, Vec2 p, Vec2 q, float& t) {
+    Vec2 e = q - p;
+    float denom = Cross(d, e);
+    if (std::fabs(denom) < 1e-12f) return false;
+    Vec2 w = p - o;
+    float s = Cross(w, e) / denom, u = Cross(w, d) / denom;
+    if (s < 0 || u < 0 || u > 1) return false;
+    t = s;
+    return true;
+}
+
+// A circle of `radius` swept from `o` along unit `d` against a shape it does not yet touch.
+bool SweepCircle(const WorldShape& shape, float radius, Vec2 o, Vec2 d, float& bestT, Vec2& bestNormal) {
+    bool hit = false;
+    auto keep = [&](float t, Vec2 normal) {
+        if (!hit || t < bestT) {
+            bestT = t;
+            bestNormal = normal;
+            hit = true;
+        }
+    };
+    float t;
+    if (shape.count == 1) {
+        Vec2 c = V2(shape.v[0]);
+        if (RayCircle(o, d, c, shape.radius + radius, t)) keep(t, (o + d * t - c).Normalized());
+        return hit;
+    }
+    for (int i = 0; i < shape.count; ++i) {
+        Vec2 n = V2(shape.n[i]);
+        if (Vec2::Dot(n, d) >= 0) continue;
+        Vec2 a = V2(shape.v[i]) + n * radius, b = V2(shape.v[(i + 1) % shape.count]) + n * radius;
+        if (RaySegment(o, d, a, b, t)) keep(t, n);
+    }
+    for (int i = 0; i < shape.count; ++i) {
+        Vec2 c = V2(shape.v[i]);
+        if (radius > 0 && RayCircle(o, d, c, radius, t)) keep(t, (o + d * t - c).Normalized());
+    }
+    return hit;
+}
+
+
+template <class T>
+void InsertByCreation(std::vector<T*>& list, T* item) {
+    auto at = std::lower_bound(list.begin(), list.end(), item,
+                               [](const T* a, const T* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+    if (at == list.end() || *at != item) list.insert(at, item);
+}
+
+}  // namespace
+
+// Box2D's callbacks only take notes; nothing of the engine runs inside a step.
+class Physics2DWorld::Callbacks : public b2ContactListener, public b2ContactFilter, public b2DestructionListener {
+public:
+    explicit Callbacks(Physics2DWorld& owner) : owner_(owner) {}
+
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        Collider2D* ca = ColliderOf(a);
+        Collider2D* cb = ColliderOf(b);
+        return ca && cb && owner_.MayTouch(ca, cb);
+    }
+    void BeginContact(b2Contact* contact) override {
+        ContactNote& note = owner_.notes_[contact];
+        note = {};
+        note.velocityA = V2(contact->GetFixtureA()->GetBody()->GetLinearVelocity());
+        note.velocityB = V2(contact->GetFixtureB()->GetBody()->GetLinearVelocity());
+    }
+    void EndContact(b2Contact* contact) override { owner_.notes_.erase(contact); }
+    void PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) override {
+        auto it = owner_.notes_.find(contact);
+        if (it == owner_.notes_.end()) return;
+        for (int i = 0; i < std::min(impulse->count, 2); ++i) {
+            it->second.normalImpulse[i] = std::max(it->second.normalImpulse[i], impulse->normalImpulses[i]);
+            it->second.tangentImpulse[i] = impulse->tangentImpulses[i];
+        }
+    }
+    void SayGoodbye(b2Joint* joint) override {
+        // A body went away and took its joints with it.
+        for (Joint2D* j : owner_.joints_)
+            if (j->joint_ == joint) {
+                j->joint_ = nullptr;
+                j->dirty_ = true;
+            }
+    }
+    void SayGoodbye(b2Fixture* fixture) override {
+        if (Collider2D* c = ColliderOf(fixture)) std::erase(c->fixtures_, fixture);
+    }
+
+private:
+    Physics2DWorld& owner_;
+};
+
+Physics2DWorld::Physics2DWorld()
+    : callbacks_(std::make_unique<Callbacks>(*this)), world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))) {
+    world_->SetContactListener(callbacks_.get());
+    world_->SetContactFilter(callbacks_.get());
+    world_->SetDestructionListener(callbacks_.get());
+    b2BodyDef ground;
+    ground_ = world_->CreateBody(&ground);
+}
+
+Physics2DWorld::~Physics2DWorld() {
+    // Whatever is still registered forgets its Box2D objects before the world frees them.
+    for (Collider2D* c : colliders_) {
+        c->body_ = nullptr;
+        c->fixtures_.clear();
+        c->attachedTo_ = nullptr;
+    }
+    for (Rigidbody2D* b : bodies_) b->body_ = nullptr;
+    for (Joint2D* j : joints_) j->joint_ = nullptr;
+    world_->SetContactListener(nullptr);
+    world_->SetDestructionListener(nullptr);
+    world_.reset();
+}
+
+// ---- registration ----
+
+void Physics2DWorld::Register(Collider2D* collider) { InsertByCreation(colliders_, collider); }
+
+void Physics2DWorld::Unregister(Collider2D* collider) {
+    if (collider->attachedTo_) collider->attachedTo_->massDirty_ = true;
+    DestroyFixtures(collider);
+    std::erase(colliders_, collider);
+}
+
+void Physics2DWorld::Register(Rigidbody2D* body) {
+    InsertByCreation(bodies_, body);
+    SyncBody(body);
+}
+
+void Physics2DWorld::Unregister(Rigidbody2D* body) {
+    std::erase(bodies_, body);
+    if (!body->body_) return;
+    body->velocity_ = V2(body->body_->GetLinearVelocity());
+    body->angularVelocity_ = body->body_->GetAngularVelocity();
+    for (Collider2D* c : colliders_)
+        if (c->attachedTo_ == body) DestroyFixtures(c);
+    for (Joint2D* j : joints_) {
+        if (j->joint_ && (j->madeOwn_ == body->body_ || j->madeConnected_ == body->body_)) {
+            world_->DestroyJoint(j->joint_);
+            j->joint_ = nullptr;
+            j->dirty_ = true;
+        }
+    }
+    world_->DestroyBody(body->body_);
+    body->body_ = nullptr;
+    body->massDirty_ = true;
+}
+
+void Physics2DWorld::Register(Joint2D* joint) {
+    InsertByCreation(joints_, joint);
+    joint->dirty_ = true;
+}
+
+void Physics2DWorld::Unregister(Joint2D* joint) {
+    if (joint->joint_) world_->DestroyJoint(joint->joint_);
+    joint->joint_ = nullptr;
+    joint->dirty_ = true;
+    std::erase(joints_, joint);
+}
+
+// ---- settings ----
+
+void Physics2DWorld::IgnoreCollision(Collider2D* a, Collider2D* b, bool ignore) {
+    if (!a || !b) {
+        platform::Log::Error("Physics2D.IgnoreCollision needs two colliders; nothing changed.");
+        return;
+    }
+    PairKey key = std::minmax(a->GetInstanceID(), b->GetInstanceID());
+    if (ignore)
+        ignoredPairs_.insert(key);
+    else
+        ignoredPairs_.erase(key);
+    for (b2Fixture* f : a->fixtures_) f->Refilter();
+}
+
+bool Physics2DWorld::IsIgnored(const Collider2D* a, const Collider2D* b) const {
+    if (!a || !b) return false;
+    return ignoredPairs_.count(std::minmax(a->GetInstanceID(), b->GetInstanceID())) > 0;
+}
+
+void Physics2DWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    layerCollisions_.Ignore(a, b, ignore);
+    for (Collider2D* c : colliders_)
+        for (b2Fixture* f : c->fixtures_) f->Refilter();
+}
+
+bool Physics2DWorld::MayTouch(const Collider2D* a, const Collider2D* b) const {
+    return layerCollisions_.Collides(a->gameObject()->layer(), b->gameObject()->layer()) && !IsIgnored(a, b);
+}
+
+Vec2 Physics2DWorld::gravity() const { return V2(world_->GetGravity()); }
+
+void Physics2DWorld::SetGravity(Vec2 gravity) {
+    if (!std::isfinite(gravity.x) || !std::isfinite(gravity.y)) {
+        platform::Log::Error("Physics2D.SetGravity needs a finite vector; gravity is not changed.");
+        return;
+    }
+    world_->SetGravity(B2(gravity));
+    for (Rigidbody2D* b : bodies_)
+        if (b->body_) b->body_->SetAwake(true);
+}
+
+bool Physics2DWorld::InWorld(const Collider2D* collider) const {
+    return collider->body_ && collider->body_->IsEnabled();
+}
+
+// ---- keeping Box2D in step with the engine objects ----
+
+void Physics2DWorld::Sync() {
+    for (Rigidbody2D* b : bodies_) SyncBody(b);
+    for (Collider2D* c : colliders_) SyncCollider(c);
+    for (Rigidbody2D* b : bodies_)
+        if (b->massDirty_) ApplyMass(b);
+    for (Joint2D* j : joints_) SyncJoint(j);
+}
+
+void Physics2DWorld::SyncBody(Rigidbody2D* rb) {
+    Transform* t = rb->transform();
+    Vec2 position = t->position().xy();
+    float angle = ZAngle(t->rotation());
+    if (!rb->body_) {
+        b2BodyDef def;
+        def.type = rb->bodyType_ == RigidbodyType2D::Dynamic
+                       ? b2_dynamicBody
+                       : (rb->bodyType_ == RigidbodyType2D::Kinematic ? b2_kinematicBody : b2_staticBody);
+        def.position = B2(position);
+        def.angle = angle;
+        def.linearVelocity = B2(rb->velocity_);
+        def.angularVelocity = rb->angularVelocity_;
+        def.linearDamping = rb->drag_;
+        def.angularDamping = rb->angularDrag_;
+        def.enabled = rb->simulated_;
+        rb->body_ = world_->CreateBody(&def);
+        rb->writtenPosition_ = position;
+        rb->writtenAngle_ = angle;
+        rb->massDirty_ = true;
+        return;
+    }
+    if (!(position == rb->writtenPosition_) || angle != rb->writtenAngle_) {
+        // Moved by code since the last step: teleport.
+        rb->body_->SetTransform(B2(position), angle);
+        rb->body_->SetAwake(true);
+        rb->writtenPosition_ = position;
+        rb->writtenAngle_ = angle;
+    }
+}
+
+void Physics2DWorld::SyncCollider(Collider2D* c) {
+    Rigidbody2D* rb = nullptr;
+    for (const Transform* t = c->transform(); t && !rb; t = t->parent())
+        for (auto& component : t->gameObject()->components())
+            if (auto* body = dynamic_cast<Rigidbody2D*>(component.get()); body && body->body_ && body->isActiveAndEnabled()) {
+                rb = body;
+                break;
+            }
+
+    Transform* t = c->transform();
+    Vec2 position = t->position().xy();
+    float angle = ZAngle(t->rotation());
+    Vec3 scale = t->lossyScale();
+    Collider2D::Built want;
+    if (rb && rb->gameObject() != c->gameObject()) {
+        b2Vec2 local = b2MulT(rb->body_->GetTransform(), B2(position));
+        want.position = V2(local);
+        want.angle = angle - rb->body_->GetAngle();
+    }
+    want.scale = {scale.x, scale.y};
+    want.trigger = c->isTrigger_;
+    want.friction = c->friction_;
+    want.bounciness = c->bounciness_;
+    want.version = c->shapeVersion_;
+
+    const Collider2D::Built& had = c->built_;
+    bool poseMoved = (want.position - had.position).Magnitude() > kPoseTolerance ||
+                     std::fabs(want.angle - had.angle) > kPoseTolerance;
+    bool same = !poseMoved && want.scale == had.scale && want.trigger == had.trigger &&
+                want.friction == had.friction && want.bounciness == had.bounciness && want.version == had.version;
+    bool sameBody = rb ? (c->attachedTo_ == rb && c->body_ == rb->body_) : c->ownsBody_;
+    if (!same || !sameBody) {
+        Rigidbody2D* before = c->attachedTo_;
+        DestroyFixtures(c);
+        if (before) before->massDirty_ = true;
+        if (rb) {
+            c->body_ = rb->body_;
+            c->attachedTo_ = rb;
+            rb->massDirty_ = true;
+        } else {
+            b2BodyDef def;
+            def.position = B2(position);
+            def.angle = angle;
+            c->body_ = world_->CreateBody(&def);
+            c->ownsBody_ = true;
+        }
+        c->built_ = want;
+        BuildFixtures(c, c->body_);
+        c->builtLayer_ = c->gameObject()->layer();
+    } else if (!rb) {
+        b2Vec2 at = c->body_->GetPosition();
+        if (at.x != position.x || at.y != position.y || c->body_->GetAngle() != angle) c->body_->SetTransform(B2(position), angle);
+    }
+    if (c->gameObject()->layer() != c->builtLayer_) {
+        for (b2Fixture* f : c->fixtures_) f->Refilter();
+        c->builtLayer_ = c->gameObject()->layer();
+    }
+}
+
+void Physics2DWorld::BuildFixtures(Collider2D* c, b2Body* body) {
+    const Collider2D::Built& pose = c->built_;
+    float cs = std::cos(pose.angle), sn = std::sin(pose.angle);
+    auto place = [&](Vec2 p) {
+        Vec2 scaled{p.x * pose.scale.x, p.y * pose.scale.y};
+        return b2Vec2{cs * scaled.x - sn * scaled.y + pose.position.x, sn * scaled.x + cs * scaled.y + pose.position.y};
+    };
+    std::vector<ColliderShape2D> shapes;
+    c->LocalShapes(shapes);
+    bool skipped = false;
+    for (const ColliderShape2D& s : shapes) {
+        b2FixtureDef def;
+        def.density = 1;
+        def.friction = c->friction_;
+        def.restitution = c->bounciness_;
+        def.isSensor = c->isTrigger_;
+        def.userData.pointer = reinterpret_cast<uintptr_t>(c);
+        if (s.circle) {
+            b2CircleShape circle;
+            circle.m_p = place(s.center);
+            circle.m_radius = s.radius * std::max(std::fabs(pose.scale.x), std::fabs(pose.scale.y));
+            if (circle.m_radius < kMinCircleRadius) {
+                skipped = true;
+                continue;
+            }
+            def.shape = &circle;
+            c->fixtures_.push_back(body->CreateFixture(&def));
+            continue;
+        }
+        // Box2D welds corners closer than half a slop and needs a real area; thinner pieces would turn into a unit box.
+        std::vector<b2Vec2> corners;
+        for (Vec2 p : s.points) {
+            b2Vec2 q = place(p);
+            bool close = false;
+            for (const b2Vec2& k : corners) close = close || (q - k).LengthSquared() < b2_linearSlop * b2_linearSlop;
+            if (!close) corners.push_back(q);
+        }
+        float area = 0, perimeter = 0;
+        for (size_t i = 0; i < corners.size(); ++i) {
+            const b2Vec2& a = corners[i];
+            const b2Vec2& b = corners[(i + 1) % corners.size()];
+            area += a.x * b.y - b.x * a.y;
+            perimeter += (b - a).Length();
+        }
+        area = std::fabs(area) * 0.5f;
+        if (corners.size() < 3 || corners.size() > b2_maxPolygonVertices || area < b2_linearSlop * perimeter * 0.5f) {
+            skipped = true;
+            continue;
+        }
+        b2PolygonShape polygon;
+        polygon.Set(corners.data(), static_cast<int32>(corners.size()));
+        def.shape = &polygon;
+        c->fixtures_.push_back(body->CreateFixture(&def));
+    }
+    if (skipped && !c->warnedShape_) {
+        c->warnedShape_ = true;
+        platform::Log::Warning("2D collider on '" + c->name() +
+                               "': a part of its shape is thinner than 0.005 units and takes no part in contacts, "
+                               "triggers or casts.");
+    }
+}
+
+void Physics2DWorld::DestroyFixtures(Collider2D* c) {
+    if (c->body_) {
+        for (b2Fixture* f : c->fixtures_) c->body_->DestroyFixture(f);
+        if (c->ownsBody_) world_->DestroyBody(c->body_);
+    }
+    c->fixtures_.clear();
+    c->body_ = nullptr;
+    c->ownsBody_ = false;
+    c->attachedTo_ = nullptr;
+    c->built_ = {};
+}
+
+void Physics2DWorld::ApplyMass(Rigidbody2D* rb) {
+    rb->massDirty_ = false;
+    if (!rb->body_ || rb->bodyType_ != RigidbodyType2D::Dynamic) return;
+    rb->body_->ResetMassData();
+    b2MassData data;
+    rb->body_->GetMassData(&data);
+    if (data.mass > 0) {
+        // Fixtures have density 1, so scaling by mass / area keeps the inertia's shape.
+        float ratio = rb->mass_ / data.mass;
+        data.I *= ratio;
+        data.mass = rb->mass_;
+    } else {
+        data.mass = rb->mass_;
+        data.center.SetZero();
+        data.I = 0;
+    }
+    rb->body_->SetMassData(&data);
+}
+
+void Physics2DWorld::SyncJoint(Joint2D* j) {
+    Rigidbody2D* ownBody = j->attachedRigidbody();
+    if (!ownBody || !ownBody->body_) {
+        if (j->joint_) {
+            world_->DestroyJoint(j->joint_);
+            j->joint_ = nullptr;
+        }
+        if (!j->warnedNoBody_) {
+            j->warnedNoBody_ = true;
+            platform::Log::Error("Joint2D on '" + j->name() +
+                                 "' needs an enabled Rigidbody2D on its own object; the joint does nothing until it has one.");
+        }
+        return;
+    }
+    Rigidbody2D* other = j->connectedBody_.get();
+    if (other == ownBody) {
+        if (!j->warnedNoBody_) {
+            j->warnedNoBody_ = true;
+            platform::Log::Error("Joint2D on '" + j->name() + "' is connected to its own body; it does nothing.");
+        }
+        return;
+    }
+    b2Body* own = ownBody->body_;
+    b2Body* connected = other && other->body_ ? other->body_ : ground_;
+    if (j->joint_ && (j->dirty_ || j->madeOwn_ != own || j->madeConnected_ != connected)) {
+        world_->DestroyJoint(j->joint_);
+        j->joint_ = nullptr;
+    }
+    if (j->joint_) return;
+    b2Joint* made = j->Create(*world_, connected, own);
+    made->GetUserData().pointer = reinterpret_cast<uintptr_t>(j);
+    j->joint_ = made;
+    j->madeOwn_ = own;
+    j->madeConnected_ = connected;
+    j->dirty_ = false;
+    own->SetAwake(true);
+}
+
+void Physics2DWorld::WriteBack() {
+    for (Rigidbody2D* rb : bodies_) {
+        if (!rb->body_ || !rb->simulated_ || rb->bodyType_ == RigidbodyType2D::Static) continue;
+        Transform* t = rb->transform();
+        b2Vec2 p = rb->body_->GetPosition();
+        float angle = rb->body_->GetAngle();
+        if (p.x != rb->writtenPosition_.x || p.y != rb->writtenPosition_.y) t->SetPosition({p.x, p.y, t->position().z});
+        // A body that did not turn keeps its authored rotation exactly.
+        if (std::fabs(angle - rb->writtenAngle_) > 1e-6f) t->SetRotation(Quat::Euler(0, 0, angle * Mathf::Rad2Deg));
+        rb->writtenPosition_ = t->position().xy();
+        rb->writtenAngle_ = ZAngle(t->rotation());
+    }
+}
+
+// ---- the step ----
+
+void Physics2DWorld::OnFixedStep(float dt) {
+    if (dt <= 0 || (colliders_.empty() && bodies_.empty() && joints_.empty() && touching_.empty())) return;
+    Sync();
+    world_->Step(dt, kVelocityIterations, kPositionIterations);
+    WriteBack();
+
+    std::map<PairKey, Touch> now = FindTouches();
+    FindTriggers(now);
+    std::map<PairKey, Touch> before;
+    before.swap(touching_);
+    touching_ = now;
+
+    ReportTouchChanges<Phase>(before, now, [this](const Touch& touch, Phase phase) { Report(touch, phase); });
+}
+
+std::map<Physics2DWorld::PairKey, Physics2DWorld::Touch> Physics2DWorld::FindTouches() {
+    std::map<PairKey, Touch> touches;
+    for (b2Contact* contact = world_->GetContactList(); contact; contact = contact->GetNext()) {
+        if (!contact->IsTouching() || !contact->IsEnabled()) continue;
+        b2Fixture* fa = contact->GetFixtureA();
+        b2Fixture* fb = contact->GetFixtureB();
+        if (fa->IsSensor() || fb->IsSensor()) continue;
+        Collider2D* ca = ColliderOf(fa);
+        Collider2D* cb = ColliderOf(fb);
+        if (!ca || !cb || ca == cb) continue;
+        PairKey key = std::minmax(ca->GetInstanceID(), cb->GetInstanceID());
+        bool aIsLow = ca->GetInstanceID() == key.first;
+        auto [it, added] = touches.try_emplace(key);
+        Touch& t = it->second;
+        auto note = notes_.find(contact);
+        if (added) {
+            t.low = aIsLow ? ca : cb;
+            t.high = aIsLow ? cb : ca;
+            t.lowBody = t.low->attachedTo_;
+            t.highBody = t.high->attachedTo_;
+            Vec2 va = note != notes_.end() ? note->second.velocityA : V2(fa->GetBody()->GetLinearVelocity());
+            Vec2 vb = note != notes_.end() ? note->second.velocityB : V2(fb->GetBody()->GetLinearVelocity());
+            t.lowVelocity = aIsLow ? va : vb;
+            t.highVelocity = aIsLow ? vb : va;
+        }
+        b2WorldManifold manifold;
+        contact->GetWorldManifold(&manifold);
+        int count = contact->GetManifold()->pointCount;
+        for (int i = 0; i < count && i < 2; ++i) {
+            ContactPoint2D point;
+            point.point = V2(manifold.points[i]);
+            // Box2D's normal runs from fixture A to B; ours points at the low collider.
+            point.normal = aIsLow ? -V2(manifold.normal) : V2(manifold.normal);
+            point.separation = manifold.separations[i];
+            if (note != notes_.end()) {
+                point.normalImpulse = note->second.normalImpulse[i];
+                point.tangentImpulse = note->second.tangentImpulse[i];
+            }
+            t.contacts.push_back(point);
+        }
+    }
+    for (auto& [key, t] : touches)
+        std::stable_sort(t.contacts.begin(), t.contacts.end(),
+                         [](const ContactPoint2D& a, const ContactPoint2D& b) { return a.separation < b.separation; });
+    return touches;
+}
+
+void Physics2DWorld::FindTriggers(std::map<PairKey, Touch>& touches) {
+    std::vector<Collider2D*> live;
+    std::vector<Bounds> bounds;
+    for (Collider2D* c : colliders_)
+        if (InWorld(c)) {
+            live.push_back(c);
+            bounds.push_back(c->bounds());
+        }
+    auto moves = [](const Collider2D* c) {
+        return c->attachedTo_ && c->attachedTo_->bodyType_ != RigidbodyType2D::Static && c->attachedTo_->simulated_;
+    };
+    for (size_t i = 0; i < live.size(); ++i) {
+        Collider2D* m = live[i];
+        if (!moves(m)) continue;
+        for (size_t k = 0; k < live.size(); ++k) {
+            Collider2D* o = live[k];
+            if (o == m || (o->attachedTo_ && o->attachedTo_ == m->attachedTo_)) continue;
+            if (!m->isTrigger_ && !o->isTrigger_) continue;
+            PairKey key = std::minmax(m->GetInstanceID(), o->GetInstanceID());
+            if (touches.count(key) || !MayTouch(m, o)) continue;
+            Bounds a = bounds[i], b = bounds[k];
+            if (a.max().x < b.min().x || b.max().x < a.min().x || a.max().y < b.min().y || b.max().y < a.min().y) continue;
+            bool overlap = false;
+            for (b2Fixture* fa : m->fixtures_) {
+                WorldShape sa = ShapeOf(fa);
+                for (b2Fixture* fb : o->fixtures_)
+                    if (Gap(sa, ShapeOf(fb)) <= kTouchGap) overlap = true;
+                if (overlap) break;
+            }
+            if (!overlap) continue;
+            Touch t;
+            bool mIsLow = m->GetInstanceID() == key.first;
+            t.low = mIsLow ? m : o;
+            t.high = mIsLow ? o : m;
+            t.lowBody = t.low->attachedTo_;
+            t.highBody = t.high->attachedTo_;
+            t.trigger = true;
+            touches.emplace(key, t);
+        }
+    }
+}
+
+// ---- reports ----
+
+void Physics2DWorld::Report(const Touch& touch, Phase phase) {
+    if (!touch.trigger && phase == Phase::Stay) return;  // contacts report entering and leaving only
+    if (!touch.low || !touch.high) return;
+    ReportSide(touch.low.get(), touch.lowBody.get(), touch.high.get(), touch.highBody.get(), touch, true, phase);
+    if (!touch.low || !touch.high) return;
+    ReportSide(touch.high.get(), touch.highBody.get(), touch.low.get(), touch.lowBody.get(), touch, false, phase);
+}
+
+void Physics2DWorld::ReportSide(Collider2D* self, Rigidbody2D* selfBody, Collider2D* other, Rigidbody2D* otherBody,
+                                const Touch& touch, bool selfIsLow, Phase phase) {
+    std::vector<Ref<Behaviour>> receivers = PhysicsReceivers(self, selfBody);
+    if (receivers.empty()) return;
+
+    Ref<Collider2D> otherRef(other);
+    Collision2D collision;
+    if (!touch.trigger) {
+        collision.collider = other;
+        collision.rigidbody = otherBody;
+        collision.otherCollider = self;
+        collision.otherRigidbody = selfBody;
+        if (phase == Phase::Exit) {
+            Vec2 mine = selfBody ? selfBody->velocity() : Vec2{};
+            Vec2 theirs = otherBody ? otherBody->velocity() : Vec2{};
+            collision.relativeVelocity = theirs - mine;
+        } else {
+            collision.relativeVelocity =
+                selfIsLow ? touch.highVelocity - touch.lowVelocity : touch.lowVelocity - touch.highVelocity;
+            collision.contacts = touch.contacts;
+            if (!selfIsLow)
+                for (ContactPoint2D& p : collision.contacts) p.normal = -p.normal;
+        }
+    }
+    for (auto& ref : receivers) {
+        Behaviour* b = ref.get();
+        if (!b || !otherRef || !b->gameObject()->activeInHierarchy()) continue;
+        if (touch.trigger) {
+            switch (phase) {
+                case Phase::Enter: CallGuarded(b, "OnTriggerEnter2D", [&] { b->OnTriggerEnter2D(other); }); break;
+                case Phase::Stay: CallGuarded(b, "OnTriggerStay2D", [&] { b->OnTriggerStay2D(other); }); break;
+                case Phase::Exit: CallGuarded(b, "OnTriggerExit2D", [&] { b->OnTriggerExit2D(other); }); break;
+            }
+        } else if (phase == Phase::Enter) {
+            CallGuarded(b, "OnCollisionEnter2D", [&] { b->OnCollisionEnter2D(collision); });
+        } else if (phase == Phase::Exit) {
+            CallGuarded(b, "OnCollisionExit2D", [&] { b->OnCollisionExit2D(collision); });
+        }
+    }
+}
+
+// ---- queries ----
+
+std::vector<Collider2D*> Physics2DWorld::OverlapPointAll(Vec2 point, int layerMask) {
+    std::vector<Collider2D*> found;
+    if (!std::isfinite(point.x) || !std::isfinite(point.y)) {
+        platform::Log::Error("Physics2D.OverlapPoint: the point must be finite; nothing is found.");
+        return found;
+    }
+    Sync();
+    for (Collider2D* c : colliders_) {
+        if ((layerMask & (1 << c->gameObject()->layer())) == 0 || (c->isTrigger_ && !queriesHitTriggers)) continue;
+        if (InWorld(c) && c->OverlapPoint(point)) found.push_back(c);
+    }
+    return found;
+}
+
+std::vector<Collider2D*> Physics2DWorld::OverlapBoxAll(Vec2 point, Vec2 size, int layerMask) {
+    std::vector<Collider2D*> found;
+    if (!std::isfinite(point.x) || !std::isfinite(point.y) || !(size.x >= 0) || !(size.y >= 0) ||
+        !std::isfinite(size.x) || !std::isfinite(size.y)) {
+        platform::Log::Error("Physics2D.OverlapBox: the centre must be finite and the size 0 or more; nothing is found.");
+        return found;
+    }
+    Sync();
+    Vec2 h = size * 0.5f;
+    WorldShape box;
+    box.count = 4;
+    box.v[0] = {point.x - h.x, point.y - h.y};
+    box.v[1] = {point.x + h.x, point.y - h.y};
+    box.v[2] = {point.x + h.x, point.y + h.y};
+    box.v[3] = {point.x - h.x, point.y + h.y};
+    for (Collider2D* c : colliders_) {
+        if ((layerMask & (1 << c->gameObject()->layer())) == 0 || (c->isTrigger_ && !queriesHitTriggers)) continue;
+        if (!InWorld(c)) continue;
+        Bounds b = c->bounds();
+        if (b.max().x < point.x - h.x || b.min().x > point.x + h.x || b.max().y < point.y - h.y ||
+            b.min().y > point.y + h.y)
+            continue;
+        for (b2Fixture* f : c->fixtures_) {
+            if (Gap(box, ShapeOf(f)) > kTouchGap) continue;
+            found.push_back(c);
+            break;
+        }
+    }
+    return found;
+}
+
+std::vector<RaycastHit2D> Physics2DWorld::CastAll(Vec2 origin, float radius, Vec2 direction, float distance,
+                                                  int layerMask, const char* operation) {
+    std::vector<RaycastHit2D> hits;
+    auto fail = [&](const char* why) {
+        platform::Log::Error(std::string("Physics2D.") + operation + ": " + why + "; nothing is cast.");
+        return hits;
+    };
+    if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(direction.x) ||
+        !std::isfinite(direction.y))
+        return fail("origin and direction must be finite");
+    if (!(distance >= 0)) return fail("the distance must be 0 or more");
+    if (!(radius >= 0) || !std::isfinite(radius)) return fail("the radius must be 0 or more");
+    Sync();
+
+    bool pointTest = direction.SqrMagnitude() < 1e-12f || distance == 0;
+    Vec2 d = pointTest ? Vec2{} : direction / direction.Magnitude();
+    WorldShape probe;
+    probe.v[0] = B2(origin);
+    probe.count = 1;
+    probe.radius = radius;
+    for (Collider2D* c : colliders_) {
+        if ((layerMask & (1 << c->gameObject()->layer())) == 0 || (c->isTrigger_ && !queriesHitTriggers)) continue;
+        if (!InWorld(c)) continue;
+        RaycastHit2D hit;
+        hit.collider = c;
+
+        // Starting inside (or, for a circle, overlapping) reports the collider at distance 0.
+        bool startsInside = c->OverlapPoint(origin);
+        b2Vec2 nearest = B2(origin);
+        if (!startsInside && radius > 0) {
+            for (b2Fixture* f : c->fixtures_) {
+                b2Vec2 onCircle, onShape;
+                if (Gap(probe, ShapeOf(f), &onCircle, &onShape) <= kTouchGap) {
+                    startsInside = true;
+                    nearest = onShape;
+                    break;
+                }
+            }
+        }
+        if (startsInside) {
+            hit.point = V2(nearest);
+            Vec2 away = origin - hit.point;
+            hit.normal = away.SqrMagnitude() > 1e-12f ? away.Normalized() : -d;
+            hit.centroid = origin;
+            hits.push_back(hit);
+            continue;
+        }
+        if (pointTest) continue;
+
+        // Keep the far end of each ray near the collider so Box2D's fraction stays precise.
+        Bounds b = c->bounds();
+        float reach = (b.center.xy() - origin).Magnitude() + b.extents.xy().Magnitude() + radius + 1.0f;
+        float length = std::min(distance, reach);
+        bool found = false;
+        float best = 0;
+        Vec2 bestNormal;
+        for (b2Fixture* f : c->fixtures_) {
+            float t;
+            Vec2 normal;
+            if (radius > 0) {
+                if (!SweepCircle(ShapeOf(f), radius, origin, d, t, normal) || t > length) continue;
+            } else {
+                b2RayCastInput input;
+                input.p1 = B2(origin);
+                input.p2 = B2(origin + d * length);
+                input.maxFraction = 1;
+                b2RayCastOutput output;
+                if (!f->RayCast(&output, input, 0)) continue;
+                t = output.fraction * length;
+                normal = V2(output.normal);
+            }
+            if (!found || t < best) {
+                best = t;
+                bestNormal = normal;
+                found = true;
+            }
+        }
+        if (!found) continue;
+        hit.distance = best;
+        hit.fraction = std::isfinite(distance) && distance > 0 ? best / distance : 0.0f;
+        hit.centroid = origin + d * best;
+        hit.normal = bestNormal;
+        hit.point = hit.centroid - bestNormal * radius;
+        hits.push_back(hit);
+    }
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.distance < b.distance; });
+    return hits;
+}
+
+bool Physics2DWorld::IsTouching(const Collider2D* a, const Collider2D* b) {
+    if (!a || !b) {
+        platform::Log::Error("Physics2D.IsTouching needs two colliders; the answer is false.");
+        return false;
+    }
+    Sync();
+    if (a == b || !InWorld(a) || !InWorld(b) || !MayTouch(a, b)) return false;
+    for (b2ContactEdge* edge = a->body_->GetContactList(); edge; edge = edge->next) {
+        b2Contact* contact = edge->contact;
+        if (!contact->IsTouching()) continue;
+        Collider2D* ca = ColliderOf(contact->GetFixtureA());
+        Collider2D* cb = ColliderOf(contact->GetFixtureB());
+        if ((ca == a && cb == b) || (ca == b && cb == a)) return true;
+    }
+    for (b2Fixture* fa : a->fixtures_) {
+        WorldShape sa = ShapeOf(fa);
+        for (b2Fixture* fb : b->fixtures_)
+            if (Gap(sa, ShapeOf(fb)) <= b2_linearSlop) return true;
+    }
+    return false;
+}
+
+}  // namespace engine

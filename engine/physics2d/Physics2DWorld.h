@@ -1,0 +1,127 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "engine/core/EngineModule.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Object.h"
+#include "engine/physics2d/Physics2D.h"
+
+class b2Body;
+class b2Contact;
+class b2Fixture;
+class b2World;
+
+namespace engine {
+
+class Collider2D;
+class Joint2D;
+class Rigidbody2D;
+
+/// The 2D world of the current engine, on Box2D. Colliders, bodies and joints register while
+/// enabled and active; their Box2D objects are (re)made from the engine objects before every
+/// step and query, so code may move transforms and change shapes at any time.
+///
+/// Each fixed step: sync, Box2D step, transforms written back, then reports. Contacts
+/// (OnCollisionEnter2D/Exit2D) come from Box2D's touching solid contacts; triggers
+/// (OnTriggerEnter2D/Stay2D/Exit2D) are found here by shape overlap, between a trigger and any
+/// collider when one of them has a simulated dynamic or kinematic body. Reports never run inside
+/// Box2D: they follow the step, pair by pair in creation order of the colliders, the older
+/// collider's object first; each reaches every behaviour (enabled or not) on the collider's object
+/// and, when different, on its body's object. A pair that ends because a collider was destroyed is
+/// not reported.
+class Physics2DWorld : public EngineModule {
+public:
+    /// Makes the Box2D world with gravity (0, -9.81) and a ground body for joints without a connected body.
+    Physics2DWorld();
+    ~Physics2DWorld() override;
+
+    /// Called by colliders, bodies and joints as they are enabled and disabled.
+    void Register(Collider2D* collider);
+    void Unregister(Collider2D* collider);
+    void Register(Rigidbody2D* body);
+    void Unregister(Rigidbody2D* body);
+    void Register(Joint2D* joint);
+    void Unregister(Joint2D* joint);
+
+    /// Sync, Box2D step, write-back and reports (see the class comment).
+    void OnFixedStep(float fixedDeltaTime) override;
+    /// Brings Box2D up to date with the engine objects.
+    void Sync();
+
+    /// Every hit of a ray (`radius` 0) or circle cast, nearest first; `operation` names the caller in errors.
+    std::vector<RaycastHit2D> CastAll(Vec2 origin, float radius, Vec2 direction, float distance, int layerMask,
+                                      const char* operation);
+    /// The queries behind Physics2D, with the same rules.
+    std::vector<Collider2D*> OverlapPointAll(Vec2 point, int layerMask);
+    std::vector<Collider2D*> OverlapBoxAll(Vec2 point, Vec2 size, int layerMask);
+    bool IsTouching(const Collider2D* a, const Collider2D* b);
+
+    /// Switching pairs and layers refilters the Box2D contacts at once.
+    void IgnoreCollision(Collider2D* a, Collider2D* b, bool ignore);
+    bool IsIgnored(const Collider2D* a, const Collider2D* b) const;
+    void IgnoreLayerCollision(int a, int b, bool ignore);
+    bool LayersCollide(int a, int b) const { return layerCollisions_.Collides(a, b); }
+    /// Layers and ignored pairs allow the two colliders to touch.
+    bool MayTouch(const Collider2D* a, const Collider2D* b) const;
+
+    /// Box2D's gravity; setting it wakes every body.
+    Vec2 gravity() const;
+    void SetGravity(Vec2 gravity);
+    /// Whether queries see triggers.
+    bool queriesHitTriggers = true;
+
+    /// The Box2D world, for joints to be made in.
+    b2World& world() { return *world_; }
+
+private:
+    class Callbacks;
+    struct Touch {
+        Ref<Collider2D> low, high;  // by creation
+        Ref<Rigidbody2D> lowBody, highBody;
+        bool trigger = false;
+        std::vector<ContactPoint2D> contacts;  // normals point towards `low`
+        Vec2 lowVelocity, highVelocity;
+    };
+    using PairKey = std::pair<int, int>;
+    enum class Phase { Enter, Stay, Exit };
+
+    void SyncBody(Rigidbody2D* body);
+    void SyncCollider(Collider2D* collider);
+    void SyncJoint(Joint2D* joint);
+    void BuildFixtures(Collider2D* collider, b2Body* body);
+    void DestroyFixtures(Collider2D* collider);
+    void ApplyMass(Rigidbody2D* body);
+    void WriteBack();
+    bool InWorld(const Collider2D* collider) const;
+    std::map<PairKey, Touch> FindTouches();
+    void FindTriggers(std::map<PairKey, Touch>& touches);
+    void Report(const Touch& touch, Phase phase);
+    void ReportSide(Collider2D* self, Rigidbody2D* selfBody, Collider2D* other, Rigidbody2D* otherBody,
+                    const Touch& touch, bool selfIsLow, Phase phase);
+
+    std::unique_ptr<Callbacks> callbacks_;
+    std::unique_ptr<b2World> world_;
+    b2Body* ground_ = nullptr;
+    std::vector<Collider2D*> colliders_;
+    std::vector<Rigidbody2D*> bodies_;
+    std::vector<Joint2D*> joints_;
+    LayerCollisionMatrix layerCollisions_;
+    std::set<PairKey> ignoredPairs_;
+    std::map<PairKey, Touch> touching_;
+    bool filterChanged_ = false;
+
+    friend class Callbacks;
+    // Filled by Box2D callbacks during a step, read after it.
+    struct ContactNote {
+        Vec2 velocityA, velocityB;
+        float normalImpulse[2] = {0, 0};
+        float tangentImpulse[2] = {0, 0};
+    };
+    std::map<const b2Contact*, ContactNote> notes_;
+};
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#include "engine/render/RenderModule.h"
+
+#include <exception>
+#include <typeinfo>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Renderer.h"
+#include "platform/Log.h"
+
+namespace engine {
+namespace {
+
+void Notify(GameObject* object, bool visible) {
+    std::vector<Ref<Behaviour>> receivers;
+    for (auto& c : object->components())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) receivers.emplace_back(b);
+    for (auto& ref : receivers) {
+        Behaviour* b = ref.get();
+        if (!b) continue;
+        const char* hook = visible ? "OnBecameVisible" : "OnBecameInvisible";
+        try {
+            if (visible)
+                b->OnBecameVisible();
+            else
+                b->OnBecameInvisible();
+        } catch (const std::exception& e) {
+            platform::Log::Exception(std::string(typeid(*b).name()) + "." + hook + ": " + e.what());
+        } catch (...) {
+            platform::Log::Exception(std::string(typeid(*b).name()) + "." + hook + ": unknown exception");
+        }
+    }
+}
+
+}  // namespace
+
+bool RenderModule::Sees(const CameraView& view, const Bounds& bounds, int layer) {
+    if (layer < 0 || layer > 31 || ((static_cast<unsigned>(view.cullingMask) >> layer) & 1u) == 0) return false;
+    Vec3 lo = bounds.min(), hi = bounds.max();
+    return lo.x < view.area.xMax() && hi.x > view.area.xMin() && lo.y < view.area.yMax() && hi.y > view.area.yMin();
+}
+
+void RenderModule::Add(Renderer* renderer) {
+    if (!renderer || renderer->registered_) return;
+    renderer->registered_ = true;
+    renderers_.emplace_back(renderer);
+}
+
+void RenderModule::OnRender() {
+    std::vector<CameraView> views;
+    if (provider_) views = provider_();
+    // Hooks may enable renderers (appended) or destroy objects; walk by index over copies.
+    for (size_t i = 0; i < renderers_.size(); ++i) {
+        Ref<Renderer> ref = renderers_[i];
+        Renderer* r = ref.get();
+        if (!r) continue;
+        bool active = r->isActiveAndEnabled();
+        bool seen = false;
+        if (active && r->hasGeometry()) {
+            Bounds b = r->bounds();
+            int layer = r->gameObject()->layer();
+            for (const CameraView& view : views)
+                if (Sees(view, b, layer)) {
+                    seen = true;
+                    break;
+                }
+        }
+        if (!active) {
+            r->registered_ = false;
+            renderers_[i].reset();
+        }
+        if (seen == r->visible_) continue;
+        r->visible_ = seen;
+        Notify(r->gameObject(), seen);
+    }
+    std::erase_if(renderers_, [](const Ref<Renderer>& r) { return !r; });
+}
+
+}  // namespace engine

@@ -1,0 +1,723 @@
+#include "foundation/save/SavedData.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/format/Culture.h"
+#include "engine/core/Math.h"
+#include "engine/format/NumberFormat.h"
+#include "engine/core/Random.h"
+#include "engine/core/WallClock.h"
+#include "kit/FirebaseWrapper.h"
+#include "kit/KitSettings.h"
+#include "kit/MathUtils.h"
+#include "kit/SystemUtils.h"
+#include "kit/TimeUtils.h"
+#include "platform/DataFolder.h"
+#include "platform/HttpClient.h"
+#include "platform/Log.h"
+#include "platform/PreferenceStore.h"
+#include "platform/SystemInfo.h"
+#include "platform/TaskQueue.h"
+#include "platform/Url.h"
+
+namespace fs = std::filesystem;
+using platform::Log;
+using platform::PreferenceStore;
+
+namespace {
+
+constexpr const char* kDataPathKey = "android_persistentDataPath";
+constexpr const char* kHasBackupKey = "PlayerPref_has_backup";
+constexpr const char* kEventServicePath = "/v3/insert/temp_event";
+constexpr std::chrono::milliseconds kLongWait{60000};
+
+// The file text, fixed to the character.
+constexpr std::string_view kOpening = "{\n\t\"pairs\":[";
+constexpr std::string_view kPairStart = "\n\t\t{\n\t\t\t\"k\":\"";
+constexpr std::string_view kBetween = "\",\n\t\t\t\"v\":\"";
+constexpr std::string_view kPairEnd = "\"\n\t\t}";
+constexpr std::string_view kClosing = "\n\t]\n}";
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+
+/// The in-memory store: values by key, enumerated in the order the keys were first added.
+class OrderedStore {
+public:
+    using Entry = std::pair<std::string, std::string>;
+
+    const std::string* Find(const std::string& key) const {
+        auto it = index_.find(key);
+        return it == index_.end() ? nullptr : &entries_[it->second].second;
+    }
+    void Set(const std::string& key, std::string value) {
+        auto [it, added] = index_.try_emplace(key, entries_.size());
+        if (added)
+            entries_.emplace_back(key, std::move(value));
+        else
+            entries_[it->second].second = std::move(value);
+    }
+    void Erase(const std::string& key) {
+        auto it = index_.find(key);
+        if (it == index_.end()) return;
+        std::size_t position = it->second;
+        index_.erase(it);
+        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(position));
+        for (auto& [name, slot] : index_)
+            if (slot > position) --slot;
+    }
+    void Clear() {
+        entries_.clear();
+        index_.clear();
+    }
+    bool empty() const { return entries_.empty(); }
+    const std::vector<Entry>& entries() const { return entries_; }
+
+private:
+    std::vector<Entry> entries_;
+    std::unordered_map<std::string, std::size_t> index_;
+};
+
+struct State {
+    OrderedStore store;
+    /// The store exists (Init has made it).
+    bool exists = false;
+    bool hasModifications = false;
+    double timeSinceFirstModification = 0;
+    double autosaveTimeout = 1;
+    bool autosaveEnabled = true;
+    /// First-in first-out background writes; one at a time.
+    std::unique_ptr<platform::TaskQueue> pendingSaves;
+    /// Counts Init runs, so completions of writes queued before the latest Init are ignored.
+    int generation = 0;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+// Error reports are sent from the write task too.
+std::atomic<int> errorCounter{0};
+
+platform::TaskQueue& Queue() {
+    State& state = S();
+    if (!state.pendingSaves) state.pendingSaves = std::make_unique<platform::TaskQueue>();
+    return *state.pendingSaves;
+}
+
+/// Length of the well-formed UTF-8 sequence that starts at text[i], or 0 when none does.
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) {
+    auto byte = [&](std::size_t j) { return j < text.size() ? static_cast<unsigned char>(text[j]) : 0u; };
+    auto continues = [&](std::size_t j, unsigned low = 0x80, unsigned high = 0xBF) {
+        return byte(j) >= low && byte(j) <= high;
+    };
+    unsigned lead = byte(i);
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) return continues(i + 1) ? 2 : 0;
+    if (lead == 0xE0) return continues(i + 1, 0xA0) && continues(i + 2) ? 3 : 0;
+    if (lead == 0xED) return continues(i + 1, 0x80, 0x9F) && continues(i + 2) ? 3 : 0;
+    if (lead >= 0xE1 && lead <= 0xEF) return continues(i + 1) && continues(i + 2) ? 3 : 0;
+    if (lead == 0xF0) return continues(i + 1, 0x90) && continues(i + 2) && continues(i + 3) ? 4 : 0;
+    if (lead >= 0xF1 && lead <= 0xF3) return continues(i + 1) && continues(i + 2) && continues(i + 3) ? 4 : 0;
+    if (lead == 0xF4) return continues(i + 1, 0x80, 0x8F) && continues(i + 2) && continues(i + 3) ? 4 : 0;
+    return 0;
+}
+
+/// Bytes that a JSON string body cannot hold as they are, or that start a multi-byte sequence.
+constexpr std::array<bool, 256> kSpecialBytes = [] {
+    std::array<bool, 256> special{};
+    for (int c = 0; c < 256; ++c) special[c] = c < 0x20 || c >= 0x80 || c == '"' || c == '\\';
+    return special;
+}();
+
+bool IsSpecial(char c) { return kSpecialBytes[static_cast<unsigned char>(c)]; }
+
+/// The index of the first special byte at or after `i` (text.size() when none). Eight bytes at a
+/// time: the file text is mostly plain, and this scan is most of what Save costs the main thread.
+std::size_t SkipPlain(std::string_view text, std::size_t i) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    auto hasZeroByte = [](std::uint64_t x) { return ((x - kOnes) & ~x & kHighs) != 0; };
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        // With no high bit set, a byte below 0x20 is one that borrows when 0x20 is taken from it.
+        bool special = (word & kHighs) != 0 || ((word - kOnes * 0x20) & ~word & kHighs) != 0 ||
+                       hasZeroByte(word ^ (kOnes * '"')) || hasZeroByte(word ^ (kOnes * '\\'));
+        if (special) break;
+    }
+    while (i < text.size() && !IsSpecial(text[i])) ++i;
+    return i;
+}
+
+/// Appends the text as the body of a JSON string. Bytes that are not UTF-8 become U+FFFD: the
+/// reader refuses them, and one bad value must never make every later save fail.
+void AppendEscaped(std::string& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::size_t runStart = 0;
+    std::size_t i = 0;
+    while ((i = SkipPlain(text, i)) < text.size()) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        std::size_t length = c >= 0x80 ? Utf8SequenceLength(text, i) : 0;
+        if (length > 0) {
+            i += length;
+            continue;
+        }
+        out.append(text.substr(runStart, i - runStart));
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            default:
+                if (c < 0x20) {
+                    out += "\\u00";
+                    out += kHex[c >> 4];
+                    out += kHex[c & 0xF];
+                } else {
+                    out += kReplacementCharacter;
+                }
+        }
+        runStart = ++i;
+    }
+    out.append(text.substr(runStart));
+}
+
+/// True for a "{" value whose every backslash comes before a double quote (as SetJSON writes
+/// them), without control characters or broken UTF-8: written with the quote rule, it reads back
+/// as the same JSON, so it keeps the form files have always had.
+bool KeepsQuoteRule(std::string_view value) {
+    if (value.empty() || value.front() != '{') return false;
+    for (std::size_t i = 0; (i = SkipPlain(value, i)) < value.size();) {
+        unsigned char c = static_cast<unsigned char>(value[i]);
+        if (c == '"') {
+            ++i;
+            continue;
+        }
+        if (c < 0x20) return false;
+        if (c == '\\') {
+            if (i + 1 >= value.size() || value[i + 1] != '"') return false;
+            i += 2;
+            continue;
+        }
+        std::size_t length = Utf8SequenceLength(value, i);
+        if (length == 0) return false;
+        i += length;
+    }
+    return true;
+}
+
+/// The quote rule: a double quote not already after a backslash gets one.
+void AppendWithQuoteRule(std::string& out, std::string_view value) {
+    std::size_t runStart = 0;
+    for (std::size_t i = value.find('"'); i != std::string_view::npos; i = value.find('"', i + 1)) {
+        if (i > 0 && value[i - 1] == '\\') continue;
+        out.append(value.substr(runStart, i - runStart));
+        out += "\\\"";
+        runStart = i + 1;
+    }
+    out.append(value.substr(runStart));
+}
+
+template <class Pairs>
+std::string BuildText(const Pairs& pairs) {
+    std::size_t estimate = kOpening.size() + kClosing.size();
+    for (const auto& [key, value] : pairs)
+        estimate += kPairStart.size() + kBetween.size() + kPairEnd.size() + 1 + key.size() + value.size() + 8;
+    std::string text;
+    text.reserve(estimate);
+    text += kOpening;
+    bool first = true;
+    for (const auto& [key, value] : pairs) {
+        if (!first) text += ',';
+        first = false;
+        text += kPairStart;
+        AppendEscaped(text, key);
+        text += kBetween;
+        if (KeepsQuoteRule(value))
+            AppendWithQuoteRule(text, value);
+        else
+            AppendEscaped(text, value);
+        text += kPairEnd;
+    }
+    text += kClosing;
+    return text;
+}
+
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
+    std::string result;
+    result.reserve(text.size());
+    std::size_t start = 0;
+    for (std::size_t at = text.find(from); at != std::string_view::npos; at = text.find(from, start)) {
+        result.append(text.substr(start, at - start));
+        result.append(to);
+        start = at + from.size();
+    }
+    result.append(text.substr(start));
+    return result;
+}
+
+/// The value under `key`: the store's, else the preference store's.
+std::optional<std::string> Lookup(const std::string& key) {
+    State& state = S();
+    if (!state.exists)
+        Log::Error("SavedData: \"" + key + "\" was read before SavedData.Init; answering from the preference store");
+    else if (const std::string* value = state.store.Find(key))
+        return *value;
+    if (PreferenceStore::HasKey(key)) return PreferenceStore::GetString(key);
+    return std::nullopt;
+}
+
+void StoreText(const std::string& key, std::string text) {
+    State& state = S();
+    if (!state.exists) {
+        Log::Error("SavedData: \"" + key + "\" was written before SavedData.Init and is not kept");
+        SavedData::SetModified();
+        return;
+    }
+    PreferenceStore::SetString(key, text);
+    state.store.Set(key, text);
+    SavedData::SetModified();
+    SavedData::OnValueStored.Invoke(key, text);
+}
+
+void TrackRecovered(const std::string& cause) {
+    Log::Warning("SavedData: saved data recovered: " + cause);
+    Plumora::FirebaseWrapper::TrackParameterEvent("saved_data_recovered", {{"error_cause", cause}});
+}
+
+int ClampToInt(double value) {
+    if (!(value >= INT_MIN)) return value != value ? 0 : INT_MIN;
+    if (value > INT_MAX) return INT_MAX;
+    return static_cast<int>(value);
+}
+
+int CurrentVersionCode() { return Plumora::SystemUtils::ConvertVersionStringToCode(platform::SystemInfo::Version()); }
+
+/// Absolute names and ".." would reach outside the data folder.
+bool IsSafeSubfolder(const std::string& folder) {
+    fs::path path(folder);
+    if (path.has_root_path()) return false;
+    return std::none_of(path.begin(), path.end(), [](const fs::path& part) { return part == ".."; });
+}
+
+}  // namespace
+
+struct SavedData::WriteJob {
+    std::string text;
+    fs::path main;
+    fs::path temp;
+    fs::path backup;
+    bool flushPreferences = false;
+    bool retryOnFailure = false;
+};
+
+void SavedData::Init() {
+    State& state = S();
+    // A restore may run Init again: the writes asked for before must not land on the new files.
+    if (!WaitForPendingSaves(kLongWait)) Log::Error("SavedData::Init: earlier saves are still running");
+    state.pendingSaves.reset();
+    ++state.generation;
+    state.store.Clear();
+    state.exists = true;
+    state.hasModifications = false;
+    state.timeSinceFirstModification = 0;
+    player_id.clear();
+    session_num = 1;
+    total_play_time = 0;
+    first_launch_timestamp = 0;
+    first_launch_version_code = 0;
+    last_launch_version_code = 0;
+    errorCounter.store(0);
+
+    // Read here, on the main thread, before a write task may need them.
+    if (!Plumora::KitSettings::Current().event_service_base_url.empty()) platform::HttpClient::Default();
+
+    const fs::path currentFolder = platform::DataFolder::GetPath();
+    if (auto created = platform::DataFolder::EnsureCreated(); !created)
+        Log::Error("SavedData::Init: " + created.errorText());
+    const std::string recordedFolder = PreferenceStore::GetString(kDataPathKey, currentFolder.string());
+    if (recordedFolder != currentFolder.string()) {
+        // The file set is looked for and read in the current folder only.
+        TrackRecovered("data_path_changed");
+        PreferenceStore::SetString(kDataPathKey, currentFolder.string());
+    }
+
+    const bool mainExists = platform::DataFolder::FileExists(currentFolder / SAVED_DATA_FILE);
+    if (mainExists)
+        for (SavedDataParserPair& pair : GetSavedData().pairs) state.store.Set(pair.k, std::move(pair.v));
+
+    const bool hasBackup = PreferenceStore::GetString(kHasBackupKey, "0") != "0";
+    if (state.store.empty() && !hasBackup) {
+        NewPlayer(currentFolder);
+    } else {
+        first_run = false;
+        ReadSessionParameters();
+        if (state.store.empty())
+            TrackRecovered(mainExists ? "file_parse_failed" : "file_does_not_exist");
+        else if (!hasBackup)
+            for (const auto& [key, value] : state.store.entries()) PreferenceStore::SetString(key, value);
+    }
+
+    SetInt("last_launch_version_code", CurrentVersionCode());
+    Save();
+    PreferenceStore::SetString(kHasBackupKey, "1");
+    // Every key is in the preference store by now; the mark reaches the disk with this flush,
+    // queued behind the save.
+    Queue().Enqueue([] { PreferenceStore::Save(); });
+    initialized = true;
+}
+
+void SavedData::NewPlayer(const fs::path& currentFolder) {
+    first_run = true;
+    first_launch_timestamp = engine::WallClock::Current()->UtcNowUnixSeconds();
+    first_launch_version_code = last_launch_version_code = CurrentVersionCode();
+    Log::Info("SavedData doesn't exist, creating new.");
+    player_id = MakePlayerId();
+    PreferenceStore::SetString(kDataPathKey, currentFolder.string());
+}
+
+std::string SavedData::MakePlayerId() {
+    int millisecond = engine::WallClock::Current()->UtcNowMillisecond();
+    std::string id{static_cast<char>('0' + millisecond / 100 % 10), static_cast<char>('0' + millisecond / 10 % 10),
+                   static_cast<char>('0' + millisecond % 10)};
+    // One generator for all 13 characters: generators seeded one after another repeat themselves.
+    std::unique_ptr<engine::IRandom> generator = engine::Random::CreateFresh();
+    for (int i = 0; i < 13; ++i) {
+        int code = generator->Range(48, 84);
+        id += static_cast<char>(code < 58 ? code : code + 7);
+    }
+    return id;
+}
+
+void SavedData::ReadSessionParameters() {
+    // A damaged session value must not stop every start: it is logged and read as absent.
+    auto readInt = [](const char* key) {
+        std::optional<std::string> text = GetString(key, std::nullopt);
+        if (!text) return 0;
+        if (std::optional<int> value = engine::NumberFormat::TryParseInt32(*text)) return *value;
+        Log::Error(std::string("SavedData::Init: the saved \"") + key + "\" is not a whole number (\"" + *text +
+                   "\"); read as 0");
+        return 0;
+    };
+    std::optional<std::string> id = GetString("player_id", std::nullopt);
+    session_num = readInt("session_num") + 1;
+    total_play_time = readInt("total_play_time");
+    first_launch_timestamp = GetDouble("first_launch_timestamp", 0);
+    first_launch_version_code = readInt("first_launch_version_code");
+    last_launch_version_code = readInt("last_launch_version_code");
+    if (id && !id->empty()) {
+        player_id = *id;
+    } else {
+        player_id = MakePlayerId();
+        Log::Warning("SavedData::Init: the saved data has no player id; made a new one");
+    }
+}
+
+void SavedData::DeleteKey(const std::string& key) {
+    State& state = S();
+    if (!state.exists) return;
+    state.store.Erase(key);
+    PreferenceStore::DeleteKey(key);
+    SetModified();
+}
+
+bool SavedData::HasKey(const std::string& key) {
+    if (!initialized) Init();
+    return S().store.Find(key) != nullptr || PreferenceStore::HasKey(key);
+}
+
+void SavedData::SetInt(const std::string& key, int value) { StoreText(key, std::to_string(value)); }
+
+int SavedData::GetInt(const std::string& key, int defaultValue) {
+    std::optional<std::string> text = Lookup(key);
+    return text ? engine::NumberFormat::ParseInt32(*text) : defaultValue;
+}
+
+void SavedData::Clear() {
+    // A write still queued would bring the files back.
+    WaitForPendingSaves(kLongWait);
+    const fs::path folder = platform::DataFolder::GetPath();
+    for (const char* name : {SAVED_DATA_FILE, SAVED_DATA_FILE_TEMP, SAVED_DATA_FILE_BACKUP}) {
+        if (!platform::DataFolder::FileExists(folder / name)) continue;
+        Log::Info(std::string("Data cleared from ") + name);
+        if (auto deleted = platform::DataFolder::Delete(folder / name); !deleted)
+            Log::Error("SavedData::Clear: " + deleted.errorText());
+    }
+    PreferenceStore::DeleteAll();
+    PreferenceStore::Save();
+    S().store.Clear();
+}
+
+void SavedData::SetDouble(const std::string& key, double value) {
+    StoreText(key, engine::NumberFormat::General(value, engine::Culture::Current()));
+}
+
+double SavedData::GetDouble(const std::string& key, double defaultValue) {
+    std::optional<std::string> text = Lookup(key);
+    return text ? Plumora::MathUtils::ParseDouble(*text, defaultValue) : defaultValue;
+}
+
+void SavedData::SetString(const std::string& key, const std::string& value) { StoreText(key, value); }
+
+std::string SavedData::GetString(const std::string& key, const std::string& defaultValue) {
+    return Lookup(key).value_or(defaultValue);
+}
+
+std::optional<std::string> SavedData::GetString(const std::string& key, std::nullopt_t) { return Lookup(key); }
+
+void SavedData::SetJSON(const std::string& key, const std::string& value) {
+    SetString(key, ReplaceAll(value, "\"", "\\\""));
+}
+
+std::string SavedData::GetJSON(const std::string& key, const std::string& defaultValue) {
+    return ReplaceAll(GetString(key, defaultValue), "\\\"", "\"");
+}
+
+std::optional<std::string> SavedData::GetJSON(const std::string& key, std::nullopt_t) {
+    std::optional<std::string> text = GetString(key, std::nullopt);
+    if (text) *text = ReplaceAll(*text, "\\\"", "\"");
+    return text;
+}
+
+void SavedData::SetModified() {
+    State& state = S();
+    if (state.hasModifications) return;
+    state.hasModifications = true;
+    state.timeSinceFirstModification = 0;
+}
+
+bool SavedData::Save(const std::map<std::string, std::string>* pairs) {
+    State& state = S();
+    if (!state.exists) {
+        Log::Error("SavedData::Save: SavedData.Init has not run; nothing saved");
+        return false;
+    }
+    if (!SetSaveParameters(pairs)) {
+        Log::Error("Failed saving data.");
+        return false;
+    }
+    SaveToFile(pairs ? GenerateJSON(*pairs) : BuildText(state.store.entries()), "", true, true);
+    // A given map is written instead of the store: the store's own changes are still unsaved.
+    if (!pairs) state.hasModifications = false;
+    return true;
+}
+
+bool SavedData::SetSaveParameters(const std::map<std::string, std::string>* pairs) {
+    if (pairs && !ReadSaveParameters(*pairs)) {
+        Log::Error("Failed parsing save parameters");
+        return false;
+    }
+    SetString("player_id", player_id);
+    SetInt("session_num", session_num);
+    SetInt("total_play_time", ClampToInt(engine::RoundHalfEven(total_play_time)));
+    SetDouble("first_launch_timestamp", first_launch_timestamp);
+    SetInt("first_launch_version_code", first_launch_version_code);
+    return true;
+}
+
+bool SavedData::ReadSaveParameters(const std::map<std::string, std::string>& pairs) {
+    auto text = [&](const char* key) -> const std::string* {
+        auto it = pairs.find(key);
+        return it == pairs.end() ? nullptr : &it->second;
+    };
+    auto wholeNumber = [&](const char* key) -> std::optional<int> {
+        const std::string* value = text(key);
+        return value ? engine::NumberFormat::TryParseInt32(*value) : std::nullopt;
+    };
+    // Fields are set one by one, so those read before a failure keep their new values.
+    const std::string* id = text("player_id");
+    if (!id) return false;
+    player_id = *id;
+    std::optional<int> session = wholeNumber("session_num");
+    if (!session) return false;
+    session_num = *session;
+    std::optional<int> playTime = wholeNumber("total_play_time");
+    if (!playTime) return false;
+    total_play_time = *playTime;
+    const std::string* timestamp = text("first_launch_timestamp");
+    std::optional<double> launch =
+        timestamp ? engine::NumberFormat::TryParseDouble(*timestamp, engine::Culture::Current()) : std::nullopt;
+    if (!launch) return false;
+    first_launch_timestamp = *launch;
+    std::optional<int> versionCode = wholeNumber("first_launch_version_code");
+    if (!versionCode) return false;
+    first_launch_version_code = *versionCode;
+    return true;
+}
+
+std::string SavedData::GenerateJSON(const std::map<std::string, std::string>& pairs) { return BuildText(pairs); }
+
+void SavedData::SaveToFile(std::string text, const std::string& folder, bool flushPreferences, bool retryOnFailure) {
+    const fs::path directory = platform::DataFolder::GetPath() / folder;
+    WriteJob job;
+    job.text = std::move(text);
+    job.main = directory / SAVED_DATA_FILE;
+    job.temp = directory / SAVED_DATA_FILE_TEMP;
+    job.backup = directory / SAVED_DATA_FILE_BACKUP;
+    job.flushPreferences = flushPreferences;
+    job.retryOnFailure = retryOnFailure;
+    AddTaskToList(std::move(job));
+}
+
+void SavedData::AddTaskToList(WriteJob job) {
+    const int generation = S().generation;
+    const bool retry = job.retryOnFailure;
+    auto write = [job = std::move(job)]() mutable {
+        auto fail = [](const std::string& message) {
+            Log::Error(message);
+            SendError(message);
+            return false;
+        };
+        AddPadding(job.text);
+        bool written = false;
+        if (auto status = platform::DataFolder::WriteAllTextInPlace(job.temp, job.text); !status)
+            fail("SavedData::SaveToFile: " + status.errorText());
+        else if (IsJsonFileValid(job.temp)) {
+            // Main and backup stay as they were unless the new text is known good.
+            if (auto replaced = platform::DataFolder::ReplaceWithBackup(job.temp, job.main, job.backup); !replaced)
+                fail("SavedData::SaveToFile: " + replaced.errorText());
+            else
+                written = true;
+        }
+        // The preference-store copy is the fallback when the file fails, so it is flushed either way.
+        if (job.flushPreferences && !PreferenceStore::Save()) written = false;
+        return written;
+    };
+    // OnOperationEnded: a failed write leaves the store modified, so the autosave tries again.
+    Queue().Enqueue(std::move(write), [generation, retry](const platform::Task<bool>& task) {
+        if (generation != S().generation) return;
+        if (task.failed()) Log::Error("SavedData::SaveToFile: the save task failed: " + task.error());
+        if (retry && !(task.succeeded() && *task.result())) SetModified();
+    });
+}
+
+void SavedData::AddPadding(std::string& text) {
+    // Characters are counted as UTF-16 units: a four-byte UTF-8 sequence is two of them.
+    std::size_t length = 0;
+    for (char c : text) {
+        unsigned char byte = static_cast<unsigned char>(c);
+        length += static_cast<std::size_t>((byte & 0xC0) != 0x80) + static_cast<std::size_t>(byte >= 0xF0);
+    }
+    if (length >= PADDED_LENGTH) return;
+    text += '\n';
+    text.append(PADDED_LENGTH - length - 1, ' ');
+}
+
+bool SavedData::IsJsonFileValid(const fs::path& path) {
+    std::string message;
+    if (!platform::DataFolder::FileExists(path)) {
+        message = "SavedData::IsJsonFileValid: saved data doesn't exists";
+    } else {
+        auto text = platform::DataFolder::ReadAllText(path);
+        if (!text) {
+            message = "SavedData::IsJsonFileValid: " + text.errorText();
+        } else if (auto parsed = SavedDataParserPairs::FromJson(text.value()); !parsed) {
+            message = "SavedData::IsJsonFileValid: " + parsed.errorText();
+        } else {
+            return true;
+        }
+    }
+    SendError(message);
+    Log::Error(message);
+    return false;
+}
+
+std::optional<SavedDataParserPairs> SavedData::ReadSavedData(const fs::path& path) {
+    if (!platform::DataFolder::FileExists(path)) return std::nullopt;
+    auto text = platform::DataFolder::ReadAllText(path);
+    platform::Result<SavedDataParserPairs> parsed =
+        text ? SavedDataParserPairs::FromJson(text.value()) : platform::Result<SavedDataParserPairs>(text.error());
+    if (parsed) return std::move(parsed).value();
+    std::string message = "SavedData::GetSavedData: Failed To read " + path.string() + " " + parsed.errorText();
+    SendError(message);
+    Log::Error(message);
+    return std::nullopt;
+}
+
+SavedDataParserPairs SavedData::GetSavedData() {
+    const fs::path folder = platform::DataFolder::GetPath();
+    for (const char* name : {SAVED_DATA_FILE, SAVED_DATA_FILE_TEMP, SAVED_DATA_FILE_BACKUP})
+        if (std::optional<SavedDataParserPairs> record = ReadSavedData(folder / name)) return std::move(*record);
+    return {};
+}
+
+void SavedData::SendError(const std::string& message) {
+    int sent = errorCounter.load();
+    do {
+        if (sent >= ERROR_LIMIT) return;
+    } while (!errorCounter.compare_exchange_weak(sent, sent + 1));
+
+    std::string base = Plumora::KitSettings::Current().event_service_base_url;
+    if (base.empty()) {
+        Log::Info("SavedData::SendError: no event service address is set, so this report is not sent: " + message);
+        return;
+    }
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    std::string url = platform::AppendQuery(base + kEventServicePath, {{"title", "test"},
+                                                                        {"bundle_id", Plumora::SystemUtils::GetBundleID()},
+                                                                        {"param1", "saved_data_error_v2"},
+                                                                        {"param2", "error_message"},
+                                                                        {"event_data", message}});
+    if (auto sentStatus = platform::HttpClient::Default().SendAndForget(url); !sentStatus)
+        Log::Warning("SavedData::SendError: the report could not be sent: " + sentStatus.errorText());
+}
+
+void SavedData::Export(const std::string& folder) {
+    if (!IsSafeSubfolder(folder)) {
+        Log::Error("SavedData::Export: \"" + folder + "\" is not a folder inside the data folder; nothing exported");
+        return;
+    }
+    SaveToFile(BuildText(S().store.entries()), folder, false, false);
+}
+
+void SavedData::Update() {
+    State& state = S();
+    double frame = Plumora::Utils::TimeUtils::capped_unscaled_delta_time();
+    total_play_time += frame;
+    if (!state.hasModifications) return;
+    state.timeSinceFirstModification += frame;
+    if (state.autosaveEnabled && state.exists && state.timeSinceFirstModification >= state.autosaveTimeout) Save();
+}
+
+void SavedData::SetAutosaveTimeout(double seconds) { S().autosaveTimeout = seconds; }
+
+void SavedData::SetAutosaveState(bool enabled) { S().autosaveEnabled = enabled; }
+
+bool SavedData::WaitForPendingSaves(std::chrono::milliseconds timeout) {
+    State& state = S();
+    return !state.pendingSaves || state.pendingSaves->WaitUntilIdle(timeout);
+}
+
+void SavedData::ResetForTests() {
+    State& state = S();
+    WaitForPendingSaves(kLongWait);
+    state.pendingSaves.reset();
+    state.store.Clear();
+    state.exists = false;
+    state.hasModifications = false;
+    state.timeSinceFirstModification = 0;
+    state.autosaveTimeout = 1;
+    state.autosaveEnabled = true;
+    ++state.generation;
+    errorCounter.store(0);
+    player_id.clear();
+    first_run = false;
+    session_num = 1;
+    total_play_time = 0;
+    first_launch_timestamp = 0;
+    first_launch_version_code = 0;
+    last_launch_version_code = 0;
+    initialized = false;
+}

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+
+using namespace engine;
+
+namespace {
+
+class Host : public Behaviour {};
+
+class RoutineTest : public ::testing::Test {
+protected:
+    Engine engine;
+    Host* host = GameObject::Create("host")->AddComponent<Host>();
+
+    // Steps frames of `dt` until `done` or `maxFrames`; returns the frames stepped.
+    int StepUntil(const bool& done, float dt, int maxFrames = 1000) {
+        int frames = 0;
+        while (!done && frames < maxFrames) {
+            engine.Step(dt);
+            ++frames;
+        }
+        return frames;
+    }
+};
+
+Routine WaitScaled(float seconds, bool& done) {
+    co_await WaitSeconds{seconds};
+    done = true;
+}
+
+Routine WaitReal(float seconds, bool& done) {
+    co_await WaitRealtime{seconds};
+    done = true;
+}
+
+struct FakeOperation {
+    bool finished = false;
+    bool isDone() const { return finished; }
+};
+
+}  // namespace
+
+TEST_F(RoutineTest, RunsSynchronouslyToFirstWait) {
+    std::vector<int> steps;
+    host->StartRoutine([](std::vector<int>& s) -> Routine {
+        s.push_back(1);
+        co_await NextFrame{};
+        s.push_back(2);
+    }(steps));
+    EXPECT_EQ(steps, std::vector<int>{1});
+    engine.Step(0.1f);
+    EXPECT_EQ(steps, (std::vector<int>{1, 2}));
+}
+
+TEST_F(RoutineTest, WaitSecondsFollowsTimeScaleAndRealtimeDoesNot) {
+    bool scaledDone = false, realDone = false;
+    host->StartRoutine(WaitScaled(1.0f, scaledDone));
+    host->StartRoutine(WaitReal(1.0f, realDone));
+    Time::SetTimeScale(0.1f);
+    EXPECT_EQ(StepUntil(realDone, 0.1f), 10);
+    EXPECT_FALSE(scaledDone);
+    EXPECT_EQ(StepUntil(scaledDone, 0.1f) + 10, 100);
+}
+
+TEST_F(RoutineTest, ZeroWaitStillSuspendsOneFrame) {
+    bool done = false;
+    host->StartRoutine(WaitScaled(0, done));
+    EXPECT_FALSE(done);
+    engine.Step(0.1f);
+    EXPECT_TRUE(done);
+}
+
+TEST_F(RoutineTest, WaitsOnNestedRoutineAndAsyncOperation) {
+    auto op = std::make_shared<FakeOperation>();
+    std::vector<std::string> log;
+    host->StartRoutine([](std::vector<std::string>& l, std::shared_ptr<FakeOperation> o) -> Routine {
+        l.push_back("outer start");
+        co_await [](std::vector<std::string>& inner) -> Routine {
+            inner.push_back("inner start");
+            co_await WaitSeconds{0.3f};
+            inner.push_back("inner end");
+        }(l);
+        l.push_back("after inner");
+        co_await o;
+        l.push_back("after operation");
+    }(log, op));
+    EXPECT_EQ(log, (std::vector<std::string>{"outer start", "inner start"}));
+    for (int i = 0; i < 3; ++i) engine.Step(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"outer start", "inner start", "inner end", "after inner"}));
+    engine.Step(0.1f);
+    EXPECT_EQ(log.size(), 4u);
+    op->finished = true;
+    engine.Step(0.1f);
+    EXPECT_EQ(log.back(), "after operation");
+}
+
+TEST_F(RoutineTest, StopByHandleAndStopAll) {
+    int a = 0, b = 0;
+    auto counter = [](int& n) -> Routine {
+        for (;;) {
+            ++n;
+            co_await NextFrame{};
+        }
+    };
+    RoutineHandle ha = host->StartRoutine(counter(a));
+    host->StartRoutine(counter(b));
+    engine.Step(0.1f);
+    host->StopRoutine(ha);
+    engine.Step(0.1f);
+    EXPECT_EQ(a, 2);
+    EXPECT_EQ(b, 3);
+    host->StopAllRoutines();
+    engine.Step(0.1f);
+    EXPECT_EQ(b, 3);
+    EXPECT_EQ(engine.runningRoutineCount(), 0);
+}
+
+TEST_F(RoutineTest, ExceptionEndsOnlyThatRoutine) {
+    int other = 0;
+    host->StartRoutine([]() -> Routine {
+        co_await NextFrame{};
+        throw std::runtime_error("boom");
+    }());
+    host->StartRoutine([](int& n) -> Routine {
+        for (;;) {
+            ++n;
+            co_await NextFrame{};
+        }
+    }(other));
+    engine.Step(0.1f);
+    engine.Step(0.1f);
+    EXPECT_EQ(other, 3);
+    EXPECT_EQ(engine.runningRoutineCount(), 1);
+}
+
+TEST_F(RoutineTest, DelayedCallsFireOnceAndCancel) {
+    int fired = 0, cancelled = 0, repeated = 0;
+    host->Invoke("StopFPMAnimation", 1.5f, [&] { ++fired; });
+    host->Invoke("Never", 0.5f, [&] { ++cancelled; });
+    host->InvokeRepeating("Tick", 1.0f, 1.0f, [&] { ++repeated; });
+    EXPECT_TRUE(host->IsInvoking("Never"));
+    host->CancelInvoke("Never");
+    EXPECT_FALSE(host->IsInvoking("Never"));
+    for (int i = 0; i < 14; ++i) engine.Step(0.1f);
+    EXPECT_EQ(fired, 0);
+    engine.Step(0.1f);
+    EXPECT_EQ(fired, 1);
+    for (int i = 0; i < 20; ++i) engine.Step(0.1f);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(cancelled, 0);
+    EXPECT_EQ(repeated, 3);
+}
