@@ -80,10 +80,14 @@ private:
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyCalled_ = false;
-    // Which per-frame hooks the class overrides; the frame loop skips the others.
-    bool hasUpdate_ = true;
-    bool hasLateUpdate_ = true;
-    bool hasFixedUpdate_ = true;
+    // The frame stages with a per-behaviour hook, each with its own list in the engine.
+    enum Stage { kUpdate, kLateUpdate, kFixedUpdate, kStageCount };
+    // Which per-frame hooks the class overrides; only those stages list it.
+    bool overrides_[kStageCount] = {true, true, true};
+    // Place in the engine's behaviour list and in each stage list (-1: not listed), so removal
+    // is a store, not a search.
+    int slot_ = -1;
+    int stageSlot_[kStageCount] = {-1, -1, -1};
     long long creationSeq_ = 0;
 };
 
