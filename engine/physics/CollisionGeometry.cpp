@@ -549,22 +549,34 @@ CastResult CastTriangle(Vec3 a, Vec3 b, Vec3 c, float radius, Vec3 origin, Vec3 
 }
 
 bool RayMeetsBounds(const Bounds& bounds, Vec3 origin, Vec3 direction, float maxDistance) {
-    Vec3 lo = bounds.min(), hi = bounds.max();
-    const float o[3] = {origin.x, origin.y, origin.z}, d[3] = {direction.x, direction.y, direction.z};
+    float entry;
+    return RayBoxTest(origin, direction, maxDistance).Meets(bounds.min(), bounds.max(), entry);
+}
+
+RayBoxTest::RayBoxTest(Vec3 o, Vec3 direction, float maxDistance_)
+    : origin{o.x, o.y, o.z}, inverse{}, maxDistance(maxDistance_), parallel{} {
+    const float d[3] = {direction.x, direction.y, direction.z};
+    for (int i = 0; i < 3; ++i) {
+        parallel[i] = std::fabs(d[i]) < kParallel;
+        inverse[i] = parallel[i] ? 0.0f : 1.0f / d[i];
+    }
+}
+
+bool RayBoxTest::Meets(Vec3 lo, Vec3 hi, float& entry) const {
     const float l[3] = {lo.x, lo.y, lo.z}, h[3] = {hi.x, hi.y, hi.z};
     float tMin = 0, tMax = maxDistance;
     for (int i = 0; i < 3; ++i) {
-        if (std::fabs(d[i]) < kParallel) {
-            if (o[i] < l[i] || o[i] > h[i]) return false;
+        if (parallel[i]) {
+            if (origin[i] < l[i] || origin[i] > h[i]) return false;
             continue;
         }
-        float inv = 1.0f / d[i];
-        float t1 = (l[i] - o[i]) * inv, t2 = (h[i] - o[i]) * inv;
+        float t1 = (l[i] - origin[i]) * inverse[i], t2 = (h[i] - origin[i]) * inverse[i];
         if (t1 > t2) std::swap(t1, t2);
         tMin = std::max(tMin, t1);
         tMax = std::min(tMax, t2);
         if (tMin > tMax) return false;
     }
+    entry = tMin;
     return true;
 }
 

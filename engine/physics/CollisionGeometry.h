@@ -60,6 +60,15 @@ CastResult CastTriangle(Vec3 a, Vec3 b, Vec3 c, float radius, Vec3 origin, Vec3 
                         CastHit& hit);
 /// Whether a ray meets a world-aligned box within `maxDistance` (starting inside counts).
 bool RayMeetsBounds(const Bounds& bounds, Vec3 origin, Vec3 direction, float maxDistance);
+/// A ray made ready for many box tests, answering exactly as RayMeetsBounds does.
+struct RayBoxTest {
+    RayBoxTest(Vec3 origin, Vec3 direction, float maxDistance);
+    /// Whether the ray meets the box [lo, hi] within the distance; `entry` is where it first is inside.
+    bool Meets(Vec3 lo, Vec3 hi, float& entry) const;
+
+    float origin[3], inverse[3], maxDistance;
+    bool parallel[3];
+};
 
 /// Closest distance between the cores of two shapes (radii ignored) with the witness points; 0 when they meet.
 float CoreDistance(const ConvexShape& a, const ConvexShape& b, Vec3& pointA, Vec3& pointB);

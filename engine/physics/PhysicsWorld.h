@@ -8,6 +8,7 @@
 #include "engine/core/EngineModule.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Object.h"
+#include "engine/physics/DynamicTree.h"
 #include "engine/physics/Physics.h"
 
 namespace engine {
@@ -42,6 +43,9 @@ public:
     /// Every hit of a ray (`radius` 0) or swept sphere, nearest first; `operation` names the caller in errors.
     std::vector<RaycastHit> CastAll(Vec3 origin, Vec3 direction, float radius, float maxDistance, int layerMask,
                                     QueryTriggerInteraction triggers, const char* operation) const;
+    /// The first hit CastAll would list, found without visiting the farther colliders; false if none.
+    bool CastNearest(Vec3 origin, Vec3 direction, float radius, float maxDistance, int layerMask,
+                     QueryTriggerInteraction triggers, const char* operation, RaycastHit& hit) const;
     /// Colliders overlapping a world-aligned box, in creation order.
     std::vector<Collider*> OverlapBox(Vec3 center, Vec3 halfExtents, int layerMask,
                                       QueryTriggerInteraction triggers) const;
@@ -81,12 +85,23 @@ private:
     void ReportSide(Collider* self, Rigidbody* selfBody, Collider* other, Rigidbody* otherBody, const Touch& touch,
                     bool selfIsLow, Phase phase);
 
-    /// World bounds of every collider, in colliders_ order, recomputed only after something moved.
-    const std::vector<Bounds>& ColliderBounds() const;
+    /// Checks a cast's arguments (logging what is wrong) and makes the direction a unit vector.
+    bool ValidCast(Vec3 origin, Vec3& direction, float radius, float maxDistance, const char* operation) const;
+    /// Whether the collider in `proxy` passes a cast's filters and is hit, filling `hit`.
+    bool CastProxy(int proxy, Vec3 origin, Vec3 direction, float radius, float maxDistance, int layerMask,
+                   bool withTriggers, RaycastHit& hit) const;
+    /// Brings the tree up to date with the colliders' world bounds, after anything moved.
+    void RefreshTree() const;
+    /// Allowance for rounding between the tree's boxes and the exact tests that follow, for
+    /// distances or radii up to `size`.
+    float TreeSlack(float size) const;
 
     std::vector<Collider*> colliders_;
-    mutable std::vector<Bounds> boundsCache_;
-    mutable unsigned long long boundsVersion_ = ~0ull;
+    // The broad phase of the queries; each leaf keeps its collider's bounds as of the last refresh.
+    mutable DynamicTree tree_;
+    mutable std::vector<int> proxies_;  // beside colliders_; -1 until the next refresh adds it
+    mutable unsigned long long treeVersion_ = ~0ull;
+    mutable std::vector<int> candidates_;
     std::vector<Rigidbody*> bodies_;
     std::set<PairKey> ignoredPairs_;
     std::map<PairKey, Touch> touching_;
