@@ -562,24 +562,6 @@ RayBoxTest::RayBoxTest(Vec3 o, Vec3 direction, float maxDistance_)
     }
 }
 
-bool RayBoxTest::Meets(Vec3 lo, Vec3 hi, float& entry) const {
-    const float l[3] = {lo.x, lo.y, lo.z}, h[3] = {hi.x, hi.y, hi.z};
-    float tMin = 0, tMax = maxDistance;
-    for (int i = 0; i < 3; ++i) {
-        if (parallel[i]) {
-            if (origin[i] < l[i] || origin[i] > h[i]) return false;
-            continue;
-        }
-        float t1 = (l[i] - origin[i]) * inverse[i], t2 = (h[i] - origin[i]) * inverse[i];
-        if (t1 > t2) std::swap(t1, t2);
-        tMin = std::max(tMin, t1);
-        tMax = std::min(tMax, t2);
-        if (tMin > tMax) return false;
-    }
-    entry = tMin;
-    return true;
-}
-
 // ---- distance and contact ----
 
 float CoreDistance(const ConvexShape& a, const ConvexShape& b, Vec3& pointA, Vec3& pointB) {

@@ -44,6 +44,9 @@ public:
     float extent() const;
 
 private:
+    template <bool kGrow, class Visit>
+    void RayWalk(const geometry::RayBoxTest& ray, float grow, Visit& visit) const;
+
     static constexpr int kNull = -1;
     // Balanced trees stay below 1.44 log2(n) + 2 levels, so 128 entries is far more than any
     // traversal can hold.
@@ -100,8 +103,23 @@ void DynamicTree::Query(Vec3 lo, Vec3 hi, Visit&& visit) const {
 
 template <class Visit>
 void DynamicTree::RayCast(const geometry::RayBoxTest& ray, float grow, Visit&& visit) const {
+    // Rays test the fat boxes as they are; only swept spheres pay for growing each box.
+    if (grow > 0)
+        RayWalk<true>(ray, grow, visit);
+    else
+        RayWalk<false>(ray, grow, visit);
+}
+
+template <bool kGrow, class Visit>
+void DynamicTree::RayWalk(const geometry::RayBoxTest& ray, float grow, Visit& visit) const {
     if (root_ == kNull) return;
     const Vec3 g{grow, grow, grow};
+    auto meets = [&](const Node& n, float& entry) {
+        if constexpr (kGrow)
+            return ray.Meets(n.lo - g, n.hi + g, entry);
+        else
+            return ray.Meets(n.lo, n.hi, entry);
+    };
     struct Pending {
         int node;
         float entry;
@@ -110,7 +128,7 @@ void DynamicTree::RayCast(const geometry::RayBoxTest& ray, float grow, Visit&& v
     size_t top = 0;
     float limit = ray.maxDistance;
     float entry = 0;
-    if (!ray.Meets(at(root_).lo - g, at(root_).hi + g, entry)) return;
+    if (!meets(at(root_), entry)) return;
     stack[top++] = {root_, entry};
     while (top > 0) {
         Pending p = stack[--top];
@@ -121,8 +139,8 @@ void DynamicTree::RayCast(const geometry::RayBoxTest& ray, float grow, Visit&& v
             continue;
         }
         float e1 = 0, e2 = 0;
-        bool in1 = ray.Meets(at(n.child1).lo - g, at(n.child1).hi + g, e1) && e1 <= limit;
-        bool in2 = ray.Meets(at(n.child2).lo - g, at(n.child2).hi + g, e2) && e2 <= limit;
+        bool in1 = meets(at(n.child1), e1) && e1 <= limit;
+        bool in2 = meets(at(n.child2), e2) && e2 <= limit;
         // The nearer child goes on top, so it is searched first and can shorten the limit.
         if (in1 && in2 && e1 <= e2) {
             stack[top++] = {n.child2, e2};

@@ -103,11 +103,13 @@ void PhysicsWorld::RefreshTree() const {
             tree_.MoveProxy(proxies_[i], b);
     }
     treeVersion_ = Transform::changeCount();
+    treeExtent_ = tree_.extent();
 }
 
-// A fat box holds its collider's bounds exactly, so only the sum with a sphere's radius and the
-// cast's own arithmetic need room; far more than float rounding at the tree's scale.
-float PhysicsWorld::TreeSlack(float radius) const { return 1e-6f + 1e-5f * (tree_.extent() + radius); }
+// Room for float rounding at the tree's scale, with plenty to spare.
+float PhysicsWorld::TreeSlack(float size) const { return 1e-6f + 1e-5f * (treeExtent_ + size); }
+
+float PhysicsWorld::TreeGrowth(float radius) const { return radius > 0 ? radius + TreeSlack(radius) : 0.0f; }
 
 void PhysicsWorld::Register(Rigidbody* body) {
     auto at = std::lower_bound(bodies_.begin(), bodies_.end(), body, [](const Rigidbody* a, const Rigidbody* b) {
@@ -194,7 +196,7 @@ std::vector<RaycastHit> PhysicsWorld::CastAll(Vec3 origin, Vec3 direction, float
     bool withTriggers = HitsTriggers(triggers);
     RefreshTree();
     candidates_.clear();
-    tree_.RayCast(geometry::RayBoxTest(origin, d, maxDistance), radius + TreeSlack(radius), [&](int proxy, float) {
+    tree_.RayCast(geometry::RayBoxTest(origin, d, maxDistance), TreeGrowth(radius), [&](int proxy, float) {
         candidates_.push_back(proxy);
         return maxDistance;
     });
@@ -220,7 +222,7 @@ bool PhysicsWorld::CastNearest(Vec3 origin, Vec3 direction, float radius, float 
     RefreshTree();
     bool found = false;
     int foundId = 0;
-    tree_.RayCast(geometry::RayBoxTest(origin, d, maxDistance), radius + TreeSlack(radius), [&](int proxy, float) {
+    tree_.RayCast(geometry::RayBoxTest(origin, d, maxDistance), TreeGrowth(radius), [&](int proxy, float) {
         RaycastHit candidate;
         if (CastProxy(proxy, origin, d, radius, maxDistance, layerMask, withTriggers, candidate)) {
             int id = candidate.collider->GetInstanceID();

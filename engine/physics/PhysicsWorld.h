@@ -95,12 +95,16 @@ private:
     /// Allowance for rounding between the tree's boxes and the exact tests that follow, for
     /// distances or radii up to `size`.
     float TreeSlack(float size) const;
+    /// How much a cast grows the tree's boxes: nothing for rays, whose test matches the exact
+    /// one on a box that holds the collider's bounds; the radius and some slack for spheres.
+    float TreeGrowth(float radius) const;
 
     std::vector<Collider*> colliders_;
     // The broad phase of the queries; each leaf keeps its collider's bounds as of the last refresh.
     mutable DynamicTree tree_;
     mutable std::vector<int> proxies_;  // beside colliders_; -1 until the next refresh adds it
     mutable unsigned long long treeVersion_ = ~0ull;
+    mutable float treeExtent_ = 0;
     mutable std::vector<int> candidates_;
     std::vector<Rigidbody*> bodies_;
     std::set<PairKey> ignoredPairs_;
