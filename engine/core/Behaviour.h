@@ -79,6 +79,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    bool ticking_ = false;       // started and enableCalled_: the frame stages call it
     bool destroyCalled_ = false;
     // The frame stages with a per-behaviour hook, each with its own list in the engine.
     enum Stage { kUpdate, kLateUpdate, kFixedUpdate, kStageCount };

@@ -212,6 +212,7 @@ void Engine::RunStarts() {
         Behaviour* b = ref.get();
         if (!b || b->started_ || !b->enableCalled_) continue;
         b->started_ = true;
+        b->ticking_ = true;
         CallGuarded(b, "Start", [b] { b->Start(); });
     }
 }
@@ -224,7 +225,7 @@ void Engine::RunFixedSteps() {
         t.inFixedStep = true;
         RunHook(
             stageBehaviours_[Behaviour::kFixedUpdate], "FixedUpdate",
-            [](Behaviour* b) { return b->started_ && b->enableCalled_; }, [](Behaviour* b) { b->FixedUpdate(); });
+            [](Behaviour* b) { return b->ticking_; }, [](Behaviour* b) { b->FixedUpdate(); });
         for (size_t i = 0; i < modules_.size(); ++i) modules_[i].second->OnFixedStep(t.fixedDeltaTime);
         t.inFixedStep = false;
         ResumeRoutines(RoutineWait::Kind::FixedStep);
@@ -232,7 +233,7 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::RunUpdates(bool late) {
-    auto ready = [](Behaviour* b) { return b->started_ && b->enableCalled_; };
+    auto ready = [](Behaviour* b) { return b->ticking_; };
     if (late)
         RunHook(stageBehaviours_[Behaviour::kLateUpdate], "LateUpdate", ready, [](Behaviour* b) { b->LateUpdate(); });
     else
@@ -287,6 +288,7 @@ void Engine::EnableBehaviour(Behaviour* b) {
     if (!b->awoken_) WakeBehaviour(b);
     if (b->enableCalled_ || b->destroyCalled_ || !b->enabled_ || !b->gameObject()->activeInHierarchy()) return;
     b->enableCalled_ = true;
+    b->ticking_ = b->started_;
     CallGuarded(b, "OnEnable", [b] { b->OnEnable(); });
     if (!b->started_) pendingStart_.emplace_back(b);
 }
@@ -294,6 +296,7 @@ void Engine::EnableBehaviour(Behaviour* b) {
 void Engine::DisableBehaviour(Behaviour* b) {
     if (!b->enableCalled_) return;
     b->enableCalled_ = false;
+    b->ticking_ = false;
     CallGuarded(b, "OnDisable", [b] { b->OnDisable(); });
 }
 
