@@ -640,13 +640,12 @@ void Physics2DWorld::FindTriggers(std::map<PairKey, Touch>& touches) {
 // ---- reports ----
 
 void Physics2DWorld::Report(const Touch& touch, Phase phase) {
-    if (!touch.trigger && phase == Phase::Stay) return;  // contacts report entering and leaving only
     static const TouchHooks<Collider2D, Collision2D> hooks = {
         {{"OnTriggerEnter2D", &Behaviour::OnTriggerEnter2D},
          {"OnTriggerStay2D", &Behaviour::OnTriggerStay2D},
          {"OnTriggerExit2D", &Behaviour::OnTriggerExit2D}},
         {{"OnCollisionEnter2D", &Behaviour::OnCollisionEnter2D},
-         {nullptr, nullptr},
+         {"OnCollisionStay2D", &Behaviour::OnCollisionStay2D},
          {"OnCollisionExit2D", &Behaviour::OnCollisionExit2D}},
     };
     auto makeCollision = [&](Collider2D* self, Rigidbody2D* selfBody, Collider2D* other, Rigidbody2D* otherBody,

@@ -28,7 +28,8 @@ class Rigidbody2D;
 /// step and query, so code may move transforms and change shapes at any time.
 ///
 /// Each fixed step: sync, Box2D step, transforms written back, then reports. Contacts
-/// (OnCollisionEnter2D/Exit2D) come from Box2D's touching solid contacts; triggers
+/// (OnCollisionEnter2D/Stay2D/Exit2D) come from Box2D's touching solid contacts, Stay2D on every
+/// step after the one that entered while the pair keeps touching; triggers
 /// (OnTriggerEnter2D/Stay2D/Exit2D) are found here by shape overlap, between a trigger and any
 /// collider when one of them has a simulated dynamic or kinematic body. Reports never run inside
 /// Box2D: they follow the step, pair by pair in creation order of the colliders, the older
