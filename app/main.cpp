@@ -1,5 +1,4 @@
 #include <charconv>
-#include <chrono>
 #include <memory>
 #include <cstdlib>
 #include <cstdio>
@@ -9,10 +8,10 @@
 
 #include "app/SceneListSetup.h"
 #include "desktop/DesktopRunner.h"
+#include "desktop/ProgramQuit.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
-#include "foundation/save/SavedData.h"
 #include "platform/DataFolder.h"
 #include "platform/Log.h"
 
@@ -169,10 +168,7 @@ int main(int argc, char** argv) {
             offscreen->SaveScreenshot(options.screenshot);
         }
     }
-    // The quit path writes the saved data; its write runs in the background, so wait for it.
-    engine.SendApplicationQuit();
-    if (!SavedData::WaitForPendingSaves(std::chrono::seconds(10)))
-        platform::Log::Error("The last save did not finish in 10 seconds");
+    desktop::ProgramQuit();
     platform::Log::Info("Stopped after " + std::to_string(run) + " frames.");
     return 0;
 }
