@@ -1,6 +1,8 @@
 #include "desktop/DesktopRunner.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "desktop/DesktopAudio.h"
@@ -38,6 +40,14 @@ bool DesktopRunner::Start(const DesktopSettings& settings) {
             return false;
         }
         videoStarted_ = true;
+        // Without a display SDL falls back to drawing nowhere; a person would see nothing.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* requested = std::getenv("SDL_VIDEODRIVER");
+        if (driver && (!requested || !*requested) &&
+            (std::string(driver) == "offscreen" || std::string(driver) == "dummy")) {
+            platform::Log::Warning("Desktop: no display can be opened (DISPLAY and WAYLAND_DISPLAY reach none); running headless");
+            return false;
+        }
         window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_,
                                    SDL_WINDOW_RESIZABLE);
         if (!window_) {
