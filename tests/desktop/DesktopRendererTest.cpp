@@ -151,6 +151,7 @@ TEST_F(DesktopRenderer, MissingOrBrokenArtDrawsASoftShapeWithOneLogLine) {
     auto folder = testsupport::MakeTempFolder("fluffins-art");
     std::filesystem::create_directories(folder / "art");
     std::ofstream(folder / "art" / "broken.json") << "{ \"size\": [10, 10], \"shapes\": [ { \"ellipse\": 3 } ] }";
+    const std::string contentRoot = engine::Resources::contentRoot();
     engine::Resources::SetContentRoot(folder.string());
     for (const char* name : {"broken", "nothing/here"}) {
         GameObject* object = GameObject::Create(name);
@@ -163,6 +164,7 @@ TEST_F(DesktopRenderer, MissingOrBrokenArtDrawsASoftShapeWithOneLogLine) {
     EXPECT_NE(HueOf(AtWorld(image, 2, 0)), Hue::Background);
     EXPECT_EQ(log.CountContaining("content/art/broken.json"), 1) << log.Dump();
     EXPECT_EQ(log.CountContaining("Art \"nothing/here\" has no file"), 1) << log.Dump();
+    engine::Resources::SetContentRoot(contentRoot);
     std::filesystem::remove_all(folder);
 }
 
