@@ -211,7 +211,7 @@ def creature_skeleton(bird, keys):
     shared = {"prop", "basket", "food"}
     slots = []
     for name in order:
-        setup = face[name][0] if name in face else (None if name in shared else name)
+        setup = face[name][0] if name in face else name
         slot = {"name": name, "bone": slot_bone.get(name, name)}
         if setup:
             slot["attachment"] = setup
@@ -229,10 +229,12 @@ def creature_skeleton(bird, keys):
             skins.append({"name": f"{folder}/{key}{suffix}", "attachments": atts})
     skins.append({"name": "egg basket", "attachments": [{"slot": "basket", "name": "basket", "path": "creatures/shared/egg_basket"}]})
     # Food and props are worn by attachment override (first slot of the skin: food, then prop).
+    # The first entry of an override skin names what the slot shows; an override puts the chosen
+    # attachment under it.
     skins.append({"name": "food", "attachments": [{"slot": "food", "name": n, "path": f"food/{n}"}
-                                                  for n in ("MilkBottle", "Apple", "Carrot", "Cookie", "Fish", "Seeds")]})
+                                                  for n in ("food", "MilkBottle", "Apple", "Carrot", "Cookie", "Fish", "Seeds")]})
     skins.append({"name": "props", "attachments": [{"slot": "prop", "name": n, "path": f"props/{n}"}
-                                                   for n in ("marker", "wateringCan", "brush", "flower")]})
+                                                   for n in ("prop", "marker", "wateringCan", "brush", "flower")]})
     return {"name": "bird" if bird else "fourlegged",
             "bones": [dict({"name": n}, **({"parent": p, "x": x, "y": y} if p else {})) for n, p, x, y in bones],
             "slots": slots, "skins": skins,
@@ -245,7 +247,7 @@ def egg_skeleton(keys):
         {"slot": "egg", "name": "egg", "path": f"creatures/{k}/egg/egg"},
         {"slot": "speckles", "name": "speckles", "path": f"creatures/{k}/egg/speckles"}]} for k in keys]
     skins.append({"name": "eggs/egg cracks", "attachments": [
-        {"slot": "crack", "name": f"crack{i}", "path": f"creatures/shared/crack{i}"} for i in range(1, 5)]})
+        {"slot": "crack", "name": f"crack{i}" if i else "crack", "path": f"creatures/shared/crack{i}"} for i in range(0, 5)]})
     skins.append({"name": "egg basket", "attachments": [{"slot": "basket", "name": "basket", "path": "creatures/shared/egg_basket"}]})
 
     def wobble(d, amp, cycles):
@@ -259,8 +261,9 @@ def egg_skeleton(keys):
          anim("idle/bodyFrontIdle01", 3.0, [squash("egg", 3.0, 0.015)])]
     return {"name": "egg",
             "bones": [{"name": "root"}, {"name": "egg", "parent": "root", "y": 0.8}, {"name": "crack", "parent": "egg"}],
-            "slots": [{"name": "basket", "bone": "root"}, {"name": "egg", "bone": "egg", "attachment": "egg"},
-                      {"name": "speckles", "bone": "egg", "attachment": "speckles"}, {"name": "crack", "bone": "crack"}],
+            "slots": [{"name": "basket", "bone": "root", "attachment": "basket"}, {"name": "egg", "bone": "egg", "attachment": "egg"},
+                      {"name": "speckles", "bone": "egg", "attachment": "speckles"},
+                      {"name": "crack", "bone": "crack", "attachment": "crack"}],
             "skins": skins, "events": [{"name": "groundHit"}], "animations": A}
 
 

@@ -22,7 +22,8 @@ std::string CreatureFixture::SkeletonJson(const std::vector<std::string>& keys, 
     skins.push_back({{"name", "egg basket"}, {"attachments", {{{"slot", "prop"}, {"name", "basket"}, {"path", "basket"}}}}});
     skins.push_back({{"name", "food"},
                      {"attachments",
-                      {{{"slot", "food"}, {"name", "Apple"}, {"path", "food/Apple"}},
+                      {{{"slot", "food"}, {"name", "food"}, {"path", "food/none"}},
+                       {{"slot", "food"}, {"name", "Apple"}, {"path", "food/Apple"}},
                        {{"slot", "food"}, {"name", "Carrot"}, {"path", "food/Carrot"}}}}});
     auto clip = [](const std::string& name, double duration, json events = json::array()) {
         json a = {{"name", name}, {"duration", duration}};
@@ -47,8 +48,8 @@ std::string CreatureFixture::SkeletonJson(const std::vector<std::string>& keys, 
                 {"slots",
                  {{{"name", "body"}, {"bone", "body"}, {"attachment", "body"}},
                   {{"name", "eyes"}, {"bone", "eyeControl"}, {"attachment", "eyesOpen"}},
-                  {{"name", "food"}, {"bone", "body"}},
-                  {{"name", "prop"}, {"bone", "body"}}}},
+                  {{"name", "food"}, {"bone", "body"}, {"attachment", "food"}},
+                  {{"name", "prop"}, {"bone", "body"}, {"attachment", "basket"}}}},
                 {"skins", skins},
                 {"events", {{{"name", "step"}}, {{"name", "birdstep"}}, {{"name", "slide"}}, {{"name", "slideStart"}},
                             {{"name", "groundHit"}}}},
@@ -84,4 +85,13 @@ std::shared_ptr<AnimalManagerData> CreatureFixture::MakeCatalogue(const std::vec
     }
     catalogue = AnimalManagerData::Create(std::move(entries));
     return catalogue;
+}
+
+engine::GameObject* CreatureFixture::MakeSkeletonObject(const std::string& name, const std::string& skin) {
+    if (!SkeletonLibrary::Get(kSkeletonPath)) MakeCatalogue({"cat"});
+    engine::GameObject* object = engine::GameObject::Create(name);
+    auto* skeleton = object->AddComponent<engine::SkeletonAnimation>(SkeletonLibrary::Get(kSkeletonPath));
+    skeleton->initialSkinName = skin;
+    skeleton->Initialize(true);
+    return object;
 }

@@ -7,6 +7,7 @@
 #include "creatures/registry/AnimalManager.h"
 #include "creatures/registry/AnimalManagerData.h"
 #include "engine/core/GameObject.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "tests/foundation/save/SavedDataFixture.h"
 
 /// A fresh store, a small creature catalogue of the test's own and a skeleton with one skin per
@@ -39,6 +40,9 @@ protected:
         engine::GameObject* object = engine::GameObject::Create("AnimalManager");
         return object->AddComponent<AnimalManager>();
     }
+
+    /// An object with a world skeleton over the fixture body skeleton (made with MakeCatalogue).
+    engine::GameObject* MakeSkeletonObject(const std::string& name, const std::string& skin = "");
 
     std::shared_ptr<AnimalManagerData> catalogue;
 };
