@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/GuardedCall.h"
 #include "platform/Log.h"
 
 namespace engine {
@@ -48,15 +49,10 @@ int AnimationEventRegistry::Send(GameObject& object, const std::string& name) {
         // First matching registration only, so a base and a derived registration never call twice.
         for (const Entry& e : entries) {
             bool matched = false;
-            try {
-                matched = e.invoke(target);
-            } catch (const std::exception& ex) {
+            // A registration that threw did match: it counts as called.
+            if (!GuardedCall([&] { return "Animation event " + name + " on '" + object.name() + "'"; },
+                             [&] { matched = e.invoke(target); }))
                 matched = true;
-                platform::Log::Exception("Animation event " + name + " on '" + object.name() + "': " + ex.what());
-            } catch (...) {
-                matched = true;
-                platform::Log::Exception("Animation event " + name + " on '" + object.name() + "': unknown exception");
-            }
             if (matched) {
                 ++called;
                 break;
