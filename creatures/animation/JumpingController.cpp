@@ -107,6 +107,7 @@ engine::Routine JumpingController::JumpRoutine(std::shared_ptr<Run> run, engine:
     if (controller) controller->SetAnimation((right ? jumpFlyRights : jumpFlyLefts).Anim(-1), true);
     float elapsed = 0;
     while (elapsed < time) {
+        co_await engine::NextFrame{};
         elapsed += engine::Time::deltaTime();
         const float t = time > 0 ? elapsed / time : 1;
         progress = t;
@@ -114,7 +115,6 @@ engine::Routine JumpingController::JumpRoutine(std::shared_ptr<Run> run, engine:
         engine::Vec3 p{start.x + (end.x - start.x) * c, start.y + (end.y - start.y) * t + 4 * height * t * (1 - t),
                        start.z + (end.z - start.z) * c};
         Place(p, local);
-        if (elapsed < time) co_await engine::NextFrame{};
     }
     progress = 1;
     Place(end, local);
@@ -146,10 +146,10 @@ engine::Routine JumpingController::Slide(engine::Vec3 end, bool right, std::shar
     target.x += (right ? 1 : -1) * slideDistancePerSecond * slideTime;
     float elapsed = 0;
     while (elapsed < slideTime) {
+        co_await engine::NextFrame{};
         elapsed += engine::Time::deltaTime();
         const float k = std::clamp(slideCurve.Evaluate(elapsed / slideTime), 0.0f, 1.0f);
         Place(end + (target - end) * k, local);
-        if (elapsed < slideTime) co_await engine::NextFrame{};
     }
     startSlide = false;
     Place(target, local);
