@@ -213,7 +213,12 @@ engine::Routine JumpingController::UpAndDown(float duration, float height) {
 
 void JumpingController::End(bool instant, std::function<void()> callback) {
     if (!instant) {
-        endCallback = std::move(callback);
+        // A second graceful end joins the first instead of dropping its callback.
+        auto previous = std::move(endCallback);
+        endCallback = [previous, callback] {
+            if (previous) previous();
+            if (callback) callback();
+        };
         return;
     }
     if (currentJump) StopRoutine(currentJump);
