@@ -217,6 +217,16 @@ def creature_skeleton(bird, keys):
             slot["attachment"] = setup
         slots.append(slot)
     folder = "birds" if bird else "animals"
+    world = {}
+    for n, par, x, y in bones:
+        px, py = world.get(par, (0, 0)) if par else (0, 0)
+        world[n] = (px + x, py + y)
+    bone_of = {s["name"]: s["bone"] for s in slots}
+
+    def placed(slot, name, art):
+        # Each piece is drawn on its creature's whole canvas, whose pivot is the skeleton origin.
+        bx, by = world[bone_of[slot]]
+        return {"slot": slot, "name": name, "path": art, "x": r(-bx), "y": r(-by)}
     skins = []
     for key in keys:
         for stage, suffix in (("adult", ""), ("baby", " baby")):
@@ -225,15 +235,15 @@ def creature_skeleton(bird, keys):
                 if slot in shared:
                     continue
                 for att in face.get(slot, [slot]):
-                    atts.append({"slot": slot, "name": att, "path": f"creatures/{key}/{stage}/{att}"})
+                    atts.append(placed(slot, att, f"creatures/{key}/{stage}#{att}"))
             skins.append({"name": f"{folder}/{key}{suffix}", "attachments": atts})
     skins.append({"name": "egg basket", "attachments": [{"slot": "basket", "name": "basket", "path": "creatures/shared/egg_basket"}]})
     # Food and props are worn by attachment override (first slot of the skin: food, then prop).
     # The first entry of an override skin names what the slot shows; an override puts the chosen
     # attachment under it.
-    skins.append({"name": "food", "attachments": [{"slot": "food", "name": n, "path": f"food/{n}"}
+    skins.append({"name": "food", "attachments": [placed("food", n, f"creatures/shared/food#{n}")
                                                   for n in ("food", "MilkBottle", "Apple", "Carrot", "Cookie", "Fish", "Seeds")]})
-    skins.append({"name": "props", "attachments": [{"slot": "prop", "name": n, "path": f"props/{n}"}
+    skins.append({"name": "props", "attachments": [placed("prop", n, f"creatures/shared/props#{n}")
                                                    for n in ("prop", "marker", "wateringCan", "brush", "flower")]})
     return {"name": "bird" if bird else "fourlegged",
             "bones": [dict({"name": n}, **({"parent": p, "x": x, "y": y} if p else {})) for n, p, x, y in bones],
@@ -244,11 +254,12 @@ def creature_skeleton(bird, keys):
 
 def egg_skeleton(keys):
     skins = [{"name": f"eggs/{k} egg", "attachments": [
-        {"slot": "egg", "name": "egg", "path": f"creatures/{k}/egg/egg"},
-        {"slot": "speckles", "name": "speckles", "path": f"creatures/{k}/egg/speckles"}]} for k in keys]
+        {"slot": "egg", "name": "egg", "path": f"creatures/{k}/egg#egg", "x": 0, "y": -0.8},
+        {"slot": "speckles", "name": "speckles", "path": f"creatures/{k}/egg#speckles", "x": 0, "y": -0.8}]} for k in keys]
     skins.append({"name": "eggs/egg cracks", "attachments": [
-        {"slot": "crack", "name": f"crack{i}" if i else "crack", "path": f"creatures/shared/crack{i}"} for i in range(0, 5)]})
-    skins.append({"name": "egg basket", "attachments": [{"slot": "basket", "name": "basket", "path": "creatures/shared/egg_basket"}]})
+        {"slot": "crack", "name": f"crack{i}" if i else "crack", "path": f"creatures/shared/cracks#crack{i if i else ''}",
+         "x": 0, "y": -0.8} for i in range(0, 5)]})
+    skins.append({"name": "egg basket", "attachments": [{"slot": "basket", "name": "basket", "path": "creatures/shared/basket#basket"}]})
 
     def wobble(d, amp, cycles):
         return {"bone": "egg", "rotate": [{"time": r(d * i / 8), "angle": r(amp * math.sin(2 * math.pi * cycles * i / 8))}
@@ -261,9 +272,10 @@ def egg_skeleton(keys):
          anim("idle/bodyFrontIdle01", 3.0, [squash("egg", 3.0, 0.015)])]
     return {"name": "egg",
             "bones": [{"name": "root"}, {"name": "egg", "parent": "root", "y": 0.8}, {"name": "crack", "parent": "egg"}],
-            "slots": [{"name": "basket", "bone": "root", "attachment": "basket"}, {"name": "egg", "bone": "egg", "attachment": "egg"},
+            "slots": [{"name": "egg", "bone": "egg", "attachment": "egg"},
                       {"name": "speckles", "bone": "egg", "attachment": "speckles"},
-                      {"name": "crack", "bone": "crack", "attachment": "crack"}],
+                      {"name": "crack", "bone": "crack", "attachment": "crack"},
+                      {"name": "basket", "bone": "root", "attachment": "basket"}],
             "skins": skins, "events": [{"name": "groundHit"}], "animations": A}
 
 
