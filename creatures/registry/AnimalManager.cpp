@@ -6,7 +6,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/format/FormatError.h"
+#include "engine/core/Transform.h"
+#include "foundation/common/TraceLogging.h"
+#include "foundation/currency/CurrencyManager.h"
 #include "foundation/save/SavedData.h"
+#include "house/HouseController.h"
+#include "kit/AnalyticsWrapper.h"
 #include "platform/Log.h"
 
 void AnimalManager::Awake() {
@@ -151,6 +156,57 @@ std::string AnimalManager::GetSkinName(const std::string& animalKey) {
         case AnimalStage::Egg: return "eggs/" + animalKey + " egg";
         default: return "";
     }
+}
+
+void AnimalManager::GrowAnimal(const std::string& animalKey) {
+    HouseController* house = HouseController::Instance.get();
+    const AnimalStage stage = GetAnimalStage(animalKey);
+    if (!house || stage == AnimalStage::Adult) return;
+    engine::GameObject* creature = house->GetAnimalObject(animalKey);
+    const char* step = stage == AnimalStage::Egg    ? "Hatched"
+                       : stage == AnimalStage::Baby ? "Grown To Kid"
+                       : stage == AnimalStage::Kid  ? "Grown To Adult"
+                                                    : "";
+    const int minutes = static_cast<int>(SavedData::total_play_time / 60.0);
+    AnalyticsWrapper::GA_TrackEvent("Pets", "Pet Number " + std::to_string(GetUnlockedAnimalCount()) + " " + step,
+                                    std::to_string(minutes), minutes);
+    TraceLogging::Log(TraceLogging::LogPrio::HIGH, "AnimalManager",
+                      animalKey + " Growing Up From " + StageName(stage));
+    const engine::Vec3 p = creature ? creature->transform()->position() : engine::Vec3::zero();
+    const float z = HouseController::GetFloorZFromYStatic(p.y - 2.5f);
+    const engine::Vec3 reward{p.x, HouseController::GetFloorYFromZStatic(z) + 0.5f, z};
+    switch (stage) {
+        case AnimalStage::Egg:
+            SetAnimalStage(animalKey, AnimalStage::Baby);
+            StartRoutine(WaitForEggDelay(eggRewardDelay, reward, animalKey));
+            break;
+        case AnimalStage::Baby:
+            SetAnimalStage(animalKey, AnimalStage::Kid);
+            SavedData::SetInt("Growth_Cycle_" + animalKey, 0);
+            SpawnCollectables(reward, animalKey);
+            break;
+        case AnimalStage::Kid:
+            SetAnimalStage(animalKey, AnimalStage::Adult);
+            SpawnCollectables(reward, animalKey);
+            break;
+        default:
+            platform::Log::Warning("animal " + animalKey + " is not in a growable state");
+            break;
+    }
+}
+
+engine::Routine AnimalManager::WaitForEggDelay(float time, engine::Vec3 position, std::string animalKey) {
+    co_await engine::WaitSeconds{time + 3.5f};
+    SpawnCollectables(position, animalKey);
+}
+
+void AnimalManager::SpawnCollectables(engine::Vec3, const std::string&) {
+    // The house may be gone by now (the registry outlives it): the stars are credited either
+    // way, so a child never loses them. Floor pickups come with the house's pickups.
+    HouseController* house = HouseController::Instance.get();
+    const std::string star = house ? house->rewardStarCurrency.name : "star";
+    if (CurrencyManager* currencies = CurrencyManager::Instance.get())
+        for (int i = 0; i < 3; ++i) currencies->ChangeCurrency(star, 1, false);
 }
 
 const char* AnimalManager::StageName(AnimalStage stage) {

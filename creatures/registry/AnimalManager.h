@@ -9,6 +9,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 
 class AnimalManagerData;
 
@@ -74,6 +75,13 @@ public:
     static std::string GetFullSkinName(const std::string& animalKey);
     /// The same without the type folder.
     static std::string GetSkinName(const std::string& animalKey);
+    /// Advances the creature one stage in the house: stores it, reports it, and pays three stars
+    /// (after the hatching window's close for a hatch). Nothing outside the house or for an adult.
+    void GrowAnimal(const std::string& animalKey);
+    /// Waits `time` + 3.5 seconds, then pays the growth stars.
+    engine::Routine WaitForEggDelay(float time, engine::Vec3 position, std::string animalKey);
+    /// The three stars of a growth step, one each.
+    void SpawnCollectables(engine::Vec3 position, const std::string& animalKey);
     /// Name of a stage ("Egg").
     static const char* StageName(AnimalStage stage);
 
