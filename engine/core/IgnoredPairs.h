@@ -20,7 +20,8 @@ public:
             platform::Log::Error(std::string(operation) + " needs two colliders; nothing changed.");
             return false;
         }
-        auto key = std::minmax(a->GetInstanceID(), b->GetInstanceID());
+        // A pair of values: minmax of temporaries returns references to them.
+        std::pair<int, int> key = std::minmax(a->GetInstanceID(), b->GetInstanceID());
         if (ignore)
             pairs_.insert(key);
         else

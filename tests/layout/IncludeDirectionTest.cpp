@@ -18,6 +18,9 @@ std::string Report(const std::vector<layout::IncludeViolation>& violations) {
 
 TEST(IncludeDirection, TheTreeKeepsTheDirectionTable) {
     const char* source = std::getenv("FLUFFINS_SOURCE_DIR");
+#ifdef FLUFFINS_SOURCE_DIR
+    if (!source) source = FLUFFINS_SOURCE_DIR;  // run by hand, outside ctest
+#endif
     ASSERT_NE(source, nullptr) << "FLUFFINS_SOURCE_DIR names the source tree";
     ASSERT_TRUE(std::filesystem::is_directory(std::filesystem::path(source) / "engine" / "core"));
     auto violations = layout::CheckIncludeDirection(source);
