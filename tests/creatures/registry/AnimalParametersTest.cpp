@@ -1,5 +1,8 @@
 #include "creatures/registry/AnimalManager.h"
+#include "creatures/registry/AnimalEditModeFlooring.h"
 #include "creatures/registry/AnimalParams.h"
+#include "engine/core/Transform.h"
+#include "house/HouseController.h"
 #include "tests/creatures/CreatureFixture.h"
 
 namespace {
@@ -57,6 +60,24 @@ TEST(AnimalParams, NeedsStayWithinTheirBoundsAndMissingEntriesReadMinusOne) {
     EXPECT_EQ(params.GetNeedValue(ANIMAL_NEEDS::HUNGER), 0);
     params.needs.clear();
     EXPECT_EQ(params.GetNeedValue(ANIMAL_NEEDS::FUN), -1);
+}
+
+}  // namespace
+
+namespace {
+
+class AnimalEditModeFlooringTest : public CreatureFixture {};
+
+TEST_F(AnimalEditModeFlooringTest, KeepsItsOwnFloorConstantOnPurpose) {
+    // Copied on purpose: this component uses 0.36397025, the house floor 0.36397022.
+    engine::GameObject* object = engine::GameObject::Create("placed");
+    object->AddComponent<AnimalEditModeFlooring>();
+    object->transform()->SetPosition({3, 9, -4});
+    StepFrames(1);
+    EXPECT_EQ(object->transform()->position().x, 3);
+    EXPECT_FLOAT_EQ(object->transform()->position().y, -4 * 0.36397025f);
+    EXPECT_FLOAT_EQ(AnimalEditModeFlooring::FloorTangent, 0.36397025f);
+    EXPECT_FLOAT_EQ(HouseController::FLOOR_TANGENT, 0.36397022f);
 }
 
 }  // namespace
