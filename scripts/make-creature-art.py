@@ -198,8 +198,8 @@ def animal_art(key, stage):
             h = 0.45 if baby else 0.6
             return [ellipse("ear", ex - 0.22 * sign, ey - 0.55, 0.2, h * 0.6, accent, shade(accent, -0.3), 6, rotate=-15 * sign)]
         if feature == "eyeBumps":
-            return [ellipse("bump", ex + 0.12 * sign, ey + 0.02, 0.24, 0.2, body, line, 6),
-                    ellipse("light", ex + 0.06 * sign, ey + 0.08, 0.1, 0.07, shade(body, 0.4), soft=6, opacity=0.7)]
+            return [ellipse("bump", ex + 0.1 * sign, ey + 0.12, 0.25, 0.22, body, line, 6),
+                    ellipse("light", ex + 0.04 * sign, ey + 0.2, 0.1, 0.07, shade(body, 0.4), soft=6, opacity=0.7)]
         if feature in ("patches", "lionMane"):
             return [ellipse("ear", ex, ey - 0.05, 0.2, 0.2, ear_fill, line if key != "panda" else shade(accent, -0.2), 6),
                     ellipse("inner", ex, ey - 0.07, 0.1, 0.1, inner)]

@@ -179,7 +179,9 @@ TEST_F(CompletionPropertyTest, EveryCompletionRunsAtMostOnceAndExactlyOnceUnless
         StepSeconds(30, kStep);
         for (const auto& [id, call] : calls) {
             EXPECT_LE(call.count, 1) << "seed " << seed << " call " << id;
-            if (!call.mayBeDropped) EXPECT_EQ(call.count, 1) << "seed " << seed << " call " << id << " kind " << call.kind;
+            if (!call.mayBeDropped) {
+                EXPECT_EQ(call.count, 1) << "seed " << seed << " call " << id << " kind " << call.kind;
+            }
         }
         for (auto& ref : creatures)
             if (engine::GameObject* object = ref.get()) engine::Destroy(object);
