@@ -1,0 +1,105 @@
+#include "engine/render/SoftwareRasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/SortingLayer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+namespace {
+
+// Target pixel coordinates (0..width, 0..height) of a world point.
+Vec2 ToPixels(const PixelImage& target, const RasterView& view, Vec3 world) {
+    Vec3 local = view.rotation.Inverse() * (world - view.position);
+    return {(local.x / view.halfWidth + 1) * 0.5f * target.width(), (local.y / view.halfHeight + 1) * 0.5f * target.height()};
+}
+
+// The world point (on the plane z = `z`) at target pixel coordinates.
+Vec3 ToWorld(const PixelImage& target, const RasterView& view, Vec2 pixel, float z) {
+    Vec3 local{(pixel.x / target.width() * 2 - 1) * view.halfWidth, (pixel.y / target.height() * 2 - 1) * view.halfHeight, 0};
+    Vec3 world = view.position + view.rotation * local;
+    world.z = z;
+    return world;
+}
+
+float ViewDepth(const RasterView& view, const SpriteRenderer* r) {
+    return (view.rotation.Inverse() * (r->transform()->position() - view.position)).z;
+}
+
+}  // namespace
+
+void SoftwareRasterizer::DrawSprite(PixelImage& target, const RasterView& view, const SpriteRenderer& renderer) {
+    const Sprite* sprite = renderer.sprite().get();
+    if (!sprite || !sprite->texture || target.empty() || !(view.halfWidth > 0) || !(view.halfHeight > 0)) return;
+    const PixelImage* texels = sprite->texture->image();
+    if (!texels || texels->empty() || !(sprite->rect.width > 0) || !(sprite->rect.height > 0)) return;
+    const Transform* transform = renderer.transform();
+    const Vec2 size = sprite->size();
+    const float z = transform->position().z;
+
+    // Pixel box of the quad's corners.
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (float cx : {0.0f, 1.0f})
+        for (float cy : {0.0f, 1.0f}) {
+            Vec3 local{(cx - sprite->pivot.x) * size.x, (cy - sprite->pivot.y) * size.y, 0};
+            Vec2 p = ToPixels(target, view, transform->TransformPoint(local));
+            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+        }
+    if (!std::isfinite(minX) || !std::isfinite(minY) || !std::isfinite(maxX) || !std::isfinite(maxY)) return;
+    int x0 = std::max(0, static_cast<int>(std::floor(minX - 0.5f)));
+    int y0 = std::max(0, static_cast<int>(std::floor(minY - 0.5f)));
+    int x1 = std::min(target.width() - 1, static_cast<int>(std::ceil(maxX)));
+    int y1 = std::min(target.height() - 1, static_cast<int>(std::ceil(maxY)));
+
+    const Color tint = renderer.color();
+    const bool bilinear = sprite->texture->filterMode() != FilterMode::Point;
+    const Rect& rect = sprite->rect;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            Vec3 local = transform->InverseTransformPoint(ToWorld(target, view, {x + 0.5f, y + 0.5f}, z));
+            // Fractions of the quad; the left and bottom edges are in, the right and top out.
+            float u = local.x / size.x + sprite->pivot.x;
+            float v = local.y / size.y + sprite->pivot.y;
+            if (!(u >= 0 && u < 1 && v >= 0 && v < 1)) continue;
+            if (renderer.flipX()) u = 1 - u;
+            if (renderer.flipY()) v = 1 - v;
+            Color texel;
+            if (bilinear) {
+                texel = texels->Bilinear((rect.x + u * rect.width) / texels->width(),
+                                         (rect.y + v * rect.height) / texels->height());
+            } else {
+                int tx = std::clamp(static_cast<int>(std::floor(rect.x + u * rect.width)), static_cast<int>(rect.x),
+                                    static_cast<int>(std::ceil(rect.x + rect.width)) - 1);
+                int ty = std::clamp(static_cast<int>(std::floor(rect.y + v * rect.height)), static_cast<int>(rect.y),
+                                    static_cast<int>(std::ceil(rect.y + rect.height)) - 1);
+                texel = texels->At(tx, ty).ToColor();
+            }
+            target.BlendOver(x, y, texel * tint);
+        }
+}
+
+void SoftwareRasterizer::DrawSprites(PixelImage& target, const RasterView& view,
+                                     std::vector<const SpriteRenderer*> renderers) {
+    struct Item {
+        const SpriteRenderer* renderer;
+        int layer, order;
+        float depth;
+    };
+    std::vector<Item> items;
+    for (const SpriteRenderer* r : renderers)
+        if (r && r->isActiveAndEnabled() && r->sprite())
+            items.push_back({r, SortingLayer::GetLayerValueFromName(r->sortingLayerName()), r->sortingOrder(),
+                             ViewDepth(view, r)});
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        return a.depth > b.depth;
+    });
+    for (const Item& item : items) DrawSprite(target, view, *item.renderer);
+}
+
+}  // namespace engine

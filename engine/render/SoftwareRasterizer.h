@@ -1,0 +1,37 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/PixelImage.h"
+
+namespace engine {
+
+class SpriteRenderer;
+
+/// An orthographic view onto a pixel target: the world point at `position` is the target's
+/// centre, and the target spans 2·halfWidth × 2·halfHeight world units. Rotation about z only.
+struct RasterView {
+    Vec3 position;
+    Quat rotation = Quat::identity();
+    float halfWidth = 1;
+    float halfHeight = 1;
+};
+
+/// The CPU renderer behind camera renders into textures: exact and deterministic, so pictures
+/// can be checked pixel by pixel without a window.
+///
+/// Rules: a pixel is drawn when its centre falls inside the sprite's quad, with the quad's left
+/// and bottom edges in and its right and top edges out (so quads that share an edge never both
+/// draw it). The texel is the one under the centre (or a bilinear blend for textures filtered
+/// bilinearly); it is multiplied by the renderer's colour and drawn "over" what is there.
+/// Renderers draw in sorting-layer order, then sorting order, then farther from the view first,
+/// then in the order given. Only simple sprites of textures with CPU pixels are drawn.
+class SoftwareRasterizer {
+public:
+    /// Draws `renderers` (enabled, active, with a sprite) into `target` as `view` sees them.
+    static void DrawSprites(PixelImage& target, const RasterView& view, std::vector<const SpriteRenderer*> renderers);
+    /// Draws one renderer without sorting.
+    static void DrawSprite(PixelImage& target, const RasterView& view, const SpriteRenderer& renderer);
+};
+
+}  // namespace engine
