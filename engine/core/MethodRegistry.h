@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/GuardedCall.h"
 #include "engine/core/RegistryLog.h"
 #include "platform/Log.h"
 
@@ -80,13 +81,8 @@ public:
             const Entry* e = Pick(entries, target);
             if (!e) continue;
             ++called;
-            try {
-                e->invoke(target, args...);
-            } catch (const std::exception& ex) {
-                platform::Log::Exception("Method " + name + " on '" + object.name() + "': " + ex.what());
-            } catch (...) {
-                platform::Log::Exception("Method " + name + " on '" + object.name() + "': unknown exception");
-            }
+            GuardedCall([&] { return "Method " + name + " on '" + object.name() + "'"; },
+                        [&] { e->invoke(target, args...); });
         }
         return called;
     }
