@@ -25,6 +25,27 @@ Vec3 ToWorld(const PixelImage& target, const RasterView& view, Vec2 pixel, float
     return world;
 }
 
+// Texel offset (0..spritePixels) along one axis of the point `at` world units into a drawn
+// length of `drawn`: simple sprites stretch, sliced ones keep their borders (shrunk in proportion
+// when the drawn length is shorter than both) and stretch the middle, tiled ones repeat.
+float TexelOffset(float at, float drawn, float spritePixels, float borderLow, float borderHigh, float ppu,
+                  SpriteDrawMode mode) {
+    if (mode == SpriteDrawMode::Tiled) {
+        float tile = spritePixels / ppu;
+        return std::fmod(at, tile) * ppu;
+    }
+    if (mode == SpriteDrawMode::Simple) return at / drawn * spritePixels;
+    float low = borderLow / ppu, high = borderHigh / ppu;
+    if (drawn < low + high) {
+        float shrink = drawn / (low + high);
+        return at < low * shrink ? at / shrink * ppu : spritePixels - (drawn - at) / shrink * ppu;
+    }
+    if (at < low) return at * ppu;
+    if (at >= drawn - high) return spritePixels - (drawn - at) * ppu;
+    float middle = drawn - low - high;
+    return borderLow + (at - low) / middle * (spritePixels - borderLow - borderHigh);
+}
+
 float ViewDepth(const RasterView& view, const SpriteRenderer* r) {
     return (view.rotation.Inverse() * (r->transform()->position() - view.position)).z;
 }
@@ -37,7 +58,10 @@ void SoftwareRasterizer::DrawSprite(PixelImage& target, const RasterView& view, 
     const PixelImage* texels = sprite->texture->image();
     if (!texels || texels->empty() || !(sprite->rect.width > 0) || !(sprite->rect.height > 0)) return;
     const Transform* transform = renderer.transform();
-    const Vec2 size = sprite->size();
+    const Vec2 size = renderer.size();
+    if (!(size.x > 0) || !(size.y > 0)) return;
+    const float ppu = sprite->pixelsPerUnit > 0 ? sprite->pixelsPerUnit : 100.0f;
+    const SpriteDrawMode mode = renderer.drawMode();
     const float z = transform->position().z;
 
     // Pixel box of the quad's corners.
@@ -67,14 +91,17 @@ void SoftwareRasterizer::DrawSprite(PixelImage& target, const RasterView& view, 
             if (!(u >= 0 && u < 1 && v >= 0 && v < 1)) continue;
             if (renderer.flipX()) u = 1 - u;
             if (renderer.flipY()) v = 1 - v;
+            const float texelX = rect.x + TexelOffset(u * size.x, size.x, rect.width, sprite->border.x,
+                                                      sprite->border.z, ppu, mode);
+            const float texelY = rect.y + TexelOffset(v * size.y, size.y, rect.height, sprite->border.y,
+                                                      sprite->border.w, ppu, mode);
             Color texel;
             if (bilinear) {
-                texel = texels->Bilinear((rect.x + u * rect.width) / texels->width(),
-                                         (rect.y + v * rect.height) / texels->height());
+                texel = texels->Bilinear(texelX / texels->width(), texelY / texels->height());
             } else {
-                int tx = std::clamp(static_cast<int>(std::floor(rect.x + u * rect.width)), static_cast<int>(rect.x),
+                int tx = std::clamp(static_cast<int>(std::floor(texelX)), static_cast<int>(rect.x),
                                     static_cast<int>(std::ceil(rect.x + rect.width)) - 1);
-                int ty = std::clamp(static_cast<int>(std::floor(rect.y + v * rect.height)), static_cast<int>(rect.y),
+                int ty = std::clamp(static_cast<int>(std::floor(texelY)), static_cast<int>(rect.y),
                                     static_cast<int>(std::ceil(rect.y + rect.height)) - 1);
                 texel = texels->At(tx, ty).ToColor();
             }

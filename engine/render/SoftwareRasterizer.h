@@ -25,7 +25,9 @@ struct RasterView {
 /// draw it). The texel is the one under the centre (or a bilinear blend for textures filtered
 /// bilinearly); it is multiplied by the renderer's colour and drawn "over" what is there.
 /// Renderers draw in sorting-layer order, then sorting order, then farther from the view first,
-/// then in the order given. Only simple sprites of textures with CPU pixels are drawn.
+/// then in the order given. Sliced sprites keep their borders and stretch the middle; tiled ones
+/// repeat the whole sprite. Only textures with CPU pixels are drawn; materials and sorting groups
+/// do not change the picture.
 class SoftwareRasterizer {
 public:
     /// Draws `renderers` (enabled, active, with a sprite) into `target` as `view` sees them.

@@ -143,6 +143,27 @@ TEST_F(CameraRenderTest, CullingMaskClearFlagsAndEdgesOwnedByOneQuad) {
     EXPECT_EQ(target->pixels().At(0, 0), G);
 }
 
+TEST_F(CameraRenderTest, SlicedSpritesKeepTheirBordersAndTiledOnesRepeat) {
+    // Corners red, edges blue, centre green; one-pixel borders, drawn 4 × 3 pixels.
+    SpriteRenderer* frame = AddSprite("frame", 3, 3, {R, B, R, B, G, B, R, B, R}, {0, -0.25f, 0});
+    frame->sprite()->border = Vec4(1, 1, 1, 1);
+    frame->SetDrawMode(SpriteDrawMode::Sliced);
+    frame->SetSize({2, 1.5f});
+    camera->Render();
+    EXPECT_EQ(Rows(), (Rows_{{W, W, W, W}, {R, B, B, R}, {B, G, G, B}, {R, B, B, R}}));
+
+    frame->SetSize({1, 1});  // only as wide as both borders: the middle goes
+    camera->Render();
+    EXPECT_EQ(Rows(), (Rows_{{W, W, W, W}, {W, W, W, W}, {W, R, R, W}, {W, R, R, W}}));
+
+    frame->gameObject()->SetActive(false);
+    SpriteRenderer* stripe = AddSprite("stripe", 2, 1, {R, B}, {0, -0.75f, 0});
+    stripe->SetDrawMode(SpriteDrawMode::Tiled);
+    stripe->SetSize({2, 0.5f});
+    camera->Render();
+    EXPECT_EQ(Rows()[3], (std::vector<Color32>{R, B, R, B}));
+}
+
 TEST_F(CameraRenderTest, WithoutATargetNothingIsDrawnAndItIsLogged) {
     camera->targetTexture = nullptr;
     camera->Render();
