@@ -82,9 +82,14 @@ void SoftwareRasterizer::DrawSprite(PixelImage& target, const RasterView& view, 
     const Color tint = renderer.color();
     const bool bilinear = sprite->texture->filterMode() != FilterMode::Point;
     const Rect& rect = sprite->rect;
+    // Pixel to sprite space is affine (rotation about z only), so three points give the whole map.
+    auto toLocal = [&](float px, float py) { return transform->InverseTransformPoint(ToWorld(target, view, {px, py}, z)); };
+    const Vec3 origin = toLocal(x0 + 0.5f, y0 + 0.5f);
+    const Vec3 stepX = toLocal(x0 + 1.5f, y0 + 0.5f) - origin;
+    const Vec3 stepY = toLocal(x0 + 0.5f, y0 + 1.5f) - origin;
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
-            Vec3 local = transform->InverseTransformPoint(ToWorld(target, view, {x + 0.5f, y + 0.5f}, z));
+            Vec3 local = origin + stepX * static_cast<float>(x - x0) + stepY * static_cast<float>(y - y0);
             // Fractions of the quad; the left and bottom edges are in, the right and top out.
             float u = local.x / size.x + sprite->pivot.x;
             float v = local.y / size.y + sprite->pivot.y;
