@@ -164,6 +164,46 @@ TEST_F(CameraRenderTest, SlicedSpritesKeepTheirBordersAndTiledOnesRepeat) {
     EXPECT_EQ(Rows()[3], (std::vector<Color32>{R, B, R, B}));
 }
 
+// Takes the camera's picture after it drew, as the hat and drawing saves do.
+class Capture : public Behaviour {
+public:
+    void OnPreRender() override { calls.push_back("pre"); }
+    void OnPostRender() override {
+        calls.push_back("post");
+        if (!take) return;
+        take = false;
+        auto* camera = GetComponent<Camera>();
+        picture = std::make_unique<Texture2D>("picture", 4, 4);
+        RenderTexture::SetActive(camera->targetTexture.get());
+        picture->ReadPixels({0, 0, 4, 4}, 0, 0);
+        picture->Apply();
+    }
+    std::vector<std::string> calls;
+    bool take = false;
+    std::unique_ptr<Texture2D> picture;
+};
+
+TEST_F(CameraRenderTest, EnabledCamerasWithATargetDrawEveryFrameBetweenTheirRenderHooks) {
+    auto* capture = camera->gameObject()->AddComponent<Capture>();
+    SpriteRenderer* dot = AddSprite("dot", 1, 1, {R}, {-0.75f, -0.75f, 0});
+    engine.Step(0.02f);
+    EXPECT_EQ(target->pixels().At(0, 0), R);
+    EXPECT_EQ(capture->calls, (std::vector<std::string>{"pre", "post"}));
+
+    dot->transform()->SetPosition({0.75f, 0.75f, 0});
+    capture->take = true;
+    engine.Step(0.02f);
+    ASSERT_NE(capture->picture, nullptr);
+    EXPECT_EQ(capture->picture->pixels().At(3, 3), R);
+    EXPECT_EQ(capture->picture->pixels().At(0, 0), W);
+
+    camera->SetEnabled(false);  // a switched-off camera neither draws nor calls its hooks
+    dot->transform()->SetPosition({-0.75f, -0.75f, 0});
+    engine.Step(0.02f);
+    EXPECT_EQ(target->pixels().At(0, 0), W);
+    EXPECT_EQ(capture->calls.size(), 4u);
+}
+
 TEST_F(CameraRenderTest, WithoutATargetNothingIsDrawnAndItIsLogged) {
     camera->targetTexture = nullptr;
     camera->Render();
