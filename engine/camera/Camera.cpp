@@ -10,7 +10,7 @@
 #include "engine/camera/Screen.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SoftwareRasterizer.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Renderer.h"
 #include "platform/Log.h"
 
 namespace engine {
@@ -46,8 +46,8 @@ void Camera::Render() {
     view.rotation = transform()->rotation();
     view.halfHeight = orthographicSize;
     view.halfWidth = orthographicSize * aspect();
-    std::vector<const SpriteRenderer*> drawn;
-    for (SpriteRenderer* r : FindObjectsOfType<SpriteRenderer>())
+    std::vector<const Renderer*> drawn;
+    for (Renderer* r : FindObjectsOfType<Renderer>())
         if (cullingMask & (1 << r->gameObject()->layer())) drawn.push_back(r);
     SoftwareRasterizer::DrawSprites(target, view, std::move(drawn));
     targetTexture->MarkChanged();

@@ -45,7 +45,7 @@ public:
     std::shared_ptr<RenderTexture> targetTexture;
 
     /// Draws now, into the target texture: clears it as `clearFlags` say, then draws the sprite
-    /// renderers on the culling layers (SoftwareRasterizer's rules). Without a target texture
+    /// and mesh renderers on the culling layers (SoftwareRasterizer's rules). Without a target texture
     /// there is nothing to draw into on the CPU, and it is logged.
     void Render();
 

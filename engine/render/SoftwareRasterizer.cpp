@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
@@ -46,7 +49,26 @@ float TexelOffset(float at, float drawn, float spritePixels, float borderLow, fl
     return borderLow + (at - low) / middle * (spritePixels - borderLow - borderHigh);
 }
 
-float ViewDepth(const RasterView& view, const SpriteRenderer* r) {
+Color Sample(const PixelImage& image, FilterMode filter, Vec2 uv) {
+    if (filter != FilterMode::Point) return image.Bilinear(uv.x, uv.y);
+    return image.At(static_cast<int>(std::floor(uv.x * image.width())), static_cast<int>(std::floor(uv.y * image.height())))
+        .ToColor();
+}
+
+// Samples a material texture at a mesh uv, through the texture's scale and offset.
+bool SampleTexture(const Material& material, const char* name, Vec2 uv, Color& out) {
+    std::shared_ptr<Texture> texture = material.GetTexture(name);
+    const PixelImage* image = texture ? texture->image() : nullptr;
+    if (!image || image->empty()) return false;
+    Vec2 scale = material.GetTextureScale(name), offset = material.GetTextureOffset(name);
+    out = Sample(*image, texture->filterMode(), {uv.x * scale.x + offset.x, uv.y * scale.y + offset.y});
+    return true;
+}
+
+// Left and bottom edges of a counterclockwise triangle own the pixel centres on them.
+bool OwnsCentresOn(Vec2 a, Vec2 b) { return b.y < a.y || (b.y == a.y && b.x > a.x); }
+
+float ViewDepth(const RasterView& view, const Renderer* r) {
     return (view.rotation.Inverse() * (r->transform()->position() - view.position)).z;
 }
 
@@ -114,16 +136,71 @@ void SoftwareRasterizer::DrawSprite(PixelImage& target, const RasterView& view, 
         }
 }
 
+void SoftwareRasterizer::DrawMesh(PixelImage& target, const RasterView& view, const MeshRenderer& renderer) {
+    const MeshFilter* filter = renderer.GetComponent<MeshFilter>();
+    const Mesh* mesh = filter ? filter->sharedMesh().get() : nullptr;
+    const Material* material = renderer.sharedMaterial().get();
+    if (!mesh || !material || target.empty() || !(view.halfWidth > 0) || !(view.halfHeight > 0)) return;
+    const auto& vertices = mesh->vertices();
+    const auto& uvs = mesh->uv();
+    const auto& triangles = mesh->triangles();
+    if (uvs.size() != vertices.size()) return;
+    std::vector<Vec2> pixels;
+    pixels.reserve(vertices.size());
+    for (const Vec3& v : vertices) pixels.push_back(ToPixels(target, view, renderer.transform()->TransformPoint(v)));
+    const Color tint = material->color();
+    const bool lineArt = material->GetTexture("_ColorTex") != nullptr;
+    for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+        int i0 = triangles[t], i1 = triangles[t + 1], i2 = triangles[t + 2];
+        Vec2 a = pixels[i0], b = pixels[i1], c = pixels[i2];
+        double area = (double(b.x) - a.x) * (double(c.y) - a.y) - (double(b.y) - a.y) * (double(c.x) - a.x);
+        if (area == 0 || !std::isfinite(area)) continue;
+        if (area < 0) {  // either winding draws; work counterclockwise
+            std::swap(b, c);
+            std::swap(i1, i2);
+            area = -area;
+        }
+        int x0 = std::max(0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}) - 0.5f)));
+        int y0 = std::max(0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}) - 0.5f)));
+        int x1 = std::min(target.width() - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
+        int y1 = std::min(target.height() - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
+        auto edge = [](Vec2 p, Vec2 q, double x, double y) {
+            return (double(q.x) - p.x) * (y - p.y) - (double(q.y) - p.y) * (x - p.x);
+        };
+        const bool ownBC = OwnsCentresOn(b, c), ownCA = OwnsCentresOn(c, a), ownAB = OwnsCentresOn(a, b);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                double px = x + 0.5, py = y + 0.5;
+                double wa = edge(b, c, px, py), wb = edge(c, a, px, py), wc = edge(a, b, px, py);
+                if (wa < 0 || wb < 0 || wc < 0) continue;
+                if ((wa == 0 && !ownBC) || (wb == 0 && !ownCA) || (wc == 0 && !ownAB)) continue;
+                Vec2 uv{static_cast<float>((wa * uvs[i0].x + wb * uvs[i1].x + wc * uvs[i2].x) / area),
+                        static_cast<float>((wa * uvs[i0].y + wb * uvs[i1].y + wc * uvs[i2].y) / area)};
+                Color texel = Color::white();
+                SampleTexture(*material, Material::kMainTexture, uv, texel);
+                texel = texel * tint;
+                Color colour;
+                if (lineArt && SampleTexture(*material, "_ColorTex", uv, colour)) {
+                    // Line art drawn over the painted colour layer.
+                    float k = std::clamp(texel.a, 0.0f, 1.0f);
+                    texel = {texel.r * k + colour.r * (1 - k), texel.g * k + colour.g * (1 - k),
+                             texel.b * k + colour.b * (1 - k), k + colour.a * (1 - k)};
+                }
+                target.BlendOver(x, y, texel);
+            }
+    }
+}
+
 void SoftwareRasterizer::DrawSprites(PixelImage& target, const RasterView& view,
-                                     std::vector<const SpriteRenderer*> renderers) {
+                                     std::vector<const Renderer*> renderers) {
     struct Item {
-        const SpriteRenderer* renderer;
+        const Renderer* renderer;
         int layer, order;
         float depth;
     };
     std::vector<Item> items;
-    for (const SpriteRenderer* r : renderers)
-        if (r && r->isActiveAndEnabled() && r->sprite())
+    for (const Renderer* r : renderers)
+        if (r && r->isActiveAndEnabled() && r->hasGeometry())
             items.push_back({r, SortingLayer::GetLayerValueFromName(r->sortingLayerName()), r->sortingOrder(),
                              ViewDepth(view, r)});
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
@@ -131,7 +208,12 @@ void SoftwareRasterizer::DrawSprites(PixelImage& target, const RasterView& view,
         if (a.order != b.order) return a.order < b.order;
         return a.depth > b.depth;
     });
-    for (const Item& item : items) DrawSprite(target, view, *item.renderer);
+    for (const Item& item : items) {
+        if (auto* sprite = dynamic_cast<const SpriteRenderer*>(item.renderer))
+            DrawSprite(target, view, *sprite);
+        else if (auto* mesh = dynamic_cast<const MeshRenderer*>(item.renderer))
+            DrawMesh(target, view, *mesh);
+    }
 }
 
 }  // namespace engine

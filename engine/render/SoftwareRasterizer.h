@@ -6,6 +6,8 @@
 
 namespace engine {
 
+class MeshRenderer;
+class Renderer;
 class SpriteRenderer;
 
 /// An orthographic view onto a pixel target: the world point at `position` is the target's
@@ -26,14 +28,19 @@ struct RasterView {
 /// bilinearly); it is multiplied by the renderer's colour and drawn "over" what is there.
 /// Renderers draw in sorting-layer order, then sorting order, then farther from the view first,
 /// then in the order given. Sliced sprites keep their borders and stretch the middle; tiled ones
-/// repeat the whole sprite. Only textures with CPU pixels are drawn; materials and sorting groups
-/// do not change the picture.
+/// repeat the whole sprite. Mesh renderers draw their triangles (either winding; left and bottom
+/// edges own the pixel centres on them) with the material's main texture at the interpolated uv
+/// times its colour; a material with a "_ColorTex" draws that main texture (line art) over the
+/// colour layer at the same uv. Only textures with CPU pixels are drawn; sprite materials, masks
+/// and sorting groups do not change the picture.
 class SoftwareRasterizer {
 public:
-    /// Draws `renderers` (enabled, active, with a sprite) into `target` as `view` sees them.
-    static void DrawSprites(PixelImage& target, const RasterView& view, std::vector<const SpriteRenderer*> renderers);
+    /// Draws the sprite and mesh renderers among `renderers` (enabled, active, with something to
+    /// draw) into `target` as `view` sees them.
+    static void DrawSprites(PixelImage& target, const RasterView& view, std::vector<const Renderer*> renderers);
     /// Draws one renderer without sorting.
     static void DrawSprite(PixelImage& target, const RasterView& view, const SpriteRenderer& renderer);
+    static void DrawMesh(PixelImage& target, const RasterView& view, const MeshRenderer& renderer);
 };
 
 }  // namespace engine

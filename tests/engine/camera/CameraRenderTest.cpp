@@ -6,6 +6,9 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -162,6 +165,51 @@ TEST_F(CameraRenderTest, SlicedSpritesKeepTheirBordersAndTiledOnesRepeat) {
     stripe->SetSize({2, 0.5f});
     camera->Render();
     EXPECT_EQ(Rows()[3], (std::vector<Color32>{R, B, R, B}));
+}
+
+// A quad over the whole view, uv 0..1, as a paintable picture part.
+MeshRenderer* AddQuad(std::shared_ptr<Material> material) {
+    GameObject* o = GameObject::Create("part");
+    auto mesh = std::make_shared<Mesh>("quad");
+    mesh->SetVertices({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}});
+    mesh->SetUVs({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    mesh->SetTriangles({0, 2, 1, 0, 3, 2});
+    o->AddComponent<MeshFilter>()->SetSharedMesh(mesh);
+    auto* renderer = o->AddComponent<MeshRenderer>();
+    renderer->SetSharedMaterial(std::move(material));
+    return renderer;
+}
+
+TEST_F(CameraRenderTest, MeshesDrawEachPixelOnceAndLineArtOverTheColourLayer) {
+    auto white = std::make_shared<Texture2D>("white", 1, 1);
+    white->Fill(Color::white());
+    white->Apply();
+    auto glaze = std::make_shared<Material>("glaze");
+    glaze->SetMainTexture(white);
+    glaze->SetColor(Color(1, 1, 1, 0.5f));
+    MeshRenderer* quad = AddQuad(glaze);
+    camera->backgroundColor = Color::black();
+    camera->Render();
+    // The shared diagonal runs through pixel centres: one triangle owns each, so all are blended once.
+    for (const auto& row : Rows())
+        EXPECT_EQ(row, (std::vector<Color32>(4, Color32{128, 128, 128, 255})));
+
+    // Line art (one black stroke pixel) over a colour layer painted white with one blue pixel.
+    auto lineArt = std::make_shared<Texture2D>("line art", 4, 4);
+    lineArt->SetPixel(1, 2, Color::black());
+    lineArt->SetFilterMode(FilterMode::Point);
+    lineArt->Apply();
+    auto colourLayer = std::make_shared<RenderTexture>("rt", 4, 4);
+    colourLayer->Clear(Color::white());
+    colourLayer->pixels().Set(3, 0, B);
+    colourLayer->SetFilterMode(FilterMode::Point);
+    auto part = std::make_shared<Material>("part");
+    part->SetMainTexture(lineArt);
+    part->SetTexture("_ColorTex", colourLayer);
+    quad->SetSharedMaterial(part);
+    camera->Render();
+    constexpr Color32 K{0, 0, 0, 255};
+    EXPECT_EQ(Rows(), (Rows_{{W, W, W, W}, {W, K, W, W}, {W, W, W, W}, {W, W, W, B}}));
 }
 
 // Takes the camera's picture after it drew, as the hat and drawing saves do.
