@@ -49,7 +49,7 @@ void Camera::Render() {
     std::vector<const Renderer*> drawn;
     for (Renderer* r : FindObjectsOfType<Renderer>())
         if (cullingMask & (1 << r->gameObject()->layer())) drawn.push_back(r);
-    SoftwareRasterizer::DrawSprites(target, view, std::move(drawn));
+    SoftwareRasterizer::DrawRenderers(target, view, std::move(drawn));
     targetTexture->MarkChanged();
 }
 

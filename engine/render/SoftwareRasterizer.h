@@ -27,17 +27,18 @@ struct RasterView {
 /// draw it). The texel is the one under the centre (or a bilinear blend for textures filtered
 /// bilinearly); it is multiplied by the renderer's colour and drawn "over" what is there.
 /// Renderers draw in sorting-layer order, then sorting order, then farther from the view first,
-/// then in the order given. Sliced sprites keep their borders and stretch the middle; tiled ones
+/// then in the order given; the renderers under a sorting group (the nearest one above them) sort
+/// as one item with the group's layer, order and position, and by their own values inside it. Sliced sprites keep their borders and stretch the middle; tiled ones
 /// repeat the whole sprite. Mesh renderers draw their triangles (either winding; left and bottom
 /// edges own the pixel centres on them) with the material's main texture at the interpolated uv
 /// times its colour; a material with a "_ColorTex" draws that main texture (line art) over the
-/// colour layer at the same uv. Only textures with CPU pixels are drawn; sprite materials, masks
-/// and sorting groups do not change the picture.
+/// colour layer at the same uv. Only textures with CPU pixels are drawn; sprite materials and
+/// masks do not change the picture.
 class SoftwareRasterizer {
 public:
     /// Draws the sprite and mesh renderers among `renderers` (enabled, active, with something to
     /// draw) into `target` as `view` sees them.
-    static void DrawSprites(PixelImage& target, const RasterView& view, std::vector<const Renderer*> renderers);
+    static void DrawRenderers(PixelImage& target, const RasterView& view, std::vector<const Renderer*> renderers);
     /// Draws one renderer without sorting.
     static void DrawSprite(PixelImage& target, const RasterView& view, const SpriteRenderer& renderer);
     static void DrawMesh(PixelImage& target, const RasterView& view, const MeshRenderer& renderer);

@@ -10,6 +10,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/SortingGroup.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
@@ -118,6 +119,28 @@ TEST_F(CameraRenderTest, SortingLayerThenOrderThenDepthDecideWhatIsOnTop) {
     red->SetSortingLayerName("ForeGround");
     camera->Render();
     EXPECT_EQ(target->pixels().At(0, 0), R);
+}
+
+TEST_F(CameraRenderTest, ASortingGroupSortsItsMembersAsOneItem) {
+    GameObject* creature = GameObject::Create("creature");
+    auto* group = creature->AddComponent<SortingGroup>();
+    SpriteRenderer* body = AddSprite("body", 1, 1, {B}, {-0.75f, -0.75f, 0});
+    SpriteRenderer* hat = AddSprite("hat", 1, 1, {R}, {-0.75f, -0.75f, 0});
+    body->transform()->SetParent(creature->transform());
+    hat->transform()->SetParent(creature->transform());
+    body->SetSortingOrder(5);
+    hat->SetSortingOrder(10);
+    SpriteRenderer* leaf = AddSprite("leaf", 1, 1, {G}, {-0.75f, -0.75f, 0});
+    leaf->SetSortingOrder(3);
+    camera->Render();
+    EXPECT_EQ(target->pixels().At(0, 0), G);  // the group sorts at its own order 0, under the leaf
+    group->SetSortingOrder(4);
+    camera->Render();
+    EXPECT_EQ(target->pixels().At(0, 0), R);  // inside the group the hat is on top
+    group->SetEnabled(false);
+    hat->SetSortingOrder(1);
+    camera->Render();
+    EXPECT_EQ(target->pixels().At(0, 0), B);  // without the group all three sort by their own order
 }
 
 TEST_F(CameraRenderTest, CullingMaskClearFlagsAndEdgesOwnedByOneQuad) {
