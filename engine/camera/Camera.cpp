@@ -48,7 +48,8 @@ void Camera::Render() {
     view.halfWidth = orthographicSize * aspect();
     std::vector<const Renderer*> drawn;
     for (Renderer* r : FindObjectsOfType<Renderer>())
-        if (cullingMask & (1 << r->gameObject()->layer())) drawn.push_back(r);
+        if (int layer = r->gameObject()->layer(); layer >= 0 && layer < 32 && (cullingMask & (1 << layer)))
+            drawn.push_back(r);
     SoftwareRasterizer::DrawRenderers(target, view, std::move(drawn));
     targetTexture->MarkChanged();
 }

@@ -56,10 +56,23 @@ void PixelImage::FillRect(RectInt rect, Color32 color) {
 }
 
 void PixelImage::CopyFrom(const PixelImage& source, RectInt sourceRect, int x, int y) {
-    for (int row = 0; row < sourceRect.height; ++row)
-        for (int col = 0; col < sourceRect.width; ++col) {
-            int sx = sourceRect.x + col, sy = sourceRect.y + row;
-            if (source.Contains(sx, sy)) Set(x + col, y + row, source.pixels_[static_cast<std::size_t>(sy) * source.width_ + sx]);
+    if (&source == this) {  // overlapping copies within one image read the pixels as they were
+        const PixelImage copy = source;
+        CopyFrom(copy, sourceRect, x, y);
+        return;
+    }
+    // Only the part inside both images, so a huge rectangle costs nothing extra.
+    long long colStart = std::max({0LL, -static_cast<long long>(sourceRect.x), -static_cast<long long>(x)});
+    long long rowStart = std::max({0LL, -static_cast<long long>(sourceRect.y), -static_cast<long long>(y)});
+    long long colEnd = std::min({static_cast<long long>(sourceRect.width), static_cast<long long>(source.width_) - sourceRect.x,
+                                 static_cast<long long>(width_) - x});
+    long long rowEnd = std::min({static_cast<long long>(sourceRect.height), static_cast<long long>(source.height_) - sourceRect.y,
+                                 static_cast<long long>(height_) - y});
+    for (long long row = rowStart; row < rowEnd; ++row)
+        for (long long col = colStart; col < colEnd; ++col) {
+            std::size_t from = static_cast<std::size_t>((sourceRect.y + row) * source.width_ + sourceRect.x + col);
+            std::size_t to = static_cast<std::size_t>((y + row) * width_ + x + col);
+            pixels_[to] = source.pixels_[from];
         }
 }
 

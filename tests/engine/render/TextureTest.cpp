@@ -71,6 +71,14 @@ TEST(Texture2D, FillCopyAndScale) {
     EXPECT_EQ(canvas.pixels().At(3, 3), kRed);
     EXPECT_EQ(canvas.pixels().At(2, 3), (Color32{255, 255, 255, 255}));
 
+    // A copy within one texture reads the pixels as they were; a huge rect only copies the overlap.
+    Texture2D strip("strip", 3, 1);
+    strip.SetPixels32({kRed, kBlue, kClear});
+    strip.CopyRect(strip, {0, 0, 2, 1}, 1, 0);
+    EXPECT_EQ(strip.GetPixels32(), (std::vector<Color32>{kRed, kRed, kBlue}));
+    canvas.CopyRect(checker, {-1000000000, -1000000000, 2000000000, 2000000000}, 0, 0);
+    EXPECT_EQ(canvas.pixels().At(3, 3), kRed);
+
     Texture2D nearest = Checker();
     nearest.Scale(4, 2, ScaleFilter::Nearest);
     EXPECT_EQ(nearest.width(), 4);
