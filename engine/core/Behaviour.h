@@ -46,6 +46,11 @@ public:
     virtual void OnApplicationQuit() {}
     virtual void OnBecameVisible() {}
     virtual void OnBecameInvisible() {}
+    /// On the behaviours of an enabled camera's object, in each frame's render stage, just before
+    /// and just after that camera draws (cameras in depth order). A camera's own Render() call
+    /// does not raise them.
+    virtual void OnPreRender() {}
+    virtual void OnPostRender() {}
     virtual void OnTriggerEnter(Collider* other) {}
     virtual void OnTriggerStay(Collider* other) {}
     virtual void OnTriggerExit(Collider* other) {}
