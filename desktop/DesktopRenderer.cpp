@@ -94,6 +94,8 @@ void DesktopRenderer::Quad(SDL_Texture* texture, const Corners& corners, const C
         Flush();
         batchTexture_ = texture;
     }
+    ++drawnQuads_;
+    if (recorded_) recorded_->push_back({texture, corners});
     int base = static_cast<int>(vertices_.size());
     SDL_Color c = ToSdl(color);
     for (int i = 0; i < 4; ++i)
@@ -122,6 +124,8 @@ void DesktopRenderer::Draw(int width, int height) {
     width_ = width;
     height_ = height;
     drawnPieces_ = 0;
+    drawnQuads_ = 0;
+    if (recorded_) recorded_->clear();
     batchTexture_ = nullptr;
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);

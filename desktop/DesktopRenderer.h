@@ -37,8 +37,20 @@ public:
     void Draw(int width, int height);
     /// Quads and triangle lists handed to SDL in the last frame.
     int drawnPieces() const { return drawnPieces_; }
+    /// Quads (sprites, images, text lines, attachments) drawn in the last frame.
+    int drawnQuads() const { return drawnQuads_; }
     TextureCache& textures() { return textures_; }
     FontLibrary& fonts() { return fonts_; }
+
+    /// One quad as handed to SDL: its texture (may be null) and corners in SDL pixels
+    /// (bottom-left, top-left, top-right, bottom-right).
+    struct DrawnQuad {
+        SDL_Texture* texture = nullptr;
+        std::array<engine::Vec2, 4> corners;
+    };
+    /// Keeps every quad of the following frames in `quads` (cleared each frame); nullptr stops.
+    /// Benchmarks replay them through plain SDL calls.
+    void RecordQuads(std::vector<DrawnQuad>* quads) { recorded_ = quads; }
 
     /// Draw rank of a sorting layer name: "Background" < "Default" < "ForeGround" < others.
     static int SortingLayerRank(const std::string& name);
@@ -74,9 +86,11 @@ private:
     int width_ = 0;
     int height_ = 0;
     int drawnPieces_ = 0;
+    int drawnQuads_ = 0;
     SDL_Texture* batchTexture_ = nullptr;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    std::vector<DrawnQuad>* recorded_ = nullptr;
 };
 
 }  // namespace desktop
