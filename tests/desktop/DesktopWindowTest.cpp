@@ -207,6 +207,28 @@ TEST_F(DesktopWindow, AMouseDragThroughSdlReachesTheTouchHubAsOneFinger) {
     for (size_t i = 1; i + 1 < seen.size(); ++i) EXPECT_EQ(seen[i], "moved 0");
 }
 
+TEST_F(DesktopWindow, AHiddenWindowPausesTheGameAndShowingItResumes) {
+    engine::Engine::Current().LoadFirstScene(0);
+    ASSERT_TRUE(runner->Frame(kFrame));
+    std::vector<bool> pauses;
+    engine::Engine::Current().applicationPaused.Add([&](bool paused) { pauses.push_back(paused); });
+    auto windowEvent = [&](Uint8 what) {
+        SDL_Event event{};
+        event.window = SDL_WindowEvent{SDL_WINDOWEVENT, 0, SDL_GetWindowID(runner->window()), what, 0, 0, 0, 0, 0};
+        SDL_PushEvent(&event);
+    };
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    long long frame = engine::Engine::Current().time().frameCount;
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(runner->Frame(kFrame));
+    EXPECT_TRUE(runner->paused());
+    EXPECT_EQ(engine::Engine::Current().time().frameCount, frame) << "frames ran while hidden";
+    windowEvent(SDL_WINDOWEVENT_RESTORED);
+    EXPECT_TRUE(runner->Frame(kFrame));
+    EXPECT_FALSE(runner->paused());
+    EXPECT_EQ(engine::Engine::Current().time().frameCount, frame + 1);
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+}
+
 TEST_F(DesktopWindow, ClosingTheWindowKeepsEverySavedValue) {
     engine::Engine::Current().LoadFirstScene(0);
     ASSERT_TRUE(Until([] {
