@@ -53,7 +53,11 @@ SDL_Rect Intersect(SDL_Rect a, SDL_Rect b) {
 }  // namespace
 
 DesktopRenderer::DesktopRenderer(SDL_Renderer* renderer, ArtLibrary& art)
-    : renderer_(renderer), textures_(renderer, art), fonts_(renderer) {}
+    : renderer_(renderer), textures_(renderer, art), fonts_(renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::string(info.name) == "software")
+        textures_.SetStepsPerDoubling(12);
+}
 
 int DesktopRenderer::SortingLayerRank(const std::string& name) {
     if (name == "Background") return -1;

@@ -229,6 +229,17 @@ TEST_F(DesktopWindow, AHiddenWindowPausesTheGameAndShowingItResumes) {
     EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
 }
 
+TEST_F(DesktopWindow, AResizedWindowIsTheNewScreenSize) {
+    engine::Engine::Current().LoadFirstScene(0);
+    ASSERT_TRUE(runner->Frame(kFrame));
+    SDL_SetWindowSize(runner->window(), 800, 600);
+    ASSERT_TRUE(Until([] { return engine::Screen::width() == 800; }, 120)) << "no resize seen";
+    EXPECT_EQ(engine::Screen::height(), 600);
+    PixelImage image = Shot("resized");
+    EXPECT_EQ(image.width, 800);
+    EXPECT_EQ(image.height, 600);
+}
+
 TEST_F(DesktopWindow, ClosingTheWindowKeepsEverySavedValue) {
     engine::Engine::Current().LoadFirstScene(0);
     ASSERT_TRUE(Until([] {
