@@ -56,7 +56,10 @@ DesktopRenderer::DesktopRenderer(SDL_Renderer* renderer, ArtLibrary& art)
     : renderer_(renderer), textures_(renderer, art), fonts_(renderer) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::string(info.name) == "software")
+    {
         textures_.SetStepsPerDoubling(12);
+        textures_.SetMaxSide(1024);
+    }
 }
 
 int DesktopRenderer::SortingLayerRank(const std::string& name) {
@@ -92,18 +95,53 @@ void DesktopRenderer::SetClip(const SDL_Rect* clip) {
     SDL_RenderSetClipRect(renderer_, clip);
 }
 
-void DesktopRenderer::Quad(SDL_Texture* texture, const Corners& corners, const Corners& uv, Color color) {
+void DesktopRenderer::Quad(SDL_Texture* texture, const Corners& inCorners, const Corners& inUv, Color color) {
     if (color.a <= 0) return;
+    Corners corners = inCorners, uv = inUv;
+    // An upright quad is cut to the target: nothing off-screen is sent, and SDL's software
+    // renderer crashes on textured triangles reaching far outside its target.
+    const bool upright = corners[0].x == corners[1].x && corners[2].x == corners[3].x && corners[1].y == corners[2].y &&
+                         corners[0].y == corners[3].y;
+    if (upright) {
+        float x0 = corners[0].x, x1 = corners[3].x, y0 = corners[1].y, y1 = corners[0].y;  // y0: top
+        float left = std::min(x0, x1), right = std::max(x0, x1), top = std::min(y0, y1), bottom = std::max(y0, y1);
+        if (right <= 0 || bottom <= 0 || left >= width_ || top >= height_) return;
+        if (left < 0 || top < 0 || right > width_ || bottom > height_) {
+            auto cut = [](float a, float b, float ua, float ub, float lo, float hi, float& na, float& nb, float& nua,
+                          float& nub) {
+                float ca = std::clamp(a, lo, hi), cb = std::clamp(b, lo, hi);
+                float span = b - a;
+                nua = span != 0 ? ua + (ub - ua) * (ca - a) / span : ua;
+                nub = span != 0 ? ua + (ub - ua) * (cb - a) / span : ub;
+                na = ca;
+                nb = cb;
+            };
+            float nx0, nx1, nu0, nu1, ny0, ny1, nv0, nv1;
+            cut(x0, x1, uv[0].x, uv[3].x, 0, static_cast<float>(width_), nx0, nx1, nu0, nu1);
+            cut(y0, y1, uv[1].y, uv[0].y, 0, static_cast<float>(height_), ny0, ny1, nv0, nv1);
+            corners = {Vec2{nx0, ny1}, Vec2{nx0, ny0}, Vec2{nx1, ny0}, Vec2{nx1, ny1}};
+            uv = {Vec2{nu0, nv1}, Vec2{nu0, nv0}, Vec2{nu1, nv0}, Vec2{nu1, nv1}};
+        }
+    }
     if (texture != batchTexture_) {
         Flush();
         batchTexture_ = texture;
     }
     ++drawnQuads_;
     if (recorded_) recorded_->push_back({texture, corners});
+    // Texel centres only: SDL's software renderer reads one texel past the edge at exactly 1.
+    Vec2 lo{0, 0}, hi{1, 1};
+    int tw = 0, th = 0;
+    if (texture && SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) == 0 && tw > 0 && th > 0) {
+        lo = {0.5f / tw, 0.5f / th};
+        hi = {1 - lo.x, 1 - lo.y};
+    }
     int base = static_cast<int>(vertices_.size());
     SDL_Color c = ToSdl(color);
     for (int i = 0; i < 4; ++i)
-        vertices_.push_back(SDL_Vertex{{corners[i].x, corners[i].y}, c, {uv[i].x, uv[i].y}});
+        vertices_.push_back(SDL_Vertex{{corners[i].x, corners[i].y},
+                                       c,
+                                       {std::clamp(uv[i].x, lo.x, hi.x), std::clamp(uv[i].y, lo.y, hi.y)}});
     for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
 }
 

@@ -34,10 +34,13 @@ class DesktopWindow : public testsupport::ScenarioTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(xvfb.running()) << xvfb.error();
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
         desktop::DesktopSettings settings;
         settings.width = windowWidth;
         settings.height = windowHeight;
         settings.vsync = false;
+        // The same pixels on every machine, and no GPU driver loaded into the test.
+        settings.softwareRenderer = true;
         runner = DesktopRunner::Open(settings);
         ASSERT_TRUE(runner) << "no window";
         runner->Attach(false);
