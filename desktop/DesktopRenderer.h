@@ -74,6 +74,9 @@ private:
     /// The art at `path` over `corners`, or its placeholder; `uvRect` crops it (0..1, y up).
     void ArtQuad(const std::string& path, const Corners& corners, engine::Color color, engine::Rect uvRect = {0, 0, 1, 1},
                  bool flipX = false, bool flipY = false);
+    /// Draws a textured rectangle with SDL's copy; false when the quad is no rectangle.
+    bool CopyRectangle(SDL_Texture* texture, int textureWidth, int textureHeight, const Corners& corners,
+                       const Corners& uv, engine::Color color);
     void Flush();
     void SetClip(const SDL_Rect* clip);
 
@@ -87,6 +90,7 @@ private:
     int height_ = 0;
     int drawnPieces_ = 0;
     int drawnQuads_ = 0;
+    bool software_ = false;
     SDL_Texture* batchTexture_ = nullptr;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
