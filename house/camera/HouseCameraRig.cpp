@@ -139,13 +139,14 @@ std::optional<HouseCameraRig::Parts> HouseCameraRig::Build(const SceneLayout& la
     const json* cameras = layout.Section(root, "cameras");
     if (!controllerSection || !confiners || !cameras) return std::nullopt;
     auto aspect = layout.Number(*controllerSection, "targetAspectRatio", 16.0f / 9.0f);
+    auto lensSize = layout.Number(*controllerSection, "orthographicSize", 5);
     auto zoomOut = layout.Number(*controllerSection, "maxZoomOut", 6);
     auto zoomIn = layout.Number(*controllerSection, "maxZoomIn", 3);
     auto lerp = layout.Curve(*controllerSection, "lerpCurve", AnimationCurve::EaseInOut(0, 0, 1, 1));
     auto shake = layout.Curve(*controllerSection, "defaultShakeCurve", AnimationCurve::Linear(0, 1, 1, 0));
-    if (!aspect || !zoomOut || !zoomIn || !lerp || !shake) return std::nullopt;
-    if (!(*aspect > 0) || !(*zoomIn > 0) || *zoomIn > *zoomOut) {
-        layout.Error("controller", "needs targetAspectRatio > 0 and 0 < maxZoomIn <= maxZoomOut");
+    if (!aspect || !lensSize || !zoomOut || !zoomIn || !lerp || !shake) return std::nullopt;
+    if (!(*aspect > 0) || !(*lensSize > 0) || !(*zoomIn > 0) || *zoomIn > *zoomOut) {
+        layout.Error("controller", "needs targetAspectRatio and orthographicSize > 0, and 0 < maxZoomIn <= maxZoomOut");
         return std::nullopt;
     }
 
@@ -174,6 +175,7 @@ std::optional<HouseCameraRig::Parts> HouseCameraRig::Build(const SceneLayout& la
             for (GameObject* o : {totalObject, activeObject, groupObject}) Engine::Current().DestroyImmediate(o);
             return std::nullopt;
         }
+        camera->lens.orthographicSize = *lensSize;
         built.push_back(camera);
     }
 
