@@ -1,0 +1,22 @@
+#pragma once
+#include <memory>
+
+#include "engine/core/Resources.h"
+
+namespace Plumora {
+
+/// The built-in template of the test-ad panel: a full-screen canvas above everything, a soft
+/// card with the location and type labels, a leaf-green "watched" button and a raspberry
+/// "skipped" button.
+class TestAdsPanel {
+public:
+    /// Names of the two buttons' objects (for tests and tools that press them).
+    static constexpr const char* COMPLETED_BUTTON_NAME = "ButtonCompleted";
+    static constexpr const char* NOT_COMPLETED_BUTTON_NAME = "ButtonNotCompleted";
+    /// Sorting order of its canvas, above the kit's ad overlay.
+    static constexpr int SORTING_ORDER = 32000;
+
+    static std::shared_ptr<engine::Template> Template();
+};
+
+}  // namespace Plumora
