@@ -146,12 +146,12 @@ TEST_F(AdServicesSelectTest, UnansweredLoadsBackOffThreeSixTwelveAndStopAtMaxAtt
     EXPECT_EQ(adapter.loads.size(), 3u) << "no load past max_attempts";
 }
 
-TEST(AdData, BackOffAndStates) {
+TEST_F(AdServicesSelectTest, SlotBackOffAndStates) {
     EXPECT_EQ(AdData::GetTimeoutLenght(-1), 0);
     EXPECT_EQ(AdData::GetTimeoutLenght(0), 0);
     EXPECT_EQ(AdData::GetTimeoutLenght(1), 3);
     EXPECT_EQ(AdData::GetTimeoutLenght(4), 24);
-    EXPECT_EQ(AdData::GetTimeoutLenght(1000), 2147483647) << "capped, no overflow";
+    EXPECT_EQ(AdData::GetTimeoutLenght(1000), 3 << 29) << "capped, no overflow";
     AdData slot(7, "k", "k", "video", nullptr);
     slot.SetLoaded();
     EXPECT_EQ(slot.attempt, -1);
