@@ -7,6 +7,7 @@
 #include "ads/AdService.h"
 #include "ads/AdServiceRegistry.h"
 #include "ads/AdServices.h"
+#include "ads/plumads/PlumAds.h"
 #include "ads/testads/TestAdsWrapper.h"
 #include "kit/AppConfig.h"
 #include "kit/BrenvoltWrapper.h"
@@ -74,6 +75,7 @@ void AdServices::ReadAppConfig() {
                         ", age " + std::to_string(user_age) + ", data " + TrueFalse(consent_to_collect_data));
     if (!settings || !settings->ads_enabled) {
         state = STATE_DISABLED;
+        Ads::PlumAds::NetworkNotEnabled();
         return;
     }
 
@@ -86,6 +88,9 @@ void AdServices::ReadAppConfig() {
     next_ad_delay = settings->next_ad_delay;
     forced_location_delay = settings->forced_video_ad_interval;
     forced_location_branch_end_timeout = settings->forced_video_ad_interval;
+
+    // Targeting calls waiting for the maker's SDK would otherwise wait for the rest of the run.
+    if (!FindService(AdService::SERVICE_PLUMADS) || !Ads::PlumAds::is_initialized) Ads::PlumAds::NetworkNotEnabled();
 
     if (!ad_services.empty() && !unique_ads.empty()) {
         if (state != STATE_DISABLED) {
