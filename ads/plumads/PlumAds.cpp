@@ -3,8 +3,21 @@
 #include "ads/AdServices.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/MethodRegistry.h"
 
 namespace Plumora::Ads {
+namespace {
+
+// The SDK's callbacks arrive as named messages to the front's object.
+const bool registered = [] {
+#define X(id, value, event, method) \
+    engine::MethodRegistry<const std::string&>::Register<PlumAds>(#method, &PlumAds::method);
+#include "ads/plumads/PlumAdsEvents.def"
+#undef X
+    return true;
+}();
+
+}  // namespace
 
 void PlumAds::Awake() {
     if (instance && instance.get() != this) {
