@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ads/PanelAdController.h"
 #include "ads/plumads/PlumAds.h"
 #include "ads/plumads/PlumAdsWrapper.h"
 #include "ads/plumads/Utils.h"
@@ -281,6 +282,30 @@ TEST_F(PlumAdsTest, ConversionModelIsFetchedOnlyForSubscribersAndBadJsonGivesNon
     EXPECT_EQ(models[0]->levels.at(0).link, "https://x");
     EXPECT_NE(models[0]->ToString().find("\n    \"keyword\": \"k\""), std::string::npos) << models[0]->ToString();
     EXPECT_FALSE(models[1]);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlumAdsTest, StartPanelWaitsForAReadyPanelAndHidesWhenTheScreenGoes) {
+    ConfigurePlumAds();
+    engine::GameObject* screen = engine::GameObject::Create("StartScreen");
+    auto* panel = screen->AddComponent<Plumora::PanelAdController>();
+    StepFrames(1);
+    AdServices::Update();
+    EXPECT_EQ(panel->state, Plumora::PanelAdController::STATE_WAITING);
+    Frame();
+    Send("OnPanelLoadedCallback");
+    StepFrames(1);
+    EXPECT_EQ(panel->state, Plumora::PanelAdController::STATE_SHOWING);
+    EXPECT_EQ(java->callsTo("showPanel").size(), 1u);
+    StepFrames(3);
+    EXPECT_EQ(java->callsTo("showPanel").size(), 1u) << "shown once";
+
+    engine::Destroy(screen);
+    StepFrames(1);
+    EXPECT_EQ(java->callsTo("hidePanel").size(), 1u);
 }
 
 }  // namespace
