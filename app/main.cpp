@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "ads/AdServices.h"
 #include "app/SceneListSetup.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
@@ -24,6 +25,7 @@ void PrintHelp() {
         "  --frames N       stop after N frames\n"
         "  --seconds S      stop after S seconds of game time (60 frames a second)\n"
         "  --data-dir DIR   keep saved data in DIR instead of the user's data folder\n"
+        "  --test-ads       serve every interstitial and rewarded video from the on-screen test ads\n"
         "  --help           show this text\n"
         "\n"
         "Without --frames or --seconds it runs 10 seconds of game time.");
@@ -65,6 +67,8 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--data-dir") {
             dataDir = value("--data-dir");
+        } else if (arg == "--test-ads") {
+            Plumora::AdServices::test_ads_requested = true;
         } else {
             std::fprintf(stderr, "fluffins: unknown option '%s' (see --help)\n", argv[i]);
             return 2;

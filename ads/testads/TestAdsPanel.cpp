@@ -3,6 +3,7 @@
 #include "ads/testads/TestAdsEvents.h"
 #include "ads/testads/TestAdsReferences.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -36,6 +37,13 @@ engine::Image* Fill(engine::GameObject* object, engine::Color color, bool raycas
     return image;
 }
 
+/// An image showing the vector art of that name (content/art/<name>.json) at `size`.
+engine::Image* Art(engine::GameObject* object, const char* art, engine::Vec2 size, bool raycast) {
+    engine::Image* image = Fill(object, engine::Color::white(), raycast);
+    image->SetSprite(engine::Sprite::Create(art, nullptr, {0, 0, size.x, size.y}));
+    return image;
+}
+
 engine::Text* Label(engine::Transform* parent, const char* name, engine::Vec2 position, float size) {
     engine::GameObject* object = engine::GameObject::Create(name, parent);
     Box(object, {0.5f, 0.5f}, {0.5f, 0.5f}, position, {900, size * 1.4f});
@@ -47,12 +55,12 @@ engine::Text* Label(engine::Transform* parent, const char* name, engine::Vec2 po
     return text;
 }
 
-/// A round button of one colour with a white symbol drawn by the art of the same name.
-engine::Button* RoundButton(engine::Transform* parent, const char* name, engine::Vec2 position, engine::Color color,
+/// A round button with a white symbol, drawn by its art.
+engine::Button* RoundButton(engine::Transform* parent, const char* name, engine::Vec2 position, const char* art,
                             void (TestAdsEvents::*action)()) {
     engine::GameObject* object = engine::GameObject::Create(name, parent);
-    Box(object, {0.5f, 0.5f}, {0.5f, 0.5f}, position, {260, 260});
-    engine::Image* image = Fill(object, color, true);
+    Box(object, {0.5f, 0.5f}, {0.5f, 0.5f}, position, {240, 240});
+    engine::Image* image = Art(object, art, {240, 240}, true);
     auto* button = object->AddComponent<engine::Button>();
     button->SetTargetGraphic(image);
     auto* events = object->AddComponent<TestAdsEvents>();
@@ -80,19 +88,21 @@ engine::GameObject* BuildPanel(engine::Transform* parent) {
     Fill(shade, Hex(0x3A2A4A, 0.55f), true);
 
     engine::GameObject* card = engine::GameObject::Create("Card", root->transform());
-    Box(card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1200, 900});
-    Fill(card, Hex(0xFFF4E0), false);
+    Box(card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1200, 1000});
+    Art(card, "ads/test_ad_card", {1200, 1000}, false);
 
-    engine::GameObject* screen = engine::GameObject::Create("AdPicture", card->transform());
-    Box(screen, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 150}, {1000, 420});
-    Fill(screen, Hex(0xCFE8FF), false);
+    // Stands for the ad's film: a sunny meadow with a play symbol.
+    engine::GameObject* picture = engine::GameObject::Create("AdPicture", card->transform());
+    Box(picture, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 210}, {1000, 420});
+    Art(picture, "ads/test_ad_picture", {1000, 420}, false);
 
-    references->textAdLocationName = Label(card->transform(), "TextAdLocationName", {0, 40}, 56);
-    references->textAdTypeName = Label(card->transform(), "TextAdTypeName", {0, -40}, 44);
+    // For testers: where and what kind of ad this is.
+    references->textAdLocationName = Label(card->transform(), "TextAdLocationName", {0, -45}, 48);
+    references->textAdTypeName = Label(card->transform(), "TextAdTypeName", {0, -105}, 38);
 
-    RoundButton(card->transform(), TestAdsPanel::COMPLETED_BUTTON_NAME, {-230, -260}, Hex(0x6BCB77),
+    RoundButton(card->transform(), TestAdsPanel::COMPLETED_BUTTON_NAME, {-230, -300}, "ads/test_ad_button_watched",
                 &TestAdsEvents::CloseCompleted);
-    RoundButton(card->transform(), TestAdsPanel::NOT_COMPLETED_BUTTON_NAME, {230, -260}, Hex(0xFF6B8A),
+    RoundButton(card->transform(), TestAdsPanel::NOT_COMPLETED_BUTTON_NAME, {230, -300}, "ads/test_ad_button_skip",
                 &TestAdsEvents::CloseNotCompleted);
     return root;
 }

@@ -5,9 +5,10 @@
 
 namespace Plumora {
 
-/// The built-in template of the test-ad panel: a full-screen canvas above everything, a soft
-/// card with the location and type labels, a leaf-green "watched" button and a raspberry
-/// "skipped" button.
+/// The built-in template of the test-ad panel: a full-screen canvas above everything that dims the
+/// game, a soft card with a picture standing for the ad, the location and type labels, a
+/// leaf-green tick button ("watched") and a raspberry cross button ("skipped"). Its art is in
+/// content/art/ads/.
 class TestAdsPanel {
 public:
     /// Names of the two buttons' objects (for tests and tools that press them).
