@@ -326,12 +326,7 @@ void IronSourceWrapper::OnImpressionDataReady(const platform::IronSourceImpressi
     impression_success_event_called = true;
     Log("IronSource Mediation: ImpressionSuccessEvent: _impression_data=" + record.ToString());
     ImpressionData impression;
-    impression.ad_platform = "ironSource";
-    impression.ad_source = record.adNetwork;
-    impression.ad_unit_name = record.instanceName;
-    impression.ad_format = record.adUnit;
-    impression.currency = "USD";
-    impression.value = record.revenue.value_or(0);
+    impression.InitWithIronSource(record);
     TrackEvent(EVENT_SHOW, location_showing, last_shown_ad_type, &impression);
     if (!SingularWrapper::is_initialized()) return;
     platform::AttributionAdRevenue revenue;
