@@ -169,3 +169,42 @@ TEST(AdLocation, ForcedAndSoftKeywords) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AdServicesSelectTest, AdsLogMarksEachSlotsState) {
+    Configure(BaseSettings(), {Network(7, "IronSource"), Network(17, "PlumAds")},
+              {{{"keyword", "between_scenes"},
+                {"ad", {Placement(7, "a", "interstitial"), Placement(17, "b", "interstitial")}}},
+               {{"keyword", "movie_theater"}, {"ad", {Placement(7, "c", "video")}}}});
+    AdServices::unique_ads[0]->SetLoaded();
+    AdServices::unique_ads[1]->SetStartedLoading();
+    EXPECT_EQ(AdServices::GetAdsLog(),
+              "between_scenes: IronSource interstitial (<b><color=green>+</color></b>)\n"
+              "between_scenes: PlumAds interstitial (<b>?</b>)\n"
+              "movie_theater: IronSource video (<b><color=red>-</color></b>)\n");
+    EXPECT_EQ(AdServices::GetAdsLogForLocation("start"), "");
+}
+
+TEST_F(AdServicesSelectTest, PrivacyHandshakeHoldsTheConfigurationUntilCollectedAndUnlocked) {
+    AdServices::WaitForPrivacySettings(true);
+    EXPECT_TRUE(log.Has("AdServices.WaitForPrivacySettings: Initialized successfully!"));
+    AdServices::SetAgeOverKidsProtectionLimit(true);
+    AdServices::SetDataCollectionConsent(true);
+    AdServices::SetUserAge(9);
+    EXPECT_EQ(SavedData::GetInt(AdServices::USER_AGE_KEY, 0), 9);
+    Configure(BaseSettings(), nlohmann::json::array({Network(7, "IronSource")}),
+              {{{"keyword", "start"}, {"ad", {Placement(7, "a", "interstitial")}}}});
+    EXPECT_EQ(AdServices::state, AdServices::STATE_WAITING_FOR_PRIVACY_SETTINGS);
+    AdServices::PrivacySettingsCollected();
+    Frame();
+    EXPECT_EQ(AdServices::state, AdServices::STATE_WAITING_FOR_PRIVACY_SETTINGS) << "still locked";
+    AdServices::UnlockPrivacyInit();
+    Frame();
+    EXPECT_EQ(AdServices::state, AdServices::STATE_ENABLED);
+    EXPECT_TRUE(log.Has("Initializing AdServices with age over True, age 9, data True")) << log.Dump();
+    AdServices::WaitForPrivacySettings(false);
+    EXPECT_TRUE(log.Has("AdServices.WaitForPrivacySettings: Failed to initialize."));
+}
+
+}  // namespace
