@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "platform/DataFolder.h"
 #include "platform/Log.h"
+#include "platform/SystemInfo.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ void PrintHelp() {
         "  --frames N       stop after N frames\n"
         "  --seconds S      stop after S seconds of game time (60 frames a second)\n"
         "  --data-dir DIR   keep saved data in DIR instead of the user's data folder\n"
+        "  --link URL       start as if opened by the deep link URL\n"
         "  --help           show this text\n"
         "\n"
         "Without --frames or --seconds it runs 10 seconds of game time.");
@@ -41,6 +43,7 @@ int main(int argc, char** argv) {
     long long frames = -1;
     double seconds = -1;
     std::string dataDir;
+    std::string launchLink;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         auto value = [&](const char* option) -> std::string_view {
@@ -65,6 +68,8 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--data-dir") {
             dataDir = value("--data-dir");
+        } else if (arg == "--link") {
+            launchLink = value("--link");
         } else {
             std::fprintf(stderr, "fluffins: unknown option '%s' (see --help)\n", argv[i]);
             return 2;
@@ -73,6 +78,11 @@ int main(int argc, char** argv) {
     if (frames < 0) frames = static_cast<long long>((seconds >= 0 ? seconds : 10.0) / kFrameSeconds + 0.5);
 
     if (!dataDir.empty()) platform::DataFolder::SetPath(dataDir);
+    if (!launchLink.empty()) {
+        platform::SystemInfoSettings settings = platform::SystemInfo::Settings();
+        settings.launchUrl = launchLink;
+        platform::SystemInfo::SetSettings(settings);
+    }
     // The authored content: FLUFFINS_CONTENT_DIR when set, else the content folder of this checkout.
     if (const char* content = std::getenv("FLUFFINS_CONTENT_DIR"); !content || !*content)
         engine::Resources::SetContentRoot(FLUFFINS_SOURCE_DIR "/content");

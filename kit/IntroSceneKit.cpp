@@ -6,6 +6,8 @@
 #include "kit/Plumora.h"
 #include "kit/PlumIntroAnalyticsTracker.h"
 #include "kit/SingularWrapper.h"
+#include "kit/links/DeepLinkingController.h"
+#include "kit/links/DeepLinkingManager.h"
 
 namespace Plumora {
 
@@ -20,6 +22,13 @@ void BuildKitStartup() {
     kit->AddComponent<AnalyticsWrapper>();
     kit->AddComponent<PlumIntroAnalyticsTracker>();
     engine::GameObject::Create(Plumora::AD_OVERLAY_NAME, kit->transform());
+
+    // Woken only once its controller is assigned, so that a launch link finds the game's controller.
+    engine::GameObject* links = engine::GameObject::Create("DeepLinking");
+    links->SetActive(false);
+    auto* controller = links->AddComponent<DeepLinking::DeepLinkingController>();
+    links->AddComponent<DeepLinking::DeepLinkingManager>()->controllers = {controller};
+    links->SetActive(true);
 }
 
 }  // namespace Plumora
