@@ -84,7 +84,10 @@ void AudioSource::PlayDelayed(float delay) {
     }
     double now = Audio().time();
     if (main_) StopVoice(*main_, now);
-    Voice& voice = main_.emplace();
+    // Assigned rather than emplaced: clang 14 cannot default-construct a nested struct with member
+    // initialisers inside optional::emplace.
+    main_ = Voice{};
+    Voice& voice = *main_;
     voice.id = Audio().NextVoiceId();
     voice.clip = clip_;
     if (delay > 0) {

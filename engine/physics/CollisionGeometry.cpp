@@ -537,9 +537,11 @@ CastResult CastTriangle(Vec3 a, Vec3 b, Vec3 c, float radius, Vec3 origin, Vec3 
             bestNormal = normal;
         }
     }
-    for (auto [p, q] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, a}})
-        Keep([&](float& tt, Vec3& nn) { return RayCapsule(p, q, radius, origin, direction, maxDistance, tt, nn); }, best,
-             bestNormal, inside);
+    // Plain pairs, not structured bindings: clang 14 cannot capture a binding in a lambda.
+    for (const std::pair<Vec3, Vec3>& edge : {std::pair{a, b}, std::pair{b, c}, std::pair{c, a}})
+        Keep([&](float& tt, Vec3& nn) {
+            return RayCapsule(edge.first, edge.second, radius, origin, direction, maxDistance, tt, nn);
+        }, best, bestNormal, inside);
     if (inside) return CastResult::StartsInside;
     if (best == kInf) return CastResult::Miss;
     hit.distance = best;

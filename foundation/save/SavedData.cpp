@@ -194,20 +194,26 @@ void AppendEscaped(std::string& out, std::string_view text) {
     out.append(text.substr(runStart));
 }
 
-/// True for a "{" value whose every backslash comes before a double quote (as SetJSON writes
-/// them), without control characters or broken UTF-8: written with the quote rule, it reads back
-/// as the same JSON, so it keeps the form files have always had.
+/// True for a "{" value that the quote rule writes so that it reads back the same: either no
+/// backslash at all (it reads back unchanged), or every quote after a backslash as SetJSON writes
+/// them (it reads back as the same JSON: the form files have always had). A value mixing bare and
+/// escaped quotes would lose its backslashes, and control characters or broken UTF-8 cannot be
+/// written raw; those are escaped normally.
 bool KeepsQuoteRule(std::string_view value) {
     if (value.empty() || value.front() != '{') return false;
+    bool bareQuote = false;
+    bool escapedQuote = false;
     for (std::size_t i = 0; (i = SkipPlain(value, i)) < value.size();) {
         unsigned char c = static_cast<unsigned char>(value[i]);
         if (c == '"') {
+            bareQuote = true;
             ++i;
             continue;
         }
         if (c < 0x20) return false;
         if (c == '\\') {
             if (i + 1 >= value.size() || value[i + 1] != '"') return false;
+            escapedQuote = true;
             i += 2;
             continue;
         }
@@ -215,7 +221,7 @@ bool KeepsQuoteRule(std::string_view value) {
         if (length == 0) return false;
         i += length;
     }
-    return true;
+    return !(bareQuote && escapedQuote);
 }
 
 /// The quote rule: a double quote not already after a backslash gets one.

@@ -62,6 +62,7 @@ TEST_F(SavedDataFiles, EveryValueRoundTripsThroughTheFile) {
         {"controls", std::string("line\nbreak\ttab\r\x01\x1f") + '\0' + "end"},
         {"brace_plain_quotes", "{\"a\":1}"},
         {"brace_broken", "{not json \\ at all\""},
+        {"brace_mixed_quotes", "{\"a\\\"b%:1}1}"},
         {"unicode", "Gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x90\xB1"},
         {"we\"ird\\key\n", "v"},
         {"empty", ""},
