@@ -7,6 +7,7 @@
 #include "kit/PlumIntroAnalyticsTracker.h"
 #include "kit/SingularWrapper.h"
 #include "kit/links/DeepLinkingController.h"
+#include "kit/tools/PlumTools.h"
 #include "kit/links/DeepLinkingManager.h"
 
 namespace Plumora {
@@ -22,6 +23,8 @@ void BuildKitStartup() {
     kit->AddComponent<AnalyticsWrapper>();
     kit->AddComponent<PlumIntroAnalyticsTracker>();
     engine::GameObject::Create(Plumora::AD_OVERLAY_NAME, kit->transform());
+
+    engine::GameObject::Create("PlumTools")->AddComponent<PlumTools>();
 
     // Woken only once its controller is assigned, so that a launch link finds the game's controller.
     engine::GameObject* links = engine::GameObject::Create("DeepLinking");
