@@ -153,6 +153,25 @@ Status ZipArchive::CopyData(const ZipEntry& entry, int fd, const Path& target) {
     return status;
 }
 
+Result<std::string> ZipArchive::ReadEntry(const ZipEntry& entry) {
+    zip_file_t* file = zip_fopen_index(handle_->archive, entry.index, 0);
+    if (!file) return ZipError("Cannot read the entry", entry.name, zip_strerror(handle_->archive));
+    std::string data;
+    std::array<char, 4096> buffer;
+    while (true) {
+        zip_int64_t read = zip_fread(file, buffer.data(), buffer.size());
+        if (read == 0) break;
+        if (read < 0) {
+            Error error = ZipError("Cannot read the entry", entry.name, zip_file_strerror(file));
+            zip_fclose(file);
+            return error;
+        }
+        data.append(buffer.data(), static_cast<size_t>(read));
+    }
+    zip_fclose(file);
+    return data;
+}
+
 Status ZipArchive::ExtractEntryToFile(const ZipEntry& entry, const Path& target, bool overwrite) {
     Path written = target;
     Descriptor out;

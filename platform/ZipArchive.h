@@ -63,6 +63,9 @@ public:
     /// left half-written by a failure is removed.
     Status ExtractEntryToFile(const ZipEntry& entry, const Path& target, bool overwrite);
 
+    /// The entry's data in memory.
+    Result<std::string> ReadEntry(const ZipEntry& entry);
+
     /// Packs everything under `sourceFolder` (folders as folder entries, links skipped) into a new
     /// archive at `archivePath`, which must not exist yet; with `includeBaseDirectory` every entry
     /// name starts with the folder's own name.
