@@ -6,6 +6,7 @@
 #include "debug/SDKDebug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/GuardedCall.h"
 #include "kit/PlatformUtils.h"
 #include "kit/links/UriExtensions.h"
 #include "platform/DeepLinkActivation.h"
@@ -117,12 +118,9 @@ void DeepLinkingManager::OnDeepLinkActivated(const std::string& _url) {
         return;
     }
     std::vector<std::any> arguments = BuildArguments(entry->method, query);
-    try {
-        entry->method.invoke(*controller, arguments);
-    } catch (const std::exception& error) {
-        platform::Log::Exception("DeepLinkingManager.OnDeepLinkActivated: " + entry->method.methodName + ": " +
-                                 error.what());
-    }
+    const DeepLinkRouteMethod& method = entry->method;
+    engine::GuardedCall([&] { return "DeepLinkingManager.OnDeepLinkActivated: " + method.methodName; },
+                        [&] { method.invoke(*controller, arguments); });
 }
 
 std::vector<std::any> DeepLinkingManager::BuildArguments(

@@ -7,6 +7,7 @@
 #include "debug/SDKDebug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/MethodRegistry.h"
 #include "kit/AppConfig.h"
 #include "kit/PlatformUtils.h"
 #include "kit/tools/PlumToolsAndroid.h"
@@ -21,6 +22,10 @@ using Cryptography::AES;
 using Tools::Utils::PlumToolsAsyncData;
 using Tools::Utils::PlumToolsEventData;
 using Utils::Debug::SDKDebug;
+
+// The native side addresses its events to this component's object by name.
+const bool registered = engine::MethodRegistry<const std::string&>::Register<PlumTools>(
+    "OnReceiveNativeEvent", &PlumTools::OnReceiveNativeEvent);
 
 /// Runs the AES work of the asynchronous value operations side by side, off the main thread.
 platform::KeyedTaskQueue& CryptoQueue() {

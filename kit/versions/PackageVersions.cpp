@@ -1,40 +1,27 @@
 #include "kit/versions/PackageVersions.h"
 
-#include <map>
-
 namespace Plumora {
-namespace {
 
-/// Ordered by class name: a fixed order, whatever order the registrars ran in.
-std::map<std::string, PackageVersions::Factory>& Factories() {
-    static std::map<std::string, PackageVersions::Factory> factories;
-    return factories;
-}
-
-}  // namespace
-
-bool PackageVersions::Register(const std::string& className, Factory factory) {
-    Factories().insert_or_assign(className, std::move(factory));
-    return true;
+engine::TypeRegistry<IOnPackageVersionAdd>& PackageVersions::Types() {
+    static engine::TypeRegistry<IOnPackageVersionAdd> types("Package-version record");
+    return types;
 }
 
 void PackageVersions::Init() {
+    // Name order: a fixed order, whatever order the registrars ran in.
     std::vector<CallbackInfo> callbacks;
-    for (const auto& [name, factory] : Factories()) {
+    for (const std::string& name : Types().Names()) {
         CallbackInfo info;
-        info.instance = factory();
+        info.instance = Types().Create(name);
         IOnPackageVersionAdd* record = info.instance.get();
+        if (!record) continue;
         info.methodInfo = [record] { record->OnPackageVersionAdd(); };
         callbacks.push_back(std::move(info));
     }
     for (const CallbackInfo& info : callbacks) info.methodInfo();
 }
 
-std::vector<std::string> PackageVersions::RecordClassNames() {
-    std::vector<std::string> names;
-    for (const auto& [name, factory] : Factories()) names.push_back(name);
-    return names;
-}
+std::vector<std::string> PackageVersions::RecordClassNames() { return Types().Names(); }
 
 void PackageVersions::AddSDKVersion(const std::vector<PackageVersion>* _package_versions) {
     if (sdk_version_sink) sdk_version_sink(_package_versions);

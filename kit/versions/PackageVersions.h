@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/TypeRegistry.h"
 #include "kit/versions/PackageVersion.h"
 
 namespace Plumora {
@@ -32,8 +33,10 @@ public:
     /// starts; unset, reports go nowhere (the console does not exist).
     static inline std::function<void(const std::vector<PackageVersion>* _package_versions)> sdk_version_sink;
 
+    /// The record classes by name.
+    static engine::TypeRegistry<IOnPackageVersionAdd>& Types();
     /// Adds a record class; a second registration of the same name replaces the first.
-    static bool Register(const std::string& className, Factory factory);
+    static bool Register(const std::string& className, Factory factory) { return Types().Register(className, std::move(factory)); }
     /// Makes one instance of every record class and calls each one's OnPackageVersionAdd, in order.
     static void Init();
     /// The registered record classes, in report order.

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Messages.h"
 #include "kit/AppConfig.h"
 #include "kit/tools/PlumTools.h"
 #include "kit/tools/PlumToolsData.h"
@@ -47,11 +48,11 @@ protected:
         return tools;
     }
 
-    /// Delivers an asynchronous answer as the native side sends it.
-    static void Answer(PlumTools* tools, const std::string& operation, const std::string& key, const std::string& value) {
+    /// Delivers an asynchronous answer as the native side sends it: a message to the object by name.
+    static void Answer(PlumTools*, const std::string& operation, const std::string& key, const std::string& value) {
         nlohmann::json inner{{"operation", operation}, {"key", key}, {"value", value}};
         nlohmann::json event{{"key", "receivedAsyncValue"}, {"value", inner.dump()}};
-        tools->OnReceiveNativeEvent(event.dump());
+        engine::SendMessage("PlumTools", "OnReceiveNativeEvent", event.dump());
     }
 
     std::vector<std::string> FirstArgs(const std::string& method) const {

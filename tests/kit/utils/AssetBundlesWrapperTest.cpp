@@ -20,6 +20,8 @@ namespace {
 class AssetBundlesWrapperTest : public testsupport::EngineTest {
 protected:
     AssetBundlesWrapperTest() {
+        // Loads run inside the call: frames stepped in a busy test run cannot outpace a worker.
+        platform::KeyedTaskQueue::SetDefaultMode(platform::TaskMode::Inline);
         platform::SystemInfo::Reset();
         folder = AssetBundlesWrapper::StreamingAssetsPath() / "AssetBundles";
     }
