@@ -25,7 +25,8 @@ void SdkLog(const std::string& message) { SDKDebug::Log(SDKDebug::ServiceName::D
 
 void DeepLinkingManager::Awake() {
     if (instance) {
-        engine::DestroyImmediate(gameObject());
+        // Deferred: the engine is still waking this component when Awake returns.
+        engine::Destroy(gameObject());
         return;
     }
     instance = this;
