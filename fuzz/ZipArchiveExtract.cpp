@@ -14,12 +14,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/// A private folder holding only the target folder "out" (and whatever an escape would add).
+/// A private folder holding only the target folder "out" (and whatever an escape would add);
+/// made for each input and removed after it, as libFuzzer may end the process without clean-up.
 const fs::path& Root() {
     static const fs::path root = [] {
         fs::path folder = fs::temp_directory_path() / ("fluffins-fuzz-zip-" + std::to_string(::getpid()));
         fs::remove_all(folder);
-        fs::create_directories(folder);
         return folder;
     }();
     return root;
@@ -31,11 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::QuietLog();
     const fs::path& root = Root();
     const fs::path out = root / "out";
-    fs::remove_all(out);
+    fs::create_directories(root);
     std::stringstream stream(std::string(reinterpret_cast<const char*>(data), size));
     Plumora::Utils::ZipUtils::Extract(stream, out.string());
     for (const auto& entry : fs::directory_iterator(root)) FUZZ_CHECK(entry.path().filename() == "out");
     if (fs::exists(out))
         for (const auto& entry : fs::recursive_directory_iterator(out)) FUZZ_CHECK(!entry.is_symlink());
+    fs::remove_all(root);
     return 0;
 }
