@@ -14,12 +14,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/// A private folder holding only the target folder "out" (and whatever an escape would add);
-/// made for each input and removed after it, as libFuzzer may end the process without clean-up.
+/// A private folder holding only the target folder "out" (and whatever an escape would add).
+/// Emptied after every input; libFuzzer may end the process without clean-up, so at most the
+/// empty folder stays behind.
 const fs::path& Root() {
     static const fs::path root = [] {
         fs::path folder = fs::temp_directory_path() / ("fluffins-fuzz-zip-" + std::to_string(::getpid()));
         fs::remove_all(folder);
+        fs::create_directories(folder);
         return folder;
     }();
     return root;
@@ -31,12 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::QuietLog();
     const fs::path& root = Root();
     const fs::path out = root / "out";
-    fs::create_directories(root);
     std::stringstream stream(std::string(reinterpret_cast<const char*>(data), size));
     Plumora::Utils::ZipUtils::Extract(stream, out.string());
     for (const auto& entry : fs::directory_iterator(root)) FUZZ_CHECK(entry.path().filename() == "out");
     if (fs::exists(out))
         for (const auto& entry : fs::recursive_directory_iterator(out)) FUZZ_CHECK(!entry.is_symlink());
-    fs::remove_all(root);
+    fs::remove_all(out);
     return 0;
 }
