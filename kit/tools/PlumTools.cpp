@@ -71,12 +71,14 @@ void PlumTools::Init() {
     receivedAsyncValues.clear();
     plumTools->Init(gameObject()->name());
     plumTools->SetPlatformName(Utils::PlatformUtils::GetCurrentPlatformName("android"));
-    StartRoutine(WaitForConfiguration());
+    waitingForConfiguration_ = true;
     isInitialized = true;
 }
 
-engine::Routine PlumTools::WaitForConfiguration() {
-    while (AppConfig::state.load() != AppConfig::STATE_LOADED) co_await engine::NextFrame{};
+void PlumTools::Update() {
+    // The wait for the configuration: checked once per frame, the app id sent once.
+    if (!waitingForConfiguration_ || AppConfig::state.load() != AppConfig::STATE_LOADED) return;
+    waitingForConfiguration_ = false;
     plumTools->SetProductionAppId(AppConfig::production_app_id);
 }
 

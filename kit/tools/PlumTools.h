@@ -75,6 +75,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
     /// No instance, no bridge, empty queues (between tests).
@@ -87,7 +88,6 @@ private:
     void StartHead(const std::string& key);
     void OnOperationFinished(const std::string& key);
     engine::Routine RunQueued(std::string key, Operation operation);
-    engine::Routine WaitForConfiguration();
     /// Waits (checking once per frame) for the first answer with this key and operation and takes it.
     engine::Routine WaitForAnswer(std::string key, std::string operation,
                                   std::shared_ptr<Tools::Utils::PlumToolsAsyncData> answer);
@@ -98,6 +98,8 @@ private:
     engine::Routine SaveFileRoutine(std::string key, std::string path, std::function<void(bool)> callback);
     engine::Routine GetFilePathRoutine(std::string key, std::function<void(std::string)> callback);
     engine::Routine RemoveFilePathRoutine(std::string key, std::function<void()> callback);
+
+    bool waitingForConfiguration_ = false;
 };
 
 }  // namespace Plumora
