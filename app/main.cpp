@@ -15,6 +15,7 @@
 #include "engine/core/Scene.h"
 #include "platform/DataFolder.h"
 #include "platform/Log.h"
+#include "platform/SystemInfo.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ void PrintHelp() {
         "  --headless          no window, sound or input, even where a display is there\n"
         "  --screenshot FILE   write the last frame as a PNG (drawn offscreen when headless)\n"
         "  --test-ads          serve every interstitial and rewarded video from the on-screen test ads\n"
+        "  --link URL          start as if opened by the deep link URL\n"
         "  --help              show this text\n"
         "\n"
         "Headless, without --frames or --seconds it runs 10 seconds of game time; in a window it\n"
@@ -55,6 +57,7 @@ struct Options {
     long long frames = -1;
     double seconds = -1;
     std::string dataDir;
+    std::string launchLink;
     bool headless = false;
     int width = 1280;
     int height = 720;
@@ -92,6 +95,8 @@ int ParseOptions(int argc, char** argv, Options& options) {
             dataDir = value("--data-dir");
         } else if (arg == "--test-ads") {
             Plumora::AdServices::test_ads_requested = true;
+        } else if (arg == "--link") {
+            options.launchLink = value("--link");
         } else if (arg == "--window") {
             if (!ParseSize(value("--window"), options.width, options.height)) {
                 std::fprintf(stderr, "fluffins: --window takes a size like 1280x720\n");
@@ -133,6 +138,11 @@ int main(int argc, char** argv) {
     if (frames < 0 && !windowed) frames = static_cast<long long>((seconds >= 0 ? seconds : 10.0) / kFrameSeconds + 0.5);
 
     if (!dataDir.empty()) platform::DataFolder::SetPath(dataDir);
+    if (!options.launchLink.empty()) {
+        platform::SystemInfoSettings system = platform::SystemInfo::Settings();
+        system.launchUrl = options.launchLink;
+        platform::SystemInfo::SetSettings(system);
+    }
     // The authored content: FLUFFINS_CONTENT_DIR when set, else the content folder of this checkout.
     if (const char* content = std::getenv("FLUFFINS_CONTENT_DIR"); !content || !*content)
         engine::Resources::SetContentRoot(FLUFFINS_SOURCE_DIR "/content");

@@ -108,7 +108,8 @@ TEST_F(PlumoraTest, IntroSceneStartsTheKitInOrderAndDrivesItEveryFrame) {
     ASSERT_TRUE(Plumora::GoogleAnalytics::url_stack.has_value());
     EXPECT_EQ(QueryValue(Plumora::GoogleAnalytics::url_stack->at(0).url, "cd"), "Loader");
     EXPECT_EQ(Plumora::Utils::Debug::Console::ContentSDKDebugging::activated_debug_services,
-              (std::vector{Plumora::Utils::Debug::SDKDebug::ServiceName::StatsTracker}));
+              (std::vector{Plumora::Utils::Debug::SDKDebug::ServiceName::StatsTracker,
+                           Plumora::Utils::Debug::SDKDebug::ServiceName::DeepLinking}));
 
     services.calls.clear();
     StepFrames(3);
