@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -274,8 +276,42 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
     return result;
 }
 
+/// The key as the file can hold it. A key that is not UTF-8 would come back from the file (and
+/// from the preference store) with U+FFFD in place of its bad bytes, so it is used in that form
+/// from the start: the same key then finds its value after a restart. Logged and reported once.
+std::string StorableKey(const std::string& key) {
+    std::size_t i = 0;
+    while (i < key.size() && Utf8SequenceLength(key, i) > 0) i += Utf8SequenceLength(key, i);
+    if (i == key.size()) return key;
+    std::string storable = key.substr(0, i);
+    while (i < key.size()) {
+        std::size_t length = Utf8SequenceLength(key, i);
+        if (length == 0) {
+            storable += kReplacementCharacter;
+            ++i;
+        } else {
+            storable.append(key, i, length);
+            i += length;
+        }
+    }
+    static std::mutex reportedMutex;
+    static std::set<std::string> reported;
+    bool first;
+    {
+        std::lock_guard lock(reportedMutex);
+        first = reported.insert(key).second;
+    }
+    if (first) {
+        std::string message = "SavedData: the key \"" + storable + "\" is not valid UTF-8; its bad bytes are kept as U+FFFD";
+        Log::Error(message);
+        SavedData::SendError(message);
+    }
+    return storable;
+}
+
 /// The value under `key`: the store's, else the preference store's.
-std::optional<std::string> Lookup(const std::string& key) {
+std::optional<std::string> Lookup(const std::string& rawKey) {
+    const std::string key = StorableKey(rawKey);
     State& state = S();
     if (!state.exists)
         Log::Error("SavedData: \"" + key + "\" was read before SavedData.Init; answering from the preference store");
@@ -285,7 +321,8 @@ std::optional<std::string> Lookup(const std::string& key) {
     return std::nullopt;
 }
 
-void StoreText(const std::string& key, std::string text) {
+void StoreText(const std::string& rawKey, std::string text) {
+    const std::string key = StorableKey(rawKey);
     State& state = S();
     if (!state.exists) {
         Log::Error("SavedData: \"" + key + "\" was written before SavedData.Init and is not kept");
@@ -431,16 +468,18 @@ void SavedData::ReadSessionParameters() {
     }
 }
 
-void SavedData::DeleteKey(const std::string& key) {
+void SavedData::DeleteKey(const std::string& rawKey) {
     State& state = S();
     if (!state.exists) return;
+    const std::string key = StorableKey(rawKey);
     state.store.Erase(key);
     PreferenceStore::DeleteKey(key);
     SetModified();
 }
 
-bool SavedData::HasKey(const std::string& key) {
+bool SavedData::HasKey(const std::string& rawKey) {
     if (!initialized) Init();
+    const std::string key = StorableKey(rawKey);
     return S().store.Find(key) != nullptr || PreferenceStore::HasKey(key);
 }
 

@@ -190,3 +190,21 @@ TEST_F(SavedDataFiles, BadMainFilesFallBackToTempThenBackupThenPreferences) {
     SavedData::Init();
     EXPECT_EQ(SavedData::GetInt("coins", 0), 5);
 }
+
+TEST_F(SavedDataFiles, AKeyThatIsNotUtf8FindsItsValueAfterARestart) {
+    const std::string key = "room\xFF" "3";
+    SavedData::Init();
+    SavedData::SetString(key, "blue");
+    SavedData::SetInt(key + "n", 4);
+    EXPECT_EQ(SavedData::GetString(key, ""), "blue");
+    SavedData::Save();
+    Relaunch();
+    EXPECT_TRUE(SavedData::HasKey(key));
+    EXPECT_EQ(SavedData::GetString(key, "<lost>"), "blue");
+    EXPECT_EQ(SavedData::GetInt(key + "n", 0), 4);
+    SavedData::DeleteKey(key);
+    EXPECT_FALSE(SavedData::HasKey(key));
+    // Logged and reported once per key, however often it is used.
+    EXPECT_EQ(log.CountContaining("the key \"room\xEF\xBF\xBD" "3\" is not valid UTF-8"), 2) << log.Dump();
+    EXPECT_EQ(log.CountContaining("this report is not sent: SavedData: the key \"room\xEF\xBF\xBD" "3\""), 1);
+}
