@@ -455,7 +455,10 @@ void SavedData::ReadSessionParameters() {
         return 0;
     };
     std::optional<std::string> id = GetString("player_id", std::nullopt);
-    session_num = readInt("session_num") + 1;
+    const int lastSession = readInt("session_num");
+    if (lastSession == INT_MAX)
+        Log::Error("SavedData::Init: the saved \"session_num\" is at the largest count; it is not counted further");
+    session_num = lastSession == INT_MAX ? INT_MAX : lastSession + 1;
     total_play_time = readInt("total_play_time");
     first_launch_timestamp = GetDouble("first_launch_timestamp", 0);
     first_launch_version_code = readInt("first_launch_version_code");
