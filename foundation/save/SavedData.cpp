@@ -739,6 +739,8 @@ void SavedData::Update() {
     if (state.autosaveEnabled && state.exists && state.timeSinceFirstModification >= state.autosaveTimeout) Save();
 }
 
+bool SavedData::HasUnsavedChanges() { return S().hasModifications; }
+
 void SavedData::SetAutosaveTimeout(double seconds) { S().autosaveTimeout = seconds; }
 
 void SavedData::SetAutosaveState(bool enabled) { S().autosaveEnabled = enabled; }

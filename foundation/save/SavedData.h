@@ -83,6 +83,8 @@ public:
 
     /// Starts the autosave timer at the first change after a save.
     static void SetModified();
+    /// The store holds changes not yet written (also again after a write that failed).
+    static bool HasUnsavedChanges();
 
     /// Writes the session parameters into the store, then queues the file write of the store (or
     /// of `pairs`, which must hold the session keys) and the preference-store flush. True when the
