@@ -10,6 +10,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "platform/DataFolder.h"
+#include "platform/FramePacer.h"
 #include "platform/Log.h"
 
 namespace {
@@ -24,6 +25,7 @@ void PrintHelp() {
         "  --frames N       stop after N frames\n"
         "  --seconds S      stop after S seconds of game time (60 frames a second)\n"
         "  --data-dir DIR   keep saved data in DIR instead of the user's data folder\n"
+        "  --fast           run frames as fast as possible (by default they keep to the wall clock)\n"
         "  --help           show this text\n"
         "\n"
         "Without --frames or --seconds it runs 10 seconds of game time.");
@@ -41,6 +43,7 @@ int main(int argc, char** argv) {
     long long frames = -1;
     double seconds = -1;
     std::string dataDir;
+    bool fast = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         auto value = [&](const char* option) -> std::string_view {
@@ -65,6 +68,8 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--data-dir") {
             dataDir = value("--data-dir");
+        } else if (arg == "--fast") {
+            fast = true;
         } else {
             std::fprintf(stderr, "fluffins: unknown option '%s' (see --help)\n", argv[i]);
             return 2;
@@ -82,7 +87,12 @@ int main(int argc, char** argv) {
         platform::Log::Info("Scene loaded: " + scene->name());
     });
     engine.LoadFirstScene(0);
-    for (long long frame = 0; frame < frames; ++frame) engine.Step(kFrameSeconds);
+    // Paced like a device, so time-outs that count game time give servers real seconds.
+    platform::FramePacer pacer(kFrameSeconds, !fast);
+    for (long long frame = 0; frame < frames; ++frame) {
+        engine.Step(kFrameSeconds);
+        pacer.WaitForNextFrame();
+    }
     engine.SendApplicationQuit();
     platform::Log::Info("Stopped after " + std::to_string(frames) + " frames.");
     return 0;
