@@ -684,11 +684,21 @@ bool SavedData::IsJsonFileValid(const fs::path& path) {
 
 std::optional<SavedDataParserPairs> SavedData::ReadSavedData(const fs::path& path) {
     if (!platform::DataFolder::FileExists(path)) return std::nullopt;
-    auto text = platform::DataFolder::ReadAllText(path);
-    platform::Result<SavedDataParserPairs> parsed =
-        text ? SavedDataParserPairs::FromJson(text.value()) : platform::Result<SavedDataParserPairs>(text.error());
-    if (parsed) return std::move(parsed).value();
-    std::string message = "SavedData::GetSavedData: Failed To read " + path.string() + " " + parsed.errorText();
+    std::string reason;
+    std::error_code sizeError;
+    const std::uintmax_t size = fs::file_size(path, sizeError);
+    if (!sizeError && size > MAX_FILE_BYTES) {
+        // Reading it whole would stall the start for as long as it takes; it is damaged anyway.
+        reason = "the file is " + std::to_string(size) + " bytes, more than the " + std::to_string(MAX_FILE_BYTES) +
+                 " a saved-data file may have";
+    } else {
+        auto text = platform::DataFolder::ReadAllText(path);
+        platform::Result<SavedDataParserPairs> parsed =
+            text ? SavedDataParserPairs::FromJson(text.value()) : platform::Result<SavedDataParserPairs>(text.error());
+        if (parsed) return std::move(parsed).value();
+        reason = parsed.errorText();
+    }
+    std::string message = "SavedData::GetSavedData: Failed To read " + path.string() + " " + reason;
     SendError(message);
     Log::Error(message);
     return std::nullopt;

@@ -208,3 +208,16 @@ TEST_F(SavedDataFiles, AKeyThatIsNotUtf8FindsItsValueAfterARestart) {
     EXPECT_EQ(log.CountContaining("the key \"room\xEF\xBF\xBD" "3\" is not valid UTF-8"), 2) << log.Dump();
     EXPECT_EQ(log.CountContaining("this report is not sent: SavedData: the key \"room\xEF\xBF\xBD" "3\""), 1);
 }
+
+TEST_F(SavedDataFiles, AnOversizedMainFileIsDamagedAndNotReadWhole) {
+    const std::string good = FileWithCoins("123ABCDEFGHIJKLM", 5);
+    WriteFile(SavedData::SAVED_DATA_FILE, good);
+    WriteFile(SavedData::SAVED_DATA_FILE_TEMP, good);
+    // Sparse: the size is there without the bytes, so the test stays quick.
+    std::filesystem::resize_file(File(SavedData::SAVED_DATA_FILE), SavedData::MAX_FILE_BYTES + 1);
+    SavedData::Init();
+    EXPECT_EQ(SavedData::GetInt("coins", 0), 5) << "read from the temp file";
+    EXPECT_TRUE(log.HasContaining("saved_data.json the file is " + std::to_string(SavedData::MAX_FILE_BYTES + 1) +
+                                  " bytes, more than the"))
+        << log.Dump();
+}
