@@ -5,6 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "foundation/currency/ICurrencySlot.h"
 #include "items/ItemType.h"
 
 namespace engine {
@@ -17,7 +18,7 @@ struct Sprite;
 /// An inventory entry's display: its picture and count. A currency entry follows its balance:
 /// the empty-slot picture, tinted, at 0 or less; the currency's icon otherwise; the count hidden at
 /// 1 or less and shown as "99+" from 100.
-class InventoryItemUI : public engine::Behaviour {
+class InventoryItemUI : public engine::Behaviour, public ICurrencySlot {
 public:
     /// Picture of the item.
     engine::Ref<engine::Image> itemImage;
@@ -36,9 +37,9 @@ public:
 
     /// Sets the entry up for a kind of item: a currency follows its balance from now on; a
     /// non-zero `customSize` becomes the entry's size.
-    void Init(ItemType type, int siblingIndex, engine::Vec2 customSize = {});
+    void Init(ItemType type, int siblingIndex, engine::Vec2 customSize = {}) override;
     /// Binds the entry to a currency key: its icon, then its count.
-    void SetCurrencyName(const std::string& name);
+    void SetCurrencyName(const std::string& name) override;
     /// The count label of the currency balance.
     void SetAmount();
     /// The picture of a currency entry for its balance.

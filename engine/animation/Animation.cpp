@@ -122,3 +122,11 @@ void Animation::Advance(float deltaTime) {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+WaitUntil WaitForClipEnd(Ref<Animation> ref) {
+    return WaitUntil{[ref] { return !ref || !ref->isPlaying(); }};
+}
+
+}  // namespace engine

@@ -65,4 +65,8 @@ private:
     std::set<std::string> reported_;
 };
 
+/// A routine wait that resumes when `animation` is no longer playing (its clip ended or it was
+/// stopped), or it is gone.
+WaitUntil WaitForClipEnd(Ref<Animation> animation);
+
 }  // namespace engine

@@ -322,3 +322,25 @@ void Animator::Advance(float deltaTime) {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+WaitUntil WaitForState(Ref<Animator> ref, std::string stateName) {
+    return WaitUntil{[ref, stateName = std::move(stateName)] { return !ref || ref->currentStateName() == stateName; }};
+}
+
+WaitUntil WaitForStateExit(Ref<Animator> ref, std::string stateName) {
+    return WaitUntil{[ref, stateName = std::move(stateName)] { return !ref || ref->currentStateName() != stateName; }};
+}
+
+WaitUntil WaitForStateEnd(Ref<Animator> ref, std::string stateName) {
+    bool entered = ref && ref->currentStateName() == stateName;
+    return WaitUntil{[ref, stateName = std::move(stateName), entered]() mutable {
+        if (!ref) return true;
+        if (ref->currentStateName() != stateName) return entered;
+        entered = true;
+        return ref->normalizedTime() >= 1.0;
+    }};
+}
+
+}  // namespace engine

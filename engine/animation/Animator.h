@@ -94,4 +94,16 @@ private:
     mutable std::set<std::string> reported_;
 };
 
+/// Routine waits on an animator, checked once per frame from the next frame on; routines run before
+/// animation advances, so a state change shows in the frame after it. Each also resumes once the
+/// animator is gone, so a waiting routine never hangs. Store the wait in a local before `co_await`.
+/// Resumes when the animator is in `stateName`.
+WaitUntil WaitForState(Ref<Animator> animator, std::string stateName);
+/// Resumes when the animator is no longer in `stateName`.
+WaitUntil WaitForStateExit(Ref<Animator> animator, std::string stateName);
+/// Resumes when `stateName`'s clip has played to its end (a looping state: its first loop), or the
+/// animator has left that state. Awaited while another state plays, it waits for the named one to
+/// come and end.
+WaitUntil WaitForStateEnd(Ref<Animator> animator, std::string stateName);
+
 }  // namespace engine

@@ -5,28 +5,15 @@
 #include <limits>
 #include <vector>
 
+#include "engine/core/Vec2d.h"
+
 namespace engine {
 
 namespace {
 
-struct D {
-    double x = 0, y = 0;
-};
-D operator+(D a, D b) { return {a.x + b.x, a.y + b.y}; }
-D operator-(D a, D b) { return {a.x - b.x, a.y - b.y}; }
-D operator*(D a, double s) { return {a.x * s, a.y * s}; }
-double Dot(D a, D b) { return a.x * b.x + a.y * b.y; }
-double Cross(D a, D b) { return a.x * b.y - a.y * b.x; }
-double Length(D a) { return std::sqrt(Dot(a, a)); }
+using D = Vec2d;
 
 constexpr double kTolerance = 1e-6;
-
-D ClosestOnSegment(D p, D a, D b) {
-    D ab = b - a;
-    double len2 = Dot(ab, ab);
-    if (len2 <= 0) return a;
-    return a + ab * std::clamp(Dot(p - a, ab) / len2, 0.0, 1.0);
-}
 
 struct Box {
     D lo, hi;
@@ -66,30 +53,6 @@ std::vector<D> ConvexHull(std::vector<D> pts) {
     }
     hull.resize(k - 1);
     return hull;
-}
-
-// Parameters along a->b where it meets the closed polyline `pts` (each edge, wrapping).
-void CollectCrossings(D a, D b, const std::vector<D>& pts, std::vector<double>& ts) {
-    D r = b - a;
-    double rLen = Length(r);
-    if (rLen <= 0 || pts.size() < 2) return;
-    for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
-        D c = pts[j], d = pts[i];
-        D s = d - c;
-        double sLen = Length(s);
-        if (sLen <= 0) continue;
-        double denom = Cross(r, s);
-        if (std::fabs(denom) > 1e-12 * rLen * sLen) {
-            double t = Cross(c - a, s) / denom;
-            double u = Cross(c - a, r) / denom;
-            if (t >= 0 && t <= 1 && u >= -1e-12 && u <= 1 + 1e-12) ts.push_back(t);
-        } else if (std::fabs(Cross(c - a, r)) <= 1e-12 * rLen * std::max(1.0, Length(c - a))) {
-            for (D e : {c, d}) {
-                double t = Dot(e - a, r) / (rLen * rLen);
-                if (t > 0 && t < 1) ts.push_back(t);
-            }
-        }
-    }
 }
 
 bool EvenOdd(D p, const std::vector<D>& pts) {
@@ -171,8 +134,9 @@ struct CameraConfiner2D::Region {
                 Box edgeBox = BoxOf({a, b});
                 std::vector<double> ts{0.0, 1.0};
                 for (size_t other = 0; other < hulls.size(); ++other)
-                    if (other != hi && hulls[other].box.Overlaps(edgeBox)) CollectCrossings(a, b, hulls[other].pts, ts);
-                CollectCrossings(a, b, polygon, ts);
+                    if (other != hi && hulls[other].box.Overlaps(edgeBox))
+                        SegmentCrossings(a, b, hulls[other].pts, 0.0, ts);
+                SegmentCrossings(a, b, polygon, 0.0, ts);
                 std::sort(ts.begin(), ts.end());
                 for (size_t t = 1; t < ts.size(); ++t) {
                     if (ts[t] - ts[t - 1] <= 1e-12) continue;

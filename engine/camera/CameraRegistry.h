@@ -3,6 +3,7 @@
 
 #include "engine/core/EngineModule.h"
 #include "engine/core/Object.h"
+#include "engine/core/RefList.h"
 
 namespace engine {
 
@@ -26,8 +27,8 @@ public:
     VirtualCamera* HighestPriority() const;
 
 private:
-    std::vector<Ref<Camera>> cameras_;
-    std::vector<Ref<VirtualCamera>> virtualCameras_;
+    RefList<Camera> cameras_;
+    RefList<VirtualCamera> virtualCameras_;
     long long nextActivation_ = 1;
 };
 

@@ -18,6 +18,38 @@ void Behaviour::StopRoutine(RoutineHandle handle) { Engine::Current().StopRoutin
 
 void Behaviour::StopAllRoutines() { Engine::Current().StopRoutinesOf(this); }
 
+RoutineHandle Behaviour::StartRoutine(const std::string& key, Routine routine) {
+    Engine& engine = Engine::Current();
+    std::erase_if(keyedRoutines_, [&engine](const auto& entry) { return !engine.IsRoutineRunning(entry.second); });
+    StopRoutine(key);
+    RoutineHandle handle = engine.StartRoutine(this, std::move(routine));
+    if (!handle || !engine.IsRoutineRunning(handle)) return handle;  // ended before its first wait
+    // It may have started another routine under the same key before its first wait: that one
+    // came later, so it replaces this one.
+    if (RoutineUnder(key)) {
+        engine.StopRoutine(handle);
+        return handle;
+    }
+    keyedRoutines_.emplace_back(key, handle);
+    return handle;
+}
+
+void Behaviour::StopRoutine(const std::string& key) {
+    for (auto it = keyedRoutines_.begin(); it != keyedRoutines_.end(); ++it)
+        if (it->first == key) {
+            RoutineHandle handle = it->second;
+            keyedRoutines_.erase(it);
+            Engine::Current().StopRoutine(handle);
+            return;
+        }
+}
+
+RoutineHandle Behaviour::RoutineUnder(const std::string& key) const {
+    for (const auto& [k, handle] : keyedRoutines_)
+        if (k == key) return Engine::Current().IsRoutineRunning(handle) ? handle : 0;
+    return 0;
+}
+
 void Behaviour::Invoke(const std::string& name, float delay, std::function<void()> call) {
     Engine::Current().AddDelayedCall(this, name, delay, 0, false, std::move(call));
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
@@ -54,12 +56,20 @@ public:
     virtual void OnTriggerStay2D(Collider2D* other) {}
     virtual void OnTriggerExit2D(Collider2D* other) {}
     virtual void OnCollisionEnter2D(const Collision2D& collision) {}
+    virtual void OnCollisionStay2D(const Collision2D& collision) {}
     virtual void OnCollisionExit2D(const Collision2D& collision) {}
 
     /// Starts a routine owned by this behaviour; it runs at once up to its first wait.
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();
+    /// Starts a routine under `key` ("track 2"), first stopping the one this behaviour already runs
+    /// under that key, so a new request replaces the old one and its pending callbacks.
+    RoutineHandle StartRoutine(const std::string& key, Routine routine);
+    /// Stops the routine under `key`, if one runs.
+    void StopRoutine(const std::string& key);
+    /// The routine running under `key`, or 0.
+    RoutineHandle RoutineUnder(const std::string& key) const;
 
     /// Calls `call` after `delay` seconds of scaled time, under `name` (replacing nothing:
     /// several calls may share a name). Cancelled with the behaviour's destruction.
@@ -85,6 +95,7 @@ private:
     bool hasLateUpdate_ = true;
     bool hasFixedUpdate_ = true;
     long long creationSeq_ = 0;
+    std::vector<std::pair<std::string, RoutineHandle>> keyedRoutines_;
 };
 
 }  // namespace engine

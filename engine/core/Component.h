@@ -23,6 +23,7 @@ public:
     template <class T> T* GetComponent() const;
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> T* GetComponentInParent() const;
+    template <class T> std::vector<T*> GetComponentsInParent(bool includeInactive = false) const;
 
     /// Behaviours override this; plain components are always on.
     virtual bool isBehaviour() const { return false; }

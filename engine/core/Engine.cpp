@@ -22,15 +22,7 @@ Engine* current = nullptr;
 constexpr double kTimeSlack = 1e-5;
 
 
-void LogHookException(Behaviour* behaviour, const char* hook) {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        platform::Log::Exception(std::string(typeid(*behaviour).name()) + "." + hook + ": " + e.what());
-    } catch (...) {
-        platform::Log::Exception(std::string(typeid(*behaviour).name()) + "." + hook + ": unknown exception");
-    }
-}
+void LogHookException(Behaviour* behaviour, const char* hook) { LogCaughtException(HookContext(behaviour, hook)); }
 
 // Calls `hook` on every started, enabled behaviour that overrides it. One try block around the
 // whole loop keeps the common path free of per-call exception setup; after a throw the loop
@@ -718,11 +710,7 @@ void Engine::RunDelayedCalls() {
             d->due += d->interval;
         else
             d->cancelled = true;
-        try {
-            call();
-        } catch (const std::exception& e) {
-            platform::Log::Exception("Delayed call '" + d->name + "': " + e.what());
-        }
+        GuardedCall([d] { return "Delayed call '" + d->name + "'"; }, call);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/GuardedCall.h"
 #include "engine/core/Object.h"
 #include "platform/Log.h"
 
@@ -84,13 +85,7 @@ public:
         auto snapshot = entries_;
         for (const Entry& e : *snapshot) {
             if (e.hasOwner && e.owner.expired()) continue;
-            try {
-                e.handler(args...);
-            } catch (const std::exception& ex) {
-                platform::Log::Exception(context + ": " + ex.what());
-            } catch (...) {
-                platform::Log::Exception(context + ": unknown exception");
-            }
+            GuardedCall(context, [&] { e.handler(args...); });
         }
         DropDeadOwners();
     }

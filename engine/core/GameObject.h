@@ -44,6 +44,12 @@ public:
         AttachComponent(std::move(component));
         return raw;
     }
+    /// Attaches a component made elsewhere (by a type registry); returns it.
+    Component* AddComponent(std::unique_ptr<Component> component) {
+        Component* raw = component.get();
+        if (raw) AttachComponent(std::move(component));
+        return raw;
+    }
     template <class T> T* GetComponent() const {
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsMarkedForDestroy()) return t;
@@ -75,6 +81,18 @@ public:
         for (const Transform* t = transform_; t; t = t->parent())
             if (T* c = t->gameObject()->GetComponent<T>()) return c;
         return nullptr;
+    }
+    /// Components of type T on self, then on each ancestor in turn, in component order per object;
+    /// objects not active in the hierarchy are skipped unless asked.
+    template <class T> std::vector<T*> GetComponentsInParent(bool includeInactive = false) const {
+        std::vector<T*> found;
+        for (const Transform* t = transform_; t; t = t->parent()) {
+            const GameObject* o = t->gameObject();
+            if (!includeInactive && !o->activeInHierarchy()) continue;
+            for (auto& c : o->components_)
+                if (auto* typed = dynamic_cast<T*>(c.get())) found.push_back(typed);
+        }
+        return found;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
@@ -110,5 +128,8 @@ template <class T> T* Component::GetComponentInChildren(bool includeInactive) co
     return gameObject_->GetComponentInChildren<T>(includeInactive);
 }
 template <class T> T* Component::GetComponentInParent() const { return gameObject_->GetComponentInParent<T>(); }
+template <class T> std::vector<T*> Component::GetComponentsInParent(bool includeInactive) const {
+    return gameObject_->GetComponentsInParent<T>(includeInactive);
+}
 
 }  // namespace engine

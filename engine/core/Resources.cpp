@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/GuardedCall.h"
 #include "platform/Log.h"
 
 namespace engine {
@@ -124,11 +125,7 @@ GameObject* Instantiate(const Template& original, Transform* parent, std::option
     Engine& engine = Engine::Current();
     engine.BeginBatch();
     GameObject* copy = nullptr;
-    try {
-        copy = original.build(parent);
-    } catch (const std::exception& e) {
-        platform::Log::Exception("Instantiating '" + original.name + "' failed: " + e.what());
-    }
+    GuardedCall([&] { return "Instantiating '" + original.name + "' failed"; }, [&] { copy = original.build(parent); });
     if (copy) {
         copy->SetName(original.name + "(Clone)");
         if (position) copy->transform()->SetPosition(*position);

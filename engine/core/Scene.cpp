@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/GuardedCall.h"
 #include "platform/Log.h"
 
 namespace engine {
@@ -142,12 +143,10 @@ void Engine::ActivateScene(PendingLoad& load) {
     Scene* previousActive = activeScene_;
     activeScene_ = raw;  // objects the builder creates belong to the new scene
     BeginBatch();
-    try {
+    GuardedCall([raw] { return "Building scene '" + raw->name_ + "' failed"; }, [&] {
         const SceneBuilder& builder = SceneList::BuilderAt(load.buildIndex);
         if (builder) builder();
-    } catch (const std::exception& e) {
-        platform::Log::Exception("Building scene '" + raw->name_ + "' failed: " + e.what());
-    }
+    });
     EndBatch();
     activeScene_ = load.mode == LoadSceneMode::Single ? raw : previousActive;
     raw->loaded_ = true;

@@ -19,26 +19,6 @@ constexpr float kAvoidMargin = 0.1f;
 constexpr float kSidestepGain = 1.5f;
 constexpr int kSeparationPasses = 3;
 
-template <class T> void AddUnique(std::vector<Ref<T>>& list, T* item) {
-    std::erase_if(list, [](const Ref<T>& r) { return !r; });
-    for (const Ref<T>& r : list)
-        if (r.get() == item) return;
-    list.emplace_back(item);
-}
-
-template <class T> void RemoveItem(std::vector<Ref<T>>& list, T* item) {
-    std::erase_if(list, [item](const Ref<T>& r) { return !r || r.get() == item; });
-}
-
-// Enabled and active members in creation order, so every pass visits them the same way.
-template <class T> std::vector<T*> LiveInOrder(const std::vector<Ref<T>>& list) {
-    std::vector<T*> live;
-    for (const Ref<T>& r : list)
-        if (T* item = r.get(); item && item->isActiveAndEnabled()) live.push_back(item);
-    std::sort(live.begin(), live.end(), [](T* a, T* b) { return a->GetInstanceID() < b->GetInstanceID(); });
-    return live;
-}
-
 Vec2 Flat(Vec3 v) { return {v.x, v.z}; }
 
 }  // namespace
@@ -59,9 +39,9 @@ NavMeshBackend& NavigationModule::Query() {
 
 void NavigationModule::Refresh() {
     NavMeshSource source;
-    for (NavMeshSurface* surface : LiveInOrder(surfaces_))
+    for (NavMeshSurface* surface : surfaces_.LiveInOrder())
         source.walkable.insert(source.walkable.end(), surface->polygons().begin(), surface->polygons().end());
-    for (NavMeshObstacle* obstacle : LiveInOrder(obstacles_))
+    for (NavMeshObstacle* obstacle : obstacles_.LiveInOrder())
         if (auto polygon = obstacle->WorldPolygon(); !polygon.empty()) source.obstacles.push_back(std::move(polygon));
     if (everBuilt_ && source == built_) return;
     backend_->Build(source);
@@ -70,14 +50,14 @@ void NavigationModule::Refresh() {
     ++generation_;
 }
 
-void NavigationModule::AddSurface(NavMeshSurface* surface) { AddUnique(surfaces_, surface); }
-void NavigationModule::RemoveSurface(NavMeshSurface* surface) { RemoveItem(surfaces_, surface); }
-void NavigationModule::AddObstacle(NavMeshObstacle* obstacle) { AddUnique(obstacles_, obstacle); }
-void NavigationModule::RemoveObstacle(NavMeshObstacle* obstacle) { RemoveItem(obstacles_, obstacle); }
-void NavigationModule::AddAgent(NavMeshAgent* agent) { AddUnique(agents_, agent); }
-void NavigationModule::RemoveAgent(NavMeshAgent* agent) { RemoveItem(agents_, agent); }
+void NavigationModule::AddSurface(NavMeshSurface* surface) { surfaces_.Add(surface); }
+void NavigationModule::RemoveSurface(NavMeshSurface* surface) { surfaces_.Remove(surface); }
+void NavigationModule::AddObstacle(NavMeshObstacle* obstacle) { obstacles_.Add(obstacle); }
+void NavigationModule::RemoveObstacle(NavMeshObstacle* obstacle) { obstacles_.Remove(obstacle); }
+void NavigationModule::AddAgent(NavMeshAgent* agent) { agents_.Add(agent); }
+void NavigationModule::RemoveAgent(NavMeshAgent* agent) { agents_.Remove(agent); }
 
-std::vector<NavMeshAgent*> NavigationModule::LiveAgents() { return LiveInOrder(agents_); }
+std::vector<NavMeshAgent*> NavigationModule::LiveAgents() { return agents_.LiveInOrder(); }
 
 void NavigationModule::OnAnimate(float deltaTime, float unscaledDeltaTime) {
     Refresh();

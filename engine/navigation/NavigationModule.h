@@ -5,6 +5,7 @@
 #include "engine/core/EngineModule.h"
 #include "engine/navigation/NavMeshBackend.h"
 #include "engine/core/Object.h"
+#include "engine/core/RefList.h"
 
 namespace engine {
 
@@ -50,9 +51,9 @@ private:
     NavMeshSource built_;
     bool everBuilt_ = false;
     int generation_ = 0;
-    std::vector<Ref<NavMeshSurface>> surfaces_;
-    std::vector<Ref<NavMeshObstacle>> obstacles_;
-    std::vector<Ref<NavMeshAgent>> agents_;
+    RefList<NavMeshSurface> surfaces_;
+    RefList<NavMeshObstacle> obstacles_;
+    RefList<NavMeshAgent> agents_;
 };
 
 }  // namespace engine

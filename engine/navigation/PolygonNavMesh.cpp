@@ -5,21 +5,16 @@
 #include <limits>
 #include <map>
 
+#include "engine/core/Vec2d.h"
+
 namespace engine {
 
 namespace {
 
 // Geometry runs in doubles: agents and paths sit exactly on edges and corners, and float
 // rounding there would flip inside/outside answers.
-struct P {
-    double x = 0, z = 0;
-};
-P operator+(P a, P b) { return {a.x + b.x, a.z + b.z}; }
-P operator-(P a, P b) { return {a.x - b.x, a.z - b.z}; }
-P operator*(P a, double s) { return {a.x * s, a.z * s}; }
-double Dot(P a, P b) { return a.x * b.x + a.z * b.z; }
-double Cross(P a, P b) { return a.x * b.z - a.z * b.x; }
-double Length(P a) { return std::sqrt(Dot(a, a)); }
+// A point on the ground: y holds the world z.
+using P = Vec2d;
 
 // Points this close to an edge count as on it (world units).
 constexpr double kEdgeTolerance = 1e-4;
@@ -27,32 +22,24 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 P ToP(Vec3 v) { return {v.x, v.z}; }
 
-P ClosestOnSegment(P p, P a, P b) {
-    P ab = b - a;
-    double len2 = Dot(ab, ab);
-    if (len2 <= 0) return a;
-    double t = std::clamp(Dot(p - a, ab) / len2, 0.0, 1.0);
-    return a + ab * t;
-}
-
 struct Poly {
     std::vector<P> pts;
     int area = 0;
     NavMeshPlane plane;
     P lo, hi;
 
-    double Height(P p) const { return plane.baseHeight + plane.slopeX * p.x + plane.slopeZ * p.z; }
+    double Height(P p) const { return plane.baseHeight + plane.slopeX * p.x + plane.slopeZ * p.y; }
     bool NearBox(P p) const {
-        return p.x >= lo.x - kEdgeTolerance && p.x <= hi.x + kEdgeTolerance && p.z >= lo.z - kEdgeTolerance &&
-               p.z <= hi.z + kEdgeTolerance;
+        return p.x >= lo.x - kEdgeTolerance && p.x <= hi.x + kEdgeTolerance && p.y >= lo.y - kEdgeTolerance &&
+               p.y <= hi.y + kEdgeTolerance;
     }
     bool EvenOdd(P p) const {
         bool inside = false;
         for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
             const P& a = pts[i];
             const P& b = pts[j];
-            if ((a.z > p.z) != (b.z > p.z)) {
-                double x = a.x + (p.z - a.z) * (b.x - a.x) / (b.z - a.z);
+            if ((a.y > p.y) != (b.y > p.y)) {
+                double x = a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y);
                 if (p.x < x) inside = !inside;
             }
         }
@@ -77,8 +64,8 @@ Poly MakePoly(const std::vector<Vec2>& points, int area, NavMeshPlane plane) {
     for (Vec2 v : points) poly.pts.push_back({v.x, v.y});
     poly.lo = poly.hi = poly.pts.front();
     for (P p : poly.pts) {
-        poly.lo = {std::min(poly.lo.x, p.x), std::min(poly.lo.z, p.z)};
-        poly.hi = {std::max(poly.hi.x, p.x), std::max(poly.hi.z, p.z)};
+        poly.lo = {std::min(poly.lo.x, p.x), std::min(poly.lo.y, p.y)};
+        poly.hi = {std::max(poly.hi.x, p.x), std::max(poly.hi.y, p.y)};
     }
     return poly;
 }
@@ -86,31 +73,11 @@ Poly MakePoly(const std::vector<Vec2>& points, int area, NavMeshPlane plane) {
 // Parameters t along a->b where the segment meets an edge of `poly` (crossings, touches and the
 // ends of collinear overlaps).
 void CollectCrossings(P a, P b, const Poly& poly, std::vector<double>& ts) {
-    P r = b - a;
-    double rLen = Length(r);
-    if (rLen <= 0) return;
-    P segLo{std::min(a.x, b.x), std::min(a.z, b.z)}, segHi{std::max(a.x, b.x), std::max(a.z, b.z)};
+    P segLo{std::min(a.x, b.x), std::min(a.y, b.y)}, segHi{std::max(a.x, b.x), std::max(a.y, b.y)};
     if (segHi.x < poly.lo.x - kEdgeTolerance || segLo.x > poly.hi.x + kEdgeTolerance ||
-        segHi.z < poly.lo.z - kEdgeTolerance || segLo.z > poly.hi.z + kEdgeTolerance)
+        segHi.y < poly.lo.y - kEdgeTolerance || segLo.y > poly.hi.y + kEdgeTolerance)
         return;
-    constexpr double kParam = 1e-12;
-    for (size_t i = 0, j = poly.pts.size() - 1; i < poly.pts.size(); j = i++) {
-        P c = poly.pts[j], d = poly.pts[i];
-        P s = d - c;
-        double sLen = Length(s);
-        if (sLen <= 0) continue;
-        double denom = Cross(r, s);
-        if (std::fabs(denom) > 1e-12 * rLen * sLen) {
-            double t = Cross(c - a, s) / denom;
-            double u = Cross(c - a, r) / denom;
-            if (t >= -kParam && t <= 1 + kParam && u >= -kParam && u <= 1 + kParam) ts.push_back(std::clamp(t, 0.0, 1.0));
-        } else if (std::fabs(Cross(c - a, r)) <= 1e-12 * rLen * std::max(1.0, Length(c - a))) {
-            for (P e : {c, d}) {
-                double t = Dot(e - a, r) / (rLen * rLen);
-                if (t > 0 && t < 1) ts.push_back(t);
-            }
-        }
-    }
+    SegmentCrossings(a, b, poly.pts, 1e-12, ts);
 }
 
 struct Piece {
@@ -168,7 +135,7 @@ struct PolygonNavMesh::Impl {
     }
 
     Vec3 Lift(P p, const MaskData& m) const {
-        return {static_cast<float>(p.x), static_cast<float>(HeightAt(p, m)), static_cast<float>(p.z)};
+        return {static_cast<float>(p.x), static_cast<float>(HeightAt(p, m)), static_cast<float>(p.y)};
     }
 
     void Crossings(P a, P b, const MaskData& m, std::vector<double>& ts) const {
@@ -181,7 +148,7 @@ struct PolygonNavMesh::Impl {
         P d = b - a;
         double len = Length(d);
         if (len <= 0) return {0, 0};
-        return P{-d.z, d.x} * (3 * kEdgeTolerance / len);
+        return P{-d.y, d.x} * (3 * kEdgeTolerance / len);
     }
 
     // Largest t such that a->a+(b-a)t stays in the region (a itself must be in it; else 0).

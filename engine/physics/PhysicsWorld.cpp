@@ -1,16 +1,11 @@
 #include "engine/physics/PhysicsWorld.h"
 
-#include "engine/core/GuardedCall.h"
-
-#include "engine/core/PhysicsReceivers.h"
-
-#include "engine/core/Transform.h"
-
 #include <algorithm>
 #include <cmath>
 #include <exception>
 #include <typeinfo>
 
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
@@ -105,21 +100,10 @@ void PhysicsWorld::Unregister(Rigidbody* body) { std::erase(bodies_, body); }
 // ---- settings ----
 
 void PhysicsWorld::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
-    if (!a || !b) {
-        platform::Log::Error("Physics.IgnoreCollision needs two colliders; nothing changed.");
-        return;
-    }
-    PairKey key = std::minmax(a->GetInstanceID(), b->GetInstanceID());
-    if (ignore)
-        ignoredPairs_.insert(key);
-    else
-        ignoredPairs_.erase(key);
+    ignoredPairs_.Set(a, b, ignore, "Physics.IgnoreCollision");
 }
 
-bool PhysicsWorld::IsIgnored(const Collider* a, const Collider* b) const {
-    if (!a || !b) return false;
-    return ignoredPairs_.count(std::minmax(a->GetInstanceID(), b->GetInstanceID())) > 0;
-}
+bool PhysicsWorld::IsIgnored(const Collider* a, const Collider* b) const { return ignoredPairs_.Contains(a, b); }
 
 bool PhysicsWorld::MayTouch(const Collider* a, const Collider* b) const {
     return layerCollisions.Collides(a->gameObject()->layer(), b->gameObject()->layer()) && !IsIgnored(a, b);
@@ -424,24 +408,21 @@ std::map<PhysicsWorld::PairKey, PhysicsWorld::Touch> PhysicsWorld::FindTouches(c
 // ---- reports ----
 
 void PhysicsWorld::Report(const Touch& touch, Phase phase) {
-    if (!touch.low || !touch.high) return;
-    ReportSide(touch.low.get(), touch.lowBody.get(), touch.high.get(), touch.highBody.get(), touch, true, phase);
-    if (!touch.low || !touch.high) return;
-    ReportSide(touch.high.get(), touch.highBody.get(), touch.low.get(), touch.lowBody.get(), touch, false, phase);
-}
-
-void PhysicsWorld::ReportSide(Collider* self, Rigidbody* selfBody, Collider* other, Rigidbody* otherBody,
-                              const Touch& touch, bool selfIsLow, Phase phase) {
-    std::vector<Ref<Behaviour>> receivers = PhysicsReceivers(self, selfBody);
-    if (receivers.empty()) return;
-
-    Ref<Collider> otherRef(other);
-    Collision collision;
-    if (!touch.trigger) {
+    static const TouchHooks<Collider, Collision> hooks = {
+        {{"OnTriggerEnter", &Behaviour::OnTriggerEnter},
+         {"OnTriggerStay", &Behaviour::OnTriggerStay},
+         {"OnTriggerExit", &Behaviour::OnTriggerExit}},
+        {{"OnCollisionEnter", &Behaviour::OnCollisionEnter},
+         {"OnCollisionStay", &Behaviour::OnCollisionStay},
+         {"OnCollisionExit", &Behaviour::OnCollisionExit}},
+    };
+    auto makeCollision = [&](Collider* self, Rigidbody*, Collider* other, Rigidbody* otherBody, bool selfIsLow) {
+        Collision collision;
         collision.collider = other;
         collision.thisCollider = self;
         collision.rigidbody = otherBody;
-        collision.relativeVelocity = selfIsLow ? touch.highVelocity - touch.lowVelocity : touch.lowVelocity - touch.highVelocity;
+        collision.relativeVelocity =
+            selfIsLow ? touch.highVelocity - touch.lowVelocity : touch.lowVelocity - touch.highVelocity;
         if (phase != Phase::Exit) {
             ContactPoint point;
             point.point = touch.contact.point;
@@ -449,24 +430,9 @@ void PhysicsWorld::ReportSide(Collider* self, Rigidbody* selfBody, Collider* oth
             point.separation = touch.contact.separation;
             collision.contacts.push_back(point);
         }
-    }
-    for (auto& ref : receivers) {
-        Behaviour* b = ref.get();
-        if (!b || !otherRef || !b->gameObject()->activeInHierarchy()) continue;
-        if (touch.trigger) {
-            switch (phase) {
-                case Phase::Enter: CallGuarded(b, "OnTriggerEnter", [&] { b->OnTriggerEnter(other); }); break;
-                case Phase::Stay: CallGuarded(b, "OnTriggerStay", [&] { b->OnTriggerStay(other); }); break;
-                case Phase::Exit: CallGuarded(b, "OnTriggerExit", [&] { b->OnTriggerExit(other); }); break;
-            }
-        } else {
-            switch (phase) {
-                case Phase::Enter: CallGuarded(b, "OnCollisionEnter", [&] { b->OnCollisionEnter(collision); }); break;
-                case Phase::Stay: CallGuarded(b, "OnCollisionStay", [&] { b->OnCollisionStay(collision); }); break;
-                case Phase::Exit: CallGuarded(b, "OnCollisionExit", [&] { b->OnCollisionExit(collision); }); break;
-            }
-        }
-    }
+        return collision;
+    };
+    ReportTouch<Collision>(touch, phase, hooks, makeCollision);
 }
 
 }  // namespace engine

@@ -6,8 +6,10 @@
 
 #include "engine/physics/CollisionGeometry.h"
 #include "engine/core/EngineModule.h"
+#include "engine/core/IgnoredPairs.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Object.h"
+#include "engine/core/PhysicsTouch.h"
 #include "engine/physics/Physics.h"
 
 namespace engine {
@@ -60,15 +62,9 @@ private:
     struct Entry;
     struct Body;
     struct SolverContact;
-    struct Touch {
-        Ref<Collider> low, high;  // by creation
-        Ref<Rigidbody> lowBody, highBody;
-        bool trigger = false;
-        geometry::Contact contact;  // normal points towards `low`
-        Vec3 lowVelocity, highVelocity;
-    };
+    using Touch = PhysicsTouch<Collider, Rigidbody, Vec3, geometry::Contact>;  // the deepest contact
     using PairKey = std::pair<int, int>;
-    enum class Phase { Enter, Stay, Exit };
+    using Phase = TouchPhase;
 
     /// Whether a query with this trigger mode sees triggers.
     bool HitsTriggers(QueryTriggerInteraction triggers) const;
@@ -78,8 +74,6 @@ private:
     std::map<PairKey, Touch> FindTouches(const std::vector<Entry>& entries, const std::vector<Body>& bodies) const;
     /// Calls the hooks of both sides of a pair, the older collider first.
     void Report(const Touch& touch, Phase phase);
-    void ReportSide(Collider* self, Rigidbody* selfBody, Collider* other, Rigidbody* otherBody, const Touch& touch,
-                    bool selfIsLow, Phase phase);
 
     /// World bounds of every collider, in colliders_ order, recomputed only after something moved.
     const std::vector<Bounds>& ColliderBounds() const;
@@ -88,7 +82,7 @@ private:
     mutable std::vector<Bounds> boundsCache_;
     mutable unsigned long long boundsVersion_ = ~0ull;
     std::vector<Rigidbody*> bodies_;
-    std::set<PairKey> ignoredPairs_;
+    IgnoredPairs ignoredPairs_;
     std::map<PairKey, Touch> touching_;
 };
 

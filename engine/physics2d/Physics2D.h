@@ -43,7 +43,7 @@ struct ContactPoint2D {
     float separation = 0;
 };
 
-/// What OnCollisionEnter2D/Exit2D receive.
+/// What OnCollisionEnter2D/Stay2D/Exit2D receive.
 struct Collision2D {
     /// The other collider and its body (nullptr for a static collider).
     Collider2D* collider = nullptr;
@@ -51,7 +51,7 @@ struct Collision2D {
     /// The receiver's own collider and body.
     Collider2D* otherCollider = nullptr;
     Rigidbody2D* otherRigidbody = nullptr;
-    /// The other body's velocity minus the receiver's, as the contact began.
+    /// The other body's velocity minus the receiver's, as this step's contact began (at Exit: now).
     Vec2 relativeVelocity;
     /// Contact points, the deepest manifold first; empty for Exit.
     std::vector<ContactPoint2D> contacts;

@@ -1,9 +1,5 @@
 #include "engine/physics2d/Physics2DWorld.h"
 
-#include "engine/core/GuardedCall.h"
-
-#include "engine/core/PhysicsReceivers.h"
-
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 
@@ -258,22 +254,11 @@ void Physics2DWorld::Unregister(Joint2D* joint) {
 // ---- settings ----
 
 void Physics2DWorld::IgnoreCollision(Collider2D* a, Collider2D* b, bool ignore) {
-    if (!a || !b) {
-        platform::Log::Error("Physics2D.IgnoreCollision needs two colliders; nothing changed.");
-        return;
-    }
-    PairKey key = std::minmax(a->GetInstanceID(), b->GetInstanceID());
-    if (ignore)
-        ignoredPairs_.insert(key);
-    else
-        ignoredPairs_.erase(key);
+    if (!ignoredPairs_.Set(a, b, ignore, "Physics2D.IgnoreCollision")) return;
     for (b2Fixture* f : a->fixtures_) f->Refilter();
 }
 
-bool Physics2DWorld::IsIgnored(const Collider2D* a, const Collider2D* b) const {
-    if (!a || !b) return false;
-    return ignoredPairs_.count(std::minmax(a->GetInstanceID(), b->GetInstanceID())) > 0;
-}
+bool Physics2DWorld::IsIgnored(const Collider2D* a, const Collider2D* b) const { return ignoredPairs_.Contains(a, b); }
 
 void Physics2DWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     layerCollisions_.Ignore(a, b, ignore);
@@ -601,11 +586,11 @@ std::map<Physics2DWorld::PairKey, Physics2DWorld::Touch> Physics2DWorld::FindTou
                 point.normalImpulse = note->second.normalImpulse[i];
                 point.tangentImpulse = note->second.tangentImpulse[i];
             }
-            t.contacts.push_back(point);
+            t.contact.push_back(point);
         }
     }
     for (auto& [key, t] : touches)
-        std::stable_sort(t.contacts.begin(), t.contacts.end(),
+        std::stable_sort(t.contact.begin(), t.contact.end(),
                          [](const ContactPoint2D& a, const ContactPoint2D& b) { return a.separation < b.separation; });
     return touches;
 }
@@ -655,21 +640,17 @@ void Physics2DWorld::FindTriggers(std::map<PairKey, Touch>& touches) {
 // ---- reports ----
 
 void Physics2DWorld::Report(const Touch& touch, Phase phase) {
-    if (!touch.trigger && phase == Phase::Stay) return;  // contacts report entering and leaving only
-    if (!touch.low || !touch.high) return;
-    ReportSide(touch.low.get(), touch.lowBody.get(), touch.high.get(), touch.highBody.get(), touch, true, phase);
-    if (!touch.low || !touch.high) return;
-    ReportSide(touch.high.get(), touch.highBody.get(), touch.low.get(), touch.lowBody.get(), touch, false, phase);
-}
-
-void Physics2DWorld::ReportSide(Collider2D* self, Rigidbody2D* selfBody, Collider2D* other, Rigidbody2D* otherBody,
-                                const Touch& touch, bool selfIsLow, Phase phase) {
-    std::vector<Ref<Behaviour>> receivers = PhysicsReceivers(self, selfBody);
-    if (receivers.empty()) return;
-
-    Ref<Collider2D> otherRef(other);
-    Collision2D collision;
-    if (!touch.trigger) {
+    static const TouchHooks<Collider2D, Collision2D> hooks = {
+        {{"OnTriggerEnter2D", &Behaviour::OnTriggerEnter2D},
+         {"OnTriggerStay2D", &Behaviour::OnTriggerStay2D},
+         {"OnTriggerExit2D", &Behaviour::OnTriggerExit2D}},
+        {{"OnCollisionEnter2D", &Behaviour::OnCollisionEnter2D},
+         {"OnCollisionStay2D", &Behaviour::OnCollisionStay2D},
+         {"OnCollisionExit2D", &Behaviour::OnCollisionExit2D}},
+    };
+    auto makeCollision = [&](Collider2D* self, Rigidbody2D* selfBody, Collider2D* other, Rigidbody2D* otherBody,
+                             bool selfIsLow) {
+        Collision2D collision;
         collision.collider = other;
         collision.rigidbody = otherBody;
         collision.otherCollider = self;
@@ -681,26 +662,13 @@ void Physics2DWorld::ReportSide(Collider2D* self, Rigidbody2D* selfBody, Collide
         } else {
             collision.relativeVelocity =
                 selfIsLow ? touch.highVelocity - touch.lowVelocity : touch.lowVelocity - touch.highVelocity;
-            collision.contacts = touch.contacts;
+            collision.contacts = touch.contact;
             if (!selfIsLow)
                 for (ContactPoint2D& p : collision.contacts) p.normal = -p.normal;
         }
-    }
-    for (auto& ref : receivers) {
-        Behaviour* b = ref.get();
-        if (!b || !otherRef || !b->gameObject()->activeInHierarchy()) continue;
-        if (touch.trigger) {
-            switch (phase) {
-                case Phase::Enter: CallGuarded(b, "OnTriggerEnter2D", [&] { b->OnTriggerEnter2D(other); }); break;
-                case Phase::Stay: CallGuarded(b, "OnTriggerStay2D", [&] { b->OnTriggerStay2D(other); }); break;
-                case Phase::Exit: CallGuarded(b, "OnTriggerExit2D", [&] { b->OnTriggerExit2D(other); }); break;
-            }
-        } else if (phase == Phase::Enter) {
-            CallGuarded(b, "OnCollisionEnter2D", [&] { b->OnCollisionEnter2D(collision); });
-        } else if (phase == Phase::Exit) {
-            CallGuarded(b, "OnCollisionExit2D", [&] { b->OnCollisionExit2D(collision); });
-        }
-    }
+        return collision;
+    };
+    ReportTouch<Collision2D>(touch, phase, hooks, makeCollision);
 }
 
 // ---- queries ----

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "engine/core/EngineModule.h"
+#include "engine/core/IgnoredPairs.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Object.h"
+#include "engine/core/PhysicsTouch.h"
 #include "engine/physics2d/Physics2D.h"
 
 class b2Body;
@@ -26,7 +28,8 @@ class Rigidbody2D;
 /// step and query, so code may move transforms and change shapes at any time.
 ///
 /// Each fixed step: sync, Box2D step, transforms written back, then reports. Contacts
-/// (OnCollisionEnter2D/Exit2D) come from Box2D's touching solid contacts; triggers
+/// (OnCollisionEnter2D/Stay2D/Exit2D) come from Box2D's touching solid contacts, Stay2D on every
+/// step after the one that entered while the pair keeps touching; triggers
 /// (OnTriggerEnter2D/Stay2D/Exit2D) are found here by shape overlap, between a trigger and any
 /// collider when one of them has a simulated dynamic or kinematic body. Reports never run inside
 /// Box2D: they follow the step, pair by pair in creation order of the colliders, the older
@@ -79,15 +82,9 @@ public:
 
 private:
     class Callbacks;
-    struct Touch {
-        Ref<Collider2D> low, high;  // by creation
-        Ref<Rigidbody2D> lowBody, highBody;
-        bool trigger = false;
-        std::vector<ContactPoint2D> contacts;  // normals point towards `low`
-        Vec2 lowVelocity, highVelocity;
-    };
+    using Touch = PhysicsTouch<Collider2D, Rigidbody2D, Vec2, std::vector<ContactPoint2D>>;  // the manifold's points
     using PairKey = std::pair<int, int>;
-    enum class Phase { Enter, Stay, Exit };
+    using Phase = TouchPhase;
 
     void SyncBody(Rigidbody2D* body);
     void SyncCollider(Collider2D* collider);
@@ -100,8 +97,6 @@ private:
     std::map<PairKey, Touch> FindTouches();
     void FindTriggers(std::map<PairKey, Touch>& touches);
     void Report(const Touch& touch, Phase phase);
-    void ReportSide(Collider2D* self, Rigidbody2D* selfBody, Collider2D* other, Rigidbody2D* otherBody,
-                    const Touch& touch, bool selfIsLow, Phase phase);
 
     std::unique_ptr<Callbacks> callbacks_;
     std::unique_ptr<b2World> world_;
@@ -110,7 +105,7 @@ private:
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Joint2D*> joints_;
     LayerCollisionMatrix layerCollisions_;
-    std::set<PairKey> ignoredPairs_;
+    IgnoredPairs ignoredPairs_;
     std::map<PairKey, Touch> touching_;
     bool filterChanged_ = false;
 

@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/GuardedCall.h"
 #include "engine/render/Renderer.h"
 #include "platform/Log.h"
 
@@ -18,16 +19,12 @@ void Notify(GameObject* object, bool visible) {
         Behaviour* b = ref.get();
         if (!b) continue;
         const char* hook = visible ? "OnBecameVisible" : "OnBecameInvisible";
-        try {
+        CallGuarded(b, hook, [&] {
             if (visible)
                 b->OnBecameVisible();
             else
                 b->OnBecameInvisible();
-        } catch (const std::exception& e) {
-            platform::Log::Exception(std::string(typeid(*b).name()) + "." + hook + ": " + e.what());
-        } catch (...) {
-            platform::Log::Exception(std::string(typeid(*b).name()) + "." + hook + ": unknown exception");
-        }
+        });
     }
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/GuardedCall.h"
 #include "engine/core/Transform.h"
 #include "platform/Log.h"
 
@@ -31,13 +32,7 @@ bool ValidLoops(int loops) { return loops >= 1 || loops == TweenDef::kInfiniteLo
 // A throwing callback is logged and play goes on, as with behaviour hooks.
 template <class F>
 void Guarded(const char* what, int id, const char* callback, F&& call) {
-    try {
-        call();
-    } catch (const std::exception& e) {
-        platform::Log::Exception(fmt::format("{} {} {}: {}", what, id, callback, e.what()));
-    } catch (...) {
-        platform::Log::Exception(fmt::format("{} {} {}: unknown exception", what, id, callback));
-    }
+    GuardedCall([&] { return fmt::format("{} {} {}", what, id, callback); }, call);
 }
 
 }  // namespace

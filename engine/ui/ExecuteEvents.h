@@ -5,6 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/GuardedCall.h"
 
 namespace engine {
 
@@ -60,15 +61,8 @@ public:
 private:
     template <class F>
     static void Guard(const char* event, const std::string& objectName, F&& call) {
-        try {
-            call();
-        } catch (const std::exception& e) {
-            LogException(event, objectName, e.what());
-        } catch (...) {
-            LogException(event, objectName, "unknown exception");
-        }
+        GuardedCall([&] { return std::string(event) + " on \"" + objectName + "\""; }, call);
     }
-    static void LogException(const char* event, const std::string& objectName, const std::string& what);
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/ui/UIEvent.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/GuardedCall.h"
 #include "platform/Log.h"
 
 namespace engine {
@@ -35,15 +36,11 @@ void PersistentCallInvoker::Call(const PersistentCall& call, const std::vector<s
                              " because no method registry is installed (PersistentCallInvoker::Set).");
         return;
     }
-    try {
+    GuardedCall([&] { return context + ": " + call.methodName; }, [&] {
         if (!CurrentInvoker()(*target, call.methodName, args))
             platform::Log::Error(context + ": " + TargetName(*target) + " has no registered method \"" +
                                  call.methodName + "\"; register it with the method registry.");
-    } catch (const std::exception& e) {
-        platform::Log::Exception(context + ": " + call.methodName + ": " + e.what());
-    } catch (...) {
-        platform::Log::Exception(context + ": " + call.methodName + ": unknown exception");
-    }
+    });
 }
 
 }  // namespace engine

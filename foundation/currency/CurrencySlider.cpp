@@ -13,14 +13,13 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenManager.h"
 #include "foundation/currency/CurrencyManager.h"
+#include "foundation/currency/ICurrencySlot.h"
 #include "foundation/common/MathExtensions.h"
 #include "foundation/scene/SceneTransitionManager.h"
 #include "foundation/sound/SoundManager.h"
 #include "foundation/timer/Timer.h"
 #include "foundation/timer/TimerManager.h"
 #include "minigames/frame/MinigameManager.h"
-#include "screens/HatchingUI.h"
-#include "screens/InventoryItemUI.h"
 
 namespace {
 
@@ -96,8 +95,7 @@ void CurrencySlider::OnTransitionStateChanged(TransitionState state) {
 // ---- helpers ----
 
 bool CurrencySlider::HatchingWindowOpen() {
-    HatchingUI* hatching = HatchingUI::Instance.get();
-    return hatching && hatching->isOpen();
+    return IsHatchingWindowOpen && IsHatchingWindowOpen();
 }
 
 int CurrencySlider::NeededStars() {
@@ -131,7 +129,7 @@ void CurrencySlider::UpdateSliderEndPoint() {
 engine::GameObject* CurrencySlider::SetCurrencyItem(const std::string& key, ItemType type, bool) {
     engine::GameObject* slot = currencySlot.get();
     if (!slot) return nullptr;
-    if (auto* cell = slot->GetComponent<InventoryItemUI>()) {
+    if (auto* cell = slot->GetComponent<ICurrencySlot>()) {
         cell->SetCurrencyName(key);
         cell->Init(type, slot->transform()->GetSiblingIndex(), {});
     }

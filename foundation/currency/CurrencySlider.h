@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,6 +41,9 @@ public:
 
     /// The live bar; none when no house HUD exists.
     static inline engine::Ref<CurrencySlider> Instance;
+    /// Whether the house's hatching window is open (no fill particles then, and stars fly in front
+    /// of it). The window fills it in when it registers; unset, no window is open.
+    static inline std::function<bool()> IsHatchingWindowOpen;
 
     // Authored on the scene object.
     /// Currency shown in the slot beside the bar.
@@ -49,7 +53,7 @@ public:
     /// Sorting order of the flying star.
     int flyingCurrencySortingID = 0;
     engine::Ref<engine::Slider> currencySlider;
-    /// The slot object, with an InventoryItemUI.
+    /// The slot object, with a component that is an ICurrencySlot (the inventory cell).
     engine::Ref<engine::GameObject> currencySlot;
     /// Sits at the end of the filled part and plays while the bar moves.
     engine::Ref<engine::ParticleSystem> sliderFillParticle;

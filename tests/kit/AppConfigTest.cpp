@@ -327,7 +327,9 @@ TEST_F(AppConfigTest, BadServerAnswersNeverReplaceTheLastGoodCache) {
         EXPECT_EQ(sources, std::vector<std::string>{"cached"});
         EXPECT_EQ(AppConfig::info->country, "DE");
         EXPECT_EQ(log.Count("Config failed to load"), 2);
-        if (c.logged) EXPECT_EQ(log.CountContaining(c.logged), 2) << log.Dump();
+        if (c.logged) {
+            EXPECT_EQ(log.CountContaining(c.logged), 2) << log.Dump();
+        }
         EXPECT_TRUE(Loaded());
         ASSERT_TRUE(Plumora::FileWrapper::WaitUntilIdle(5s));
         StepFrames(3);

@@ -87,3 +87,29 @@ TEST_F(AnimationTest, UnknownClipIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+Routine AwaitClipEnd(Ref<Animation> animation, std::vector<std::string>& log) {
+    WaitUntil end = WaitForClipEnd(animation);
+    co_await std::move(end);
+    log.push_back("clip over");
+}
+}  // namespace
+
+TEST_F(AnimationTest, RoutineWaitsForTheClipEndOrItsStop) {
+    button->SetActive(true);
+    std::vector<std::string> log;
+    callbacks->StartRoutine(AwaitClipEnd(animation, log));
+    for (int i = 0; i < 5; ++i) engine.Step(0.1f);  // the clip ends in the fifth frame
+    EXPECT_TRUE(log.empty());
+    engine.Step(0.1f);
+    EXPECT_EQ(log, std::vector<std::string>{"clip over"});
+
+    animation->Play("idle");  // a loop ends only when stopped
+    callbacks->StartRoutine(AwaitClipEnd(animation, log));
+    for (int i = 0; i < 30; ++i) engine.Step(0.1f);
+    EXPECT_EQ(log.size(), 1u);
+    animation->Stop();
+    engine.Step(0.1f);
+    EXPECT_EQ(log.size(), 2u);
+}

@@ -393,3 +393,43 @@ TEST(AnimatorController, LoadsFromAResourcePath) {
 }
 
 }  // namespace
+
+namespace {
+Routine AwaitBounce(Ref<Animator> animator, std::vector<std::string>& log) {
+    WaitUntil inBounce = WaitForState(animator, "Bounce");
+    co_await std::move(inBounce);
+    log.push_back("in Bounce at " + std::to_string(static_cast<int>(Time::time() * 10 + 0.5)));
+    WaitUntil bounceEnd = WaitForStateEnd(animator, "Bounce");
+    co_await std::move(bounceEnd);
+    log.push_back("Bounce ended at " + std::to_string(static_cast<int>(Time::time() * 10 + 0.5)));
+    WaitUntil idleExit = WaitForStateExit(animator, "Idle");
+    co_await std::move(idleExit);
+    log.push_back("left Idle at " + std::to_string(static_cast<int>(Time::time() * 10 + 0.5)));
+}
+}  // namespace
+
+TEST_F(AnimatorTest, RoutinesWaitForAStateItsEndAndItsExit) {
+    Use(kBedGraph);
+    std::vector<std::string> log;
+    receiver->StartRoutine(AwaitBounce(animator, log));
+    StepSeconds(0.3, 0.1f);
+    EXPECT_TRUE(log.empty());
+    // Routines resume before animation advances, so they see a change in the next frame.
+    animator->SetTrigger("Click");
+    StepSeconds(1.0, 0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"in Bounce at 5", "Bounce ended at 9"}));
+    animator->SetTrigger("Click");
+    StepSeconds(0.2, 0.1f);
+    EXPECT_EQ(log.back(), "left Idle at 15");
+}
+
+TEST_F(AnimatorTest, StateWaitsResumeWhenTheAnimatorIsDestroyed) {
+    Use(kBedGraph);
+    std::vector<std::string> log;
+    GameObject* waiter = GameObject::Create("waiter");
+    auto* host = waiter->AddComponent<EventReceiver>();
+    host->StartRoutine(AwaitBounce(animator, log));
+    DestroyImmediate(object);
+    StepSeconds(0.3, 0.1f);
+    EXPECT_EQ(log.size(), 3u);
+}

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -154,4 +156,44 @@ TEST_F(RoutineTest, DelayedCallsFireOnceAndCancel) {
     EXPECT_EQ(fired, 1);
     EXPECT_EQ(cancelled, 0);
     EXPECT_EQ(repeated, 3);
+}
+
+namespace {
+// Waits `seconds`, then records its name: a track's play routine with its completion callback.
+Routine PlayOnTrack(std::string name, float seconds, std::vector<std::string>& done) {
+    co_await WaitSeconds{seconds};
+    done.push_back(name);
+}
+// Starts another routine under its own key before its first wait, which replaces it.
+Routine Restarts(Behaviour* owner, std::vector<std::string>& done) {
+    owner->StartRoutine("track 0", PlayOnTrack("replacement", 0.1f, done));
+    co_await NextFrame{};
+    done.push_back("restarted one resumed");
+}
+}  // namespace
+
+TEST_F(RoutineTest, KeyedRoutineReplacesTheOneUnderTheSameKeyOnly) {
+    std::vector<std::string> done;
+    RoutineHandle first = host->StartRoutine("track 0", PlayOnTrack("idle", 0.5f, done));
+    host->StartRoutine("track 1", PlayOnTrack("face", 0.3f, done));
+    EXPECT_EQ(host->RoutineUnder("track 0"), first);
+    RoutineHandle second = host->StartRoutine("track 0", PlayOnTrack("jump", 0.2f, done));
+    EXPECT_FALSE(engine.IsRoutineRunning(first));
+    EXPECT_EQ(host->RoutineUnder("track 0"), second);
+
+    // Another owner's key of the same name is its own.
+    Host* other = GameObject::Create("other")->AddComponent<Host>();
+    other->StartRoutine("track 0", PlayOnTrack("other idle", 0.1f, done));
+
+    for (int i = 0; i < 10; ++i) engine.Step(0.1f);
+    EXPECT_EQ(done, (std::vector<std::string>{"other idle", "jump", "face"}));
+    EXPECT_EQ(host->RoutineUnder("track 0"), 0);
+
+    host->StartRoutine("track 2", PlayOnTrack("stopped", 0.1f, done));
+    host->StopRoutine("track 2");
+    host->StartRoutine("track 0", Restarts(host, done));
+    for (int i = 0; i < 5; ++i) engine.Step(0.1f);
+    EXPECT_EQ(done.back(), "replacement");
+    EXPECT_EQ(std::count(done.begin(), done.end(), "restarted one resumed"), 0);
+    EXPECT_EQ(std::count(done.begin(), done.end(), "stopped"), 0);
 }

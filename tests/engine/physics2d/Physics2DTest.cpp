@@ -451,3 +451,49 @@ TEST(Physics2D, AHandlerMayDestroyWhatItTouches) {
     EXPECT_EQ(GameObject::Find("rock"), nullptr);
     EXPECT_EQ(Physics2D::OverlapPointAll({0, 0}, Physics2D::AllLayers).size(), 1u);
 }
+
+namespace {
+// Records contact reports by fixed step, and the normal of the last stay.
+class StayLog2D : public Behaviour {
+public:
+    void OnCollisionEnter2D(const Collision2D&) override { lines.push_back("enter"); }
+    void OnCollisionStay2D(const Collision2D& c) override {
+        lines.push_back("stay");
+        other = c.collider;
+        normal = c.contacts.empty() ? Vec2{} : c.contacts[0].normal;
+    }
+    void OnCollisionExit2D(const Collision2D&) override { lines.push_back("exit"); }
+    std::vector<std::string> lines;
+    Collider2D* other = nullptr;
+    Vec2 normal;
+};
+}  // namespace
+
+TEST(Physics2D, TouchingContactsReportStayEveryStepBetweenEnterAndExit) {
+    Engine engine;
+    auto* wall = Box("wall", {0, -0.5f}, {10, 1});
+    auto* wallLog = wall->gameObject()->AddComponent<StayLog2D>();
+    auto* ball = Make<CircleCollider2D>("ball", {0, 0.6f});
+    ball->gameObject()->AddComponent<Rigidbody2D>();
+    auto* ballLog = ball->gameObject()->AddComponent<StayLog2D>();
+
+    for (int i = 0; i < 100 && ballLog->lines.empty(); ++i) engine.Step(kStep);
+    EXPECT_EQ(ballLog->lines, (std::vector<std::string>{"enter"})) << "no stay on the step the contact began";
+    const int steps = 10;
+    for (int i = 0; i < steps; ++i) engine.Step(kStep);
+    std::vector<std::string> expected{"enter"};
+    expected.insert(expected.end(), steps, "stay");
+    EXPECT_EQ(ballLog->lines, expected);
+    EXPECT_EQ(wallLog->lines, expected);
+    EXPECT_EQ(ballLog->other, wall);
+    EXPECT_EQ(wallLog->other, ball);
+    EXPECT_NEAR(ballLog->normal.y, 1.0f, 1e-4f) << "each side's normal points towards itself";
+    EXPECT_NEAR(wallLog->normal.y, -1.0f, 1e-4f);
+
+    ball->transform()->SetPosition({0, 10, 0});
+    engine.Step(kStep);
+    engine.Step(kStep);
+    expected.push_back("exit");
+    EXPECT_EQ(ballLog->lines, expected) << "no stay once the pair has left";
+    EXPECT_EQ(wallLog->lines, expected);
+}
