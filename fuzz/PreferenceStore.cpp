@@ -2,6 +2,7 @@
 // loads back with the same values.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -21,6 +22,13 @@ const std::filesystem::path& Folder() {
         auto base = std::filesystem::exists("/dev/shm") ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
         auto path = base / ("fluffins-fuzz-prefs-" + std::to_string(::getpid()));
         std::filesystem::create_directories(path);
+        // Removed when the run ends (libFuzzer leaves through exit).
+        static std::filesystem::path removed;
+        removed = path;
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(removed, ignored);
+        });
         return path;
     }();
     return folder;

@@ -2,6 +2,7 @@
 // loads back with the same times.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,6 +25,13 @@ TimerManager& Timers() {
     static TimerManager* timers = [] {
         auto folder = std::filesystem::temp_directory_path() / ("fluffins-fuzz-timers-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
+        // Removed when the run ends (libFuzzer leaves through exit).
+        static std::filesystem::path removed;
+        removed = folder;
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(removed, ignored);
+        });
         platform::DataFolder::SetPath(folder);
         platform::PreferenceStore::InitInMemory();
         engine = std::make_unique<engine::Engine>();

@@ -43,7 +43,6 @@ constexpr const char* kHasBackupKey = "PlayerPref_has_backup";
 constexpr const char* kEventServicePath = "/v3/insert/temp_event";
 constexpr std::chrono::milliseconds kLongWait{60000};
 
-
 /// The in-memory store: values by key, enumerated in the order the keys were first added.
 class OrderedStore {
 public:
