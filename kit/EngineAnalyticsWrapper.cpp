@@ -50,8 +50,9 @@ void EngineAnalyticsWrapper::Init() {
 void EngineAnalyticsWrapper::AskForConsents() {
     auto sdk = platform::EngineAnalyticsSdk::Current();
     std::weak_ptr<bool> alive = alive_;
-    sdk->CheckForRequiredConsents([this, alive, sdk](const std::vector<std::string>& consents, const std::string& error) {
-        platform::MainThreadQueue::Post([this, alive, sdk, consents, error] {
+    // The answer fetches the service again rather than holding it: the service keeps the callback.
+    sdk->CheckForRequiredConsents([this, alive](const std::vector<std::string>& consents, const std::string& error) {
+        platform::MainThreadQueue::Post([this, alive, consents, error] {
             if (alive.expired()) return;
             if (!error.empty()) {
                 platform::Log::Error("EngineAnalyticsWrapper: " + error);
@@ -60,7 +61,8 @@ void EngineAnalyticsWrapper::AskForConsents() {
                 for (const std::string& consent : consents) lines += "\n" + consent;
                 platform::Log::Info(lines);
                 for (const std::string& consent : consents)
-                    if (consent == kConsentNotGiven) sdk->ProvideOptInConsent(consent, false);
+                    if (consent == kConsentNotGiven)
+                        platform::EngineAnalyticsSdk::Current()->ProvideOptInConsent(consent, false);
             }
             Finish();
         });
