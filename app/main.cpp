@@ -14,6 +14,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "platform/DataFolder.h"
+#include "platform/FramePacer.h"
 #include "platform/Log.h"
 #include "platform/SystemInfo.h"
 
@@ -35,6 +36,8 @@ void PrintHelp() {
         "  --screenshot FILE   write the last frame as a PNG (drawn offscreen when headless)\n"
         "  --test-ads          serve every interstitial and rewarded video from the on-screen test ads\n"
         "  --link URL          start as if opened by the deep link URL\n"
+        "  --fast              headless, run frames as fast as possible (by default they keep to\n"
+        "                      the wall clock, as on a device)\n"
         "  --help              show this text\n"
         "\n"
         "Headless, without --frames or --seconds it runs 10 seconds of game time; in a window it\n"
@@ -59,6 +62,7 @@ struct Options {
     std::string dataDir;
     std::string launchLink;
     bool headless = false;
+    bool fast = false;
     int width = 1280;
     int height = 720;
     std::string screenshot;
@@ -106,6 +110,8 @@ int ParseOptions(int argc, char** argv, Options& options) {
             options.headless = true;
         } else if (arg == "--screenshot") {
             options.screenshot = value("--screenshot");
+        } else if (arg == "--fast") {
+            options.fast = true;
         } else {
             std::fprintf(stderr, "fluffins: unknown option '%s' (see --help)\n", argv[i]);
             return 2;
@@ -176,7 +182,12 @@ int main(int argc, char** argv) {
         auto offscreen = options.screenshot.empty() ? nullptr : desktop::DesktopRunner::Open(settings);
         if (offscreen) offscreen->Attach(false);
         engine.LoadFirstScene(0);
-        for (; run < frames; ++run) engine.Step(kFrameSeconds);
+        // Paced like a device, so time-outs that count game time give servers real seconds.
+        platform::FramePacer pacer(kFrameSeconds, !options.fast);
+        for (; run < frames; ++run) {
+            engine.Step(kFrameSeconds);
+            pacer.WaitForNextFrame();
+        }
         if (offscreen) {
             offscreen->Draw();
             offscreen->SaveScreenshot(options.screenshot);
