@@ -339,10 +339,11 @@ TEST_F(CameraControllerTest, WithoutCamerasTheRigLogsAndAnswersDefaults) {
     bare->ScrollTo(Vec3{1, 0, 0}, [&] { ++ended; }, 1);
     EXPECT_EQ(ended, 1);
     // A second controller removes itself.
-    auto* second = GameObject::Create("Second Rig")->AddComponent<CameraController>();
+    GameObject* secondObject = GameObject::Create("Second Rig");
+    secondObject->AddComponent<CameraController>();
     StepFrames(1);
     EXPECT_EQ(CameraController::Instance.get(), bare);
-    EXPECT_EQ(second->gameObject()->GetComponent<CameraController>(), nullptr);
+    EXPECT_EQ(secondObject->GetComponent<CameraController>(), nullptr);
 }
 
 TEST_F(CameraControllerTest, ScreenEdgePositions) {
