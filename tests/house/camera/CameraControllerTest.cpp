@@ -12,6 +12,7 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "foundation/scene/GameManager.h"
 #include "foundation/touch/TouchControls.h"
 #include "house/camera/ActiveAreaConfinerController.h"
 #include "house/camera/CameraController.h"
@@ -61,6 +62,15 @@ protected:
         rig = parts->controller;
         activeArea = parts->activeArea;
         StepFrames(1);
+    }
+
+    // Takes the rig and the main camera down, as leaving the scene does.
+    void DestroyRig() {
+        for (auto& cam : rig->vCamList)
+            if (cam.get()) engine->DestroyImmediate(cam->gameObject());
+        engine->DestroyImmediate(rig->gameObject());
+        engine->DestroyImmediate(camera->gameObject());
+        rig = nullptr;
     }
 
     VirtualCamera* Cam(int index) const { return rig->vCamList[index].get(); }
@@ -121,8 +131,7 @@ TEST_F(CameraControllerTest, FirstFrameFitsToTheScreen) {
         EXPECT_NEAR(rig->maxZoomIn, c.zoomIn, 1e-4f);
         EXPECT_NEAR(camera->orthographicSize, c.size, 1e-4f);
         EXPECT_EQ(area.padding, c.padding);
-        engine->DestroyImmediate(rig->gameObject());
-        engine->DestroyImmediate(Camera::main()->gameObject());
+        DestroyRig();
     }
 }
 
@@ -344,6 +353,20 @@ TEST_F(CameraControllerTest, WithoutCamerasTheRigLogsAndAnswersDefaults) {
     StepFrames(1);
     EXPECT_EQ(CameraController::Instance.get(), bare);
     EXPECT_EQ(secondObject->GetComponent<CameraController>(), nullptr);
+}
+
+TEST_F(CameraControllerTest, ComingBackToTheHouseRestoresTheSavedView) {
+    auto* games = GameObject::Create("Game")->AddComponent<GameManager>();
+    games->savedCameraPosition = {2, 0.8f, -10};
+    Build();
+    EXPECT_EQ(Cam(0)->transform()->position(), (Vec3{2, 0.8f, -10}));
+    EXPECT_EQ(camera->transform()->position(), (Vec3{2, 0.8f, -10}));
+    EXPECT_EQ(rig->lastCameraPos(), (Vec3{2, 0.8f, -10}));
+
+    // The position is handed out once: a later visit keeps the authored one.
+    DestroyRig();
+    Build();
+    EXPECT_EQ(Cam(0)->transform()->position().x, 0);
 }
 
 TEST_F(CameraControllerTest, ScreenEdgePositions) {
