@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/CameraConfiner2D.h"
 #include "engine/camera/CameraFramingBody.h"
@@ -149,6 +150,14 @@ std::optional<HouseCameraRig::Parts> HouseCameraRig::Build(const SceneLayout& la
         layout.Error("controller", "needs targetAspectRatio and orthographicSize > 0, and 0 < maxZoomIn <= maxZoomOut");
         return std::nullopt;
     }
+
+    Camera* main = Camera::main();
+    if (!main) {
+        layout.Error("cameras", "the scene has no main camera to drive");
+        return std::nullopt;
+    }
+    // The rig drives the main camera through a brain; a scene camera without one gets it here.
+    if (!main->gameObject()->GetComponent<CameraBrain>()) main->gameObject()->AddComponent<CameraBrain>();
 
     Parts parts;
     GameObject* totalObject = nullptr;

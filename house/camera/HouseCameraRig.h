@@ -10,7 +10,7 @@ class SceneLayout;
 /// Builds the house's camera rig from its authored layout (content/scenes/HouseCameras.json):
 /// the total-area and active-area confiner polygons with their controllers, the target group,
 /// the six virtual cameras bound to the confiners, and the CameraController over them. The main
-/// camera (with its CameraBrain) must exist already.
+/// camera must exist already; it gets a CameraBrain when it has none.
 class HouseCameraRig {
 public:
     static constexpr const char* LAYOUT_NAME = "HouseCameras";

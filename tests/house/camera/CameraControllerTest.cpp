@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "engine/camera/Camera.h"
@@ -13,12 +14,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "foundation/scene/GameManager.h"
+#include "foundation/scene/SceneLayout.h"
 #include "foundation/touch/TouchControls.h"
 #include "house/camera/ActiveAreaConfinerController.h"
 #include "house/camera/CameraController.h"
 #include "house/camera/CameraHysteresis.h"
 #include "house/camera/HouseCameraRig.h"
 #include "house/camera/IHouseCameraArea.h"
+#include "platform/KeyedTaskQueue.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;
@@ -55,7 +58,6 @@ protected:
         main->transform()->SetPosition({0, 0, -10});
         camera = main->AddComponent<Camera>();
         camera->orthographicSize = kAuthoredSize;
-        main->AddComponent<CameraBrain>();
         if (withTouches) touches = GameObject::Create("Touches")->AddComponent<TouchControls>();
         auto parts = HouseCameraRig::Build();
         ASSERT_TRUE(parts) << log.Dump();
@@ -111,6 +113,40 @@ TEST_F(CameraControllerTest, AuthoredRigHasSixConfinedCamerasAndStandardIsLive) 
 
 // The first frame fits whatever the screen, so a screen that is narrow from the start is fitted
 // and padded too; wider screens keep the authored sizes.
+TEST_F(CameraControllerTest, RigNeedsAMainCamera) {
+    EXPECT_FALSE(HouseCameraRig::Build());
+    EXPECT_TRUE(log.HasContaining("no main camera"));
+}
+
+// Malformed rig data is refused with an error and leaves no half-built rig behind.
+TEST_F(CameraControllerTest, MalformedRigDataIsRefused) {
+    GameObject* main = GameObject::Create("Main Camera");
+    main->SetTag("MainCamera");
+    main->AddComponent<Camera>();
+    auto file = SceneLayout::Load(HouseCameraRig::LAYOUT_NAME);
+    ASSERT_TRUE(file);
+    struct Case {
+        const char* what;
+        std::function<void(nlohmann::json&)> spoil;
+    } cases[] = {
+        {"scroll", [](nlohmann::json& j) { j["cameras"].erase("scroll"); }},
+        {"confiner", [](nlohmann::json& j) { j["cameras"]["group"]["confiner"] = "kitchen"; }},
+        {"active", [](nlohmann::json& j) { j["confiners"]["active"]["max"] = {-20, 7}; }},
+        {"controller", [](nlohmann::json& j) { j["controller"]["maxZoomIn"] = 9; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.Clear();
+        nlohmann::json doc = file->root();
+        c.spoil(doc);
+        EXPECT_FALSE(HouseCameraRig::Build(SceneLayout(doc, "spoiled")));
+        EXPECT_TRUE(log.HasContaining(c.what)) << log.Dump();
+        EXPECT_EQ(GameObject::Find("CM Standard"), nullptr);
+        EXPECT_EQ(GameObject::Find("Camera Rig"), nullptr);
+        EXPECT_EQ(CameraController::Instance.get(), nullptr);
+    }
+}
+
 TEST_F(CameraControllerTest, FirstFrameFitsToTheScreen) {
     struct Case {
         int width, height;
@@ -356,6 +392,8 @@ TEST_F(CameraControllerTest, WithoutCamerasTheRigLogsAndAnswersDefaults) {
 }
 
 TEST_F(CameraControllerTest, ComingBackToTheHouseRestoresTheSavedView) {
+    // The game manager's settings are written in the background; inline, no write outlives the test.
+    platform::KeyedTaskQueue::SetDefaultMode(platform::TaskMode::Inline);
     auto* games = GameObject::Create("Game")->AddComponent<GameManager>();
     games->savedCameraPosition = {2, 0.8f, -10};
     Build();
@@ -367,6 +405,7 @@ TEST_F(CameraControllerTest, ComingBackToTheHouseRestoresTheSavedView) {
     DestroyRig();
     Build();
     EXPECT_EQ(Cam(0)->transform()->position().x, 0);
+    platform::KeyedTaskQueue::SetDefaultMode(platform::TaskMode::Threaded);
 }
 
 TEST_F(CameraControllerTest, ScreenEdgePositions) {
