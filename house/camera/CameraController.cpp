@@ -361,7 +361,9 @@ Vec3 CameraController::GetGroundPosInScreen(Vec2 viewportPos) {
     if (!Physics::Raycast(ray.origin, {0, 0, 1}, hit, Mathf::Infinity, Layers::GetMask({"Background"}),
                           QueryTriggerInteraction::Collide))
         return {};
-    return {hit.point.x, HouseController::GetFloorYFromZStatic(hit.point.z), hit.point.z};
+    HouseController* house = HouseController::Instance.get();
+    float y = house ? house->GetFloorYFromZ(hit.point.z) : HouseController::GetFloorYFromZStatic(hit.point.z);
+    return {hit.point.x, y, hit.point.z};
 }
 
 Vec2 CameraController::Extents(const Camera* camera) { return CameraExtentions::Extents(camera); }

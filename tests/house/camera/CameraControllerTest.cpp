@@ -12,6 +12,9 @@
 #include "engine/camera/Screen.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/physics/Collider.h"
+#include "house/HouseController.h"
 #include "engine/core/Transform.h"
 #include "foundation/scene/GameManager.h"
 #include "foundation/scene/SceneLayout.h"
@@ -419,6 +422,25 @@ TEST_F(CameraControllerTest, ScreenEdgePositions) {
     EXPECT_EQ(left.z, 0);
     EXPECT_FLOAT_EQ(right.z, -0.1f);
     EXPECT_EQ(CameraController::GetGroundPosInScreen({0.5f, 0.5f}), Vec3{});  // nothing on "Background"
+
+    EXPECT_NEAR(CameraController::Extents(camera).x, halfWidth, 1e-4f);
+    camera->orthographic = false;
+    EXPECT_EQ(CameraController::Extents(camera), Vec2{});
+    EXPECT_TRUE(log.Has("Camera is not orthographic!"));
+}
+
+TEST_F(CameraControllerTest, GroundPositionUnderAViewportPoint) {
+    Build();
+    GameObject* floor = GameObject::Create("Floor");
+    floor->SetLayer(Layers::NameToLayer("Background"));
+    floor->transform()->SetPosition({0, 0, 4});
+    floor->AddComponent<BoxCollider>()->SetSize({100, 100, 0.1f});
+    StepFrames(1);
+    Vec3 ground = CameraController::GetGroundPosInScreen({0.75f, 0.5f});
+    float quarterWidth = kAuthoredSize * 16.0f / 9.0f / 2;
+    EXPECT_NEAR(ground.x, camera->transform()->position().x + quarterWidth, 1e-3f);
+    EXPECT_NEAR(ground.z, 3.95f, 1e-3f);
+    EXPECT_NEAR(ground.y, HouseController::GetFloorYFromZStatic(3.95f), 1e-4f);
 }
 
 }  // namespace
