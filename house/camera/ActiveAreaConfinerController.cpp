@@ -1,5 +1,7 @@
 #include "house/camera/ActiveAreaConfinerController.h"
 
+#include <algorithm>
+
 #include "engine/core/ComponentTypes.h"
 #include "engine/render/SpriteRenderer.h"
 #include "house/camera/IBoxedItemSpan.h"
@@ -55,8 +57,10 @@ void ActiveAreaConfinerController::OnStoryTimeStartedCallback(const std::string&
 void ActiveAreaConfinerController::OnStoryTimeFinishedCallback(const std::string&) { CheckDisableBorderSprites(); }
 
 void ActiveAreaConfinerController::Start() {
-    startedToken_ = StoryTimeManager::OnStoryTimeStarted.Add(this, [this](std::string key) { OnStoryTimeStartedCallback(key); });
-    finishedToken_ = StoryTimeManager::OnStoryTimeFinished.Add(this, [this](std::string key) { OnStoryTimeFinishedCallback(key); });
+    startedToken_ =
+        StoryTimeManager::OnStoryTimeStarted.Add(this, [this](std::string key) { OnStoryTimeStartedCallback(key); });
+    finishedToken_ =
+        StoryTimeManager::OnStoryTimeFinished.Add(this, [this](std::string key) { OnStoryTimeFinishedCallback(key); });
 }
 
 void ActiveAreaConfinerController::Update() {

@@ -88,7 +88,8 @@ void CameraController::Start() {
 }
 
 void CameraController::LateUpdate() {
-    if (Camera* main = Camera::main(); main && std::fabs(main->aspect() - cachedAspect_) > ASPECT_RATIO_FLOAT_TOLERANCE) {
+    Camera* main = Camera::main();
+    if (main && std::fabs(main->aspect() - cachedAspect_) > ASPECT_RATIO_FLOAT_TOLERANCE) {
         ResizeCameras();
         OnAspectRatioChange.InvokeGuarded("CameraController.OnAspectRatioChange");
     }
@@ -134,7 +135,8 @@ void CameraController::FitCameras(bool firstFit) {
     if (!fits) return;
     float ortho = originalCameraParams_.orthoSize;
     for (const auto& ref : vCamList)
-        if (VirtualCamera* camera = ref.get()) camera->lens.orthographicSize = ratio > FIT_RATIO_LIMIT ? ortho : ortho / ratio;
+        if (VirtualCamera* camera = ref.get())
+            camera->lens.orthographicSize = ratio > FIT_RATIO_LIMIT ? ortho : ortho / ratio;
     if (ratio > FIT_RATIO_LIMIT) {
         maxZoomOut = originalCameraParams_.maxZoomOut;
         maxZoomIn = originalCameraParams_.maxZoomIn;
@@ -314,7 +316,8 @@ void ForEachConfiner(const std::vector<Ref<VirtualCamera>>& cameras, F f) {
         if (auto* confiner = camera->gameObject()->GetComponent<CameraConfiner2D>())
             f(*confiner);
         else
-            platform::Log::Error("CameraController: virtual camera \"" + camera->gameObject()->name() + "\" has no 2D confiner");
+            platform::Log::Error("CameraController: virtual camera \"" + camera->gameObject()->name() +
+                                 "\" has no 2D confiner");
     }
 }
 }  // namespace
@@ -333,7 +336,8 @@ void CameraController::AddVirtualCamera(VirtualCamera* camera) {
     if (camera) vCamList.emplace_back(camera);
 }
 void CameraController::RemoveVirtualCamera(VirtualCamera* camera) {
-    auto it = std::find_if(vCamList.begin(), vCamList.end(), [camera](const Ref<VirtualCamera>& r) { return r.get() == camera; });
+    auto it = std::find_if(vCamList.begin(), vCamList.end(),
+                           [camera](const Ref<VirtualCamera>& r) { return r.get() == camera; });
     if (it != vCamList.end()) vCamList.erase(it);
 }
 
@@ -461,7 +465,8 @@ Routine CameraController::OffsetRoutine(Vec3 target, float duration) {
     while (elapsed < duration) {
         elapsed += Time::deltaTime();
         currentOffset_ = Vec3::Lerp(start, target, lerpCurve.Evaluate(elapsed / duration));
-        if (VirtualCamera* c = camera.get(); c && c->framingBody()) c->framingBody()->trackedObjectOffset = currentOffset_;
+        if (VirtualCamera* c = camera.get(); c && c->framingBody())
+            c->framingBody()->trackedObjectOffset = currentOffset_;
         co_await NextFrame{};
     }
     currentOffset_ = target;

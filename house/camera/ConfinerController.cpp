@@ -28,8 +28,7 @@ void ConfinerController::RebuildConfiner(const Bounds& newRoomBounds) {
     polygon->SetPoints({{lo.x, lo.y}, {lo.x, hi.y}, {hi.x, hi.y}, {hi.x, lo.y}});
 }
 
-Bounds ConfinerController::ConfinerBounds() const {
-    PolygonCollider2D* polygon = confiner.get();
+Bounds ConfinerController::PolygonBounds(const PolygonCollider2D* polygon) {
     if (!polygon || polygon->points().empty()) return {};
     Vec2 lo = polygon->points().front(), hi = lo;
     for (Vec2 p : polygon->points()) {

@@ -17,7 +17,9 @@ public:
     /// Replaces the polygon with the rectangle of the bounds' x-y extent.
     virtual void RebuildConfiner(const engine::Bounds& newRoomBounds);
     /// Box of the polygon's points (zero without a polygon).
-    engine::Bounds ConfinerBounds() const;
+    engine::Bounds ConfinerBounds() const { return PolygonBounds(confiner.get()); }
+    /// Box of a polygon's points, no depth (zero for none or an empty one).
+    static engine::Bounds PolygonBounds(const engine::PolygonCollider2D* polygon);
 
     /// Keeps a shadow at the left or right edge of `confinerBounds`, exactly as tall as it.
     static void PlaceShadowAtEdge(engine::SpriteRenderer* shadow, const engine::Bounds& confinerBounds, bool rightEdge);

@@ -57,7 +57,8 @@ std::optional<Confiner> BuildConfiner(const SceneLayout& layout, const json& sec
     ConfinerController* controller = active ? object->AddComponent<ActiveAreaConfinerController>()
                                             : object->AddComponent<ConfinerController>();
     controller->confiner = c.polygon;
-    controller->RebuildConfiner(Bounds({(lo->x + hi->x) / 2, (lo->y + hi->y) / 2, 0}, {hi->x - lo->x, hi->y - lo->y, 0}));
+    Vec3 centre{(lo->x + hi->x) / 2, (lo->y + hi->y) / 2, 0};
+    controller->RebuildConfiner(Bounds(centre, {hi->x - lo->x, hi->y - lo->y, 0}));
     return c;
 }
 
@@ -178,7 +179,8 @@ std::optional<HouseCameraRig::Parts> HouseCameraRig::Build(const SceneLayout& la
     std::vector<VirtualCamera*> built;
     for (const char* key : CAMERA_KEYS) {
         const json* entry = layout.Section(*cameras, key);
-        VirtualCamera* camera = entry ? BuildCamera(layout, *entry, key, *total, *activeArea, groupObject->transform()) : nullptr;
+        VirtualCamera* camera =
+            entry ? BuildCamera(layout, *entry, key, *total, *activeArea, groupObject->transform()) : nullptr;
         if (!camera) {
             for (VirtualCamera* c : built) Engine::Current().DestroyImmediate(c->gameObject());
             for (GameObject* o : {totalObject, activeObject, groupObject}) Engine::Current().DestroyImmediate(o);
