@@ -10,6 +10,7 @@
 #include "engine/camera/CameraTargetGroup.h"
 #include "engine/camera/Screen.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/core/ComponentTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -28,6 +29,8 @@
 #include "platform/Log.h"
 
 using namespace engine;
+
+static const bool registered = ComponentTypes::Register<CameraController>("CameraController");
 
 namespace {
 

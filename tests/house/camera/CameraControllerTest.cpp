@@ -364,13 +364,26 @@ TEST_F(CameraControllerTest, ShakeRunsTheNoiseAndStops) {
 
 TEST_F(CameraControllerTest, LockFollowCameraOpensTheDeadZone) {
     Build();
-    rig->SwapToFollowCam(Target("pet", {0, 0, 0}), true);
+    activeArea->RebuildConfiner(Bounds({0, 0.8f, 0}, {60, 12.4f, 0}));
+    rig->InvalidateConfinerCaches();
+    Transform* pet = Target("pet", {0, 0, 0});
+    rig->SwapToFollowCam(pet, true);
     StepFrames(1);
     auto* hysteresis = Cam(1)->gameObject()->GetComponent<CameraHysteresis>();
     rig->LockFollowCamera();
     EXPECT_FALSE(hysteresis->deadZoneActive);
     EXPECT_EQ(Cam(1)->framingBody()->deadZoneWidth, 1);
     EXPECT_EQ(rig->GetVCamBounds(), (Vec2{1, 0.5f}));
+
+    // Held still while the pet moves within the view; following again once the dead zone is back.
+    float x = camera->transform()->position().x;
+    pet->SetPosition({6, 0, 0});
+    StepFrames(2);
+    EXPECT_FLOAT_EQ(camera->transform()->position().x, x);
+    hysteresis->ActivateDeadZone();
+    StepFrames(1);
+    EXPECT_GT(camera->transform()->position().x, x + 1);
+
     rig->SetVCamBounds({0.4f, 0.6f});
     EXPECT_EQ(rig->GetVCamBounds(), (Vec2{0.4f, 0.6f}));
 }
