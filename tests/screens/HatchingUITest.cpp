@@ -15,7 +15,10 @@
 #include "foundation/save/SavedData.h"
 #include "foundation/touch/TouchControls.h"
 #include "foundation/window/UIManager.h"
+#include "engine/ui/Button.h"
+#include "foundation/scene/SceneLayout.h"
 #include "screens/HatchingUI.h"
+#include "screens/HatchingWindowBuilder.h"
 #include "screens/IHatchingEgg.h"
 #include "screens/IHatchingHouse.h"
 
@@ -247,4 +250,27 @@ TEST_F(HatchingUITest, WhatABoxCostIsKeptForItsRefundUntilTheResultIsOut) {
     window->OnEggHatch();
     StepSeconds(2.7);
     EXPECT_EQ(CurrencyManager::Instance->GetLostCurrencyString(), "");
+}
+
+TEST_F(HatchingUITest, TheWindowIsBuiltClosedFromItsLayoutAndAMissingPieceIsLoggedNotBuilt) {
+    SceneLayout layout(nlohmann::json::parse(R"({"hatching": {
+        "backdrop": {"sprite": "hatching/backdrop"},
+        "spotlight": {"sprite": "hatching/spotlight", "size": [900, 900], "position": [0, 80]},
+        "shadow": {"sprite": "hatching/shadow", "size": [360, 90]},
+        "itemAppearSound": {"name": "StarCollect", "group": "Main/SFX"}}})"),
+                       "House.json");
+    GameObject* canvas = GameObject::Create("canvas");
+    RectTransform::Ensure(canvas);
+    HatchingUI* built = BuildHatchingWindow(layout, layout.root()["hatching"], canvas->transform());
+    ASSERT_NE(built, nullptr) << log.Dump();
+    EXPECT_EQ(HatchingUI::Instance.get(), built);
+    EXPECT_FALSE(built->gameObject()->activeSelf());
+    EXPECT_FALSE(built->isOpen());
+    EXPECT_EQ(built->spotLightImage->spriteName(), "hatching/spotlight");
+    EXPECT_EQ(built->itemAppearSound.name, "StarCollect");
+    ASSERT_EQ(built->backgroundImage->gameObject()->GetComponent<Button>()->onClick.persistentListeners().size(), 1u);
+
+    SceneLayout broken(nlohmann::json::parse(R"({"hatching": {"backdrop": {"sprite": 3}}})"), "Broken.json");
+    EXPECT_EQ(BuildHatchingWindow(broken, broken.root()["hatching"], canvas->transform()), nullptr);
+    EXPECT_TRUE(log.HasContaining("the hatching window is not built"));
 }
