@@ -46,6 +46,7 @@ void DrawShape(FloatImage& image, const VectorArt::Shape& shape, Vec2 canvasSize
     bool hasFill = shape.fill.kind != VectorArt::Paint::Kind::None;
     bool hasOutline = shape.outline.kind != VectorArt::Paint::Kind::None && shape.outlineWidth > 0;
     float soft = shape.soft * pixelsPerUnit;
+    const bool openOutline = std::find(shape.closed.begin(), shape.closed.end(), false) != shape.closed.end();
     for (int row = row0; row < row1; ++row)
         for (int px = px0; px < px1; ++px) {
             Vec2 canvas{(px + 0.5f) / sx, (image.height - row - 0.5f) / sy};
@@ -61,7 +62,8 @@ void DrawShape(FloatImage& image, const VectorArt::Shape& shape, Vec2 canvasSize
             }
             if (hasOutline) {
                 float half = shape.outlineWidth / 2 * pixelsPerUnit;
-                float coverage = engine::Mathf::Clamp01(0.5f + half - std::fabs(sd));
+                float distance = openOutline ? shape.OutlineDistance(local) * pixelsPerUnit : std::fabs(sd);
+                float coverage = engine::Mathf::Clamp01(0.5f + half - distance);
                 if (coverage > 0) {
                     Color c = shape.outline.At(local);
                     c.a *= shape.opacity;

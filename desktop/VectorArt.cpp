@@ -134,7 +134,8 @@ VectorArt::Affine ReadTransform(const json& value, const std::string& where, con
 }
 
 // Path text: M L H V Q C Z, absolute (upper case) or relative (lower case).
-std::vector<std::vector<Vec2>> ReadPath(const std::string& text, const std::string& where, const Frame& frame) {
+std::vector<std::vector<Vec2>> ReadPath(const std::string& text, const std::string& where, const Frame& frame,
+                                         std::vector<bool>& closed) {
     std::vector<std::vector<Vec2>> contours;
     std::vector<Vec2> current;
     Vec2 pen, start;
@@ -152,8 +153,11 @@ std::vector<std::vector<Vec2>> ReadPath(const std::string& text, const std::stri
         i += static_cast<size_t>(end - begin);
         return value;
     };
-    auto close = [&] {
-        if (current.size() >= 3) contours.push_back(current);
+    auto close = [&](bool withZ) {
+        if (current.size() >= 2) {
+            contours.push_back(current);
+            closed.push_back(withZ);
+        }
         current.clear();
     };
     auto curveTo = [&](const std::vector<Vec2>& controls, Vec2 end) {
@@ -191,7 +195,7 @@ std::vector<std::vector<Vec2>> ReadPath(const std::string& text, const std::stri
         };
         switch (std::toupper(static_cast<unsigned char>(command))) {
             case 'M':
-                close();
+                close(false);
                 pen = start = point();
                 current.push_back(pen);
                 command = relative ? 'l' : 'L';  // further pairs are lines
@@ -215,15 +219,15 @@ std::vector<std::vector<Vec2>> ReadPath(const std::string& text, const std::stri
                 break;
             }
             case 'Z':
-                close();
+                close(true);
                 pen = start;
                 command = 0;
                 break;
             default: Fail(where + " path: unknown command '" + std::string(1, command) + "'");
         }
     }
-    close();
-    if (contours.empty()) Fail(where + " path has no closed area (three points or more)");
+    close(false);
+    if (contours.empty()) Fail(where + " path has no line (two points or more)");
     return contours;
 }
 
@@ -276,10 +280,11 @@ struct Parser {
             std::vector<Vec2> points;
             for (const json& p : *poly) points.push_back(frame.P(ReadPoint(p, where + " polygon point")));
             shape.contours.push_back(std::move(points));
+            shape.closed.push_back(true);
         } else if (auto path = value.find("path"); path != value.end()) {
             shape.kind = VectorArt::Shape::Kind::Polygon;
             if (!path->is_string()) Fail(where + " path must be a text");
-            shape.contours = ReadPath(path->get<std::string>(), where, frame);
+            shape.contours = ReadPath(path->get<std::string>(), where, frame, shape.closed);
         } else {
             Fail(where + " needs one of \"ellipse\", \"roundedRect\", \"polygon\", \"path\" or \"shapes\"");
         }
@@ -381,6 +386,18 @@ float VectorArt::Shape::SignedDistance(Vec2 p) const {
         }
     }
     return -1;
+}
+
+float VectorArt::Shape::OutlineDistance(Vec2 p) const {
+    if (kind != Kind::Polygon) return std::fabs(SignedDistance(p));
+    float best = 1e30f;
+    for (size_t c = 0; c < contours.size(); ++c) {
+        const auto& contour = contours[c];
+        size_t n = contour.size();
+        size_t edges = c < closed.size() && !closed[c] ? n - 1 : n;
+        for (size_t i = 0; i < edges; ++i) best = std::min(best, SegmentDistance(p, contour[i], contour[(i + 1) % n]));
+    }
+    return best;
 }
 
 Rect VectorArt::Shape::LocalBounds() const {

@@ -65,7 +65,10 @@ public:
         engine::Vec2 center, radius;          // ellipse
         engine::Rect rect;                    // rounded rectangle
         float cornerRadius = 0;
-        std::vector<std::vector<engine::Vec2>> contours;  // polygon and path (closed contours)
+        std::vector<std::vector<engine::Vec2>> contours;  // polygon and path
+        /// Per contour: ended with Z (polygons always). An open contour's outline does not return
+        /// to its start; its fill still closes it.
+        std::vector<bool> closed;
         Paint fill, outline;
         float outlineWidth = 0;
         float soft = 0;
@@ -76,6 +79,9 @@ public:
         std::vector<std::string> names;
         /// Signed distance of a shape-space point to the edge, in shape units: positive inside.
         float SignedDistance(engine::Vec2 point) const;
+        /// Distance to the outlined edge, in shape units: |SignedDistance| except that open contours
+        /// have no closing segment.
+        float OutlineDistance(engine::Vec2 point) const;
         /// Bounds in shape coordinates, without outline or feathering.
         engine::Rect LocalBounds() const;
     };

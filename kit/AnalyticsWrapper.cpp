@@ -4,6 +4,7 @@
 
 #include "ads/AdServices.h"
 #include "ads/AdsOverTimeTracker.h"
+#include "creatures/registry/AnimalManager.h"
 #include "engine/core/Engine.h"
 #include "foundation/save/SavedData.h"
 #include "kit/FirebaseWrapper.h"
@@ -59,6 +60,19 @@ void AnalyticsWrapper::Start() {
     instance = this;
     engine::KeepAcrossScenes(gameObject());
     Init();
+    // Never unsubscribed: the wrapper lives as long as the program.
+    AnimalManager::OnUnlockAnimal.Add(this, &AnalyticsWrapper::OnAnimalUnlocked);
+}
+
+void AnalyticsWrapper::OnAnimalUnlocked(const std::string& animalKey) { TrackAnimalUnlockEvent(animalKey); }
+
+void AnalyticsWrapper::TrackAnimalUnlockEvent(const std::string& animalKey) {
+    const int minutes = WholePlayMinutes();
+    const int count = AnimalManager::Instance ? AnimalManager::Instance->GetUnlockedAnimalCount() : 0;
+    Plumora::GoogleAnalytics::TrackEvent("Pets", "Pet Number " + std::to_string(count) + " Purchased",
+                                         std::to_string(minutes), minutes);
+    Plumora::GoogleAnalytics::TrackEvent("Pets", "Pet Key " + animalKey + " Purchased", std::to_string(minutes),
+                                         minutes);
 }
 
 void AnalyticsWrapper::Init() {

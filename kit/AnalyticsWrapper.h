@@ -43,10 +43,16 @@ public:
     static std::string AppendABTestSuffix() { return ""; }
     static std::optional<std::string> GetABTestParam() { return std::nullopt; }
 
+    /// "Pets" events for a creature's unlock: its unlock count and its key.
+    static void TrackAnimalUnlockEvent(const std::string& animalKey);
+
     /// Becomes the instance (or removes itself), stays across scenes and runs Init.
     void Start() override;
     /// Starts the counters from the current play time and the ads shown so far.
     void Init();
     /// The ads-watched report at each five-minute mark (one mark per frame), then the ads-over-time marks.
     void Update() override;
+
+private:
+    void OnAnimalUnlocked(const std::string& animalKey);
 };

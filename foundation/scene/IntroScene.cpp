@@ -137,7 +137,7 @@ bool BuildTransition(const SceneLayout& layout, const nlohmann::json& section) {
 }
 
 struct LoaderLayout {
-    std::string sceneToLoad, skeletonPath, startAnimation, loopAnimation, introSound;
+    std::string sceneToLoad, skeletonPath, startAnimation, loopAnimation, introSound, backSprite, fillSprite;
     Vec2 reference, skeletonPosition, barPosition, barSize;
     float match = 1, fontSize = 36;
     engine::Color background, backColor, fillColor, textColor;
@@ -162,15 +162,19 @@ std::optional<LoaderLayout> ReadLoader(const SceneLayout& layout, const nlohmann
     auto fillColor = layout.Colour(*bar, "fillColor", {0.3f, 0.6f, 1, 1});
     auto textColor = layout.Colour(*bar, "textColor", engine::Color::black());
     auto fontSize = layout.Number(*bar, "fontSize", 36);
+    auto backSprite = layout.Text(*bar, "backSprite", "");
+    auto fillSprite = layout.Text(*bar, "fillSprite", "");
     if (!sceneToLoad || !skeleton || !start || !loop || !sound || !reference || !match || !background ||
-        !skeletonPosition || !barPosition || !barSize || !backColor || !fillColor || !textColor || !fontSize)
+        !skeletonPosition || !barPosition || !barSize || !backColor || !fillColor || !textColor || !fontSize ||
+        !backSprite || !fillSprite)
         return std::nullopt;
     if (skeleton->empty() || start->empty() || loop->empty()) {
         layout.Error("loader", "needs \"skeleton\", \"startAnimation\" and \"loopAnimation\"");
         return std::nullopt;
     }
-    return LoaderLayout{*sceneToLoad, *skeleton, *start, *loop, *sound, *reference, *skeletonPosition,
-                        *barPosition, *barSize, *match, *fontSize, *background, *backColor, *fillColor, *textColor};
+    return LoaderLayout{*sceneToLoad, *skeleton,   *start,    *loop,         *sound,     *backSprite,
+                        *fillSprite,  *reference,  *skeletonPosition, *barPosition, *barSize, *match,
+                        *fontSize,    *background, *backColor, *fillColor,  *textColor};
 }
 
 // The skeleton data of the intro, checked for what the loader relies on.
@@ -227,9 +231,14 @@ void BuildLoader(const SceneLayout& layout, const nlohmann::json& section) {
 
     RectTransform* holder =
         MakeRect("ProgressBarHolder", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, loader.barSize, loader.barPosition);
-    AddImage(holder, loader.backColor);
+    // Sprites are named by their art path; without one the bar is drawn in its plain colours.
+    auto barSprite = [&](const std::string& name) {
+        return name.empty() ? nullptr : engine::Sprite::Create(name, nullptr, {0, 0, loader.barSize.x, loader.barSize.y});
+    };
+    AddImage(holder, loader.backColor)->SetSprite(barSprite(loader.backSprite));
     RectTransform* barRect = MakeRect("ProgressBar", holder->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
     auto* fill = AddImage(barRect, loader.fillColor);
+    fill->SetSprite(barSprite(loader.fillSprite));
     fill->SetType(engine::Image::Type::Filled);
     fill->SetFillMethod(engine::Image::FillMethod::Horizontal);
     fill->SetFillAmount(0);

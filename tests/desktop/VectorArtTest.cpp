@@ -39,7 +39,7 @@ TEST(VectorArt, BrokenFilesNameTheFileAndTheProblem) {
         {R"({"size": [10, 10], "shapes": [{"ellipse": {"center": [5, 5], "radius": 2}, "fill": "orange"}]})",
          "is not a colour"},
         {R"({"size": [10, 10], "shapes": [{"name": "ear", "path": "L 1 1 L 2 2 Z"}]})", "\"ear\" path must start with M"},
-        {R"({"size": [10, 10], "shapes": [{"path": "M 1 1 L 2 2 Z"}]})", "no closed area"},
+        {R"({"size": [10, 10], "shapes": [{"path": "M 1 1 Z"}]})", "path has no line"},
         {R"({"size": [10, 10], "shapes": [{"polygon": [[0,0],[1,1],[0,1]], "fill": {"linear": {"from": [0,0], "to": [0,1]}, "stops": ["#fff"]}}]})",
          "two or more stops"},
         {R"({"size": [10, 10], "shapes": [{"shapes": [{"ellipse": {"center": [1, 1], "radius": -1}}]}]})",
@@ -101,6 +101,14 @@ TEST(VectorArt, GradientsTransformsAndHoles) {
     // A square turned by 45 degrees reaches further along the axes than the square itself.
     ExpectNear(image.At(95, 10), kDark);
     EXPECT_GT(image.At(86, 14).r, 0.8f);  // beside the turned square: the light sky
+}
+
+TEST(VectorArt, AnOpenPathsOutlineDoesNotReturnToItsStart) {
+    VectorArt art = ParseOk(R"({"size": [100, 100], "shapes": [
+        {"path": "M 10 50 L 50 90 L 90 50", "outline": {"color": "#402010", "width": 6}}]})");
+    auto image = ArtRasterizer::Rasterize(art, 100, 100);
+    ExpectNear(image.At(30, 30), kDark);   // on the line from (10, 50) up to (50, 90)
+    ExpectNear(image.At(50, 50), kClear);  // where a closing line would run
 }
 
 TEST(VectorArt, APartDrawsOnlyItsGroupInPlace) {

@@ -1,0 +1,356 @@
+#include "desktop/DesktopRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <tuple>
+
+#include "engine/camera/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticleSystemRenderer.h"
+#include "engine/render/SortingGroup.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/skeleton/SkeletonComponent.h"
+#include "engine/skeleton/SkeletonGraphic.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace desktop {
+namespace {
+
+using engine::Color;
+using engine::Vec2;
+using engine::Vec3;
+
+SDL_Color ToSdl(Color c) {
+    auto byte = [](float v) { return static_cast<Uint8>(engine::Mathf::Clamp01(v) * 255 + 0.5f); };
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// Art names a sprite by its texture name when it has one, else by its own name.
+std::string ArtPath(const engine::Sprite& sprite) { return sprite.textureName.empty() ? sprite.name : sprite.textureName; }
+
+SDL_Rect Intersect(SDL_Rect a, SDL_Rect b) {
+    SDL_Rect out;
+    if (!SDL_IntersectRect(&a, &b, &out)) out = {0, 0, 0, 0};
+    return out;
+}
+
+}  // namespace
+
+DesktopRenderer::DesktopRenderer(SDL_Renderer* renderer, ArtLibrary& art)
+    : renderer_(renderer), textures_(renderer, art), fonts_(renderer) {}
+
+int DesktopRenderer::SortingLayerRank(const std::string& name) {
+    if (name == "Background") return -1;
+    if (name == "Default") return 0;
+    if (name == "ForeGround") return 1;
+    return 2;
+}
+
+Color DesktopRenderer::PlaceholderColor(const std::string& name) {
+    // Light tints of the creature families: friendly, never alarming.
+    static const Color palette[] = {{1.00f, 0.78f, 0.55f, 1}, {1.00f, 0.70f, 0.77f, 1}, {1.00f, 0.90f, 0.55f, 1},
+                                    {0.70f, 0.88f, 0.72f, 1}, {0.66f, 0.80f, 1.00f, 1}, {0.80f, 0.72f, 0.92f, 1}};
+    return palette[std::hash<std::string>{}(name) % (sizeof palette / sizeof palette[0])];
+}
+
+Vec2 DesktopRenderer::Extent(const Corners& c) {
+    return {std::hypot(c[3].x - c[0].x, c[3].y - c[0].y), std::hypot(c[1].x - c[0].x, c[1].y - c[0].y)};
+}
+
+void DesktopRenderer::Flush() {
+    if (!indices_.empty()) {
+        SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                           static_cast<int>(indices_.size()));
+        ++drawnPieces_;
+    }
+    vertices_.clear();
+    indices_.clear();
+}
+
+void DesktopRenderer::SetClip(const SDL_Rect* clip) {
+    Flush();
+    SDL_RenderSetClipRect(renderer_, clip);
+}
+
+void DesktopRenderer::Quad(SDL_Texture* texture, const Corners& corners, const Corners& uv, Color color) {
+    if (color.a <= 0) return;
+    if (texture != batchTexture_) {
+        Flush();
+        batchTexture_ = texture;
+    }
+    int base = static_cast<int>(vertices_.size());
+    SDL_Color c = ToSdl(color);
+    for (int i = 0; i < 4; ++i)
+        vertices_.push_back(SDL_Vertex{{corners[i].x, corners[i].y}, c, {uv[i].x, uv[i].y}});
+    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+}
+
+void DesktopRenderer::ArtQuad(const std::string& path, const Corners& corners, Color color, engine::Rect uv, bool flipX,
+                              bool flipY) {
+    Vec2 shown = Extent(corners);
+    shown = {shown.x / std::max(uv.width, 1e-3f), shown.y / std::max(uv.height, 1e-3f)};
+    const TextureCache::Entry* entry = path.empty() ? nullptr : textures_.Art(path, shown);
+    if (!entry) {
+        color = Multiply(color, PlaceholderColor(path));
+        entry = textures_.Placeholder(color, shown);
+        color = {1, 1, 1, color.a};
+    }
+    // Texture v runs down; uv rects run up.
+    float u0 = uv.x, u1 = uv.x + uv.width, v0 = 1 - uv.y, v1 = 1 - (uv.y + uv.height);
+    if (flipX) std::swap(u0, u1);
+    if (flipY) std::swap(v0, v1);
+    Quad(entry ? entry->texture : nullptr, corners, {Vec2{u0, v0}, Vec2{u0, v1}, Vec2{u1, v1}, Vec2{u1, v0}}, color);
+}
+
+void DesktopRenderer::Draw(int width, int height) {
+    width_ = width;
+    height_ = height;
+    drawnPieces_ = 0;
+    batchTexture_ = nullptr;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (!engine::Engine::HasCurrent()) return;
+    for (engine::Camera* camera : engine::Camera::allCameras()) DrawCamera(*camera);
+
+    std::vector<engine::Canvas*> canvases;
+    for (engine::Canvas* canvas : engine::FindObjectsOfType<engine::Canvas>())
+        if (canvas->isActiveAndEnabled() && canvas->isRootCanvas()) canvases.push_back(canvas);
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](auto* a, auto* b) { return a->sortingOrder() < b->sortingOrder(); });
+    SDL_Rect screen{0, 0, width, height};
+    for (engine::Canvas* canvas : canvases) DrawCanvasTree(*canvas->gameObject(), screen, false);
+    Flush();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void DesktopRenderer::DrawCamera(engine::Camera& camera) {
+    Flush();
+    if (camera.clearFlags == engine::CameraClearFlags::SolidColor) {
+        SDL_Color c = ToSdl(camera.backgroundColor);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+        SDL_RenderFillRect(renderer_, nullptr);
+    }
+    struct Piece {
+        int layer, order, groupLayer, groupOrder, group, innerLayer, innerOrder;
+        size_t sequence;
+        engine::GameObject* object;
+        engine::Renderer* renderer;
+        engine::SkeletonComponent* skeleton;
+    };
+    std::vector<Piece> pieces;
+    const auto& objects = engine::Engine::Current().objects();
+    for (size_t i = 0; i < objects.size(); ++i) {
+        engine::GameObject* object = objects[i].get();
+        if (object->IsMarkedForDestroy() || !object->activeInHierarchy()) continue;
+        if (!(camera.cullingMask & (1 << (object->layer() & 31)))) continue;
+        for (auto& component : object->components()) {
+            auto* renderer = dynamic_cast<engine::Renderer*>(component.get());
+            auto* skeleton = dynamic_cast<engine::SkeletonComponent*>(component.get());
+            if (skeleton && (dynamic_cast<engine::SkeletonGraphic*>(skeleton) || !skeleton->isActiveAndEnabled()))
+                skeleton = nullptr;
+            if (renderer && (!renderer->isActiveAndEnabled() || !renderer->hasGeometry())) renderer = nullptr;
+            if (!renderer && !skeleton) continue;
+            // A skeleton sorts by the renderer on its object, when there is one.
+            engine::Renderer* sorting = renderer ? renderer : object->GetComponent<engine::Renderer>();
+            int layer = sorting ? SortingLayerRank(sorting->sortingLayerName()) : 0;
+            int order = sorting ? sorting->sortingOrder() : 0;
+            Piece piece{layer, order, layer, order, -1, 0, 0, pieces.size(), object, renderer, skeleton};
+            if (auto* group = object->GetComponentInParent<engine::SortingGroup>(); group && group->isActiveAndEnabled()) {
+                piece.groupLayer = SortingLayerRank(group->sortingLayerName());
+                piece.groupOrder = group->sortingOrder();
+                piece.group = group->gameObject()->GetInstanceID();
+                piece.innerLayer = layer;
+                piece.innerOrder = order;
+            }
+            pieces.push_back(piece);
+        }
+    }
+    std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) {
+        return std::tie(a.groupLayer, a.groupOrder, a.group, a.innerLayer, a.innerOrder, a.sequence) <
+               std::tie(b.groupLayer, b.groupOrder, b.group, b.innerLayer, b.innerOrder, b.sequence);
+    });
+    for (const Piece& piece : pieces) DrawWorldPiece(camera, *piece.object, piece.renderer, piece.skeleton);
+}
+
+void DesktopRenderer::DrawWorldPiece(engine::Camera& camera, engine::GameObject& object, engine::Renderer* renderer,
+                                     engine::SkeletonComponent* skeleton) {
+    engine::Transform* transform = object.transform();
+    auto project = [&](Vec3 local) { return ToScreen(camera.WorldToScreenPoint(transform->TransformPoint(local))); };
+    if (skeleton) {
+        DrawSkeleton(*skeleton, &camera);
+        return;
+    }
+    if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(renderer)) {
+        Vec2 size = sprite->size();
+        Vec2 pivot = sprite->sprite()->pivot;
+        float x0 = -pivot.x * size.x, y0 = -pivot.y * size.y;
+        Corners corners{project({x0, y0, 0}), project({x0, y0 + size.y, 0}), project({x0 + size.x, y0 + size.y, 0}),
+                        project({x0 + size.x, y0, 0})};
+        ArtQuad(ArtPath(*sprite->sprite()), corners, sprite->color(), {0, 0, 1, 1}, sprite->flipX(), sprite->flipY());
+    } else if (dynamic_cast<engine::MeshRenderer*>(renderer)) {
+        auto* filter = object.GetComponent<engine::MeshFilter>();
+        const engine::Mesh* mesh = filter ? filter->sharedMesh().get() : nullptr;
+        if (!mesh) return;
+        Flush();
+        Color tint = renderer->sharedMaterial() ? renderer->sharedMaterial()->color() : Color::white();
+        SDL_Color c = ToSdl(tint);
+        std::vector<SDL_Vertex> vertices;
+        for (size_t i = 0; i < mesh->vertices().size(); ++i) {
+            Vec2 p = project(mesh->vertices()[i]);
+            Vec2 uv = i < mesh->uv().size() ? mesh->uv()[i] : Vec2{};
+            vertices.push_back({{p.x, p.y}, c, {uv.x, 1 - uv.y}});
+        }
+        const std::vector<int>& triangles = mesh->triangles();
+        SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), triangles.data(),
+                           static_cast<int>(triangles.size()));
+        ++drawnPieces_;
+    } else if (dynamic_cast<engine::ParticleSystemRenderer*>(renderer)) {
+        auto* system = object.GetComponent<engine::ParticleSystem>();
+        if (!system) return;
+        // The engine keeps no particles, only the emitter's state: show a gentle ring of soft
+        // sparkles that drift with the system's time, so an effect is seen where it plays.
+        float radius = std::max(0.1f, system->shape().radius);
+        float t = system->time();
+        Color color = system->main().startColor;
+        for (int i = 0; i < 10; ++i) {
+            float angle = i * 2.399963f + t * 0.8f;
+            float phase = std::fmod(t * 0.7f + i * 0.37f, 1.0f);
+            float r = radius * (0.3f + 0.7f * phase);
+            float s = radius * 0.18f * (1 - phase * 0.5f);
+            Vec3 c{std::cos(angle) * r, std::sin(angle) * r, 0};
+            Corners corners{project(c + Vec3{-s, -s, 0}), project(c + Vec3{-s, s, 0}), project(c + Vec3{s, s, 0}),
+                            project(c + Vec3{s, -s, 0})};
+            ArtQuad("effects/sparkle", corners, {color.r, color.g, color.b, color.a * (1 - phase)});
+        }
+    }
+}
+
+void DesktopRenderer::DrawSkeleton(engine::SkeletonComponent& component, const engine::Camera* camera) {
+    engine::Skeleton* skeleton = component.skeleton();
+    if (!skeleton) return;
+    for (const engine::Slot& slot : skeleton->slots()) {
+        const engine::Attachment* attachment = slot.attachment();
+        if (!attachment) continue;
+        const std::string& path = attachment->path.empty() ? attachment->name : attachment->path;
+        Vec2 size{100, 100}, pivot{0.5f, 0.5f};
+        if (auto found = textures_.ArtInfo(path)) size = found->size, pivot = found->pivot;
+        float rad = attachment->rotation * 3.14159265f / 180.0f, cs = std::cos(rad), sn = std::sin(rad);
+        auto corner = [&](float fx, float fy) {
+            // Art pixels -> skeleton units (100 px a unit), about the art's pivot.
+            Vec2 p{(fx - pivot.x) * size.x / 100.0f, (fy - pivot.y) * size.y / 100.0f};
+            Vec2 inBone{attachment->x + p.x * cs - p.y * sn, attachment->y + p.x * sn + p.y * cs};
+            Vec3 world = component.SkeletonToWorld(slot.bone().LocalToWorld(inBone));
+            return ToScreen(camera ? camera->WorldToScreenPoint(world) : world);
+        };
+        ArtQuad(path, {corner(0, 0), corner(0, 1), corner(1, 1), corner(1, 0)}, Color::white());
+    }
+}
+
+void DesktopRenderer::DrawCanvasTree(engine::GameObject& object, SDL_Rect clip, bool clipped) {
+    if (!object.activeInHierarchy() || object.IsMarkedForDestroy()) return;
+    const SDL_Rect parentClip = clip;
+    const bool parentClipped = clipped;
+    bool masks = false;
+    if (auto* mask = object.GetComponent<engine::RectMask2D>(); mask && mask->isActiveAndEnabled()) {
+        if (auto* rect = object.GetComponent<engine::RectTransform>()) {
+            auto c = rect->GetWorldCorners();
+            float x0 = std::min(c[0].x, c[2].x), x1 = std::max(c[0].x, c[2].x);
+            float y0 = std::min(c[0].y, c[2].y), y1 = std::max(c[0].y, c[2].y);
+            SDL_Rect own{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(height_ - y1)),
+                         static_cast<int>(std::ceil(x1 - x0)), static_cast<int>(std::ceil(y1 - y0))};
+            clip = Intersect(clip, own);
+            clipped = masks = true;
+            SetClip(&clip);
+        }
+    }
+    for (auto& component : object.components()) {
+        auto* behaviour = dynamic_cast<engine::Behaviour*>(component.get());
+        if (!behaviour || !behaviour->enabled()) continue;
+        if (auto* image = dynamic_cast<engine::Image*>(behaviour)) DrawImage(*image);
+        else if (auto* raw = dynamic_cast<engine::RawImage*>(behaviour)) DrawRawImage(*raw);
+        else if (auto* text = dynamic_cast<engine::Text*>(behaviour)) DrawText(*text);
+        else if (auto* skeleton = dynamic_cast<engine::SkeletonGraphic*>(behaviour)) DrawSkeleton(*skeleton, nullptr);
+    }
+    for (engine::Transform* child : object.transform()->children()) DrawCanvasTree(*child->gameObject(), clip, clipped);
+    if (masks) SetClip(parentClipped ? &parentClip : nullptr);
+}
+
+void DesktopRenderer::DrawImage(engine::Image& image) {
+    engine::RectTransform* rect = image.rectTransform();
+    if (!rect) return;
+    engine::Rect local = image.filledRect();
+    if (local.width <= 0 || local.height <= 0) return;
+    engine::Transform* t = image.transform();
+    auto at = [&](float x, float y) { return ToScreen(t->TransformPoint({x, y, 0})); };
+    Corners corners{at(local.xMin(), local.yMin()), at(local.xMin(), local.yMax()), at(local.xMax(), local.yMax()),
+                    at(local.xMax(), local.yMin())};
+    Color color = image.drawnColor();
+    if (!image.sprite()) {
+        Quad(nullptr, corners, {}, color);
+        return;
+    }
+    engine::Rect whole = rect->rect();
+    engine::Rect uv{whole.width > 0 ? (local.x - whole.x) / whole.width : 0, whole.height > 0 ? (local.y - whole.y) / whole.height : 0,
+                    whole.width > 0 ? local.width / whole.width : 1, whole.height > 0 ? local.height / whole.height : 1};
+    ArtQuad(ArtPath(*image.sprite()), corners, color, uv);
+}
+
+void DesktopRenderer::DrawRawImage(engine::RawImage& image) {
+    engine::RectTransform* rect = image.rectTransform();
+    if (!rect) return;
+    auto c = rect->GetWorldCorners();
+    Corners corners{ToScreen(c[0]), ToScreen(c[1]), ToScreen(c[2]), ToScreen(c[3])};
+    // Engine textures carry no pixels yet: show the soft shape named after the texture.
+    std::string name = image.texture() ? image.texture()->name() : std::string();
+    ArtQuad(name, corners, image.drawnColor(), image.uvRect());
+}
+
+void DesktopRenderer::DrawText(engine::Text& text) {
+    engine::RectTransform* rect = text.rectTransform();
+    if (!rect || text.text().empty()) return;
+    Color color = text.drawnColor();
+    if (color.a <= 0) return;
+    engine::Rect local = rect->rect();
+    auto c = rect->GetWorldCorners();
+    float scale = local.height > 0 ? std::hypot(c[1].x - c[0].x, c[1].y - c[0].y) / local.height : 1;
+    if (scale <= 0) return;
+    std::vector<std::string> lines = text.lines();
+    float lineHeight = text.fontSize() * engine::Text::kLineHeight * text.lineSpacing() * scale;
+    int pixelSize = std::max(4, static_cast<int>(std::lround(text.fontSize() * scale)));
+    float blockHeight = lineHeight * static_cast<float>(lines.size());
+    float left = std::min(c[0].x, c[2].x), right = std::max(c[0].x, c[2].x);
+    float top = height_ - std::max(c[0].y, c[2].y), bottom = height_ - std::min(c[0].y, c[2].y);
+    float fx = engine::HorizontalFraction(text.alignment()), fy = engine::VerticalFractionFromTop(text.alignment());
+    float y = top + (bottom - top - blockHeight) * fy;
+    for (const std::string& line : lines) {
+        const FontLibrary::Label* label = fonts_.Render(line, pixelSize);
+        if (label) {
+            float w = static_cast<float>(label->width), h = static_cast<float>(label->height);
+            float x = left + (right - left - w) * fx;
+            float ly = y + (lineHeight - h) / 2;
+            Quad(label->texture, {Vec2{x, ly + h}, Vec2{x, ly}, Vec2{x + w, ly}, Vec2{x + w, ly + h}},
+                 {Vec2{0, 1}, Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}}, color);
+        }
+        y += lineHeight;
+    }
+}
+
+}  // namespace desktop

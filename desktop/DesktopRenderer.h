@@ -1,0 +1,82 @@
+#pragma once
+#include <SDL.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "desktop/ArtLibrary.h"
+#include "desktop/FontLibrary.h"
+#include "desktop/TextureCache.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class Camera;
+class GameObject;
+class Graphic;
+class Image;
+class RawImage;
+class Renderer;
+class SkeletonComponent;
+class Text;
+}  // namespace engine
+
+namespace desktop {
+
+/// Draws what the current engine holds into an SDL renderer, without changing any of it: each
+/// enabled camera by depth (its clear colour, then the sprites, meshes, particles and world
+/// skeletons on its layers, by sorting layer, order and sorting group), then the screen-space
+/// canvases by sort order, each in hierarchy order with its masks. Art comes by path from the
+/// art library; a piece without art is a soft shape of its bounds.
+class DesktopRenderer {
+public:
+    DesktopRenderer(SDL_Renderer* renderer, ArtLibrary& art);
+
+    /// Draws one frame over a target of `width` x `height` pixels (the Screen size).
+    void Draw(int width, int height);
+    /// Quads and triangle lists handed to SDL in the last frame.
+    int drawnPieces() const { return drawnPieces_; }
+    TextureCache& textures() { return textures_; }
+    FontLibrary& fonts() { return fonts_; }
+
+    /// Draw rank of a sorting layer name: "Background" < "Default" < "ForeGround" < others.
+    static int SortingLayerRank(const std::string& name);
+    /// The soft colour a piece without art is drawn in, picked from the palette by its name.
+    static engine::Color PlaceholderColor(const std::string& name);
+
+private:
+    using Corners = std::array<engine::Vec2, 4>;  // SDL pixels: bottom-left, top-left, top-right, bottom-right
+
+    void DrawCamera(engine::Camera& camera);
+    void DrawWorldPiece(engine::Camera& camera, engine::GameObject& object, engine::Renderer* renderer,
+                        engine::SkeletonComponent* skeleton);
+    void DrawCanvasTree(engine::GameObject& object, SDL_Rect clip, bool clipped);
+    void DrawImage(engine::Image& image);
+    void DrawRawImage(engine::RawImage& image);
+    void DrawText(engine::Text& text);
+    void DrawSkeleton(engine::SkeletonComponent& skeleton, const engine::Camera* camera);
+
+    /// A textured quad (texture may be null: a flat colour); uv per corner in the same order.
+    void Quad(SDL_Texture* texture, const Corners& corners, const Corners& uv, engine::Color color);
+    /// The art at `path` over `corners`, or its placeholder; `uvRect` crops it (0..1, y up).
+    void ArtQuad(const std::string& path, const Corners& corners, engine::Color color, engine::Rect uvRect = {0, 0, 1, 1},
+                 bool flipX = false, bool flipY = false);
+    void Flush();
+    void SetClip(const SDL_Rect* clip);
+
+    engine::Vec2 ToScreen(engine::Vec3 screenPixels) const { return {screenPixels.x, height_ - screenPixels.y}; }
+    static engine::Vec2 Extent(const Corners& corners);
+
+    SDL_Renderer* renderer_;
+    TextureCache textures_;
+    FontLibrary fonts_;
+    int width_ = 0;
+    int height_ = 0;
+    int drawnPieces_ = 0;
+    SDL_Texture* batchTexture_ = nullptr;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+};
+
+}  // namespace desktop
