@@ -98,7 +98,12 @@ void DesktopRenderer::Quad(SDL_Texture* texture, const Corners& corners, const C
     SDL_Color c = ToSdl(color);
     for (int i = 0; i < 4; ++i)
         vertices_.push_back(SDL_Vertex{{corners[i].x, corners[i].y}, c, {uv[i].x, uv[i].y}});
-    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+    // Four triangles about the centre: SDL 2.26's software renderer turns a quad of two triangles
+    // into a rectangle copy that mirrors flipped pictures, seams them and can read past the texture.
+    Vec2 mid{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+    Vec2 uvMid{(uv[0].x + uv[2].x) / 2, (uv[0].y + uv[2].y) / 2};
+    vertices_.push_back(SDL_Vertex{{mid.x, mid.y}, c, {uvMid.x, uvMid.y}});
+    for (int i : {0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4}) indices_.push_back(base + i);
 }
 
 void DesktopRenderer::ArtQuad(const std::string& path, const Corners& corners, Color color, engine::Rect uv, bool flipX,
