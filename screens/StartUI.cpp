@@ -117,10 +117,16 @@ void StartUI::FitBackground() {
     float spriteWidth = sprite->texture ? static_cast<float>(sprite->texture->width()) : sprite->rect.width;
     float spriteHeight = sprite->texture ? static_cast<float>(sprite->texture->height()) : sprite->rect.height;
     engine::Rect area = screen->rect();
+    fittedFor_ = area.size();
     if (spriteWidth <= 0 || spriteHeight <= 0 || area.width <= 0 || area.height <= 0) return;
     const float d = spriteWidth / spriteHeight;
     const float w = area.width, h = area.height;
     background->SetSizeDelta(w / h < d ? engine::Vec2{d * h, h} : engine::Vec2{w, w / d});
+}
+
+void StartUI::LateUpdate() {
+    engine::RectTransform* screen = canvas.get();
+    if (screen && screen->rect().size() != fittedFor_) FitBackground();
 }
 
 void StartUI::Play() {

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
 #include "foundation/sound/SoundItem.h"
@@ -54,8 +55,12 @@ public:
 
     void Awake() override;
     void Start() override;
+    /// Fits the background again when the screen's size has changed (the canvas is sized after
+    /// the first frame, and windows are resized).
+    void LateUpdate() override;
 
 private:
+    engine::Vec2 fittedFor_;
     bool isOpenField_ = false;
     bool isMovingField_ = false;
 };
