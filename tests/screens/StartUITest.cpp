@@ -137,8 +137,8 @@ TEST_F(StartScreenTest, TheBackgroundCoversTheScreenKeepingItsProportions) {
         Vec2 screenSize, expected;
     };
     for (const Case& c : {Case{{150, 100}, {200, 100}}, Case{{250, 100}, {250, 125}}}) {
-        canvas->SetSizeDelta(c.screenSize);
-        screen->FitBackground();
+        canvas->SetSizeDelta(c.screenSize);  // a resized screen is fitted again on the next frame
+        StepFrames(1);
         EXPECT_EQ(screen->backGround->sizeDelta(), c.expected);
     }
 }
