@@ -10,7 +10,7 @@
 #include "story/StoryTimeManager.h"
 
 using engine::Vec3;
-using Stage = TutorialManager::TutorialStageProgress;
+using Progress = TutorialManager::TutorialStageProgress;
 
 void TutorialManager::Awake() {
     if (Instance && !IsLive()) {
@@ -31,7 +31,7 @@ void TutorialManager::Awake() {
         platform::Log::Error(std::string("TutorialManager: the saved \"") + completedTutorialString +
                              "\" is not a whole number; the tutorial starts from the beginning");
     }
-    tutorialStage_ = static_cast<Stage>(saved);
+    tutorialStage_ = static_cast<Progress>(saved);
 }
 
 void TutorialManager::OnDestroy() {
@@ -41,7 +41,7 @@ void TutorialManager::OnDestroy() {
     Instance.reset();
 }
 
-void TutorialManager::SetCompletedTutorialStage(Stage completedStage) {
+void TutorialManager::SetCompletedTutorialStage(Progress completedStage) {
     if (static_cast<int>(completedStage) < static_cast<int>(tutorialStage_)) return;
     tutorialStage_ = completedStage;
     SavedData::SetInt(completedTutorialString, static_cast<int>(completedStage));
@@ -51,7 +51,7 @@ void TutorialManager::SetCompletedTutorialStage(Stage completedStage) {
 bool TutorialManager::TutorialStoryTime(const std::string& stKey) const { return stKey == firstStorySTKey.name; }
 
 void TutorialManager::OnStoryTimeFinished(const std::string& key) {
-    if (key == firstStorySTKey.name) SetCompletedTutorialStage(Stage::FirstStoryCompleted);
+    if (key == firstStorySTKey.name) SetCompletedTutorialStage(Progress::FirstStoryCompleted);
 }
 
 void TutorialManager::Show(engine::Ref<engine::Component>& handle, engine::Transform* from, Vec3 fromOffset,
@@ -84,7 +84,7 @@ void TutorialManager::ShowMinigameHint(engine::Transform* door) {
 
 void TutorialManager::ShowFirstEggHatchHint(engine::Transform* egg) {
     // Not before the intro currency is collected.
-    if (static_cast<int>(tutorialStage_) <= static_cast<int>(Stage::HatchFirstEgg)) return;
+    if (static_cast<int>(tutorialStage_) <= static_cast<int>(Progress::HatchFirstEgg)) return;
     Show(hatchFirstEggActionHint, egg, {0, 0, 0}, nullptr, {}, ActionHintMoveType::Stacionary, kHintWait,
          kEggPriority);
 }
