@@ -10,6 +10,7 @@
 #include "foundation/timer/Timer.h"
 #include "foundation/timer/TimerManager.h"
 #include "platform/Log.h"
+#include "creatures/registry/AnimalManager.h"
 #include "story/IStoryRequirementWorld.h"
 #include "story/StoryTimeManagerData.h"
 
@@ -53,22 +54,36 @@ void StoryTimeManager::Start() {
         engine::Destroy(gameObject());
         return;
     }
-    Initialize();
+    // Requirements read creature stages: wait for the creature registry when it is not up yet.
+    if (AnimalManager::Instance || !waitForAnimalManager)
+        Initialize();
+    else
+        animalManagerLoadToken_ = AnimalManager::OnAnimalManagerLoad.Add(this, [this] { Initialize(); });
 }
 
 void StoryTimeManager::Initialize() {
     if (initialized_) return;
     initialized_ = true;
+    if (animalManagerLoadToken_) AnimalManager::OnAnimalManagerLoad.Remove(animalManagerLoadToken_);
+    animalManagerLoadToken_ = 0;
     Instance = this;
     dataContainer = std::make_unique<SaveDataContainer<int>>(STORY_PLAYED_SAVED_DATA_STRING, kNotPlayed, '|', true, true);
     LoadStoryTimes();
+    unlockAnimalToken_ = AnimalManager::OnUnlockAnimal.Add(this, [this](const std::string& key) { AnimalUnlocked(key); });
+    animalStateToken_ = AnimalManager::OnAnimalStateChanged.Add(
+        this, [this](const std::string& key, AnimalManager::AnimalStage stage) {
+            AnimalStateChanged(key, static_cast<int>(stage));
+        });
     finishedToken_ = OnStoryTimeFinished.Add(this, [this](std::string key) { UnlockStoryBecauseOfStory(key); });
     OnStoryTimeManagerLoad.Invoke();
     LoadStoryTimes();
 }
 
 void StoryTimeManager::OnDestroy() {
+    if (animalManagerLoadToken_) AnimalManager::OnAnimalManagerLoad.Remove(animalManagerLoadToken_);
     if (!IsLive()) return;
+    AnimalManager::OnUnlockAnimal.Remove(unlockAnimalToken_);
+    AnimalManager::OnAnimalStateChanged.Remove(animalStateToken_);
     OnStoryTimeFinished.Remove(finishedToken_);
     Instance.reset();
 }
@@ -144,7 +159,8 @@ StoryTimeState StoryTimeManager::EvaluateAllRequirements(const std::vector<Story
                     left.push_back(&requirement);
                     break;
                 }
-                if (!world || world->GetAnimalStage(GetAnimalKey(requirement.value)) != GetAnimalStage(requirement.value))
+                if (static_cast<int>(AnimalManager::GetAnimalStage(GetAnimalKey(requirement.value))) !=
+                    GetAnimalStage(requirement.value))
                     return StoryTimeState::Locked;
                 used.push_back(requirement.value);
                 break;
@@ -171,8 +187,10 @@ StoryTimeState StoryTimeManager::EvaluateAllRequirements(const std::vector<Story
     for (const StoryTimeRequirement* requirement : left) {
         if (requirement->type != StoryTimeRequirementType::Animal) continue;
         const int stage = GetAnimalStage(requirement->value);
-        if (!world) return StoryTimeState::Locked;
-        const int available = stage == kBabyStage ? world->BabiesInNurseryBed() : world->AnimalCountOfStage(stage);
+        AnimalManager* animals = AnimalManager::Instance.get();
+        const int available =
+            stage == kBabyStage ? (world ? world->BabiesInNurseryBed() : 0)
+                                : (animals ? animals->AnimalCountOfStage(static_cast<AnimalManager::AnimalStage>(stage)) : 0);
         const auto sameStage = std::count_if(used.begin(), used.end(),
                                              [stage](const std::string& value) { return GetAnimalStage(value) == stage; });
         if (sameStage + 1 > available) return StoryTimeState::Locked;

@@ -64,6 +64,8 @@ public:
     void SetIsStoryTimePlaying(bool playing) { isStoryTimePlaying_ = playing; }
     /// While the opening animation of a story marker runs.
     bool isStoryTimeStarting = false;
+    /// Initialise only once the creature registry has loaded (scenes without one set it false).
+    bool waitForAnimalManager = true;
 
     // Story keys and numbers.
     /// The number a key begins with (its first two characters, else its first): 0 for none.
@@ -139,4 +141,7 @@ private:
     /// The pending re-evaluation of every story that has waited, in the order they first waited.
     std::vector<std::pair<std::string, engine::RoutineHandle>> lockedStWaitRoutines_;
     int finishedToken_ = 0;
+    int animalManagerLoadToken_ = 0;
+    int unlockAnimalToken_ = 0;
+    int animalStateToken_ = 0;
 };

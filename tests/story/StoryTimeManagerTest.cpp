@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "tests/foundation/save/SavedDataFixture.h"
+#include "creatures/registry/AnimalManagerData.h"
+#include "creatures/registry/AnimalManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "foundation/save/SavedData.h"
@@ -22,24 +24,22 @@ namespace {
 
 class FakeWorld : public IStoryRequirementWorld {
 public:
-    int GetAnimalStage(const std::string& key) override { return stages.count(key) ? stages[key] : 0; }
-    int AnimalCountOfStage(int stage) override {
-        int count = 0;
-        for (auto& [key, s] : stages) count += s == stage;
-        return count;
-    }
     int BabiesInNurseryBed() override { return babiesInBed; }
     bool IsItemActive(const std::string& tag) override { return items.count(tag) > 0; }
 
-    std::map<std::string, int> stages;
     int babiesInBed = 0;
     std::map<std::string, bool> items;
 };
+
+using Stage = AnimalManager::AnimalStage;
 
 class StoryTimeManagerTest : public SavedDataFixture {
 protected:
     StoryTimeManagerTest() {
         SavedData::Init();
+        AnimalManagerData::ResetForTests();
+        creatures = AnimalManagerData::Create({{"cat", AnimalData{}}, {"dog", AnimalData{}}, {"fox", AnimalData{}}});
+        animals = GameObject::Create("AnimalManager")->AddComponent<AnimalManager>();
         StoryTimeManagerData::ResetForTests();
         GameObject::Create("Timers")->AddComponent<TimerManager>();
         IStoryRequirementWorld::Current = &world;
@@ -48,6 +48,8 @@ protected:
         StoryTimeManager::OnStoryTimeFinished.Add([this](std::string key) { events.push_back("!" + key); });
     }
     ~StoryTimeManagerTest() override {
+        AnimalManager::Instance.reset();
+        AnimalManagerData::ResetForTests();
         IStoryRequirementWorld::Current = nullptr;
         StoryTimeManagerData::ResetForTests();
     }
@@ -74,6 +76,16 @@ protected:
         return StartManager();
     }
 
+    /// The creatures' stored stages, as the registry keeps them.
+    void SetStages(const std::map<std::string, Stage>& stages) {
+        for (const char* key : {"cat", "dog", "fox"}) {
+            auto found = stages.find(key);
+            animals->FakeUnlockAnimal(key, found == stages.end() ? Stage::Locked : found->second);
+        }
+    }
+
+    std::shared_ptr<AnimalManagerData> creatures;
+    AnimalManager* animals = nullptr;
     std::vector<StoryTimeManagerData::Entry> entries;
     std::shared_ptr<StoryTimeManagerData> catalogue;
     FakeWorld world;
@@ -186,29 +198,29 @@ TEST_F(StoryTimeManagerTest, TheSceneWaitLooksAgainOneSecondAfterTheTimeLeft) {
 TEST_F(StoryTimeManagerTest, CreatureRequirementsCountEachCreatureOnceAndAnyBabyCountsOnlyBabiesInTheBed) {
     struct Case {
         const char* name;
-        std::map<std::string, int> stages;
+        std::map<std::string, Stage> stages;
         int babiesInBed;
         std::vector<StoryTimeRequirement> requirements;
         StoryTimeState expected;
     };
     const std::vector<Case> cases{
-        {"one kid, two any kids", {{"cat", 3}}, 0, {{Type::Animal, "3any"}, {Type::Animal, "3any"}}, StoryTimeState::Locked},
-        {"two kids, two any kids", {{"cat", 3}, {"dog", 3}}, 0, {{Type::Animal, "3any"}, {Type::Animal, "3any"}},
+        {"one kid, two any kids", {{"cat", Stage::Kid}}, 0, {{Type::Animal, "3any"}, {Type::Animal, "3any"}}, StoryTimeState::Locked},
+        {"two kids, two any kids", {{"cat", Stage::Kid}, {"dog", Stage::Kid}}, 0, {{Type::Animal, "3any"}, {Type::Animal, "3any"}},
          StoryTimeState::Unlocked},
-        {"named kid uses the only kid", {{"cat", 3}}, 0, {{Type::Animal, "3any"}, {Type::Animal, "3cat"}},
+        {"named kid uses the only kid", {{"cat", Stage::Kid}}, 0, {{Type::Animal, "3any"}, {Type::Animal, "3cat"}},
          StoryTimeState::Locked},
-        {"named creature at another stage", {{"cat", 4}}, 0, {{Type::Animal, "3cat"}}, StoryTimeState::Locked},
-        {"baby outside the bed", {{"cat", 2}}, 0, {{Type::Animal, "2any"}}, StoryTimeState::Locked},
-        {"baby in the bed", {{"cat", 2}}, 1, {{Type::Animal, "2any"}}, StoryTimeState::Unlocked},
+        {"named creature at another stage", {{"cat", Stage::Adult}}, 0, {{Type::Animal, "3cat"}}, StoryTimeState::Locked},
+        {"baby outside the bed", {{"cat", Stage::Baby}}, 0, {{Type::Animal, "2any"}}, StoryTimeState::Locked},
+        {"baby in the bed", {{"cat", Stage::Baby}}, 1, {{Type::Animal, "2any"}}, StoryTimeState::Unlocked},
         {"item out", {}, 0, {{Type::Item, "Lamp"}}, StoryTimeState::Unlocked},
         {"item not out", {}, 0, {{Type::Item, "Piano"}}, StoryTimeState::Locked},
-        {"wait after the rest", {{"cat", 3}}, 0, {{Type::TimeOut, "30"}, {Type::Animal, "3cat"}}, StoryTimeState::TimeOut},
+        {"wait after the rest", {{"cat", Stage::Kid}}, 0, {{Type::TimeOut, "30"}, {Type::Animal, "3cat"}}, StoryTimeState::TimeOut},
     };
     Story("1Any", {});
     StoryTimeManager* stories = StartManager();
     world.items["Lamp"] = true;
     for (const Case& c : cases) {
-        world.stages = c.stages;
+        SetStages(c.stages);
         world.babiesInBed = c.babiesInBed;
         int timeOut = -1;
         EXPECT_EQ(stories->EvaluateAllRequirements(c.requirements, "", timeOut), c.expected) << c.name;
@@ -216,15 +228,14 @@ TEST_F(StoryTimeManagerTest, CreatureRequirementsCountEachCreatureOnceAndAnyBaby
 }
 
 TEST_F(StoryTimeManagerTest, GrowingCreaturesOpenAndLockTheStoriesThatNameThem) {
-    world.stages = {{"cat", 3}};
+    SetStages({{"cat", Stage::Kid}});
     Story("1KidCat", {{Type::Animal, "3cat"}});
     Story("2AnyKid", {{Type::Animal, "3any"}});
     Story("3AdultCat", {{Type::Animal, "4cat"}});
     StoryTimeManager* stories = StartManager();
     EXPECT_EQ(stories->ActiveStoryTimes, (Keys{"1KidCat", "2AnyKid"}));
 
-    world.stages = {{"cat", 4}};
-    stories->AnimalStateChanged("cat", 4);
+    animals->SetAnimalStage("cat", Stage::Adult);  // the registry reports the growth
     EXPECT_EQ(stories->ActiveStoryTimes, (Keys{"3AdultCat"}));
     EXPECT_EQ(stories->InactiveStoryTimes, (Keys{"1KidCat", "2AnyKid"}));
     EXPECT_EQ(log.Count("Setting story 2AnyKid as inactive cause of Animal growth"), 1);
@@ -256,4 +267,21 @@ TEST_F(StoryTimeManagerTest, MarkersShownAreRememberedAndSplitTheActiveStories) 
     stories->StoryTimeGotShown("START");  // no story number: nothing saved, logged
     EXPECT_EQ(SavedData::GetString("Story_Played", ""), "0|2|0");
     EXPECT_TRUE(log.HasContaining("has no story number"));
+}
+
+TEST_F(StoryTimeManagerTest, TheManagerWaitsForTheCreatureRegistryAndFollowsItsUnlocks) {
+    DestroyImmediate(animals->gameObject());
+    AnimalManager::Instance.reset();
+    Story("1Egg", {{Type::Animal, "1dog"}});
+    catalogue = StoryTimeManagerData::Create(entries);
+    auto* stories = GameObject::Create("StoryTime")->AddComponent<StoryTimeManager>();
+    stories->manager = catalogue;
+    StepFrames(1);
+    EXPECT_FALSE(StoryTimeManager::Instance);  // no creature registry yet
+
+    animals = GameObject::Create("AnimalManager")->AddComponent<AnimalManager>();
+    ASSERT_EQ(StoryTimeManager::Instance.get(), stories);
+    EXPECT_EQ(stories->InactiveStoryTimes, (Keys{"1Egg"}));
+    animals->FakeUnlockAnimal("dog", Stage::Egg);
+    EXPECT_EQ(stories->ActiveStoryTimes, (Keys{"1Egg"}));
 }
