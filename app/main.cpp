@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "ads/AdServices.h"
 #include "app/SceneListSetup.h"
 #include "desktop/DesktopRunner.h"
 #include "desktop/ProgramQuit.h"
@@ -31,6 +32,7 @@ void PrintHelp() {
         "  --window WxH        window size in pixels (default 1280x720)\n"
         "  --headless          no window, sound or input, even where a display is there\n"
         "  --screenshot FILE   write the last frame as a PNG (drawn offscreen when headless)\n"
+        "  --test-ads          serve every interstitial and rewarded video from the on-screen test ads\n"
         "  --help              show this text\n"
         "\n"
         "Headless, without --frames or --seconds it runs 10 seconds of game time; in a window it\n"
@@ -88,6 +90,8 @@ int ParseOptions(int argc, char** argv, Options& options) {
             }
         } else if (arg == "--data-dir") {
             dataDir = value("--data-dir");
+        } else if (arg == "--test-ads") {
+            Plumora::AdServices::test_ads_requested = true;
         } else if (arg == "--window") {
             if (!ParseSize(value("--window"), options.width, options.height)) {
                 std::fprintf(stderr, "fluffins: --window takes a size like 1280x720\n");

@@ -1,5 +1,6 @@
 #include "kit/IntroSceneKit.h"
 
+#include "ads/plumads/PlumAds.h"
 #include "engine/core/GameObject.h"
 #include "kit/AnalyticsWrapper.h"
 #include "kit/FirebaseWrapper.h"
@@ -19,6 +20,8 @@ void BuildKitStartup() {
     kit->AddComponent<SingularWrapper>();
     kit->AddComponent<AnalyticsWrapper>();
     kit->AddComponent<PlumIntroAnalyticsTracker>();
+    // The maker's ad SDK calls back to this object by its name.
+    kit->AddComponent<Ads::PlumAds>();
     engine::GameObject::Create(Plumora::AD_OVERLAY_NAME, kit->transform());
 }
 
