@@ -38,6 +38,8 @@ protected:
     void SetUp() override {
         ActiveAreaConfinerController::boxedItems = &items;
         story = GameObject::Create("Story")->AddComponent<StoryTimeManager>();
+        // Live without loading its stories (it waits for the creature registry, which is absent).
+        StoryTimeManager::Instance = story;
         GameObject* o = GameObject::Create("Active Area");
         polygon = o->AddComponent<PolygonCollider2D>();
         active = o->AddComponent<ActiveAreaConfinerController>();
