@@ -71,6 +71,7 @@ void CameraController::Awake() {
 }
 
 void CameraController::Start() {
+    if (Instance.get() != this) return;  // a duplicate on its way out
     currentOffset_ = {};
     CameraBrain* b = brain_.get();
     if (b) {
@@ -91,6 +92,7 @@ void CameraController::Start() {
 }
 
 void CameraController::LateUpdate() {
+    if (Instance.get() != this) return;
     Camera* main = Camera::main();
     if (main && std::fabs(main->aspect() - cachedAspect_) > ASPECT_RATIO_FLOAT_TOLERANCE) {
         ResizeCameras();
