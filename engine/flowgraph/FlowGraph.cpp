@@ -121,6 +121,11 @@ void FlowGraph::StartFlow(const ControlOutput* output) {
         }
         try {
             at = input->operation ? input->operation(flow) : nullptr;
+            if (at && input->continuation == FlowContinuation::Later) {
+                // The load check relies on waiting inputs never going on at once.
+                Report(input->unit, "waiting input \"" + input->key + "\" went on in the entering flow; the flow ended.");
+                return;
+            }
         } catch (const std::exception& e) {
             Report(input->unit, std::string("failed at input \"") + input->key + "\": " + e.what() + "; its flow ended.");
             return;

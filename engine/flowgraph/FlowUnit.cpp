@@ -30,6 +30,10 @@ ControlOutput* FlowUnit::FindControlOutput(const std::string& key) const { retur
 ValueInput* FlowUnit::FindValueInput(const std::string& key) const { return FindByKey(valueInputs_, key); }
 ValueOutput* FlowUnit::FindValueOutput(const std::string& key) const { return FindByKey(valueOutputs_, key); }
 
+std::weak_ptr<FlowGraph> FlowUnit::GraphLife() const {
+    return graph_ ? graph_->weak_from_this() : std::weak_ptr<FlowGraph>();
+}
+
 bool FlowUnit::HasValidConnection(const ControlOutput* output) const {
     return graph_ && graph_->HasValidConnection(output);
 }

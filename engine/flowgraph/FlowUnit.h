@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,6 +55,17 @@ public:
     /// Whether the output leads to a unit in this unit's graph instance.
     bool HasValidConnection(const ControlOutput* output) const;
 
+    /// A callback for a service that runs `call` only while this unit's graph instance lives: a
+    /// story may end, and its units go, before a sound or a move calls back.
+    ///   service.Start(WhileGraphLives([this] { OnActionComplete(); }));
+    ///   service.Report(WhileGraphLives<float>([this](float p) { OnProgress(p); }));
+    template <class... Args, class F>
+    std::function<void(Args...)> WhileGraphLives(F call) const {
+        return [life = GraphLife(), call = std::move(call)](Args... args) {
+            if (auto alive = life.lock()) call(args...);
+        };
+    }
+
 protected:
     // The node-definition hook. Keys are unique within each of the four kinds.
     ControlInput* ControlInputPort(const std::string& key, std::function<const ControlOutput*(Flow&)> operation,
@@ -66,6 +78,8 @@ protected:
 
 private:
     friend class FlowGraph;
+    std::weak_ptr<FlowGraph> GraphLife() const;
+
     friend class FlowGraphDefinition;
 
     std::string id_;
