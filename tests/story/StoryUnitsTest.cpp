@@ -300,3 +300,26 @@ TEST_F(StoryUnitsTest, ACallbackAfterTheStoryGraphIsGoneDoesNothing) {
     StepSeconds(1);
     EXPECT_TRUE(trace.empty());
 }
+
+TEST_F(StoryUnitsTest, ATransitionStartedDuringACoverWaitsForItInsteadOfStartingAnother) {
+    auto* transitions = GameObject::Create("Transitions")->AddComponent<SceneTransitionManager>();
+    int covers = 0;
+    transitions->OnSceneTransitionStateChanged.Add([&](TransitionState s) {
+        if (s == TransitionState::AnimateOutStart) ++covers;
+    });
+    transitions->AnimateTransition(true, nullptr);
+    ASSERT_EQ(transitions->State(), TransitionState::AnimateOutStart);
+    Run(R"({
+        "units": [{"id": "start", "type": "Start"}, {"id": "cover", "type": "TransitionStoryTimeUnit"},
+                  {"id": "ready", "type": "Start"},
+                  {"id": "black", "type": "Test.Trace", "values": {"Text": "black"}},
+                  {"id": "done", "type": "Test.Trace", "values": {"Text": "done"}}],
+        "control": [{"from": "start", "output": "trigger", "to": "cover", "input": "Start"},
+                    {"from": "ready", "output": "trigger", "to": "cover", "input": "Continue"},
+                    {"from": "cover", "output": "OnBlack", "to": "black", "input": "In"},
+                    {"from": "cover", "output": "OnComplete", "to": "done", "input": "In"}]})");
+    EXPECT_TRUE(trace.empty());
+    ASSERT_TRUE(StepUntil([] { return trace.size() == 2; }, 600)) << log.Dump();
+    EXPECT_EQ(trace, (std::vector<std::string>{"black", "done"}));
+    EXPECT_EQ(covers, 1);
+}

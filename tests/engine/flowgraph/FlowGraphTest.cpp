@@ -104,7 +104,22 @@ public:
     ValueInput* number = nullptr;
 };
 
+/// A waiting unit whose service calls back before it returns (a missing clip, a zero move).
+class CallsBackAtOnceUnit : public FlowUnit {
+public:
+    void Definition() override {
+        ControlInputPort("In", [this](Flow& flow) -> const ControlOutput* {
+            trace.push_back("again");
+            flow.graphHandle().StartFlow(out);
+            return nullptr;
+        }, FlowContinuation::Later);
+        out = ControlOutputPort("Out");
+    }
+    ControlOutput* out = nullptr;
+};
+
 const bool registered = [] {
+    FlowUnitTypes().Register<CallsBackAtOnceUnit>("Test.AtOnce");
     FlowUnitTypes().Register<RecordUnit>("Test.Record");
     FlowUnitTypes().Register<SetUnit>("Test.Set");
     FlowUnitTypes().Register<WaitUnit>("Test.Wait");
@@ -289,3 +304,19 @@ TEST_F(FlowGraphTest, BadGraphsAreRefusedNamingTheFileAndTheNode) {
         << log.Dump();
 }
 
+
+TEST_F(FlowGraphTest, ALoopOfCallbacksThatNeverWaitIsCutOffWithAnError) {
+    auto graph = Make(R"({
+        "units": [{"id": "start", "type": "Start"}, {"id": "spin", "type": "Test.AtOnce"}],
+        "control": [{"from": "start", "output": "trigger", "to": "spin", "input": "In"},
+                    {"from": "spin", "output": "Out", "to": "spin", "input": "In"}]})");
+    ASSERT_TRUE(graph);
+    graph->Start();
+    EXPECT_EQ(trace.size(), static_cast<std::size_t>(FlowGraph::kMaxNestedFlows));
+    EXPECT_EQ(log.CountContaining("unit 'spin' (Test.AtOnce): too many flows started inside one another"), 1)
+        << log.Dump();
+    // The graph still works afterwards.
+    trace.clear();
+    graph->Start();
+    EXPECT_EQ(trace.size(), static_cast<std::size_t>(FlowGraph::kMaxNestedFlows));
+}
