@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/flowgraph/FlowUnit.h"
@@ -35,6 +36,22 @@ public:
 private:
     std::string name_;
     std::string type_;
+};
+
+/// "MakeList": settings {"type": T, "count": n}; value inputs "0".."n-1" of T, value output
+/// "list" (list<T>) with the inputs' values in order.
+class MakeListUnit : public FlowUnit {
+public:
+    static constexpr int kMaxCount = 64;
+
+    bool Configure(const FlowUnitSetup& setup, std::string& error) override;
+    void Definition() override;
+    ValueOutput* list = nullptr;
+
+private:
+    std::string type_;
+    int count_ = 0;
+    std::vector<ValueInput*> items_;
 };
 
 void RegisterBuiltInFlowUnits(TypeRegistry<FlowUnit>& registry);

@@ -48,7 +48,8 @@ struct FlowConnectionSpec {
 /// inputs (literals of the port's type: numbers, booleans, strings, [x, y, z], arrays for lists,
 /// null for the empty value); "settings" are read by the unit before it declares its ports.
 /// Built-in units: "Start" (control output "trigger"), "CustomEvent" (settings {"event": name},
-/// control output "trigger") and "GetVariable" (settings {"name": variable}, value output "value").
+/// control output "trigger"), "GetVariable" (settings {"name": variable}, value output "value") and
+/// "MakeList" (settings {"type": T, "count": n}, value inputs "0".."n-1", value output "list").
 /// A control output leads to one input; a value input is fed by one output.
 /// Every member but "units" may be left out.
 ///

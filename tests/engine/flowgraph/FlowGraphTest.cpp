@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Engine.h"
 #include "engine/flowgraph/Flow.h"
+#include "engine/flowgraph/FlowBuiltInUnits.h"
 #include "engine/flowgraph/FlowGraph.h"
 #include "engine/flowgraph/FlowGraphAsset.h"
 #include "engine/flowgraph/FlowMachine.h"
@@ -230,6 +232,30 @@ TEST_F(FlowGraphTest, VariablesCustomEventsAndAThrowingUnitEndingOnlyItsFlow) {
     graph->TriggerCustomEvent("SomethingElse");
     graph->TriggerCustomEvent("SkipStoryTime");
     EXPECT_EQ(trace, (std::vector<std::string>{"hi", "skipped"}));
+}
+
+TEST_F(FlowGraphTest, AListGathersVariablesInOrderAndDropsGoneObjects) {
+    auto graph = Make(R"({
+        "variables": [{"name": "Kid", "type": "Test.Object"}, {"name": "Baby", "type": "Test.Object"}],
+        "units": [{"id": "kid", "type": "GetVariable", "settings": {"name": "Kid"}},
+                  {"id": "baby", "type": "GetVariable", "settings": {"name": "Baby"}},
+                  {"id": "list", "type": "MakeList", "settings": {"type": "Test.Object", "count": 3}}],
+        "value": [{"from": "baby", "output": "value", "to": "list", "input": "0"},
+                  {"from": "kid", "output": "value", "to": "list", "input": "2"}]})");
+    ASSERT_TRUE(graph);
+    GameObject* kid = GameObject::Create("kid");
+    GameObject* baby = GameObject::Create("baby");
+    graph->FindVariable("Kid")->value = FlowValue(kid);
+    graph->FindVariable("Baby")->value = FlowValue(baby);
+    auto* list = dynamic_cast<MakeListUnit*>(graph->FindUnit("list"));
+    Flow flow(graph);
+    FlowValue value = list->list->getter(flow);
+    EXPECT_EQ(value.AsList().size(), 3u) << "unconnected items are empty values";
+    EXPECT_EQ(value.AsObjectList<GameObject>(), (std::vector<GameObject*>{baby, kid}));
+    DestroyImmediate(baby);
+    EXPECT_EQ(list->list->getter(flow).AsObjectList<GameObject>(), (std::vector<GameObject*>{kid}));
+    EXPECT_EQ(FlowGraphAsset::FromText("Story Flows/Bad", R"({"units": [{"id": "l", "type": "MakeList",
+        "settings": {"type": "Test.Object", "count": 1000}}]})"), nullptr);
 }
 
 TEST_F(FlowGraphTest, TheMachineStartsItsGraphWhenItsObjectIsActivated) {
