@@ -33,10 +33,13 @@ std::pair<int, int> TextureCache::DrawSize(engine::Vec2 natural, engine::Vec2 sh
             std::max(1, static_cast<int>(std::ceil(natural.y * scale)))};
 }
 
-TextureCache::Entry TextureCache::Upload(const PixelImage& image) {
-    Entry entry{nullptr, image.width, image.height};
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width,
-                                                              image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+TextureCache::Entry TextureCache::Upload(const engine::PixelImage& image) {
+    Entry entry{nullptr, image.width(), image.height()};
+    if (image.empty()) return entry;
+    // SDL wants the top row first; engine images keep the bottom row first.
+    platform::PngImage rows = image.ToPngImage();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rows.rgba.data(), rows.width, rows.height, 32,
+                                                              rows.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         platform::Log::Error(std::string("Desktop: a picture cannot be prepared: ") + SDL_GetError());
         return entry;
@@ -81,7 +84,7 @@ const TextureCache::Entry* TextureCache::Placeholder(engine::Color color, engine
     return it->second.texture ? &it->second : nullptr;
 }
 
-const TextureCache::Entry* TextureCache::Pixels(const std::string& key, long long version, const PixelImage& image) {
+const TextureCache::Entry* TextureCache::Pixels(const std::string& key, long long version, const engine::PixelImage& image) {
     auto it = pixels_.find(key);
     if (it != pixels_.end() && it->second.first == version) return it->second.second.texture ? &it->second.second : nullptr;
     if (it != pixels_.end()) {

@@ -34,8 +34,8 @@ public:
     const Entry* Art(const std::string& path, engine::Vec2 shownPixels);
     /// A soft rounded shape of `color` shown `shownPixels` large (pieces without art).
     const Entry* Placeholder(engine::Color color, engine::Vec2 shownPixels);
-    /// A texture made from RGBA rows (top first), kept under `key` until the key's version changes.
-    const Entry* Pixels(const std::string& key, long long version, const PixelImage& image);
+    /// A texture of `image`'s pixels, kept under `key` until the key's version changes.
+    const Entry* Pixels(const std::string& key, long long version, const engine::PixelImage& image);
     /// Size steps per doubling (4 by default). Renderers that sample without smoothing (SDL's
     /// software one) look better with finer steps: less shrinking between texture and screen.
     void SetStepsPerDoubling(int steps) { steps_ = steps < 1 ? 1 : steps; }
@@ -50,7 +50,7 @@ public:
                                         int maxSide = 2048);
 
 private:
-    Entry Upload(const PixelImage& image);
+    Entry Upload(const engine::PixelImage& image);
 
     SDL_Renderer* renderer_;
     ArtLibrary& art_;

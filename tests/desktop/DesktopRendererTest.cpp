@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "tests/desktop/TopRows.h"
 #include "desktop/DesktopRunner.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
@@ -40,14 +41,14 @@ protected:
         camera->backgroundColor = kBackground;
     }
 
-    desktop::PixelImage Picture() {
+    engine::PixelImage Picture() {
         StepFrames(1);
         runner->Draw();
         return runner->Capture();
     }
     // A world point's pixel.
-    static Color AtWorld(const desktop::PixelImage& image, float x, float y) {
-        return image.At(static_cast<int>((x + 5) * 20), static_cast<int>((5 - y) * 20));
+    static Color AtWorld(const engine::PixelImage& image, float x, float y) {
+        return testsupport::FromTop(image, static_cast<int>((x + 5) * 20), static_cast<int>((5 - y) * 20));
     }
 
     // A sprite whose art is plain white (the loader bar's fill), so the tint is what shows.
@@ -137,13 +138,13 @@ TEST_F(DesktopRenderer, CanvasImagesFillAndMasksClip) {
 
     auto image = Picture();
     // Rows from the top: the canvas centre is (100, 100).
-    EXPECT_EQ(HueOf(image.At(30, 40)), Hue::Green);       // the first quarter of the bar
-    EXPECT_EQ(HueOf(image.At(100, 40)), Hue::Background);  // past the fill
-    EXPECT_EQ(HueOf(image.At(100, 140)), Hue::Blue);       // inside the mask
-    EXPECT_EQ(HueOf(image.At(100, 170)), Hue::Background);  // the big image, clipped away
+    EXPECT_EQ(HueOf(testsupport::FromTop(image, 30, 40)), Hue::Green);       // the first quarter of the bar
+    EXPECT_EQ(HueOf(testsupport::FromTop(image, 100, 40)), Hue::Background);  // past the fill
+    EXPECT_EQ(HueOf(testsupport::FromTop(image, 100, 140)), Hue::Blue);       // inside the mask
+    EXPECT_EQ(HueOf(testsupport::FromTop(image, 100, 170)), Hue::Background);  // the big image, clipped away
     int redText = 0;
     for (int x = 60; x < 140; ++x)
-        for (int y = 85; y < 115; ++y) redText += HueOf(image.At(x, y)) == Hue::Red;
+        for (int y = 85; y < 115; ++y) redText += HueOf(testsupport::FromTop(image, x, y)) == Hue::Red;
     EXPECT_GT(redText, 30) << "the label drew no letters";
 }
 
