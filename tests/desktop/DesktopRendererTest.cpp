@@ -7,11 +7,14 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/SortingGroup.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -206,6 +209,62 @@ TEST_F(DesktopRenderer, ArtKeepsItsOrientationThroughFlipsAndTurns) {
     EXPECT_EQ(HueOf(AtWorld(image, 2.5f, -3.3f)), Hue::Green);  // the band at the bottom
     engine::Resources::SetContentRoot(contentRoot);
     std::filesystem::remove_all(folder);
+}
+
+// Engine textures show their own pixels (bottom row first, as the engine keeps them), as of
+// their last Apply; a sprite's rect picks its part of the texture.
+TEST_F(DesktopRenderer, SpritesShowTheirTexturesPixelsAfterEachApply) {
+    auto texture = std::make_shared<engine::Texture2D>("checker", 4, 2);
+    texture->SetFilterMode(engine::FilterMode::Point);
+    const Color red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1};
+    for (int x = 0; x < 4; ++x) {
+        texture->SetPixel(x, 0, x < 2 ? red : green);  // bottom row
+        texture->SetPixel(x, 1, blue);
+    }
+    texture->Apply();
+    auto place = [&](const std::string& name, Vec2 at, engine::Rect rect) {
+        GameObject* object = GameObject::Create(name);
+        object->transform()->SetPosition({at.x, at.y, 0});
+        object->transform()->SetLocalScale({100, 100, 1});  // one texel a world unit
+        object->AddComponent<engine::SpriteRenderer>()->SetSprite(engine::Sprite::Create(name, texture, rect));
+    };
+    place("whole", {-2, 2}, {0, 0, 4, 2});
+    place("right half of the bottom row", {2, -2}, {2, 0, 2, 1});
+    auto image = Picture();
+    EXPECT_EQ(HueOf(AtWorld(image, -3.5f, 1.5f)), Hue::Red);
+    EXPECT_EQ(HueOf(AtWorld(image, -0.5f, 1.5f)), Hue::Green);
+    EXPECT_EQ(HueOf(AtWorld(image, -2, 2.5f)), Hue::Blue);
+    EXPECT_EQ(HueOf(AtWorld(image, 1.5f, -2)), Hue::Green);
+    EXPECT_EQ(HueOf(AtWorld(image, 2.5f, -2)), Hue::Green);
+    EXPECT_EQ(HueOf(AtWorld(image, 2, -1)), Hue::Background);
+
+    texture->SetPixel(0, 0, blue);
+    image = Picture();
+    EXPECT_EQ(HueOf(AtWorld(image, -3.5f, 1.5f)), Hue::Red) << "not applied yet";
+    texture->Apply();
+    image = Picture();
+    EXPECT_EQ(HueOf(AtWorld(image, -3.5f, 1.5f)), Hue::Blue);
+    EXPECT_EQ(HueOf(AtWorld(image, -2.5f, 1.5f)), Hue::Red);
+}
+
+// A raw image of a render target shows what was last drawn into it.
+TEST_F(DesktopRenderer, RawImagesShowRenderTargets) {
+    GameObject* canvasObject = GameObject::Create("Canvas");
+    engine::RectTransform::Ensure(canvasObject);
+    canvasObject->AddComponent<engine::Canvas>();
+    GameObject* object = GameObject::Create("drawing", canvasObject->transform());
+    engine::RectTransform::Ensure(object)->SetSizeDelta({100, 100});
+    auto target = std::make_shared<engine::RenderTexture>("drawing", 8, 8);
+    target->Clear({0, 1, 0, 1});
+    object->AddComponent<engine::RawImage>()->SetTexture(target);
+    auto image = Picture();
+    EXPECT_EQ(HueOf(testsupport::FromTop(image, 100, 100)), Hue::Green);
+    EXPECT_EQ(HueOf(testsupport::FromTop(image, 10, 10)), Hue::Background);
+    target->pixels().FillRect({0, 4, 8, 4}, engine::Color32{255, 0, 0, 255});  // the top half
+    target->MarkChanged();
+    image = Picture();
+    EXPECT_EQ(HueOf(testsupport::FromTop(image, 100, 70)), Hue::Red);
+    EXPECT_EQ(HueOf(testsupport::FromTop(image, 100, 130)), Hue::Green);
 }
 
 TEST(DesktopRunner, WithoutADisplayItSaysSoAndGivesNoWindow) {
