@@ -249,7 +249,9 @@ void DesktopRenderer::Draw(int width, int height) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     if (!engine::Engine::HasCurrent()) return;
-    for (engine::Camera* camera : engine::Camera::allCameras()) DrawCamera(*camera);
+    // A camera with a target texture draws into it (Camera::Render), not onto the screen.
+    for (engine::Camera* camera : engine::Camera::allCameras())
+        if (!camera->targetTexture) DrawCamera(*camera);
 
     std::vector<engine::Canvas*> canvases;
     for (engine::Canvas* canvas : engine::FindObjectsOfType<engine::Canvas>())
@@ -263,11 +265,15 @@ void DesktopRenderer::Draw(int width, int height) {
 }
 
 void DesktopRenderer::DrawCamera(engine::Camera& camera) {
-    Flush();
+    // Each camera draws only into its viewport rectangle (SDL rows run down).
+    const engine::RectInt area = camera.pixelRectInt();
+    if (area.width <= 0 || area.height <= 0) return;
+    const SDL_Rect viewport{area.x, height_ - area.y - area.height, area.width, area.height};
+    SetClip(&viewport);
     if (camera.clearFlags == engine::CameraClearFlags::SolidColor) {
         SDL_Color c = ToSdl(camera.backgroundColor);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
-        SDL_RenderFillRect(renderer_, nullptr);
+        SDL_RenderFillRect(renderer_, &viewport);
     }
     struct Piece {
         int layer, order, groupLayer, groupOrder, group, innerLayer, innerOrder;
@@ -309,6 +315,7 @@ void DesktopRenderer::DrawCamera(engine::Camera& camera) {
                std::tie(b.groupLayer, b.groupOrder, b.group, b.innerLayer, b.innerOrder, b.sequence);
     });
     for (const Piece& piece : pieces) DrawWorldPiece(camera, *piece.object, piece.renderer, piece.skeleton);
+    SetClip(nullptr);
 }
 
 void DesktopRenderer::DrawWorldPiece(engine::Camera& camera, engine::GameObject& object, engine::Renderer* renderer,

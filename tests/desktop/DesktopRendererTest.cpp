@@ -211,6 +211,32 @@ TEST_F(DesktopRenderer, ArtKeepsItsOrientationThroughFlipsAndTurns) {
     std::filesystem::remove_all(folder);
 }
 
+// Each camera draws into its viewport rectangle only, with its own clear colour, by depth.
+TEST_F(DesktopRenderer, CamerasDrawIntoTheirViewportRectangles) {
+    engine::Camera* left = engine::Camera::main();
+    left->rect = {0, 0, 0.5f, 1};
+    GameObject* rightObject = GameObject::Create("Right Camera");
+    rightObject->transform()->SetPosition({0, 0, -10});
+    auto* right = rightObject->AddComponent<engine::Camera>();
+    right->orthographicSize = 5;
+    right->depth = 1;
+    right->rect = {0.5f, 0, 0.5f, 1};
+    right->backgroundColor = {0, 0, 1, 1};
+    Square("red", {0, 0}, {1, 0, 0, 1}, "Default", 0);
+    auto image = Picture();
+    EXPECT_EQ(HueOf(testsupport::FromTop(image, 50, 100)), Hue::Red);   // the left view's centre
+    EXPECT_EQ(HueOf(testsupport::FromTop(image, 150, 100)), Hue::Red);  // the right one's
+    EXPECT_EQ(HueOf(testsupport::FromTop(image, 75, 100)), Hue::Background);
+    EXPECT_EQ(HueOf(testsupport::FromTop(image, 125, 100)), Hue::Blue);
+    EXPECT_EQ(HueOf(testsupport::FromTop(image, 190, 10)), Hue::Blue);
+    EXPECT_EQ(HueOf(testsupport::FromTop(image, 10, 190)), Hue::Background);
+    // Half as wide, the same height: a world unit is still 20 pixels each way.
+    EXPECT_EQ(HueOf(testsupport::FromTop(image, 58, 100)), Hue::Red);
+    EXPECT_EQ(HueOf(testsupport::FromTop(image, 62, 100)), Hue::Background);
+    EXPECT_EQ(HueOf(testsupport::FromTop(image, 50, 106)), Hue::Red);  // the art keeps a thin clear margin
+    EXPECT_EQ(HueOf(testsupport::FromTop(image, 50, 112)), Hue::Background);
+}
+
 // Engine textures show their own pixels (bottom row first, as the engine keeps them), as of
 // their last Apply; a sprite's rect picks its part of the texture.
 TEST_F(DesktopRenderer, SpritesShowTheirTexturesPixelsAfterEachApply) {
