@@ -165,7 +165,8 @@ bool DesktopRenderer::CopyRectangle(SDL_Texture* texture, int tw, int th, const 
     if (uv[3].x < uv[0].x) flip ^= SDL_FLIP_HORIZONTAL;
     if (uv[1].y > uv[0].y) flip ^= SDL_FLIP_VERTICAL;
     if (mirrored) flip ^= SDL_FLIP_VERTICAL;
-    SDL_Rect src{static_cast<int>(std::floor(u0 * tw)), static_cast<int>(std::floor(v0 * th)),
+    // A hair of slack: a third of three texels must start at texel 2, not 1.999.
+    SDL_Rect src{static_cast<int>(std::floor(u0 * tw + 1e-3f)), static_cast<int>(std::floor(v0 * th + 1e-3f)),
                  std::max(1, static_cast<int>(std::lround((u1 - u0) * tw))), std::max(1, static_cast<int>(std::lround((v1 - v0) * th)))};
     Vec2 centre = (c[0] + c[2]) * 0.5f;
     SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
@@ -506,12 +507,22 @@ void DesktopRenderer::DrawText(engine::Text& text) {
     float top = height_ - std::max(c[0].y, c[2].y), bottom = height_ - std::min(c[0].y, c[2].y);
     float fx = engine::HorizontalFraction(text.alignment()), fy = engine::VerticalFractionFromTop(text.alignment());
     float y = top + (bottom - top - blockHeight) * fy;
+    // The rim is at least a pixel, so a thin outline still shows on a small screen.
+    const int outline = text.outlineWidth() > 0 ? std::max(1, static_cast<int>(std::lround(text.outlineWidth() * scale))) : 0;
+    Color rim = text.outlineColor();
+    rim.a *= color.a;
     for (const std::string& line : lines) {
         const FontLibrary::Label* label = fonts_.Render(line, pixelSize);
         if (label) {
             float w = static_cast<float>(label->width), h = static_cast<float>(label->height);
             float x = left + (right - left - w) * fx;
             float ly = y + (lineHeight - h) / 2;
+            if (const FontLibrary::Label* grown = outline > 0 ? fonts_.Render(line, pixelSize, outline) : nullptr) {
+                float gw = static_cast<float>(grown->width), gh = static_cast<float>(grown->height);
+                float gx = x - (gw - w) / 2, gy = ly - (gh - h) / 2;
+                Quad(grown->texture, {Vec2{gx, gy + gh}, Vec2{gx, gy}, Vec2{gx + gw, gy}, Vec2{gx + gw, gy + gh}},
+                     {Vec2{0, 1}, Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}}, rim);
+            }
             Quad(label->texture, {Vec2{x, ly + h}, Vec2{x, ly}, Vec2{x + w, ly}, Vec2{x + w, ly + h}},
                  {Vec2{0, 1}, Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}}, color);
         }

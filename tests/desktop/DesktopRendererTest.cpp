@@ -237,6 +237,89 @@ TEST_F(DesktopRenderer, CamerasDrawIntoTheirViewportRectangles) {
     EXPECT_EQ(HueOf(testsupport::FromTop(image, 50, 112)), Hue::Background);
 }
 
+// Nine-slice: the one-texel border of a 3 × 3 texture (red corners, green edges, blue middle)
+// keeps its size while the piece stretches; stretched plainly, a corner texel would span a third.
+TEST_F(DesktopRenderer, SlicedSpritesAndImagesKeepTheirBorders) {
+    auto texture = std::make_shared<engine::Texture2D>("frame", 3, 3);
+    texture->SetFilterMode(engine::FilterMode::Point);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x) {
+            const int edges = (x != 1) + (y != 1);
+            texture->SetPixel(x, y, edges == 2 ? Color{1, 0, 0, 1} : edges == 1 ? Color{0, 1, 0, 1} : Color{0, 0, 1, 1});
+        }
+    texture->Apply();
+    auto sprite = engine::Sprite::Create("frame", texture, {0, 0, 3, 3}, {0.5f, 0.5f}, 1);  // a texel a unit
+    sprite->border = {1, 1, 1, 1};
+    GameObject* object = GameObject::Create("sliced");
+    object->transform()->SetPosition({0, 2.5f, 0});
+    auto* renderer = object->AddComponent<engine::SpriteRenderer>();
+    renderer->SetSprite(sprite);
+    renderer->SetDrawMode(engine::SpriteDrawMode::Sliced);
+    renderer->SetSize({9, 3});  // x from -4.5 to 4.5, y from 1 to 4
+
+    GameObject* canvasObject = GameObject::Create("Canvas");
+    engine::RectTransform::Ensure(canvasObject);
+    canvasObject->AddComponent<engine::Canvas>();
+    GameObject* panel = GameObject::Create("panel", canvasObject->transform());
+    auto* panelRect = engine::RectTransform::Ensure(panel);
+    panelRect->SetSizeDelta({180, 60});
+    panelRect->SetAnchoredPosition({0, -50});  // x 10..190, rows 120..180 from the top
+    auto* image = panel->AddComponent<engine::Image>();
+    auto uiSprite = engine::Sprite::Create("frame", texture, {0, 0, 3, 3}, {0.5f, 0.5f}, 5);  // 20 canvas units a texel
+    uiSprite->border = {1, 1, 1, 1};
+    image->SetSprite(uiSprite);
+    image->SetType(engine::Image::Type::Sliced);
+
+    auto picture = Picture();
+    EXPECT_EQ(HueOf(AtWorld(picture, -4, 1.5f)), Hue::Red);     // corner: one unit
+    EXPECT_EQ(HueOf(AtWorld(picture, -2.5f, 1.5f)), Hue::Green);  // bottom edge, stretched along
+    EXPECT_EQ(HueOf(AtWorld(picture, 4, 3.5f)), Hue::Red);
+    EXPECT_EQ(HueOf(AtWorld(picture, 0, 2.5f)), Hue::Blue);
+    EXPECT_EQ(HueOf(AtWorld(picture, -4, 2.5f)), Hue::Green);     // left edge
+    EXPECT_EQ(HueOf(testsupport::FromTop(picture, 20, 170)), Hue::Red);
+    EXPECT_EQ(HueOf(testsupport::FromTop(picture, 50, 170)), Hue::Green);
+    EXPECT_EQ(HueOf(testsupport::FromTop(picture, 100, 150)), Hue::Blue);
+    EXPECT_EQ(HueOf(testsupport::FromTop(picture, 180, 130)), Hue::Red);
+
+    // Narrower than its borders, the borders share the space.
+    renderer->SetSize({1, 3});
+    picture = Picture();
+    EXPECT_EQ(HueOf(AtWorld(picture, -0.25f, 1.5f)), Hue::Red);
+    EXPECT_EQ(HueOf(AtWorld(picture, 0.25f, 1.5f)), Hue::Red);
+    EXPECT_EQ(HueOf(AtWorld(picture, 0.75f, 1.5f)), Hue::Background);
+}
+
+// A text outline is a dark rim around the letters; without one, no dark pixels appear.
+TEST_F(DesktopRenderer, OutlinedTextsHaveADarkRim) {
+    GameObject* canvasObject = GameObject::Create("Canvas");
+    engine::RectTransform::Ensure(canvasObject);
+    canvasObject->AddComponent<engine::Canvas>();
+    GameObject* label = GameObject::Create("count", canvasObject->transform());
+    engine::RectTransform::Ensure(label)->SetSizeDelta({200, 100});
+    auto* text = label->AddComponent<engine::Text>();
+    text->SetText("42");
+    text->SetFontSize(60);
+    text->SetColor({1, 1, 1, 1});
+    text->SetAlignment(engine::TextAnchor::MiddleCenter);
+    auto count = [&](const engine::PixelImage& image) {
+        int dark = 0, light = 0;
+        for (int y = 50; y < 150; ++y)
+            for (int x = 0; x < 200; ++x) {
+                Color c = testsupport::FromTop(image, x, y);
+                dark += c.r + c.g + c.b < 0.3f;
+                light += c.r + c.g + c.b > 2.7f;
+            }
+        return std::pair{dark, light};
+    };
+    auto [plainDark, plainLight] = count(Picture());
+    EXPECT_EQ(plainDark, 0);
+    EXPECT_GT(plainLight, 200);
+    text->SetOutline({0, 0, 0, 1}, 4);
+    auto [dark, light] = count(Picture());
+    EXPECT_GT(dark, plainLight / 2);       // a rim all round
+    EXPECT_GT(light, plainLight * 8 / 10);  // the letters still on top
+}
+
 // Engine textures show their own pixels (bottom row first, as the engine keeps them), as of
 // their last Apply; a sprite's rect picks its part of the texture.
 TEST_F(DesktopRenderer, SpritesShowTheirTexturesPixelsAfterEachApply) {
