@@ -130,7 +130,8 @@ TEST_F(DesktopWindow, PlaysTheIntroAndLoaderAndUncoversTheStartScene) {
         EXPECT_GT(filled.g, filled.r + 0.2f) << "fill at " << amount << ": " << Describe(filled);
     }
     if (amount < 0.9f) {
-        Color empty = At(bar, Centre(barRect, amount + (1 - amount) * 0.5f, 0.3f));
+        // Right of the centred percentage label and its rim.
+        Color empty = At(bar, Centre(barRect, amount + (1 - amount) * 0.75f, 0.3f));
         EXPECT_GT(empty.b, empty.g) << "track beyond " << amount << ": " << Describe(empty);
     }
     Color above = At(bar, Centre(barRect, 0.5f, 2.0f));
