@@ -67,6 +67,14 @@ protected:
         return renderer;
     }
 
+    // A screen-space canvas over the whole picture, its centre at (100, 100).
+    static GameObject* MakeCanvas() {
+        GameObject* canvas = GameObject::Create("Canvas");
+        engine::RectTransform::Ensure(canvas);
+        canvas->AddComponent<engine::Canvas>();
+        return canvas;
+    }
+
     static constexpr Color kBackground{0.2f, 0.2f, 0.2f, 1};
     std::unique_ptr<desktop::DesktopRunner> runner;
 };
@@ -113,9 +121,7 @@ TEST_F(DesktopRenderer, TransformsScaleAndRotateSprites) {
 }
 
 TEST_F(DesktopRenderer, CanvasImagesFillAndMasksClip) {
-    GameObject* canvasObject = GameObject::Create("Canvas");
-    engine::RectTransform::Ensure(canvasObject);
-    canvasObject->AddComponent<engine::Canvas>();
+    GameObject* canvasObject = MakeCanvas();
     auto rect = [](const std::string& name, engine::Transform* parent, Vec2 size, Vec2 position) {
         GameObject* object = GameObject::Create(name, parent);
         auto* r = engine::RectTransform::Ensure(object);
@@ -257,9 +263,7 @@ TEST_F(DesktopRenderer, SlicedSpritesAndImagesKeepTheirBorders) {
     renderer->SetDrawMode(engine::SpriteDrawMode::Sliced);
     renderer->SetSize({9, 3});  // x from -4.5 to 4.5, y from 1 to 4
 
-    GameObject* canvasObject = GameObject::Create("Canvas");
-    engine::RectTransform::Ensure(canvasObject);
-    canvasObject->AddComponent<engine::Canvas>();
+    GameObject* canvasObject = MakeCanvas();
     GameObject* panel = GameObject::Create("panel", canvasObject->transform());
     auto* panelRect = engine::RectTransform::Ensure(panel);
     panelRect->SetSizeDelta({180, 60});
@@ -291,9 +295,7 @@ TEST_F(DesktopRenderer, SlicedSpritesAndImagesKeepTheirBorders) {
 
 // A text outline is a dark rim around the letters; without one, no dark pixels appear.
 TEST_F(DesktopRenderer, OutlinedTextsHaveADarkRim) {
-    GameObject* canvasObject = GameObject::Create("Canvas");
-    engine::RectTransform::Ensure(canvasObject);
-    canvasObject->AddComponent<engine::Canvas>();
+    GameObject* canvasObject = MakeCanvas();
     GameObject* label = GameObject::Create("count", canvasObject->transform());
     engine::RectTransform::Ensure(label)->SetSizeDelta({200, 100});
     auto* text = label->AddComponent<engine::Text>();
@@ -358,9 +360,7 @@ TEST_F(DesktopRenderer, SpritesShowTheirTexturesPixelsAfterEachApply) {
 
 // A raw image of a render target shows what was last drawn into it.
 TEST_F(DesktopRenderer, RawImagesShowRenderTargets) {
-    GameObject* canvasObject = GameObject::Create("Canvas");
-    engine::RectTransform::Ensure(canvasObject);
-    canvasObject->AddComponent<engine::Canvas>();
+    GameObject* canvasObject = MakeCanvas();
     GameObject* object = GameObject::Create("drawing", canvasObject->transform());
     engine::RectTransform::Ensure(object)->SetSizeDelta({100, 100});
     auto target = std::make_shared<engine::RenderTexture>("drawing", 8, 8);
