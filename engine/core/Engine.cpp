@@ -737,6 +737,8 @@ void Engine::SendApplicationQuit() {
         if (b && b->enableCalled_) CallGuarded(b, "OnApplicationQuit", [b] { b->OnApplicationQuit(); });
     }
     applicationQuitting.Invoke();
+    // The program ends after this: lines that background work queued must still reach the log.
+    platform::Log::DeliverPending();
 }
 
 }  // namespace engine

@@ -32,13 +32,14 @@ double ToSavedDouble(float value) {
     return result;
 }
 
-/// A volume that can be applied: NaN is refused (logged), anything else is kept within 0..1.
+/// A volume that can be applied: NaN is refused (logged); below 0 is 0, which has no decibels of
+/// its own; above 1 is a gain and kept.
 bool CheckVolume(float& volume, const char* operation) {
     if (std::isnan(volume)) {
         platform::Log::Error(std::string("SoundManager.") + operation + ": the volume is not a number; it is ignored");
         return false;
     }
-    volume = std::fmin(1.0f, std::fmax(0.0f, volume));
+    volume = std::fmax(0.0f, volume);
     return true;
 }
 
@@ -79,11 +80,7 @@ void SoundManager::OnDestroy() {
 void SoundManager::FillUnsetFields() {
     if (!engine::Resources::Load<engine::AudioMixer>(std::string(engine::AudioMixer::RESOURCE_FOLDER) + "Main"))
         engine::SoundManifest::Register();
-    if (!manager) {
-        manager = SoundManagerData::Instance() ? std::static_pointer_cast<SoundManagerData>(
-                                                     SoundManagerData::Instance()->shared_from_this())
-                                               : SoundManagerData::Load(SoundManagerData::DEFAULT_PATH);
-    }
+    if (!manager) manager = SoundManagerData::LiveOrLoad(SoundManagerData::DEFAULT_PATH);
     if (!mainMixer) mainMixer = engine::AudioMixer::Load("Main");
     if (!storyTimeMixer) storyTimeMixer = engine::AudioMixer::Load("StoryTime");
     if (!audioPrefab.build) audioPrefab = SoundObject::MakeTemplate();
