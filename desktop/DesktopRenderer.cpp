@@ -126,6 +126,10 @@ void DesktopRenderer::Quad(SDL_Texture* texture, const Corners& inCorners, const
             corners = {Vec2{nx0, ny1}, Vec2{nx0, ny0}, Vec2{nx1, ny0}, Vec2{nx1, ny1}};
             uv = {Vec2{nu0, nv1}, Vec2{nu0, nv0}, Vec2{nu1, nv0}, Vec2{nu1, nv1}};
         }
+        // Edges on whole pixels: pieces that meet at a fraction of a pixel (the cover's borders
+        // and its logo) then share the edge exactly, with no hairline of what is behind.
+        for (Vec2& corner : corners) corner = {std::round(corner.x), std::round(corner.y)};
+        if (corners[0].x == corners[3].x || corners[0].y == corners[1].y) return;
     }
     if (texture != batchTexture_) {
         Flush();
