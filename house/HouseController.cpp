@@ -176,3 +176,26 @@ bool HouseController::IsMilkMachineUnlocked() const {
     }
     return machine->gameObject()->activeInHierarchy();
 }
+
+void HouseController::ForgetCollectable(const std::shared_ptr<CollectibleData>& record) {
+    auto same = [&](const FloorThing& thing) { return thing.record == record; };
+    std::erase_if(collectibleRewards, same);
+    std::erase_if(foodItems, same);
+}
+
+void HouseController::UpdateCollectablesData() {
+    for (std::vector<FloorThing>* list : {&collectibleRewards, &foodItems})
+        for (FloorThing& thing : *list)
+            if (thing.object && thing.record) thing.record->position = thing.object->transform()->position();
+}
+
+void HouseController::CheckForIntroCurrency() {
+    if (!collectibleRewards.empty()) return;
+    OnIntroCurrencyPickedUp.Invoke();
+    CompleteTutorialStage(2);
+    if (ItemManager* registry = ItemManager::Instance.get()) registry->RefreshActiveBoxes();
+}
+
+void HouseController::CompleteTutorialStage(int stage) {
+    if (ItemManager::TutorialStage() < stage) SavedData::SetInt("Completed_Tutorial", stage);
+}

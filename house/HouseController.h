@@ -11,6 +11,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Resources.h"
 #include "foundation/currency/CurrencyItem.h"
+#include "house/CollectibleData.h"
 #include "items/registry/HouseItemData.h"
 
 namespace engine {
@@ -64,6 +65,17 @@ public:
     std::optional<engine::Template> itemBoxPrefab;
     std::vector<std::shared_ptr<engine::Sprite>> itemBoxSprites;
 
+    /// A pickup or food on the floor with its saved record.
+    struct FloorThing {
+        engine::Ref<engine::GameObject> object;
+        std::shared_ptr<CollectibleData> record;
+    };
+    /// Currency pickups and food on the floor.
+    std::vector<FloorThing> collectibleRewards;
+    std::vector<FloorThing> foodItems;
+    /// Raised whenever the last currency pickup on the floor is gone.
+    static inline engine::Event<> OnIntroCurrencyPickedUp{true};
+
     std::vector<engine::Ref<GrownAnimal>> draggedAnimals;
     bool isFluffinBeingDragged = false;
     bool isKidBeingDragged = false;
@@ -102,6 +114,15 @@ public:
 
     /// A new box from the box template with the type's picture (picture 0 beyond the list).
     ItemBox* SpawnItemBox(BoxType variant);
+
+    /// Drops the record's pickup or food from the floor lists.
+    void ForgetCollectable(const std::shared_ptr<CollectibleData>& record);
+    /// Copies the live positions of pickups and food into their records.
+    void UpdateCollectablesData();
+    /// When no pickup is left: the intro currency counts as collected.
+    void CheckForIntroCurrency();
+    /// Raises the saved tutorial stage to `stage` (never lowers it).
+    static void CompleteTutorialStage(int stage);
 
     bool IsFirstTimePlaying() const;
     /// Whether the milk machine is registered and its object is active.
