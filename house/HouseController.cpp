@@ -4,7 +4,15 @@
 #include <cmath>
 #include <limits>
 
+#include "creatures/Baby.h"
+#include "creatures/CreatureRig.h"
+#include "creatures/Egg.h"
+#include "creatures/registry/AnimalManagerData.h"
 #include "engine/camera/Camera.h"
+#include "engine/core/Layers.h"
+#include "engine/physics/Physics.h"
+#include "house/HouseManager.h"
+#include "items/nursery/NurseryBed.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
@@ -21,11 +29,125 @@
 
 void HouseController::Awake() {
     Instance = this;
+    OnLoadAnimal.Add(this, &HouseController::OnLoadAnimalHouse);
     CollectRooms();
 }
 
 void HouseController::OnDestroy() {
+    OnLoadAnimal.Remove(this, &HouseController::OnLoadAnimalHouse);
     if (Instance.get() == this) Instance.reset();
+}
+
+void HouseController::Start() {
+    startLog.clear();
+    // Floor pickups and food come back with their own objects; until they exist the records
+    // stay saved as they are.
+    startLog.push_back("collectables " + std::to_string(HouseManager::Instance ? HouseManager::Instance->collectablesData.size() : 0));
+    OnCollectiblesSpawned.Invoke();
+    LoadAnimals();
+    if (IsFirstTimePlaying()) PlayStartAnimation();
+    startLog.push_back("house loaded");
+    OnHouseControllerLoad.Invoke();
+    const int animalLayer = engine::Layers::NameToLayer("Animal");
+    if (animalLayer >= 0) engine::Physics::IgnoreLayerCollision(animalLayer, animalLayer, true);
+    if (ItemManager* registry = ItemManager::Instance.get()) registry->RefreshActiveBoxes();
+    RecalculateActiveArea();
+    CalculateHouseTotalAreaBounds();
+    startLog.push_back("areas");
+}
+
+void HouseController::LoadAnimals() {
+    AnimalManagerData* catalogue = AnimalManagerData::Instance();
+    if (!catalogue) return;
+    const bool firstPlay = IsFirstTimePlaying();
+    for (const auto& entry : catalogue->animalDict()) {
+        if (firstPlay && entry.Key == FirstAnimalKey) continue;
+        const AnimalManager::AnimalStage stage = AnimalManager::GetAnimalStage(entry.Key);
+        if (stage == AnimalManager::AnimalStage::Locked) continue;
+        startLog.push_back("load " + entry.Key + " " + AnimalManager::StageName(stage));
+        OnLoadAnimal.Invoke(entry.Key, stage);
+    }
+}
+
+void HouseController::OnLoadAnimalHouse(const std::string& animalKey, AnimalManager::AnimalStage stage) {
+    OnSpawnAnimal.Invoke(animalKey, stage);
+}
+
+void HouseController::PlayStartAnimation() {
+    platform::Log::Info("Playing start animation  house:" + gameObject()->name());
+    startLog.push_back("intro");
+    if (AnimalManager* animals = AnimalManager::Instance.get())
+        animals->UnlockAnimal(FirstAnimalKey, AnimalManager::AnimalStage::Egg);
+    DeleteAllCollectables();
+    engine::GameObject* object = GetAnimalObject(FirstAnimalKey);
+    if (Egg* egg = object ? object->GetComponent<Egg>() : nullptr) {
+        const bool opened = egg->OpenHatchingScreen(true);
+        startLog.push_back(std::string("hatching window ") + (opened ? "open" : "refused"));
+    }
+}
+
+void HouseController::DeleteAllCollectables() {
+    HouseManager* records = HouseManager::Instance.get();
+    for (const FloorThing& thing : collectibleRewards) {
+        if (thing.object) engine::Destroy(thing.object.get());
+        if (records) std::erase(records->collectablesData, thing.record);
+    }
+    collectibleRewards.clear();
+    // Eaten or destroyed food stays listed and counts as absent.
+    for (const FloorThing& thing : foodItems) {
+        if (thing.object) engine::Destroy(thing.object.get());
+        if (records) std::erase(records->collectablesData, thing.record);
+    }
+    if (records) records->SaveCollectableItems();
+}
+
+engine::GameObject* HouseController::BuildCreature(const std::string& animalKey, AnimalManager::AnimalStage stage,
+                                                   engine::Vec3 position) {
+    if (creatureBuilder) return creatureBuilder(animalKey, stage, position);
+    const CreatureRig* rig = CreatureRig::Get();
+    return rig ? rig->Build(animalKey, stage, position) : nullptr;
+}
+
+Egg* HouseController::SpawnEgg(const std::string& animalKey, engine::Vec3 position) {
+    engine::GameObject* object = BuildCreature(animalKey, AnimalManager::AnimalStage::Egg, {0, 0, 0});
+    if (!object) return nullptr;
+    Egg* egg = object->GetComponent<Egg>();
+    if (!egg) egg = object->AddComponent<Egg>();
+    ChangeAnimalObject(animalKey, object, true);
+    object->SetName(animalKey + "_EGG");
+    object->transform()->SetPosition(position);
+    egg->Init(animalKey);
+    return egg;
+}
+
+Baby* HouseController::SpawnBaby(const std::string& animalKey, engine::Vec3 position) {
+    engine::GameObject* object = BuildCreature(animalKey, AnimalManager::AnimalStage::Baby, {0, 0, 0});
+    if (!object) return nullptr;
+    Baby* baby = object->GetComponent<Baby>();
+    if (!baby) baby = object->AddComponent<Baby>();
+    ChangeAnimalObject(animalKey, object, true);
+    object->SetName(animalKey + "_BABY");
+    object->transform()->SetPosition(position);
+    baby->Init(animalKey);
+    return baby;
+}
+
+Animal* HouseController::SpawnAnimal(const std::string& animalKey, AnimalManager::AnimalStage stage, engine::Vec3) {
+    auto* bed = dynamic_cast<NurseryBed*>(nurseryBed.get());
+    if ((stage == AnimalManager::AnimalStage::Egg || stage == AnimalManager::AnimalStage::Baby) && bed)
+        return bed->AddToSlotSpawnDebug(animalKey, true);
+    return nullptr;
+}
+
+void HouseController::ChangeAnimalObject(const std::string& animalKey, engine::GameObject* object, bool destroyExisting) {
+    engine::GameObject* old = GetAnimalObject(animalKey);
+    if (old && old != object && destroyExisting) {
+        if (auto* bed = dynamic_cast<NurseryBed*>(nurseryBed.get()))
+            for (GenericBabySlot& slot : bed->bedSlots)
+                if (slot.activeBabyAnimal && slot.activeBabyAnimal->gameObject() == old) slot.activeBabyAnimal = nullptr;
+        engine::Destroy(old);
+    }
+    animalObjects[animalKey] = object;
 }
 
 engine::GameObject* HouseController::GetAnimalObject(const std::string& animalKey) const {

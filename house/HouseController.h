@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Resources.h"
 #include "foundation/currency/CurrencyItem.h"
+#include "creatures/registry/AnimalManager.h"
 #include "house/CollectibleData.h"
 #include "items/registry/HouseItemData.h"
 
@@ -19,6 +21,10 @@ class Collider;
 class GameObject;
 class Sprite;
 }  // namespace engine
+class Animal;
+class BabyAnimal;
+class Egg;
+class Baby;
 class GrownAnimal;
 class ItemBase;
 class ItemBox;
@@ -43,6 +49,23 @@ public:
     static constexpr const char* FIRST_TIME_PLAYING_STRING = "FirstTimePlaying";
 
     static inline engine::Ref<HouseController> Instance;
+    /// The first creature, hatched in the intro.
+    static inline const std::string FirstAnimalKey = "cat";
+    static constexpr int ITEM_HINT_INITIAL_SPAWN_COUNT = 3;
+    static inline engine::Vec3 defaultAnimalSpawnPos{-48.56f, -0.812f * 0.36397025f, -2.22f};
+
+    /// Raised by LoadAnimals once per restored creature (the controller's own handler first).
+    static inline engine::Event<const std::string&, AnimalManager::AnimalStage> OnLoadAnimal{true};
+    /// Raised after every restored creature, whatever its stage.
+    static inline engine::Event<const std::string&, AnimalManager::AnimalStage> OnSpawnAnimal{true};
+    static inline engine::Event<> OnHouseControllerLoad{true};
+    static inline engine::Event<> OnCollectiblesSpawned{true};
+
+    /// Builds a creature object of a stage at a position (the scene's templates); the creature
+    /// rigs when unset.
+    std::function<engine::GameObject*(const std::string&, AnimalManager::AnimalStage, engine::Vec3)> creatureBuilder;
+    /// Where the first frame's steps are told, in order (kept for checks and the trace).
+    std::vector<std::string> startLog;
 
     /// The instance rule's multiplier (its last digit differs from the constant's).
     float Y_POS_MULTIPLIER = 0.36397025f;
@@ -124,14 +147,30 @@ public:
     /// Raises the saved tutorial stage to `stage` (never lowers it).
     static void CompleteTutorialStage(int stage);
 
+    Egg* SpawnEgg(const std::string& animalKey, engine::Vec3 position);
+    Baby* SpawnBaby(const std::string& animalKey, engine::Vec3 position);
+    /// Eggs and babies through the nursery bed; none for other stages here.
+    Animal* SpawnAnimal(const std::string& animalKey, AnimalManager::AnimalStage stage, engine::Vec3 position);
+    /// Stores the new object under the key, destroying the old one (and emptying its bed slot).
+    void ChangeAnimalObject(const std::string& animalKey, engine::GameObject* object, bool destroyExisting);
+    /// Restores every unlocked creature (the first one waits for the intro on the first play).
+    void LoadAnimals();
+    /// The first play: the first creature as an egg, straight into the hatching window, three bottles.
+    void PlayStartAnimation();
+    /// Every pickup and food on the floor goes, with its record.
+    void DeleteAllCollectables();
+
     bool IsFirstTimePlaying() const;
     /// Whether the milk machine is registered and its object is active.
     bool IsMilkMachineUnlocked() const;
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
 private:
+    void OnLoadAnimalHouse(const std::string& animalKey, AnimalManager::AnimalStage stage);
+    engine::GameObject* BuildCreature(const std::string& animalKey, AnimalManager::AnimalStage stage, engine::Vec3 position);
     /// Takes one box's bounds into [min, max].
     static void Widen(const engine::Bounds& bounds, float& min, float& max);
     void SetConfinerX(engine::Collider* confiner, float min, float max);
