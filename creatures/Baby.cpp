@@ -15,6 +15,7 @@
 #include "foundation/sound/SoundObject.h"
 #include "house/HouseController.h"
 #include "house/HouseManager.h"
+#include "items/food/Food.h"
 #include "items/registry/ItemManager.h"
 #include "kit/AnalyticsWrapper.h"
 #include "story/StoryTimeManager.h"
@@ -97,11 +98,12 @@ void Baby::NeedStep() {
     }
 }
 
-void Baby::StartEating(Food*) {
+void Baby::StartEating(Food* food) {
     state = State::Eating;
     StopSound(hungryLoopSoundObject);
     EndDialogNow();
     if (ItemManager::TutorialStage() <= 3) HouseController::CompleteTutorialStage(4);
+    if (HouseManager* records = HouseManager::Instance.get(); records && food) records->RemoveCollectable(food->data, true);
     AnalyticsWrapper::TrackEventOnce("Gave Food To Baby Pet", "Gave Food To Baby Pet");
     SoundManager::Play(transform(), &eatStart);
     PlayAnimation(EAT_START, false, AnimationTrack::TrackBody, [this] {

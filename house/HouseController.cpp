@@ -12,6 +12,7 @@
 #include "engine/core/Layers.h"
 #include "engine/physics/Physics.h"
 #include "house/HouseManager.h"
+#include "items/machines/BabyFoodMachine.h"
 #include "items/nursery/NurseryBed.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -84,6 +85,14 @@ void HouseController::PlayStartAnimation() {
         const bool opened = egg->OpenHatchingScreen(true);
         startLog.push_back(std::string("hatching window ") + (opened ? "open" : "refused"));
     }
+    StartRoutine(WaitForBabyFoodMachineReference());
+}
+
+engine::Routine HouseController::WaitForBabyFoodMachineReference() {
+    // The machine registers when it is created, possibly after the controller's first frame.
+    while (!babyFoodMachine) co_await engine::NextFrame{};
+    for (int i = 0; i < 3; ++i) babyFoodMachine->GiveReward();
+    startLog.push_back("bottles " + std::to_string(babyFoodMachine->GetActiveBottleCount()));
 }
 
 void HouseController::DeleteAllCollectables() {

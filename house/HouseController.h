@@ -26,6 +26,7 @@ class BabyAnimal;
 class Egg;
 class Baby;
 class GrownAnimal;
+class BabyFoodMachine;
 class ItemBase;
 class ItemBox;
 class RoomData;
@@ -84,6 +85,8 @@ public:
     std::vector<RoomData*> rooms;
     /// Set by the nursery bed when it is created.
     engine::Ref<ItemBase> nurseryBed;
+    /// Set by the baby-food machine when it is created.
+    engine::Ref<BabyFoodMachine> babyFoodMachine;
     /// The item-box template and the box pictures by box type.
     std::optional<engine::Template> itemBoxPrefab;
     std::vector<std::shared_ptr<engine::Sprite>> itemBoxSprites;
@@ -169,6 +172,7 @@ public:
     void OnDestroy() override;
 
 private:
+    engine::Routine WaitForBabyFoodMachineReference();
     void OnLoadAnimalHouse(const std::string& animalKey, AnimalManager::AnimalStage stage);
     engine::GameObject* BuildCreature(const std::string& animalKey, AnimalManager::AnimalStage stage, engine::Vec3 position);
     /// Takes one box's bounds into [min, max].

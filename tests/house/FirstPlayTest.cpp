@@ -6,6 +6,8 @@
 #include "creatures/dialog/DialogController.h"
 #include "foundation/save/SavedData.h"
 #include "house/HouseManager.h"
+#include "items/food/Food.h"
+#include "items/machines/BabyFoodMachine.h"
 #include "items/nursery/NurseryBed.h"
 #include "tests/house/HouseFixture.h"
 
@@ -60,9 +62,15 @@ protected:
             StepSeconds(0.8f);
         }
     }
-    void MakeMilkMachine() {
+    BabyFoodMachine* MakeMilkMachine() {
         SavedData::SetString("nursery_milk_machine_unlocked", "1");
-        MakeItem("nursery_milk_machine", 3);
+        auto* object = engine::GameObject::Create("BabyFoodMachine");
+        object->transform()->SetPosition({3, 0, 1});
+        object->SetActive(false);
+        auto* machine = object->AddComponent<BabyFoodMachine>();
+        machine->itemTag = "nursery_milk_machine";
+        object->SetActive(true);
+        return machine;
     }
 
     AnimalManager* animals = nullptr;
@@ -182,6 +190,45 @@ TEST_F(FirstPlayTest, AnInterruptedSleepCountsNoCycleAndRefillsNothing) {
     StepSeconds(static_cast<float>(baby->lastSleepTime + 2));
     EXPECT_EQ(SavedData::GetInt("Growth_Cycle_dog", -1), 0);
     EXPECT_EQ(baby->GetNeedValue(ANIMAL_NEEDS::ENERGY), 20);
+}
+
+TEST_F(FirstPlayTest, TheIntroGivesThreeBottlesAndABottlePulledOutFeedsTheHatchedBaby) {
+    MakeScene();
+    BabyFoodMachine* machine = MakeMilkMachine();
+    StepFrames(3);
+    EXPECT_EQ(house->startLog, (std::vector<std::string>{"collectables 0", "intro", "hatching window open", "bottles 3",
+                                                          "house loaded", "areas"}));
+    EXPECT_EQ(SavedData::GetInt(BabyFoodMachine::KEY_SAVEDATA_BOTTLES, -1), 3);
+    machine->GiveReward();
+    EXPECT_EQ(machine->GetActiveBottleCount(), 3) << "a full machine keeps its three bottles";
+
+    Hatch("cat");
+    Baby* baby = BabyOf("cat");
+    ASSERT_NE(baby, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return baby->state == BabyAnimal::State::AskingForFood; }, 600));
+    Food* bottle = machine->BottleClick({2, 1, 0});
+    ASSERT_NE(bottle, nullptr);
+    EXPECT_EQ(machine->GetActiveBottleCount(), 2);
+    EXPECT_EQ(SavedData::GetInt(BabyFoodMachine::KEY_SAVEDATA_BOTTLES, -1), 2);
+    ASSERT_EQ(records->collectablesData.size(), 1u);
+    EXPECT_EQ(records->collectablesData[0]->type, CollectibleType::Food);
+    EXPECT_FLOAT_EQ(bottle->transform()->position().z, 0.9f);
+
+    EXPECT_TRUE(bottle->FeedBaby(baby));
+    EXPECT_TRUE(records->collectablesData.empty());
+    ASSERT_TRUE(StepUntil([&] { return baby->readyToGrowUp(); }, 600)) << "the cat grows after one meal";
+}
+
+TEST_F(FirstPlayTest, ADamagedBottleCountIsLoggedAndKeptInRange) {
+    SavedData::SetInt(HouseController::FIRST_TIME_PLAYING_STRING, 0);
+    SavedData::SetInt(BabyFoodMachine::KEY_SAVEDATA_BOTTLES, 7);
+    MakeScene();
+    BabyFoodMachine* machine = MakeMilkMachine();
+    StepFrames(2);
+    EXPECT_EQ(machine->GetActiveBottleCount(), 3);
+    EXPECT_TRUE(log.HasContaining("Baby_Food_Machine_Bottles = 7 is out of range"));
+    for (int i = 0; i < 3; ++i) EXPECT_NE(machine->BottleClick({0, 0, 0}), nullptr);
+    EXPECT_EQ(machine->BottleClick({0, 0, 0}), nullptr);
 }
 
 }  // namespace
