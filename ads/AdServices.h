@@ -1,15 +1,29 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "ads/AdLocation.h"
 #include "ads/AdLocationKeyword.h"
+#include "ads/AdOffset.h"
+#include "ads/AdPreferences.h"
+#include "engine/core/Random.h"
 
 namespace Plumora {
 
+class AdData;
+class AdService;
+
 /// The one entry point through which the game and the kit ask for ads: a program-wide static
-/// service, started by the kit start-up and stepped every frame. This build has no ad network
-/// adapters yet, so once the configuration is loaded the service settles in STATE_DISABLED and
-/// never shows an ad. Main thread only.
+/// service, started by the kit start-up and stepped every frame. From the app configuration it
+/// builds the network adapters, the locations and one slot per placement; it keeps the slots
+/// preloaded, answers whether a location can show, shows one choosing by priority, fill rate and
+/// network order, spaces the interstitials with the forced-ad timers, mutes the game while an ad
+/// plays and reports each show's end to its caller. Main thread only.
 class AdServices {
 public:
     static constexpr std::int32_t STATE_DISABLED = 0;
@@ -17,6 +31,9 @@ public:
     static constexpr std::int32_t STATE_WAITING_FOR_PRIVACY_SETTINGS = 2;
     static constexpr std::int32_t STATE_ENABLED = 3;
     static constexpr std::int32_t STATE_SHOWING_AD = 4;
+
+    /// Seconds a show may last before the facade ends it on its own.
+    static constexpr float SHOWING_STATE_WATCHDOG = 60;
 
     /// Saved privacy keys (ints).
     static constexpr const char* AGE_OVER_KIDS_PROTECTION_LIMIT_KEY = "age_over_kids_protection_limit";
@@ -29,6 +46,18 @@ public:
 
     /// One of the STATE_ values; DISABLED until Init.
     static inline std::int32_t state = STATE_DISABLED;
+    /// One slot per distinct (network, key, type) placement, in preload order.
+    static inline std::vector<std::shared_ptr<AdData>> unique_ads;
+    /// The adapters whose initialisation succeeded, in configuration order.
+    static inline std::vector<std::shared_ptr<AdService>> ad_services;
+    /// One entry per enabled placement at a keyword, in configuration order.
+    static inline std::vector<std::shared_ptr<AdLocation>> ad_locations;
+    /// Network order per ad type; each selection that finds a match consumes one id.
+    static inline std::map<std::string, std::vector<std::int32_t>> ad_priorities;
+    /// Passed to every load; empty unless SetAdLoadPreferences was called.
+    static inline std::optional<AdPreferences> ad_load_preferences;
+    /// The adapter whose ad is on screen, or none.
+    static inline std::shared_ptr<AdService> active_service;
     /// Seconds until forced ad keywords may show (may go below 0).
     static inline double forced_ads_timeout = 0;
     /// Seconds until the "forced" keyword may show.
@@ -54,34 +83,81 @@ public:
     static inline bool allow_to_change_privacy_settings = false;
     static inline bool is_privacy_settings_collected = false;
     static inline bool is_privacy_init_locked = false;
+    /// Watchdog of STATE_SHOWING_AD, seconds.
+    static inline float adShowingStateTimer = 0;
+    /// Wall-clock time (Unix seconds) when the current show started.
+    static inline double start_show_ad = 0;
+    /// Offset of panel ads, passed on when the maker's ad SDK shows a panel.
+    static inline AdOffset panel_offset;
     /// The completion callback of the current show, if any.
     static inline OnAdFinished m_onAdFinishedCallback;
+    /// The test-ads network was asked for on the command line (the kit setting "test_ads" also
+    /// switches it on): the configuration step then adds the test adapter and a test placement
+    /// beside every configured interstitial and video placement.
+    static inline bool test_ads_requested = false;
 
     /// After the configuration has been started: timers to their defaults, the saved privacy
     /// settings, then LOADING_CONFIG (unless already waiting for privacy settings).
     static void Init();
     /// Reads each saved privacy key that exists into its flag.
     static void ReadPrivacySettings();
-    /// The configuration step: privacy overrides, then the ad switch, the timers and the final state.
+    /// The configuration step: privacy, adapters, locations and slots, timers, final state.
     static void ReadAppConfig();
-    /// Per frame: the countdowns, the master volume, then the state step.
+    /// Per frame: countdowns, master volume, adapters, watchdog, then the state step.
     static void Update();
-    /// Holds the master volume at 1 unless a network adapter is showing an ad (then 0).
+    /// Holds the master volume at 1 unless the active adapter is showing an ad (then 0).
     static void HandleAudio();
-    /// Whether an ad of that location could be shown now: only while ENABLED, with a ready
-    /// placement of a network adapter for it. This build has no adapters, so never.
+    /// Whether an ad of that location could be shown now.
     static bool CanShowAd(const AdLocationKeyword& _location);
+    /// For forced keywords: whether the forced-ad timers allow a show.
+    static bool CanShowForcedAd(const std::string& _location);
     /// Shows an ad of that location when CanShowAd allows: true when one started, and the
-    /// callback is then called once when it ends. False when none could start; the callback is
-    /// then never called.
+    /// callback is then called exactly once when it ends (also when the watchdog ends it). False
+    /// when none could start; the callback is then never called.
     static bool ShowAd(const AdLocationKeyword& _location, OnAdFinished _onAdFinishedCallback);
-    /// Asks every network adapter to hide its panel ad; nothing while none is configured.
+    /// The ordered candidates for one show at that keyword (draws one random number with two or more).
+    static std::vector<std::shared_ptr<AdLocation>> SelectLocations(const std::string& _location_keyword);
+    /// Whether game code should offer rewarded ads at all.
+    static bool RewardedAdsEnabled();
     static void HidePanelAd(bool show_animation);
+    static void HideBannerAd();
+    static void SetPanelAdOffset(AdOffset offset) { panel_offset = offset; }
+    static AdOffset GetPanelAdOffset() { return panel_offset; }
+    static void SetAdLoadPreferences(AdPreferences preferences) { ad_load_preferences = preferences; }
+    /// Raise the countdowns to at least their gaps; never shortens one.
+    static void ResetForcedAdTimeout();
+    static void ResetForcedLocationBranchEndTimeout();
+    /// Rich-text readiness lines of "between_scenes" then "movie_theater", for the debug console.
+    static std::string GetAdsLog();
+    static std::string GetAdsLogForLocation(const std::string& location);
+
+    /// Privacy hand-shake for a game that asks the player before ads start.
+    static void WaitForPrivacySettings(bool _lock_privacy_init);
+    static void UnlockPrivacyInit() { is_privacy_init_locked = false; }
+    static void SetAgeOverKidsProtectionLimit(bool value);
+    static void SetDataCollectionConsent(bool value);
+    static void SetUserAge(int age);
+    static void PrivacySettingsCollected();
+
     /// Pause and resume of the app, for the network adapters.
     static void OnApllicationPause(bool _paused);
 
+    /// Whether the test-ads network is switched on (command line or kit setting).
+    static bool TestAdsEnabled();
     /// DISABLED with every field at its start value (between tests).
     static void ResetForTests();
+
+private:
+    static bool TypeAllowed(const std::string& type);
+    static bool IsReady(const AdLocation& location);
+    static void CreateAdapters();
+    static void BuildLocations();
+    static void PreloadAds(double dt);
+    static void FinishShow();
+    static void CallPendingCallback(bool completed);
+    static engine::IRandom& Random();
+
+    static inline std::unique_ptr<engine::IRandom> random_;
 };
 
 }  // namespace Plumora

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "ads/AdServices.h"
 #include "app/SceneListSetup.h"
 #include "desktop/DesktopRunner.h"
 #include "desktop/ProgramQuit.h"
@@ -13,7 +14,9 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "platform/DataFolder.h"
+#include "platform/FramePacer.h"
 #include "platform/Log.h"
+#include "platform/SystemInfo.h"
 
 namespace {
 
@@ -31,6 +34,10 @@ void PrintHelp() {
         "  --window WxH        window size in pixels (default 1280x720)\n"
         "  --headless          no window, sound or input, even where a display is there\n"
         "  --screenshot FILE   write the last frame as a PNG (drawn offscreen when headless)\n"
+        "  --test-ads          serve every interstitial and rewarded video from the on-screen test ads\n"
+        "  --link URL          start as if opened by the deep link URL\n"
+        "  --fast              headless, run frames as fast as possible (by default they keep to\n"
+        "                      the wall clock, as on a device)\n"
         "  --help              show this text\n"
         "\n"
         "Headless, without --frames or --seconds it runs 10 seconds of game time; in a window it\n"
@@ -53,7 +60,9 @@ struct Options {
     long long frames = -1;
     double seconds = -1;
     std::string dataDir;
+    std::string launchLink;
     bool headless = false;
+    bool fast = false;
     int width = 1280;
     int height = 720;
     std::string screenshot;
@@ -88,6 +97,10 @@ int ParseOptions(int argc, char** argv, Options& options) {
             }
         } else if (arg == "--data-dir") {
             dataDir = value("--data-dir");
+        } else if (arg == "--test-ads") {
+            Plumora::AdServices::test_ads_requested = true;
+        } else if (arg == "--link") {
+            options.launchLink = value("--link");
         } else if (arg == "--window") {
             if (!ParseSize(value("--window"), options.width, options.height)) {
                 std::fprintf(stderr, "fluffins: --window takes a size like 1280x720\n");
@@ -97,6 +110,8 @@ int ParseOptions(int argc, char** argv, Options& options) {
             options.headless = true;
         } else if (arg == "--screenshot") {
             options.screenshot = value("--screenshot");
+        } else if (arg == "--fast") {
+            options.fast = true;
         } else {
             std::fprintf(stderr, "fluffins: unknown option '%s' (see --help)\n", argv[i]);
             return 2;
@@ -129,6 +144,11 @@ int main(int argc, char** argv) {
     if (frames < 0 && !windowed) frames = static_cast<long long>((seconds >= 0 ? seconds : 10.0) / kFrameSeconds + 0.5);
 
     if (!dataDir.empty()) platform::DataFolder::SetPath(dataDir);
+    if (!options.launchLink.empty()) {
+        platform::SystemInfoSettings system = platform::SystemInfo::Settings();
+        system.launchUrl = options.launchLink;
+        platform::SystemInfo::SetSettings(system);
+    }
     // The authored content: FLUFFINS_CONTENT_DIR when set, else the content folder of this checkout.
     if (const char* content = std::getenv("FLUFFINS_CONTENT_DIR"); !content || !*content)
         engine::Resources::SetContentRoot(FLUFFINS_SOURCE_DIR "/content");
@@ -162,7 +182,12 @@ int main(int argc, char** argv) {
         auto offscreen = options.screenshot.empty() ? nullptr : desktop::DesktopRunner::Open(settings);
         if (offscreen) offscreen->Attach(false);
         engine.LoadFirstScene(0);
-        for (; run < frames; ++run) engine.Step(kFrameSeconds);
+        // Paced like a device, so time-outs that count game time give servers real seconds.
+        platform::FramePacer pacer(kFrameSeconds, !options.fast);
+        for (; run < frames; ++run) {
+            engine.Step(kFrameSeconds);
+            pacer.WaitForNextFrame();
+        }
         if (offscreen) {
             offscreen->Draw();
             offscreen->SaveScreenshot(options.screenshot);

@@ -1,5 +1,6 @@
-// One frame over 1,000 behaviours with an empty Update and 1,000 routines waiting a frame,
-// next to a plain loop of virtual calls over the same objects.
+// The frame loop's two per-object costs, each next to a plain loop doing the same work:
+// Update dispatch over 1,000 behaviours against a virtual call over the same objects, and
+// 1,000 routines waiting a frame against resuming the same coroutines through bare handles.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -16,37 +17,70 @@ public:
     void Update() override { benchmark::ClobberMemory(); }
 };
 
-engine::Routine WaitForever() {
-    for (;;) co_await engine::NextFrame{};
+// A behaviour with no per-frame hook, so the routine side measures routines only.
+class Idle : public engine::Behaviour {};
+
+void PerObject(benchmark::State& state, const char* name) {
+    state.counters[name] = benchmark::Counter(static_cast<double>(state.iterations()) * kObjects,
+                                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_EngineFrame(benchmark::State& state) {
+void BM_EngineUpdate(benchmark::State& state) {
     platform::Log::SetEchoToStderr(false);
     engine::Engine engine;
-    for (int i = 0; i < kObjects; ++i) {
-        auto* b = engine::GameObject::Create("b")->AddComponent<Empty>();
-        b->StartRoutine(WaitForever());
-    }
+    for (int i = 0; i < kObjects; ++i) engine::GameObject::Create("b")->AddComponent<Empty>();
     engine.Step(1 / 60.f);
     for (auto _ : state) engine.Step(1 / 60.f);
-    state.counters["ns_per_behaviour"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kObjects,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    PerObject(state, "ns_per_behaviour");
 }
-BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineUpdate)->Unit(benchmark::kMicrosecond);
 
-void BM_PlainVirtualLoop(benchmark::State& state) {
+void BM_PlainVirtualUpdate(benchmark::State& state) {
     platform::Log::SetEchoToStderr(false);
     engine::Engine engine;
     std::vector<engine::Behaviour*> objects;
     for (int i = 0; i < kObjects; ++i) objects.push_back(engine::GameObject::Create("b")->AddComponent<Empty>());
     for (auto _ : state)
         for (engine::Behaviour* b : objects) b->Update();
-    state.counters["ns_per_behaviour"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kObjects,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    PerObject(state, "ns_per_behaviour");
 }
-BENCHMARK(BM_PlainVirtualLoop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainVirtualUpdate)->Unit(benchmark::kMicrosecond);
+
+engine::Routine WaitForever() {
+    for (;;) {
+        benchmark::ClobberMemory();
+        co_await engine::NextFrame{};
+    }
+}
+
+void BM_EngineRoutines(benchmark::State& state) {
+    platform::Log::SetEchoToStderr(false);
+    engine::Engine engine;
+    for (int i = 0; i < kObjects; ++i)
+        engine::GameObject::Create("r")->AddComponent<Idle>()->StartRoutine(WaitForever());
+    engine.Step(1 / 60.f);
+    for (auto _ : state) engine.Step(1 / 60.f);
+    PerObject(state, "ns_per_routine");
+}
+BENCHMARK(BM_EngineRoutines)->Unit(benchmark::kMicrosecond);
+
+// The same objects and the same coroutines, resumed straight through their handles.
+void BM_PlainRoutineResume(benchmark::State& state) {
+    platform::Log::SetEchoToStderr(false);
+    engine::Engine engine;
+    std::vector<engine::Routine::Handle> handles;
+    for (int i = 0; i < kObjects; ++i) {
+        engine::GameObject::Create("r")->AddComponent<Idle>();
+        engine::Routine routine = WaitForever();
+        handles.push_back(routine.Release());
+        handles.back().resume();  // runs to its first wait, as StartRoutine does
+    }
+    for (auto _ : state)
+        for (engine::Routine::Handle h : handles) h.resume();
+    for (engine::Routine::Handle h : handles) h.destroy();
+    PerObject(state, "ns_per_routine");
+}
+BENCHMARK(BM_PlainRoutineResume)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,5 +1,5 @@
-// 200 agents walking the house floor, and 1,000 colliders under ray queries, each next to a
-// brute-force loop over the same data in the same run.
+// 200 agents walking the house floor, and 100 to 10,000 box colliders under ray queries, each
+// next to a brute-force loop over the same data in the same run.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -19,7 +19,6 @@ namespace {
 using namespace engine;
 
 constexpr int kAgents = 200;
-constexpr int kColliders = 1000;
 constexpr int kQueries = 100;
 
 struct Floor {
@@ -95,15 +94,23 @@ struct Box {
     Vec3 min, max;
 };
 
-std::vector<Box> MakeBoxes(std::mt19937& rng) {
+// `count` boxes in the same 100 x 10 x 20 field, so more boxes stand closer together.
+std::vector<Box> MakeBoxes(std::mt19937& rng, int count) {
     std::uniform_real_distribution<float> x(-50, 50), y(-5, 5), z(0, 20), s(0.2f, 2.0f);
     std::vector<Box> boxes;
-    for (int i = 0; i < kColliders; ++i) {
+    for (int i = 0; i < count; ++i) {
         Vec3 c{x(rng), y(rng), z(rng)};
         Vec3 h{s(rng) / 2, s(rng) / 2, s(rng) / 2};
         boxes.push_back({c - h, c + h});
     }
     return boxes;
+}
+
+// Time per query, and the share of rays that hit something (the same on both sides).
+void QueryCounters(benchmark::State& state, int hits) {
+    double queries = static_cast<double>(state.iterations()) * kQueries;
+    state.counters["ns_per_query"] = benchmark::Counter(queries, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["hit_share"] = hits / queries;
 }
 
 std::vector<Vec3> MakeRayOrigins(std::mt19937& rng) {
@@ -117,7 +124,7 @@ void BM_PhysicsRaycasts(benchmark::State& state) {
     platform::Log::SetEchoToStderr(false);
     Engine engine;
     std::mt19937 rng(11);
-    for (const Box& b : MakeBoxes(rng)) {
+    for (const Box& b : MakeBoxes(rng, static_cast<int>(state.range(0)))) {
         GameObject* o = GameObject::Create("Item");
         o->transform()->SetPosition((b.min + b.max) * 0.5f);
         o->AddComponent<BoxCollider>()->SetSize(b.max - b.min);
@@ -132,15 +139,14 @@ void BM_PhysicsRaycasts(benchmark::State& state) {
         }
     }
     benchmark::DoNotOptimize(hits);
-    state.counters["ns_per_query"] = benchmark::Counter(static_cast<double>(state.iterations()) * kQueries,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    QueryCounters(state, hits);
 }
-BENCHMARK(BM_PhysicsRaycasts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsRaycasts)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // The same rays tested against every box with a slab test, keeping the nearest.
 void BM_BruteForceRaycasts(benchmark::State& state) {
     std::mt19937 rng(11);
-    std::vector<Box> boxes = MakeBoxes(rng);
+    std::vector<Box> boxes = MakeBoxes(rng, static_cast<int>(state.range(0)));
     std::vector<Vec3> origins = MakeRayOrigins(rng);
     int hits = 0;
     for (auto _ : state) {
@@ -159,10 +165,9 @@ void BM_BruteForceRaycasts(benchmark::State& state) {
         }
     }
     benchmark::DoNotOptimize(hits);
-    state.counters["ns_per_query"] = benchmark::Counter(static_cast<double>(state.iterations()) * kQueries,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    QueryCounters(state, hits);
 }
-BENCHMARK(BM_BruteForceRaycasts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BruteForceRaycasts)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

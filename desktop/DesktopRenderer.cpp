@@ -53,7 +53,15 @@ SDL_Rect Intersect(SDL_Rect a, SDL_Rect b) {
 }  // namespace
 
 DesktopRenderer::DesktopRenderer(SDL_Renderer* renderer, ArtLibrary& art)
-    : renderer_(renderer), textures_(renderer, art), fonts_(renderer) {}
+    : renderer_(renderer), textures_(renderer, art), fonts_(renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::string(info.name) == "software") {
+        // Its triangle drawing crashes on some textured quads; rectangles go through its copy instead.
+        software_ = true;
+        textures_.SetStepsPerDoubling(12);
+        textures_.SetMaxSide(1024);
+    }
+}
 
 int DesktopRenderer::SortingLayerRank(const std::string& name) {
     if (name == "Background") return -1;
@@ -88,17 +96,88 @@ void DesktopRenderer::SetClip(const SDL_Rect* clip) {
     SDL_RenderSetClipRect(renderer_, clip);
 }
 
-void DesktopRenderer::Quad(SDL_Texture* texture, const Corners& corners, const Corners& uv, Color color) {
+void DesktopRenderer::Quad(SDL_Texture* texture, const Corners& inCorners, const Corners& inUv, Color color) {
     if (color.a <= 0) return;
+    Corners corners = inCorners, uv = inUv;
+    // Less than a pixel shows nothing; SDL's software renderer also crashes on such slivers.
+    Vec2 extent = Extent(corners);
+    if (extent.x < 0.5f || extent.y < 0.5f) return;
+    // An upright quad is cut to the target: nothing off-screen is sent, and SDL's software
+    // renderer crashes on textured triangles reaching far outside its target.
+    const bool upright = corners[0].x == corners[1].x && corners[2].x == corners[3].x && corners[1].y == corners[2].y &&
+                         corners[0].y == corners[3].y;
+    if (upright) {
+        float x0 = corners[0].x, x1 = corners[3].x, y0 = corners[1].y, y1 = corners[0].y;  // y0: top
+        float left = std::min(x0, x1), right = std::max(x0, x1), top = std::min(y0, y1), bottom = std::max(y0, y1);
+        if (right <= 0 || bottom <= 0 || left >= width_ || top >= height_) return;
+        if (left < 0 || top < 0 || right > width_ || bottom > height_) {
+            auto cut = [](float a, float b, float ua, float ub, float lo, float hi, float& na, float& nb, float& nua,
+                          float& nub) {
+                float ca = std::clamp(a, lo, hi), cb = std::clamp(b, lo, hi);
+                float span = b - a;
+                nua = span != 0 ? ua + (ub - ua) * (ca - a) / span : ua;
+                nub = span != 0 ? ua + (ub - ua) * (cb - a) / span : ub;
+                na = ca;
+                nb = cb;
+            };
+            float nx0, nx1, nu0, nu1, ny0, ny1, nv0, nv1;
+            cut(x0, x1, uv[0].x, uv[3].x, 0, static_cast<float>(width_), nx0, nx1, nu0, nu1);
+            cut(y0, y1, uv[1].y, uv[0].y, 0, static_cast<float>(height_), ny0, ny1, nv0, nv1);
+            corners = {Vec2{nx0, ny1}, Vec2{nx0, ny0}, Vec2{nx1, ny0}, Vec2{nx1, ny1}};
+            uv = {Vec2{nu0, nv1}, Vec2{nu0, nv0}, Vec2{nu1, nv0}, Vec2{nu1, nv1}};
+        }
+    }
     if (texture != batchTexture_) {
         Flush();
         batchTexture_ = texture;
     }
+    ++drawnQuads_;
+    if (recorded_) recorded_->push_back({texture, corners});
+    // Texel centres only: SDL's software renderer reads one texel past the edge at exactly 1.
+    Vec2 lo{0, 0}, hi{1, 1};
+    int tw = 0, th = 0;
+    if (texture && SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) == 0 && tw > 0 && th > 0) {
+        lo = {0.5f / tw, 0.5f / th};
+        hi = {1 - lo.x, 1 - lo.y};
+    }
+    if (software_ && texture && CopyRectangle(texture, tw, th, corners, uv, color)) return;
     int base = static_cast<int>(vertices_.size());
     SDL_Color c = ToSdl(color);
     for (int i = 0; i < 4; ++i)
-        vertices_.push_back(SDL_Vertex{{corners[i].x, corners[i].y}, c, {uv[i].x, uv[i].y}});
+        vertices_.push_back(SDL_Vertex{{corners[i].x, corners[i].y},
+                                       c,
+                                       {std::clamp(uv[i].x, lo.x, hi.x), std::clamp(uv[i].y, lo.y, hi.y)}});
     for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+}
+
+bool DesktopRenderer::CopyRectangle(SDL_Texture* texture, int tw, int th, const Corners& c, const Corners& uv,
+                                    Color color) {
+    // Only rectangles (a rotated one too): the bottom and left edges at right angles.
+    Vec2 across = c[3] - c[0], up = c[1] - c[0];
+    float w = std::hypot(across.x, across.y), h = std::hypot(up.x, up.y);
+    if (w <= 0 || h <= 0 || std::fabs(Vec2::Dot(across, up)) > 1e-3f * w * h) return false;
+    // Screen y runs down, so an unmirrored quad has its "up" edge turned a quarter left of "across".
+    bool mirrored = across.x * up.y - across.y * up.x > 0;
+    double angle = std::atan2(across.y, across.x) * 180.0 / 3.14159265358979;
+    float u0 = std::min(uv[0].x, uv[3].x), u1 = std::max(uv[0].x, uv[3].x);
+    float v0 = std::min(uv[0].y, uv[1].y), v1 = std::max(uv[0].y, uv[1].y);
+    int flip = SDL_FLIP_NONE;
+    if (uv[3].x < uv[0].x) flip ^= SDL_FLIP_HORIZONTAL;
+    if (uv[1].y > uv[0].y) flip ^= SDL_FLIP_VERTICAL;
+    if (mirrored) flip ^= SDL_FLIP_VERTICAL;
+    SDL_Rect src{static_cast<int>(std::floor(u0 * tw)), static_cast<int>(std::floor(v0 * th)),
+                 std::max(1, static_cast<int>(std::lround((u1 - u0) * tw))), std::max(1, static_cast<int>(std::lround((v1 - v0) * th)))};
+    Vec2 centre = (c[0] + c[2]) * 0.5f;
+    SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+    Flush();
+    SDL_Color tint = ToSdl(color);
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    ++drawnPieces_;
+    return true;
 }
 
 void DesktopRenderer::ArtQuad(const std::string& path, const Corners& corners, Color color, engine::Rect uv, bool flipX,
@@ -122,6 +201,8 @@ void DesktopRenderer::Draw(int width, int height) {
     width_ = width;
     height_ = height;
     drawnPieces_ = 0;
+    drawnQuads_ = 0;
+    if (recorded_) recorded_->clear();
     batchTexture_ = nullptr;
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);

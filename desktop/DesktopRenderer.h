@@ -37,8 +37,20 @@ public:
     void Draw(int width, int height);
     /// Quads and triangle lists handed to SDL in the last frame.
     int drawnPieces() const { return drawnPieces_; }
+    /// Quads (sprites, images, text lines, attachments) drawn in the last frame.
+    int drawnQuads() const { return drawnQuads_; }
     TextureCache& textures() { return textures_; }
     FontLibrary& fonts() { return fonts_; }
+
+    /// One quad as handed to SDL: its texture (may be null) and corners in SDL pixels
+    /// (bottom-left, top-left, top-right, bottom-right).
+    struct DrawnQuad {
+        SDL_Texture* texture = nullptr;
+        std::array<engine::Vec2, 4> corners;
+    };
+    /// Keeps every quad of the following frames in `quads` (cleared each frame); nullptr stops.
+    /// Benchmarks replay them through plain SDL calls.
+    void RecordQuads(std::vector<DrawnQuad>* quads) { recorded_ = quads; }
 
     /// Draw rank of a sorting layer name: "Background" < "Default" < "ForeGround" < others.
     static int SortingLayerRank(const std::string& name);
@@ -62,6 +74,9 @@ private:
     /// The art at `path` over `corners`, or its placeholder; `uvRect` crops it (0..1, y up).
     void ArtQuad(const std::string& path, const Corners& corners, engine::Color color, engine::Rect uvRect = {0, 0, 1, 1},
                  bool flipX = false, bool flipY = false);
+    /// Draws a textured rectangle with SDL's copy; false when the quad is no rectangle.
+    bool CopyRectangle(SDL_Texture* texture, int textureWidth, int textureHeight, const Corners& corners,
+                       const Corners& uv, engine::Color color);
     void Flush();
     void SetClip(const SDL_Rect* clip);
 
@@ -74,9 +89,12 @@ private:
     int width_ = 0;
     int height_ = 0;
     int drawnPieces_ = 0;
+    int drawnQuads_ = 0;
+    bool software_ = false;
     SDL_Texture* batchTexture_ = nullptr;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    std::vector<DrawnQuad>* recorded_ = nullptr;
 };
 
 }  // namespace desktop

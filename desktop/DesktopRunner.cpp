@@ -39,7 +39,6 @@ bool DesktopRunner::Start(const DesktopSettings& settings) {
             platform::Log::Warning(std::string("Desktop: no display can be opened (") + SDL_GetError() + "); running headless");
             return false;
         }
-        videoStarted_ = true;
         // Without a display SDL falls back to drawing nowhere; a person would see nothing.
         const char* driver = SDL_GetCurrentVideoDriver();
         const char* requested = std::getenv("SDL_VIDEODRIVER");
@@ -74,7 +73,8 @@ DesktopRunner::~DesktopRunner() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
-    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // SDL's video stays started for the process: quitting it unloads the X libraries, whose
+    // never-freed start-up memory then shows as leaks no tool can name.
 }
 
 void DesktopRunner::UpdateSize() {

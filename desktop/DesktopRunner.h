@@ -91,7 +91,6 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // offscreen target
     SDL_Renderer* renderer_ = nullptr;
-    bool videoStarted_ = false;
     ArtLibrary art_;
     std::unique_ptr<DesktopRenderer> drawer_;
     std::shared_ptr<DesktopInput> input_ = std::make_shared<DesktopInput>();

@@ -76,7 +76,8 @@ FontLibrary::FontLibrary(SDL_Renderer* renderer) : renderer_(renderer) {
                                "texts use the built-in block letters");
         return;
     }
-    ttfReady_ = TTF_WasInit() > 0 || TTF_Init() == 0;
+    // Counted by SDL_ttf: every library that starts it also ends it.
+    ttfReady_ = TTF_Init() == 0;
     if (!ttfReady_) {
         platform::Log::Warning(std::string("Desktop: the font library does not start (") + TTF_GetError() +
                                "); texts use the built-in block letters");

@@ -10,7 +10,10 @@ namespace desktop {
 
 bool ProgramQuit() {
     if (engine::Engine::HasCurrent()) engine::Engine::Current().SendApplicationQuit();
-    if (SavedData::WaitForPendingSaves(std::chrono::seconds(10))) return true;
+    const bool finished = SavedData::WaitForPendingSaves(std::chrono::seconds(10));
+    // No frame follows: what the last writes logged must still reach the log.
+    platform::Log::DeliverPending();
+    if (finished) return true;
     platform::Log::Error("The last save did not finish within 10 seconds; it may be lost");
     return false;
 }

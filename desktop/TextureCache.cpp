@@ -8,13 +8,12 @@
 namespace desktop {
 namespace {
 
-// Larger art is drawn smaller and scaled up by the GPU; keeps memory and drawing time bounded.
-constexpr int kMaxSide = 2048;
 
-float QuantizedScale(float scale) {
+float QuantizedScale(float scale, int stepsPerDoubling) {
     if (scale <= 0) return 1.0f / 64;
-    float steps = std::ceil(std::log2(scale) * 4 - 1e-3f);
-    return std::exp2(steps / 4);
+    float n = static_cast<float>(stepsPerDoubling);
+    float steps = std::ceil(std::log2(scale) * n - 1e-3f);
+    return std::exp2(steps / n);
 }
 
 }  // namespace
@@ -25,10 +24,11 @@ TextureCache::~TextureCache() {
     for (auto& [key, entry] : pixels_) SDL_DestroyTexture(entry.second.texture);
 }
 
-std::pair<int, int> TextureCache::DrawSize(engine::Vec2 natural, engine::Vec2 shown) {
+std::pair<int, int> TextureCache::DrawSize(engine::Vec2 natural, engine::Vec2 shown, int stepsPerDoubling, int maxSide) {
     natural.x = std::max(1.0f, natural.x), natural.y = std::max(1.0f, natural.y);
-    float scale = QuantizedScale(std::max(std::fabs(shown.x) / natural.x, std::fabs(shown.y) / natural.y));
-    scale = std::min(scale, kMaxSide / std::max(natural.x, natural.y));
+    float scale =
+        QuantizedScale(std::max(std::fabs(shown.x) / natural.x, std::fabs(shown.y) / natural.y), stepsPerDoubling);
+    scale = std::min(scale, static_cast<float>(maxSide) / std::max(natural.x, natural.y));
     return {std::max(1, static_cast<int>(std::ceil(natural.x * scale))),
             std::max(1, static_cast<int>(std::ceil(natural.y * scale)))};
 }
@@ -56,7 +56,7 @@ TextureCache::Entry TextureCache::Upload(const PixelImage& image) {
 const TextureCache::Entry* TextureCache::Art(const std::string& path, engine::Vec2 shownPixels) {
     auto info = art_.Find(path);
     if (!info) return nullptr;
-    auto [w, h] = DrawSize(info->size, shownPixels);
+    auto [w, h] = DrawSize(info->size, shownPixels, steps_, maxSide_);
     auto key = std::make_tuple(path, w, h);
     auto it = art_entries_.find(key);
     if (it == art_entries_.end()) {
@@ -69,8 +69,8 @@ const TextureCache::Entry* TextureCache::Art(const std::string& path, engine::Ve
 
 const TextureCache::Entry* TextureCache::Placeholder(engine::Color color, engine::Vec2 shownPixels) {
     // Each side on its own quarter-doubling step: a growing piece is redrawn only now and then.
-    auto side = [](float shown) {
-        return std::clamp(static_cast<int>(std::ceil(QuantizedScale(std::max(1.0f, std::fabs(shown))))), 1, kMaxSide);
+    auto side = [this](float shown) {
+        return std::clamp(static_cast<int>(std::ceil(QuantizedScale(std::max(1.0f, std::fabs(shown)), steps_))), 1, maxSide_);
     };
     int w = side(shownPixels.x), h = side(shownPixels.y);
     auto channel = [](float v) { return static_cast<int>(engine::Mathf::Clamp01(v) * 255 + 0.5f); };

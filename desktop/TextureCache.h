@@ -36,11 +36,18 @@ public:
     const Entry* Placeholder(engine::Color color, engine::Vec2 shownPixels);
     /// A texture made from RGBA rows (top first), kept under `key` until the key's version changes.
     const Entry* Pixels(const std::string& key, long long version, const PixelImage& image);
+    /// Size steps per doubling (4 by default). Renderers that sample without smoothing (SDL's
+    /// software one) look better with finer steps: less shrinking between texture and screen.
+    void SetStepsPerDoubling(int steps) { steps_ = steps < 1 ? 1 : steps; }
+    /// Largest texture side drawn (2048 by default); larger pieces are drawn at this size and
+    /// scaled up. SDL's software renderer crashes drawing triangles from 2048-pixel textures.
+    void SetMaxSide(int side) { maxSide_ = side < 16 ? 16 : side; }
     /// How many textures were made (drawing work, for benchmarks and tests).
     long long texturesMade() const { return made_; }
 
     /// The size an art piece of `natural` pixels is drawn at when shown `shown` pixels large.
-    static std::pair<int, int> DrawSize(engine::Vec2 natural, engine::Vec2 shown);
+    static std::pair<int, int> DrawSize(engine::Vec2 natural, engine::Vec2 shown, int stepsPerDoubling = 4,
+                                        int maxSide = 2048);
 
 private:
     Entry Upload(const PixelImage& image);
@@ -51,6 +58,8 @@ private:
     std::map<std::tuple<int, int, int, int, int>, Entry> placeholders_;
     std::map<std::string, std::pair<long long, Entry>> pixels_;
     long long made_ = 0;
+    int steps_ = 4;
+    int maxSide_ = 2048;
 };
 
 }  // namespace desktop

@@ -48,6 +48,12 @@ std::string XmlEscape(std::string_view text) {
     return escaped;
 }
 
+/// The cache's XML form: only the production id.
+std::string AppConfigXml(const std::string& productionAppId) {
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?><data><settings><production_app_id>" +
+           XmlEscape(productionAppId) + "</production_app_id></settings></data>";
+}
+
 const char* TrueFalse(bool value) { return value ? "True" : "False"; }
 
 void WriteCacheFile(const std::filesystem::path& path, const std::string& text) {
@@ -101,7 +107,10 @@ void AppConfig::LoadConfig() {
         return;
     }
     Log::Info("Loading config: " + url);
-    config_loader = platform::HttpClient::Default().Get(url);
+    platform::HttpRequestDef request;
+    request.url = url;
+    request.maxBodyBytes = MAX_CONFIG_BYTES;
+    config_loader = platform::HttpClient::Default().Send(std::move(request));
 }
 
 void AppConfig::Update() {
@@ -147,7 +156,8 @@ void AppConfig::HandleAnswer(const platform::HttpRequest& request) {
     }
     const std::string& text = request.bodyText();
     if (!InitData(text, true)) return;
-    WriteConfigToFile(text);
+    // The text was parsed once by InitData; the cache needs nothing more from it.
+    WriteCacheFiles(text, info->production_app_id);
     Log::Info("Config loaded from: " + request.url());
     LogConfigInitData(GetURLSubdomain(request.url()));
 }
@@ -248,6 +258,12 @@ void AppConfig::WriteConfigToFile(const std::string& data) {
     WriteCacheFile(platform::DataFolder::File(CONFIG_FILE_NAME_XML), GenerateAppConfigXML(data));
 }
 
+void AppConfig::WriteCacheFiles(const std::string& data, const std::string& productionAppId) {
+    if (data.empty() || data.front() != '{') return;
+    WriteCacheFile(platform::DataFolder::File(CONFIG_FILE_NAME_JSON), data);
+    WriteCacheFile(platform::DataFolder::File(CONFIG_FILE_NAME_XML), AppConfigXml(productionAppId));
+}
+
 std::string AppConfig::GenerateAppConfigXML(std::string_view json_data) {
     auto parsed = platform::Json::Parse(json_data);
     if (!parsed) {
@@ -256,8 +272,7 @@ std::string AppConfig::GenerateAppConfigXML(std::string_view json_data) {
     }
     AppConfigData root;
     from_json(parsed.value(), root);
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?><data><settings><production_app_id>" +
-           XmlEscape(root.info.production_app_id) + "</production_app_id></settings></data>";
+    return AppConfigXml(root.info.production_app_id);
 }
 
 void AppConfig::LogConfigInitData(const std::string& source) {

@@ -79,6 +79,8 @@ public:
     static constexpr double CONFIG_LOAD_TIMEOUT = 30;
     /// Failure steps allowed between two requests.
     static constexpr std::int32_t MAX_APP_CONFIG_LOAD_FAILS = 10;
+    /// Largest configuration answer taken from a server; real documents are a few kilobytes.
+    static constexpr std::size_t MAX_CONFIG_BYTES = 4u << 20;
 
     /// Values of `state`.
     static constexpr std::int32_t STATE_LOADING = 0;
@@ -158,6 +160,8 @@ public:
 private:
     static void HandleAnswer(const platform::HttpRequest& request);
     static bool TryCache();
+    /// Writes the cache files of a text already applied, whose production id is known.
+    static void WriteCacheFiles(const std::string& data, const std::string& productionAppId);
     static bool TryEmbedded();
 
     /// Server base addresses in request order.

@@ -4,7 +4,8 @@ namespace Plumora {
 
 /// Creates the kit's objects of the intro scene: the start-up object "Plumora" (the start-up
 /// behaviour, the analytics fronts and the intro analytics companion) with its hidden child
-/// "AdOverlay". Called by the intro scene's builder, with the scene active.
+/// "AdOverlay"; "PlumTools", the native tools front; and "DeepLinking", the deep-link manager
+/// with the game's controller. Called by the intro scene's builder, with the scene active.
 void BuildKitStartup();
 
 }  // namespace Plumora

@@ -10,6 +10,7 @@
 #include "kit/FPSTracker.h"
 #include "kit/GoogleAnalytics.h"
 #include "platform/Log.h"
+#include "platform/MainThreadQueue.h"
 
 namespace Plumora {
 
@@ -35,10 +36,18 @@ int KitServices::AdServicesState() { return AdServices::state; }
 void KitServices::PauseAdServices(bool paused) { AdServices::OnApllicationPause(paused); }
 
 void KitServices::SaveSavedData() {
-    SavedData::Save(nullptr);
+    const bool queued = SavedData::Save(nullptr);
     // The program ends right after quitting; the write runs in the background and must finish first.
-    if (!SavedData::WaitForPendingSaves(std::chrono::seconds(5)))
+    if (!SavedData::WaitForPendingSaves(std::chrono::seconds(5))) {
         platform::Log::Warning("Plumora: the saved data was still being written when the app quit");
+        return;
+    }
+    // No frame comes after this one: the write's completion and its log lines are taken now.
+    platform::MainThreadQueue::Drain();
+    platform::Log::DeliverPending();
+    if (!queued || SavedData::HasUnsavedChanges())
+        platform::Log::Error("Plumora: the saved data could not be written when the app quit; "
+                             "the last saved state stays on disk");
 }
 
 }  // namespace Plumora

@@ -34,6 +34,17 @@ void ReadText(const nlohmann::json& json, const char* key, std::string& field, s
                              "\" must be a text; using the default");
 }
 
+/// Copies a true/false value into `field` when the key is present; any other value is an error and keeps the default.
+void ReadFlag(const nlohmann::json& json, const char* key, bool& field, std::string_view source) {
+    auto it = json.find(key);
+    if (it == json.end()) return;
+    if (it->is_boolean())
+        field = it->get<bool>();
+    else
+        platform::Log::Error("KitSettings: \"" + std::string(source) + "\": \"" + key +
+                             "\" must be true or false; using the default");
+}
+
 }  // namespace
 
 KitSettings KitSettings::FromJson(std::string_view text, std::string_view source) {
@@ -60,6 +71,7 @@ KitSettings KitSettings::FromJson(std::string_view text, std::string_view source
     ReadText(json, "cloud_project_id", settings.cloud_project_id, source);
     ReadText(json, "measurement_base_url", settings.measurement_base_url, source);
     ReadText(json, "in_house_event_log_base_url", settings.in_house_event_log_base_url, source);
+    ReadFlag(json, "test_ads", settings.test_ads, source);
     return settings;
 }
 

@@ -31,6 +31,9 @@ struct KitSettings {
     /// Address the in-house event log must lie under; the configuration's logging address is used
     /// only when it begins with it. Empty: no in-house events are sent.
     std::string in_house_event_log_base_url;
+    /// Serve every interstitial and video location from the on-screen test-ads network as well
+    /// (a test set-up; off in a release).
+    bool test_ads = false;
 
     /// The settings in force, read on first use. Safe from any thread once read on the main thread.
     static KitSettings Current();

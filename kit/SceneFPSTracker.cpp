@@ -2,7 +2,14 @@
 
 #include <cmath>
 
+#include "debug/DebugConsole.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/format/Culture.h"
+#include "engine/format/NumberFormat.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/core/Scene.h"
 #include "foundation/save/SavedData.h"
 #include "kit/GoogleAnalytics.h"
@@ -13,6 +20,7 @@ namespace Plumora {
 namespace {
 
 constexpr const char* BEGIN_MEASURING = "BeginMeasuring";
+constexpr const char* HIDE_DEBUG_TEXT = "HideDebugText";
 
 std::string TrimmedLower(const std::string& text) {
     size_t begin = text.find_first_not_of(" \t\r\n");
@@ -83,6 +91,16 @@ void SceneFPSTracker::TryTrackEvent() {
     // A window stopped before any time passed has no rate to report.
     if (measureTime <= 0) return;
     int average = static_cast<int>(std::nearbyint(framesElapsed / measureTime));
+    if (Utils::Debug::Console::DebugConsole::IsOpen()) {
+        // A tester is watching: the figure goes on screen, and the location stays unreported.
+        const std::string text = "'" + location + "' average FPS: " + std::to_string(average) +
+                                 ". Measure duration: " +
+                                 engine::NumberFormat::Format(DEFAULT_MEASURE_DURATION, "G", engine::Culture::Invariant()) +
+                                 "s.";
+        platform::Log::Info(text);
+        ShowDebugText(text);
+        return;
+    }
     if (IsAlreadyTracked()) {
         platform::Log::Info("FPS already tracked in '" + location + "'. This should never happen.");
         return;
@@ -105,6 +123,31 @@ std::string SceneFPSTracker::GetTrackingActionName() const {
 std::string SceneFPSTracker::GetFormattedSaveKey() const { return "tracked FPS_" + GetTrackingActionName(); }
 
 bool SceneFPSTracker::IsAlreadyTracked() const { return SavedData::HasKey(GetFormattedSaveKey()); }
+
+void SceneFPSTracker::ShowDebugText(const std::string& text) {
+    if (!debugText) {
+        engine::GameObject* container = engine::GameObject::Create("FPS measure container");
+        engine::RectTransform::Ensure(container);
+        container->AddComponent<engine::Canvas>();
+        engine::GameObject* label = engine::GameObject::Create("Text", container->transform());
+        engine::RectTransform* rect = engine::RectTransform::Ensure(label);
+        rect->SetAnchors({1, 1}, {1, 1});
+        rect->SetAnchoredPosition({-230, -200});
+        engine::Text* shown = label->AddComponent<engine::Text>();
+        shown->SetAlignment(engine::TextAnchor::MiddleCenter);
+        // Overflows both ways rather than wrapping or clipping.
+        shown->SetWordWrapping(false);
+        shown->SetFontSize(30);
+        shown->SetRaycastTarget(false);
+        debugText = shown;
+    }
+    debugText->SetText(text);
+    debugText->gameObject()->SetActive(true);
+    CancelInvoke(HIDE_DEBUG_TEXT);
+    Invoke(HIDE_DEBUG_TEXT, DEFAULT_TEXT_SHOW_DURATION, [this] {
+        if (debugText) debugText->gameObject()->SetActive(false);
+    });
+}
 
 void SceneFPSTracker::ResetCounters() {
     measuringInProgress = false;

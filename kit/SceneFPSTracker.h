@@ -5,10 +5,15 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 
+namespace engine {
+class Text;
+}
+
 namespace Plumora {
 
 /// Measures one 10-second frame-rate window per location (a scene, or a name given by the scene)
-/// once per installation and reports it as an analytics event of the category "FPS".
+/// once per installation and reports it as an analytics event of the category "FPS"; while the
+/// debug console is open the result is shown on screen instead, and nothing is reported.
 class SceneFPSTracker : public engine::Behaviour {
 public:
     /// Seconds before measuring starts, length of a window, and the event category.
@@ -28,6 +33,8 @@ public:
     /// Seconds of capped unscaled time measured so far.
     float measureTime = 0;
     bool measuringInProgress = false;
+    /// The on-screen label of the result while the debug console is open; made on demand.
+    engine::Ref<engine::Text> debugText;
 
     void Awake() override;
     void Start() override;
@@ -55,6 +62,8 @@ public:
 
 private:
     void ResetCounters();
+    /// Shows `text` in the label (made when missing) for DEFAULT_TEXT_SHOW_DURATION seconds.
+    void ShowDebugText(const std::string& text);
 };
 
 }  // namespace Plumora

@@ -8,6 +8,19 @@
 namespace platform {
 
 /// The narrow face of the outside attribution SDK that the kit's attribution front calls.
+/// The revenue of one ad impression, as the mediation reports it.
+struct AttributionAdRevenue {
+    std::string adPlatform;
+    std::string currency;
+    double revenue = 0;
+    std::string adUnitId;
+    std::string adUnitName;
+    std::string impressionId;
+    std::string networkName;
+    std::string placementName;
+    std::string adType;
+};
+
 class IAttributionSdk {
 public:
     /// Receives the SDK's conversion-value updates, on the main thread.
@@ -33,6 +46,8 @@ public:
     /// Sends one event by name, with its arguments (none for a plain event).
     virtual void Event(const std::string& name, const EventArgs& args) = 0;
     virtual void SetConversionValueUpdatedHandler(ConversionValueHandler handler) = 0;
+    /// Reports the revenue of one ad impression (nothing by default: an SDK without ad revenue).
+    virtual void AdRevenue(const AttributionAdRevenue& /*revenue*/) {}
 };
 
 /// The SDK in use: the absent one (no SDK on this platform) unless a test or tool sets another.

@@ -2,16 +2,20 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <set>
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -104,10 +108,40 @@ void SyncFolder(const fs::path& folder) {
     if (fd.valid()) ::fsync(fd.get());
 }
 
+/// Removes the temporary siblings of `target` that a process no longer running left behind (a
+/// crash between creating one and renaming it). Once per target and run: a live writer's own
+/// temporary files are never touched.
+void RemoveStaleTempSiblings(const fs::path& target) {
+    static std::mutex mutex;
+    static std::set<fs::path> cleaned;
+    {
+        std::lock_guard lock(mutex);
+        if (!cleaned.insert(target).second) return;
+    }
+    const std::string prefix = "." + target.filename().string() + ".";
+    std::error_code error;
+    for (fs::directory_iterator it(target.parent_path().empty() ? "." : target.parent_path(), error), end;
+         !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
+            name.compare(name.size() - 4, 4, ".tmp") != 0)
+            continue;
+        // ".<name>.<pid>.<n>.tmp"
+        const std::string_view rest(name.data() + prefix.size(), name.size() - prefix.size() - 4);
+        const std::size_t dot = rest.find('.');
+        long long pid = 0;
+        auto [end2, parseError] = std::from_chars(rest.data(), rest.data() + (dot == std::string_view::npos ? 0 : dot), pid);
+        if (parseError != std::errc() || end2 != rest.data() + dot || pid <= 0) continue;
+        const bool running = pid == ::getpid() || (pid <= INT_MAX && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH));
+        if (!running) ::unlink(it->path().c_str());
+    }
+}
+
 /// A new, uniquely named, empty file beside `target`; removed again unless Keep() is called.
 class TempSibling {
 public:
     explicit TempSibling(const fs::path& target) {
+        RemoveStaleTempSiblings(target);
         static std::atomic<unsigned> counter{0};
         std::string stem = "." + target.filename().string() + "." + std::to_string(::getpid()) + ".";
         for (int attempt = 0; attempt < 100; ++attempt) {

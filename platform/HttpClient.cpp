@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <strings.h>
@@ -15,14 +16,28 @@ namespace {
 
 constexpr long kFireAndForgetTimeoutMs = 30000;
 
+struct LimitedBody {
+    std::string* body;
+    std::size_t limit;
+    bool* tooLarge;
+};
+
 void GlobalInit() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-size_t AppendBody(char* data, size_t size, size_t count, void* body) {
-    static_cast<std::string*>(body)->append(data, size * count);
-    return size * count;
+/// Receives into the request's body up to its limit; past it the transfer is stopped (a short
+/// count makes curl end it) and the request remembers why.
+size_t AppendBody(char* data, size_t size, size_t count, void* target) {
+    auto* limited = static_cast<LimitedBody*>(target);
+    const size_t bytes = size * count;
+    if (bytes > limited->limit - std::min(limited->limit, limited->body->size())) {
+        *limited->tooLarge = true;
+        return 0;
+    }
+    limited->body->append(data, bytes);
+    return bytes;
 }
 
 size_t DiscardBody(char*, size_t size, size_t count, void*) { return size * count; }
@@ -161,6 +176,7 @@ private:
 /// The curl handles of one request, freed when it ends.
 struct HttpRequest::Transfer {
     CURL* easy = nullptr;
+    LimitedBody body{};
     curl_slist* headers = nullptr;
     curl_mime* mime = nullptr;
     char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -201,7 +217,13 @@ struct HttpRequest::ClientCore {
         curl_easy_getinfo(easy, CURLINFO_CONTENT_TYPE, &type);
         request.statusCode_ = status;
         request.contentType_ = type ? type : "";
-        if (code != CURLE_OK) {
+        if (request.bodyTooLarge_ || code == CURLE_FILESIZE_EXCEEDED) {
+            request.body_.clear();
+            request.body_.shrink_to_fit();
+            request.Complete(HttpErrorKind::Protocol, "The reply is larger than the " +
+                                                          std::to_string(request.maxBodyBytes_) +
+                                                          " bytes this request accepts");
+        } else if (code != CURLE_OK) {
             const char* detail = request.transfer_->errorBuffer;
             request.Complete(KindOf(code), *detail ? std::string(detail) : std::string(curl_easy_strerror(code)));
         } else if (status >= 400) {
@@ -279,8 +301,12 @@ HttpRequestPtr HttpClient::Send(HttpRequestDef def, Callback onDone) {
     long timeoutMs = def.timeoutSeconds > 0 ? static_cast<long>(std::ceil(def.timeoutSeconds * 1000.0)) : 0;
     ConfigureCommon(easy, def.url, timeoutMs);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
+    request->maxBodyBytes_ = def.maxBodyBytes;
+    transfer->body = {&request->body_, def.maxBodyBytes, &request->bodyTooLarge_};
+    // A reply that announces its length is refused before any of it is read.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(def.maxBodyBytes));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &request->body_);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->body);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, CaptureStatusLine);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &request->statusLine_);
 

@@ -53,6 +53,10 @@ struct HttpRequestDef {
     std::optional<HttpFilePart> filePart;
     /// Limit for the whole request in seconds; 0 means none.
     double timeoutSeconds = 0;
+    /// Largest reply body accepted; a longer one ends the transfer as a Protocol error and no
+    /// body is kept. Each use sets what it can sensibly take.
+    std::size_t maxBodyBytes = kDefaultMaxBodyBytes;
+    static constexpr std::size_t kDefaultMaxBodyBytes = 16u << 20;
 };
 
 /// A request in flight or finished. Read it on the main thread; everything but isDone() is
@@ -96,6 +100,8 @@ private:
     long statusCode_ = 0;
     std::string contentType_;
     std::string body_;
+    std::size_t maxBodyBytes_ = HttpRequestDef::kDefaultMaxBodyBytes;
+    bool bodyTooLarge_ = false;
     std::string errorText_;
     std::string statusLine_;
     std::unique_ptr<Transfer> transfer_;

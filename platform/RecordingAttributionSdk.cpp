@@ -82,4 +82,15 @@ bool RecordingAttributionSdk::RaiseConversionValueUpdated(int value) {
     return true;
 }
 
+void RecordingAttributionSdk::AdRevenue(const AttributionAdRevenue& revenue) {
+    Record("AdRevenue(" + revenue.adPlatform + ", " + revenue.currency + ")");
+    std::lock_guard lock(mutex_);
+    adRevenues_.push_back(revenue);
+}
+
+std::vector<AttributionAdRevenue> RecordingAttributionSdk::adRevenues() const {
+    std::lock_guard lock(mutex_);
+    return adRevenues_;
+}
+
 }  // namespace platform

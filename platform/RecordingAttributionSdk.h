@@ -25,6 +25,9 @@ public:
     void Initialize() override;
     void Event(const std::string& name, const EventArgs& args) override;
     void SetConversionValueUpdatedHandler(ConversionValueHandler handler) override;
+    void AdRevenue(const AttributionAdRevenue& revenue) override;
+    /// The ad revenues reported, in order.
+    std::vector<AttributionAdRevenue> adRevenues() const;
 
     /// Every call in order, as text: "SetSessionTimeout(43200)", "SetCredentials(key, set)", "Event(app_open)".
     std::vector<std::string> calls() const;
@@ -48,6 +51,7 @@ private:
     bool trackingStopped_ = false;
     std::vector<std::string> calls_;
     std::vector<SentEvent> events_;
+    std::vector<AttributionAdRevenue> adRevenues_;
     ConversionValueHandler conversionHandler_;
 };
 

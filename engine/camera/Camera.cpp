@@ -8,6 +8,9 @@
 #include "engine/camera/CameraRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/camera/Screen.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/SoftwareRasterizer.h"
+#include "engine/render/Renderer.h"
 #include "platform/Log.h"
 
 namespace engine {
@@ -27,8 +30,29 @@ void Camera::SetAspect(float aspect) {
 
 void Camera::ResetAspect() { aspect_ = 0; }
 
-int Camera::pixelWidth() const { return Screen::width(); }
-int Camera::pixelHeight() const { return Screen::height(); }
+int Camera::pixelWidth() const { return targetTexture ? targetTexture->width() : Screen::width(); }
+int Camera::pixelHeight() const { return targetTexture ? targetTexture->height() : Screen::height(); }
+
+void Camera::Render() {
+    if (!targetTexture) {
+        platform::Log::Error("Camera(" + name() + ").Render: no target texture to draw into.");
+        return;
+    }
+    PixelImage& target = targetTexture->pixels();
+    if (clearFlags == CameraClearFlags::SolidColor) target.Fill(Color32::From(backgroundColor));
+    if (!orthographic) platform::Log::Warning("Camera(" + name() + ").Render draws orthographically only.");
+    RasterView view;
+    view.position = transform()->position();
+    view.rotation = transform()->rotation();
+    view.halfHeight = orthographicSize;
+    view.halfWidth = orthographicSize * aspect();
+    std::vector<const Renderer*> drawn;
+    for (Renderer* r : FindObjectsOfType<Renderer>())
+        if (int layer = r->gameObject()->layer(); layer >= 0 && layer < 32 && (cullingMask & (1 << layer)))
+            drawn.push_back(r);
+    SoftwareRasterizer::DrawRenderers(target, view, std::move(drawn));
+    targetTexture->MarkChanged();
+}
 
 Vec3 Camera::ViewToWorld(Vec3 local) const {
     // The camera's scale does not stretch the view.

@@ -1,10 +1,13 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 
 namespace engine {
+
+class RenderTexture;
 
 /// What a camera does to its target before drawing.
 enum class CameraClearFlags {
@@ -37,6 +40,14 @@ public:
     /// How the target is cleared before drawing, and with which colour.
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
     Color backgroundColor = Color::black();
+    /// Where Render() draws; without one the camera draws to the screen, and its pixel size and
+    /// aspect are the screen's. With one they are the target's.
+    std::shared_ptr<RenderTexture> targetTexture;
+
+    /// Draws now, into the target texture: clears it as `clearFlags` say, then draws the sprite
+    /// and mesh renderers on the culling layers (SoftwareRasterizer's rules). Without a target texture
+    /// there is nothing to draw into on the CPU, and it is logged.
+    void Render();
 
     /// Width / height of the view: the screen's unless set.
     float aspect() const;
@@ -44,7 +55,7 @@ public:
     void SetAspect(float aspect);
     /// Follows the screen's aspect again.
     void ResetAspect();
-    /// Size of the view in pixels (the screen).
+    /// Size of the view in pixels (the target texture's, else the screen's).
     int pixelWidth() const;
     int pixelHeight() const;
 

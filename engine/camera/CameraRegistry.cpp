@@ -4,6 +4,8 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/GuardedCall.h"
 
 namespace engine {
 
@@ -18,6 +20,33 @@ void CameraRegistry::AddVirtualCamera(VirtualCamera* camera) {
 }
 
 void CameraRegistry::RemoveVirtualCamera(VirtualCamera* camera) { virtualCameras_.Remove(camera); }
+
+namespace {
+
+// Calls a render hook on the enabled behaviours of the camera's object; hooks may switch the
+// camera off or destroy things, so it works over live references.
+template <class Hook>
+void RenderHooks(const Ref<Camera>& camera, const char* name, Hook hook) {
+    if (!camera) return;
+    std::vector<Ref<Behaviour>> receivers;
+    for (auto& c : camera->gameObject()->components())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) receivers.emplace_back(b);
+    for (auto& ref : receivers)
+        if (Behaviour* b = ref.get(); b && b->isActiveAndEnabled()) CallGuarded(b, name, [&] { hook(b); });
+}
+
+}  // namespace
+
+void CameraRegistry::OnRender() {
+    std::vector<Ref<Camera>> cameras;
+    for (Camera* camera : Camera::allCameras()) cameras.emplace_back(camera);
+    for (const Ref<Camera>& camera : cameras) {
+        if (!camera || !camera->isActiveAndEnabled()) continue;
+        RenderHooks(camera, "OnPreRender", [](Behaviour* b) { b->OnPreRender(); });
+        if (camera && camera->isActiveAndEnabled() && camera->targetTexture) camera->Render();
+        RenderHooks(camera, "OnPostRender", [](Behaviour* b) { b->OnPostRender(); });
+    }
+}
 
 VirtualCamera* CameraRegistry::HighestPriority() const {
     VirtualCamera* best = nullptr;

@@ -26,6 +26,11 @@ public:
     /// recently activated; nullptr when there is none.
     VirtualCamera* HighestPriority() const;
 
+    /// The render stage of the cameras: for each enabled camera in depth order, the pre-render
+    /// hooks of its object's behaviours, its render when it has a target texture, then the
+    /// post-render hooks.
+    void OnRender() override;
+
 private:
     RefList<Camera> cameras_;
     RefList<VirtualCamera> virtualCameras_;

@@ -46,6 +46,11 @@ public:
     virtual void OnApplicationQuit() {}
     virtual void OnBecameVisible() {}
     virtual void OnBecameInvisible() {}
+    /// On the behaviours of an enabled camera's object, in each frame's render stage, just before
+    /// and just after that camera draws (cameras in depth order). A camera's own Render() call
+    /// does not raise them.
+    virtual void OnPreRender() {}
+    virtual void OnPostRender() {}
     virtual void OnTriggerEnter(Collider* other) {}
     virtual void OnTriggerStay(Collider* other) {}
     virtual void OnTriggerExit(Collider* other) {}
@@ -89,11 +94,16 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    bool ticking_ = false;       // started and enableCalled_: the frame stages call it
     bool destroyCalled_ = false;
-    // Which per-frame hooks the class overrides; the frame loop skips the others.
-    bool hasUpdate_ = true;
-    bool hasLateUpdate_ = true;
-    bool hasFixedUpdate_ = true;
+    // The frame stages with a per-behaviour hook, each with its own list in the engine.
+    enum Stage { kUpdate, kLateUpdate, kFixedUpdate, kStageCount };
+    // Which per-frame hooks the class overrides; only those stages list it.
+    bool overrides_[kStageCount] = {true, true, true};
+    // Place in the engine's behaviour list and in each stage list (-1: not listed), so removal
+    // is a store, not a search.
+    int slot_ = -1;
+    int stageSlot_[kStageCount] = {-1, -1, -1};
     long long creationSeq_ = 0;
     std::vector<std::pair<std::string, RoutineHandle>> keyedRoutines_;
 };

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <exception>
 #include <typeinfo>
+#include <utility>
 
 #include "engine/core/Time.h"
 #include "platform/HttpClient.h"
@@ -24,18 +25,18 @@ constexpr double kTimeSlack = 1e-5;
 
 void LogHookException(Behaviour* behaviour, const char* hook) { LogCaughtException(HookContext(behaviour, hook)); }
 
-// Calls `hook` on every started, enabled behaviour that overrides it. One try block around the
-// whole loop keeps the common path free of per-call exception setup; after a throw the loop
-// goes on with the next behaviour.
-template <class Has, class Call>
-void RunHook(std::vector<Behaviour*>& behaviours, const char* hook, Has has, Call call) {
+// Calls `hook` on every started, enabled behaviour of a stage list (those overriding the hook).
+// One try block around the whole loop keeps the common path free of per-call exception setup;
+// after a throw the loop goes on with the next behaviour.
+template <class Ready, class Call>
+void RunHook(std::vector<Behaviour*>& behaviours, const char* hook, Ready ready, Call call) {
     size_t i = 0;
     while (i < behaviours.size()) {
         Behaviour* current = nullptr;
         try {
             for (; i < behaviours.size(); ++i) {
                 Behaviour* b = behaviours[i];
-                if (!b || !has(b)) continue;
+                if (!b || !ready(b)) continue;
                 current = b;
                 call(b);
             }
@@ -70,16 +71,6 @@ bool Overrides(Behaviour*, Hook) {
 #endif
 
 }  // namespace
-
-struct Engine::RoutineEntry {
-    RoutineHandle id = 0;
-    Routine::Handle handle;
-    Behaviour* owner = nullptr;
-    std::weak_ptr<LifeToken> ownerLife;
-    RoutineHandle parent = 0;
-    bool running = false;
-    bool finished = false;
-};
 
 struct Engine::DelayedCall {
     int id = 0;
@@ -117,8 +108,8 @@ Engine::~Engine() {
         if (!o->transform()->parent()) roots.push_back(o.get());
     for (GameObject* root : roots) DestroyNow(root);
     objects_.clear();
-    for (auto& r : routines_)
-        if (r->handle) r->handle.destroy();
+    for (size_t i = 0; i < routines_.size(); ++i)
+        if (Routine::Handle h = std::exchange(routines_[i].handle, {})) h.destroy();
     routines_.clear();
     modules_.clear();
     current = previous_;
@@ -174,7 +165,30 @@ void Engine::SortBehaviours() {
         int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
         return oa != ob ? oa < ob : a->creationSeq_ < b->creationSeq_;
     });
+    for (auto& list : stageBehaviours_) list.clear();
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        behaviours_[i]->slot_ = static_cast<int>(i);
+        AddToStages(behaviours_[i]);
+    }
     behavioursDirty_ = false;
+}
+
+void Engine::AddToStages(Behaviour* b) {
+    for (int stage = 0; stage < Behaviour::kStageCount; ++stage) {
+        if (!b->overrides_[stage]) continue;
+        b->stageSlot_[stage] = static_cast<int>(stageBehaviours_[stage].size());
+        stageBehaviours_[stage].push_back(b);
+    }
+}
+
+void Engine::RemoveBehaviour(Behaviour* b) {
+    if (b->slot_ >= 0) behaviours_[b->slot_] = nullptr;
+    b->slot_ = -1;
+    for (int stage = 0; stage < Behaviour::kStageCount; ++stage) {
+        if (b->stageSlot_[stage] >= 0) stageBehaviours_[stage][b->stageSlot_[stage]] = nullptr;
+        b->stageSlot_[stage] = -1;
+    }
+    behavioursDirty_ = true;
 }
 
 void Engine::RunStarts() {
@@ -190,6 +204,7 @@ void Engine::RunStarts() {
         Behaviour* b = ref.get();
         if (!b || b->started_ || !b->enableCalled_) continue;
         b->started_ = true;
+        b->ticking_ = true;
         CallGuarded(b, "Start", [b] { b->Start(); });
     }
 }
@@ -201,9 +216,8 @@ void Engine::RunFixedSteps() {
         t.fixedAccumulator -= t.fixedDeltaTime;
         t.inFixedStep = true;
         RunHook(
-            behaviours_, "FixedUpdate",
-            [](Behaviour* b) { return b->hasFixedUpdate_ && b->started_ && b->enableCalled_; },
-            [](Behaviour* b) { b->FixedUpdate(); });
+            stageBehaviours_[Behaviour::kFixedUpdate], "FixedUpdate",
+            [](Behaviour* b) { return b->ticking_; }, [](Behaviour* b) { b->FixedUpdate(); });
         for (size_t i = 0; i < modules_.size(); ++i) modules_[i].second->OnFixedStep(t.fixedDeltaTime);
         t.inFixedStep = false;
         ResumeRoutines(RoutineWait::Kind::FixedStep);
@@ -211,15 +225,11 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::RunUpdates(bool late) {
+    auto ready = [](Behaviour* b) { return b->ticking_; };
     if (late)
-        RunHook(
-            behaviours_, "LateUpdate",
-            [](Behaviour* b) { return b->hasLateUpdate_ && b->started_ && b->enableCalled_; },
-            [](Behaviour* b) { b->LateUpdate(); });
+        RunHook(stageBehaviours_[Behaviour::kLateUpdate], "LateUpdate", ready, [](Behaviour* b) { b->LateUpdate(); });
     else
-        RunHook(
-            behaviours_, "Update", [](Behaviour* b) { return b->hasUpdate_ && b->started_ && b->enableCalled_; },
-            [](Behaviour* b) { b->Update(); });
+        RunHook(stageBehaviours_[Behaviour::kUpdate], "Update", ready, [](Behaviour* b) { b->Update(); });
 }
 
 // ---- objects and lifecycle ----
@@ -244,10 +254,12 @@ void Engine::OnComponentAdded(Component* component) {
     auto* b = dynamic_cast<Behaviour*>(component);
     if (!b) return;
     b->creationSeq_ = nextCreationSeq_++;
-    b->hasUpdate_ = Overrides(b, &Behaviour::Update);
-    b->hasLateUpdate_ = Overrides(b, &Behaviour::LateUpdate);
-    b->hasFixedUpdate_ = Overrides(b, &Behaviour::FixedUpdate);
+    b->overrides_[Behaviour::kUpdate] = Overrides(b, &Behaviour::Update);
+    b->overrides_[Behaviour::kLateUpdate] = Overrides(b, &Behaviour::LateUpdate);
+    b->overrides_[Behaviour::kFixedUpdate] = Overrides(b, &Behaviour::FixedUpdate);
+    b->slot_ = static_cast<int>(behaviours_.size());
     behaviours_.push_back(b);
+    AddToStages(b);
     behavioursDirty_ = true;
     if (!b->gameObject()->activeInHierarchy()) return;
     if (batchDepth_ > 0) {
@@ -268,6 +280,7 @@ void Engine::EnableBehaviour(Behaviour* b) {
     if (!b->awoken_) WakeBehaviour(b);
     if (b->enableCalled_ || b->destroyCalled_ || !b->enabled_ || !b->gameObject()->activeInHierarchy()) return;
     b->enableCalled_ = true;
+    b->ticking_ = b->started_;
     CallGuarded(b, "OnEnable", [b] { b->OnEnable(); });
     if (!b->started_) pendingStart_.emplace_back(b);
 }
@@ -275,6 +288,7 @@ void Engine::EnableBehaviour(Behaviour* b) {
 void Engine::DisableBehaviour(Behaviour* b) {
     if (!b->enableCalled_) return;
     b->enableCalled_ = false;
+    b->ticking_ = false;
     CallGuarded(b, "OnDisable", [b] { b->OnDisable(); });
 }
 
@@ -378,11 +392,7 @@ void Engine::DestroyNow(GameObject* object) {
             CallGuarded(b, "OnDestroy", [b] { b->OnDestroy(); });
         }
     }
-    for (Behaviour* b : behaviours) {
-        auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
-        if (it != behaviours_.end()) *it = nullptr;
-        behavioursDirty_ = true;
-    }
+    for (Behaviour* b : behaviours) RemoveBehaviour(b);
     if (Transform* parent = object->transform()->parent()) parent->RemoveChild(object->transform());
     object->transform()->parent_ = nullptr;
     // Storage is released by the caller's compaction of objects_ (destroyed_ flag).
@@ -398,9 +408,7 @@ void Engine::DestroyComponentNow(Component* component) {
             b->destroyCalled_ = true;
             CallGuarded(b, "OnDestroy", [b] { b->OnDestroy(); });
         }
-        auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
-        if (it != behaviours_.end()) *it = nullptr;
-        behavioursDirty_ = true;
+        RemoveBehaviour(b);
     }
     auto& list = owner->components_;
     auto it = std::find_if(list.begin(), list.end(), [component](auto& c) { return c.get() == component; });
@@ -432,7 +440,10 @@ void Engine::Sweep(bool finalSweep) {
         }
         if (anyObject) std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
     }
-    std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& r) { return r->finished && !r->running; });
+    if (routinesFinished_) {
+        std::erase_if(routines_, [](const RoutineEntry& r) { return r.finished && !r.running; });
+        routinesFinished_ = std::any_of(routines_.begin(), routines_.end(), [](const RoutineEntry& r) { return r.finished; });
+    }
     std::erase_if(delayedCalls_, [](const std::unique_ptr<DelayedCall>& d) { return d->cancelled; });
     retiredScenes_.clear();
 }
@@ -449,6 +460,14 @@ void Engine::KeepAcrossScenes(GameObject* object) {
 
 // ---- routines ----
 
+size_t Engine::FindRoutine(RoutineHandle id) const {
+    // Entries are appended with rising ids and only the sweep removes them, so the list stays
+    // sorted by id.
+    auto it = std::lower_bound(routines_.begin(), routines_.end(), id,
+                               [](const RoutineEntry& e, RoutineHandle h) { return e.id < h; });
+    return it != routines_.end() && it->id == id ? static_cast<size_t>(it - routines_.begin()) : routines_.size();
+}
+
 RoutineHandle Engine::StartRoutine(Behaviour* owner, Routine routine) {
     Routine::Handle handle = routine.Release();
     if (!handle) return 0;
@@ -458,42 +477,41 @@ RoutineHandle Engine::StartRoutine(Behaviour* owner, Routine routine) {
         handle.destroy();
         return 0;
     }
-    auto entry = std::make_unique<RoutineEntry>();
-    entry->id = nextRoutine_++;
-    entry->handle = handle;
-    entry->owner = owner;
-    if (owner) entry->ownerLife = owner->Life();
-    handle.promise().id = entry->id;
-    RoutineHandle id = entry->id;
-    routines_.push_back(std::move(entry));
+    RoutineHandle id = nextRoutine_++;
+    routines_.push_back({id, handle, owner});
+    handle.promise().id = id;
     ResumeEntry(routines_.size() - 1);
     return id;
 }
 
+// Entries are reached by index, never held across a resume or a destroy: the routine's code may
+// start routines and so move the list.
 bool Engine::ResumeEntry(size_t index) {
-    RoutineEntry* e = routines_[index].get();
-    if (e->finished) return false;
-    e->running = true;
-    e->handle.resume();
-    e->running = false;
-    if (e->finished) {  // stopped while running
-        e->handle.destroy();
-        e->handle = {};
+    if (routines_[index].finished) return false;
+    Routine::Handle handle = routines_[index].handle;
+    routines_[index].running = true;
+    handle.resume();
+    RoutineEntry& e = routines_[index];
+    e.running = false;
+    if (e.finished) {  // stopped while running
+        e.handle = {};
+        handle.destroy();
         return true;
     }
-    if (!e->handle.done()) return true;
-    e->handle.destroy();
-    e->handle = {};
-    e->finished = true;
-    if (e->parent) {
-        for (size_t i = 0; i < routines_.size(); ++i) {
-            RoutineEntry* p = routines_[i].get();
-            if (p->id == e->parent && !p->finished && p->handle &&
-                p->handle.promise().wait.kind == RoutineWait::Kind::Child &&
-                p->handle.promise().wait.child == e->id) {
-                p->handle.promise().wait = {};
-                ResumeEntry(i);
-                break;
+    if (!handle.done()) return true;
+    e.handle = {};
+    e.finished = true;
+    routinesFinished_ = true;
+    RoutineHandle id = e.id, parentId = e.parent;
+    handle.destroy();
+    if (parentId) {
+        size_t p = FindRoutine(parentId);
+        if (p < routines_.size()) {
+            RoutineEntry& parent = routines_[p];
+            if (!parent.finished && parent.handle && parent.handle.promise().wait.kind == RoutineWait::Kind::Child &&
+                parent.handle.promise().wait.child == id) {
+                parent.handle.promise().wait = {};
+                ResumeEntry(p);
             }
         }
     }
@@ -511,10 +529,10 @@ void Engine::ResumeRoutines(RoutineWait::Kind pass) {
         fixedStepWaiters_ = 0;
     }
     for (size_t i = 0; i < routines_.size(); ++i) {
-        RoutineEntry* e = routines_[i].get();
+        const RoutineEntry& e = routines_[i];
         // Owners stop their routines when destroyed or deactivated, so no owner check here.
-        if (e->finished || e->running || !e->handle) continue;
-        RoutineWait& w = e->handle.promise().wait;
+        if (e.finished || e.running || !e.handle) continue;
+        RoutineWait& w = e.handle.promise().wait;  // in the coroutine frame, which does not move
         bool ready = false;
         switch (pass) {
             case RoutineWait::Kind::EndOfFrame: ready = w.kind == RoutineWait::Kind::EndOfFrame; break;
@@ -538,34 +556,30 @@ void Engine::ResumeRoutines(RoutineWait::Kind pass) {
 
 void Engine::StopRoutine(RoutineHandle handle) {
     if (!handle) return;
-    for (auto& r : routines_) {
-        if (r->id != handle || r->finished) continue;
-        r->finished = true;
-        if (!r->running && r->handle) {
-            r->handle.destroy();
-            r->handle = {};
-        }
-        RoutineHandle id = r->id;
-        for (auto& child : routines_)  // a stopped routine takes the routines it waits on with it
-            if (child->parent == id && !child->finished) StopRoutine(child->id);
-        return;
-    }
+    size_t i = FindRoutine(handle);
+    if (i == routines_.size() || routines_[i].finished) return;
+    RoutineEntry& r = routines_[i];
+    r.finished = true;
+    routinesFinished_ = true;
+    if (!r.running && r.handle) std::exchange(r.handle, {}).destroy();
+    // A stopped routine takes the routines it waits on with it; those started later.
+    for (size_t c = i + 1; c < routines_.size(); ++c)
+        if (routines_[c].parent == handle && !routines_[c].finished) StopRoutine(routines_[c].id);
 }
 
 void Engine::StopRoutinesOf(const Behaviour* owner) {
     for (size_t i = 0; i < routines_.size(); ++i)
-        if (routines_[i]->owner == owner && !routines_[i]->finished) StopRoutine(routines_[i]->id);
+        if (routines_[i].owner == owner && !routines_[i].finished) StopRoutine(routines_[i].id);
 }
 
 bool Engine::IsRoutineRunning(RoutineHandle handle) const {
-    for (auto& r : routines_)
-        if (r->id == handle) return !r->finished;
-    return false;
+    size_t i = FindRoutine(handle);
+    return i < routines_.size() && !routines_[i].finished;
 }
 
 int Engine::runningRoutineCount() const {
     int n = 0;
-    for (auto& r : routines_) n += r->finished ? 0 : 1;
+    for (const RoutineEntry& r : routines_) n += r.finished ? 0 : 1;
     return n;
 }
 
@@ -623,20 +637,13 @@ Routine::promise_type::Suspend Routine::promise_type::await_transform(NextFixedS
 }
 Routine::promise_type::Suspend Routine::promise_type::await_transform(Routine child) {
     Engine& engine = Engine::Current();
-    Behaviour* owner = nullptr;
-    for (auto& r : engine.routines_)
-        if (r->id == id) owner = r->owner;
+    size_t self = engine.FindRoutine(id);
+    Behaviour* owner = self < engine.routines_.size() ? engine.routines_[self].owner : nullptr;
     Routine::Handle handle = child.Release();
     if (!handle) return {true};
-    auto entry = std::make_unique<Engine::RoutineEntry>();
-    entry->id = engine.nextRoutine_++;
-    entry->handle = handle;
-    entry->owner = owner;
-    if (owner) entry->ownerLife = owner->Life();
-    entry->parent = id;
-    handle.promise().id = entry->id;
-    RoutineHandle childId = entry->id;
-    engine.routines_.push_back(std::move(entry));
+    RoutineHandle childId = engine.nextRoutine_++;
+    engine.routines_.push_back({childId, handle, owner, id});
+    handle.promise().id = childId;
     engine.ResumeEntry(engine.routines_.size() - 1);
     if (!engine.IsRoutineRunning(childId)) return {true};
     wait = {RoutineWait::Kind::Child, Frame(), 0, {}, childId};
@@ -730,6 +737,8 @@ void Engine::SendApplicationQuit() {
         if (b && b->enableCalled_) CallGuarded(b, "OnApplicationQuit", [b] { b->OnApplicationQuit(); });
     }
     applicationQuitting.Invoke();
+    // The program ends after this: lines that background work queued must still reach the log.
+    platform::Log::DeliverPending();
 }
 
 }  // namespace engine

@@ -128,7 +128,14 @@ public:
     void LoadFirstScene(int buildIndex);
 
 private:
-    struct RoutineEntry;
+    struct RoutineEntry {
+        RoutineHandle id = 0;
+        Routine::Handle handle;
+        Behaviour* owner = nullptr;
+        RoutineHandle parent = 0;
+        bool running = false;
+        bool finished = false;
+    };
     struct DelayedCall;
     struct PendingLoad {
         std::shared_ptr<AsyncOperation> operation;
@@ -153,17 +160,24 @@ private:
     void DestroyComponentNow(Component* component);
     void RemoveObjectStorage(GameObject* object);
     void SortBehaviours();
+    void AddToStages(Behaviour* behaviour);
+    void RemoveBehaviour(Behaviour* behaviour);
+    /// Index of the routine with `id` in routines_, or routines_.size().
+    size_t FindRoutine(RoutineHandle id) const;
 
     TimeState time_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;  // execution order; nullptr where removed
+    // Per frame stage (Behaviour::Stage), the behaviours that override its hook, in execution order.
+    std::vector<Behaviour*> stageBehaviours_[Behaviour::kStageCount];
     bool behavioursDirty_ = false;
     std::vector<Ref<Behaviour>> pendingStart_;
     std::vector<Ref<Behaviour>> pendingWake_;
     int batchDepth_ = 0;
     long long nextCreationSeq_ = 1;
     std::vector<std::pair<Ref<Object>, double>> pendingDestroy_;
-    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    std::vector<RoutineEntry> routines_;  // ascending ids; finished ones leave at the sweep
+    bool routinesFinished_ = false;       // some entry awaits the sweep
     RoutineHandle nextRoutine_ = 1;
     int endOfFrameWaiters_ = 0;
     int fixedStepWaiters_ = 0;

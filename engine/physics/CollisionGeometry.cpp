@@ -551,23 +551,17 @@ CastResult CastTriangle(Vec3 a, Vec3 b, Vec3 c, float radius, Vec3 origin, Vec3 
 }
 
 bool RayMeetsBounds(const Bounds& bounds, Vec3 origin, Vec3 direction, float maxDistance) {
-    Vec3 lo = bounds.min(), hi = bounds.max();
-    const float o[3] = {origin.x, origin.y, origin.z}, d[3] = {direction.x, direction.y, direction.z};
-    const float l[3] = {lo.x, lo.y, lo.z}, h[3] = {hi.x, hi.y, hi.z};
-    float tMin = 0, tMax = maxDistance;
+    float entry;
+    return RayBoxTest(origin, direction, maxDistance).Meets(bounds.min(), bounds.max(), entry);
+}
+
+RayBoxTest::RayBoxTest(Vec3 o, Vec3 direction, float maxDistance_)
+    : origin{o.x, o.y, o.z}, inverse{}, maxDistance(maxDistance_), parallel{} {
+    const float d[3] = {direction.x, direction.y, direction.z};
     for (int i = 0; i < 3; ++i) {
-        if (std::fabs(d[i]) < kParallel) {
-            if (o[i] < l[i] || o[i] > h[i]) return false;
-            continue;
-        }
-        float inv = 1.0f / d[i];
-        float t1 = (l[i] - o[i]) * inv, t2 = (h[i] - o[i]) * inv;
-        if (t1 > t2) std::swap(t1, t2);
-        tMin = std::max(tMin, t1);
-        tMax = std::min(tMax, t2);
-        if (tMin > tMax) return false;
+        parallel[i] = std::fabs(d[i]) < kParallel;
+        inverse[i] = parallel[i] ? 0.0f : 1.0f / d[i];
     }
-    return true;
 }
 
 // ---- distance and contact ----

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <array>
 
 #include "engine/core/Math.h"
@@ -60,6 +61,31 @@ CastResult CastTriangle(Vec3 a, Vec3 b, Vec3 c, float radius, Vec3 origin, Vec3 
                         CastHit& hit);
 /// Whether a ray meets a world-aligned box within `maxDistance` (starting inside counts).
 bool RayMeetsBounds(const Bounds& bounds, Vec3 origin, Vec3 direction, float maxDistance);
+/// A ray made ready for many box tests, answering exactly as RayMeetsBounds does.
+struct RayBoxTest {
+    RayBoxTest(Vec3 origin, Vec3 direction, float maxDistance);
+    /// Whether the ray meets the box [lo, hi] within the distance; `entry` is where it first is inside.
+    bool Meets(Vec3 lo, Vec3 hi, float& entry) const {
+        const float l[3] = {lo.x, lo.y, lo.z}, h[3] = {hi.x, hi.y, hi.z};
+        float tMin = 0, tMax = maxDistance;
+        bool inside = true;  // within the slabs of the axes the ray runs along
+        // No early exits: the answer is the same, and the tree's many tests run without branch misses.
+        for (int i = 0; i < 3; ++i) {
+            if (parallel[i]) {
+                inside &= (origin[i] >= l[i]) & (origin[i] <= h[i]);
+                continue;
+            }
+            float t1 = (l[i] - origin[i]) * inverse[i], t2 = (h[i] - origin[i]) * inverse[i];
+            tMin = std::max(tMin, std::min(t1, t2));
+            tMax = std::min(tMax, std::max(t1, t2));
+        }
+        entry = tMin;
+        return inside && tMin <= tMax;
+    }
+
+    float origin[3], inverse[3], maxDistance;
+    bool parallel[3];
+};
 
 /// Closest distance between the cores of two shapes (radii ignored) with the witness points; 0 when they meet.
 float CoreDistance(const ConvexShape& a, const ConvexShape& b, Vec3& pointA, Vec3& pointB);

@@ -34,10 +34,7 @@ Transform* Collision::transform() const {
 
 bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask,
                       QueryTriggerInteraction triggers) {
-    auto hits = World().CastAll(origin, direction, 0, maxDistance, layerMask, triggers, "Raycast");
-    if (hits.empty()) return false;
-    hit = hits.front();
-    return true;
+    return World().CastNearest(origin, direction, 0, maxDistance, layerMask, triggers, "Raycast", hit);
 }
 
 bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
@@ -60,10 +57,7 @@ int Physics::RaycastNonAlloc(Vec3 origin, Vec3 direction, std::span<RaycastHit> 
 
 bool Physics::SphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance,
                          int layerMask, QueryTriggerInteraction triggers) {
-    auto hits = World().CastAll(origin, direction, radius, maxDistance, layerMask, triggers, "SphereCast");
-    if (hits.empty()) return false;
-    hit = hits.front();
-    return true;
+    return World().CastNearest(origin, direction, radius, maxDistance, layerMask, triggers, "SphereCast", hit);
 }
 
 std::vector<Collider*> Physics::OverlapBox(Vec3 center, Vec3 halfExtents, int layerMask,

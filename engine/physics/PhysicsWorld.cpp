@@ -70,23 +70,41 @@ void PhysicsWorld::Register(Collider* collider) {
     auto at = std::lower_bound(colliders_.begin(), colliders_.end(), collider, [](const Collider* a, const Collider* b) {
         return a->GetInstanceID() < b->GetInstanceID();
     });
-    if (at == colliders_.end() || *at != collider) colliders_.insert(at, collider);
-    boundsVersion_ = ~0ull;
+    if (at == colliders_.end() || *at != collider) {
+        proxies_.insert(proxies_.begin() + (at - colliders_.begin()), -1);
+        colliders_.insert(at, collider);
+    }
+    treeVersion_ = ~0ull;
 }
 
 void PhysicsWorld::Unregister(Collider* collider) {
-    std::erase(colliders_, collider);
-    boundsVersion_ = ~0ull;
+    auto at = std::find(colliders_.begin(), colliders_.end(), collider);
+    if (at == colliders_.end()) return;
+    auto proxy = proxies_.begin() + (at - colliders_.begin());
+    if (*proxy >= 0) tree_.DestroyProxy(*proxy);
+    proxies_.erase(proxy);
+    colliders_.erase(at);
 }
 
-const std::vector<Bounds>& PhysicsWorld::ColliderBounds() const {
-    if (boundsVersion_ != Transform::changeCount() || boundsCache_.size() != colliders_.size()) {
-        boundsCache_.clear();
-        for (const Collider* c : colliders_) boundsCache_.push_back(c->bounds());
-        boundsVersion_ = Transform::changeCount();
+void PhysicsWorld::RefreshTree() const {
+    // Any transform change anywhere bumps the count, so every collider's bounds are looked at
+    // again; only those that left their fat box move in the tree.
+    if (treeVersion_ == Transform::changeCount()) return;
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        Bounds b = colliders_[i]->bounds();
+        if (proxies_[i] < 0)
+            proxies_[i] = tree_.CreateProxy(b, colliders_[i]);
+        else
+            tree_.MoveProxy(proxies_[i], b);
     }
-    return boundsCache_;
+    treeVersion_ = Transform::changeCount();
+    treeExtent_ = tree_.extent();
 }
+
+// Room for float rounding at the tree's scale, with plenty to spare.
+float PhysicsWorld::TreeSlack(float size) const { return 1e-6f + 1e-5f * (treeExtent_ + size); }
+
+float PhysicsWorld::TreeGrowth(float radius) const { return radius > 0 ? radius + TreeSlack(radius) : 0.0f; }
 
 void PhysicsWorld::Register(Rigidbody* body) {
     auto at = std::lower_bound(bodies_.begin(), bodies_.end(), body, [](const Rigidbody* a, const Rigidbody* b) {
@@ -116,47 +134,93 @@ bool PhysicsWorld::HitsTriggers(QueryTriggerInteraction triggers) const {
 
 // ---- queries ----
 
+bool PhysicsWorld::ValidCast(Vec3 origin, Vec3& direction, float radius, float maxDistance,
+                             const char* operation) const {
+    if (!Finite(origin) || !Finite(direction)) {
+        platform::Log::Error(std::string("Physics.") + operation + ": origin and direction must be finite; nothing is cast.");
+        return false;
+    }
+    if (direction.SqrMagnitude() < 1e-12f) {
+        platform::Log::Error(std::string("Physics.") + operation + ": the direction is zero; nothing is cast.");
+        return false;
+    }
+    if (!(maxDistance >= 0)) {
+        platform::Log::Error(std::string("Physics.") + operation + ": the distance must be 0 or more; nothing is cast.");
+        return false;
+    }
+    if (!(radius >= 0) || !std::isfinite(radius)) {
+        platform::Log::Error(std::string("Physics.") + operation + ": the radius must be 0 or more; nothing is cast.");
+        return false;
+    }
+    direction = direction / direction.Magnitude();
+    return true;
+}
+
+bool PhysicsWorld::CastProxy(int proxy, Vec3 origin, Vec3 d, float radius, float maxDistance, int layerMask,
+                             bool withTriggers, RaycastHit& hit) const {
+    auto* c = static_cast<Collider*>(tree_.userData(proxy));
+    if ((layerMask & (1 << c->gameObject()->layer())) == 0) return false;
+    if (c->isTrigger() && !withTriggers) return false;
+    if (!geometry::RayMeetsBounds(Grow(tree_.box(proxy), radius), origin, d, maxDistance)) return false;
+    geometry::CastHit h;
+    if (c->Cast(origin, d, radius, maxDistance, h) != geometry::CastResult::Hit) return false;
+    hit.point = h.point;
+    hit.normal = h.normal;
+    hit.distance = h.distance;
+    hit.collider = c;
+    return true;
+}
+
 std::vector<RaycastHit> PhysicsWorld::CastAll(Vec3 origin, Vec3 direction, float radius, float maxDistance,
                                               int layerMask, QueryTriggerInteraction triggers,
                                               const char* operation) const {
     std::vector<RaycastHit> hits;
-    if (!Finite(origin) || !Finite(direction)) {
-        platform::Log::Error(std::string("Physics.") + operation + ": origin and direction must be finite; nothing is cast.");
-        return hits;
-    }
-    if (direction.SqrMagnitude() < 1e-12f) {
-        platform::Log::Error(std::string("Physics.") + operation + ": the direction is zero; nothing is cast.");
-        return hits;
-    }
-    if (!(maxDistance >= 0)) {
-        platform::Log::Error(std::string("Physics.") + operation + ": the distance must be 0 or more; nothing is cast.");
-        return hits;
-    }
-    if (!(radius >= 0) || !std::isfinite(radius)) {
-        platform::Log::Error(std::string("Physics.") + operation + ": the radius must be 0 or more; nothing is cast.");
-        return hits;
-    }
-    Vec3 d = direction / direction.Magnitude();
+    Vec3 d = direction;
+    if (!ValidCast(origin, d, radius, maxDistance, operation)) return hits;
     bool withTriggers = HitsTriggers(triggers);
-    const std::vector<Bounds>& bounds = ColliderBounds();
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        Collider* c = colliders_[i];
-        if ((layerMask & (1 << c->gameObject()->layer())) == 0) continue;
-        if (c->isTrigger() && !withTriggers) continue;
-        if (!geometry::RayMeetsBounds(Grow(bounds[i], radius), origin, d, maxDistance)) continue;
-        geometry::CastHit h;
-        if (c->Cast(origin, d, radius, maxDistance, h) != geometry::CastResult::Hit) continue;
+    RefreshTree();
+    candidates_.clear();
+    tree_.RayCast(geometry::RayBoxTest(origin, d, maxDistance), TreeGrowth(radius), [&](int proxy, float) {
+        candidates_.push_back(proxy);
+        return maxDistance;
+    });
+    // Creation order first, so the stable sort below keeps it between equal distances.
+    std::sort(candidates_.begin(), candidates_.end(), [this](int a, int b) {
+        return static_cast<Collider*>(tree_.userData(a))->GetInstanceID() <
+               static_cast<Collider*>(tree_.userData(b))->GetInstanceID();
+    });
+    for (int proxy : candidates_) {
         RaycastHit hit;
-        hit.point = h.point;
-        hit.normal = h.normal;
-        hit.distance = h.distance;
-        hit.collider = c;
-        hits.push_back(hit);
+        if (CastProxy(proxy, origin, d, radius, maxDistance, layerMask, withTriggers, hit)) hits.push_back(hit);
     }
-    // Colliders are visited in creation order, so a stable sort keeps that order between equal distances.
     std::stable_sort(hits.begin(), hits.end(),
                      [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return hits;
+}
+
+bool PhysicsWorld::CastNearest(Vec3 origin, Vec3 direction, float radius, float maxDistance, int layerMask,
+                               QueryTriggerInteraction triggers, const char* operation, RaycastHit& hit) const {
+    Vec3 d = direction;
+    if (!ValidCast(origin, d, radius, maxDistance, operation)) return false;
+    bool withTriggers = HitsTriggers(triggers);
+    RefreshTree();
+    bool found = false;
+    int foundId = 0;
+    tree_.RayCast(geometry::RayBoxTest(origin, d, maxDistance), TreeGrowth(radius), [&](int proxy, float) {
+        RaycastHit candidate;
+        if (CastProxy(proxy, origin, d, radius, maxDistance, layerMask, withTriggers, candidate)) {
+            int id = candidate.collider->GetInstanceID();
+            // Equal distances go to the older collider, as in CastAll's order.
+            if (!found || candidate.distance < hit.distance || (candidate.distance == hit.distance && id < foundId)) {
+                hit = candidate;
+                foundId = id;
+                found = true;
+            }
+        }
+        // Boxes entered beyond the best hit hold nothing nearer; equal ones may hold an older collider.
+        return found ? hit.distance + TreeSlack(hit.distance) : maxDistance;
+    });
+    return found;
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapBox(Vec3 center, Vec3 halfExtents, int layerMask,
@@ -172,13 +236,23 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(Vec3 center, Vec3 halfExtents, i
     ConvexShape query = ConvexShape::Box(box);
     Bounds queryBounds(center, halfExtents * 2.0f);
     bool withTriggers = HitsTriggers(triggers);
+    RefreshTree();
+    candidates_.clear();
+    // Fat boxes hold the bounds tested below, so the tree misses nothing that test would pass.
+    tree_.Query(queryBounds.min(), queryBounds.max(), [&](int proxy) {
+        candidates_.push_back(proxy);
+        return true;
+    });
+    std::sort(candidates_.begin(), candidates_.end(), [this](int a, int b) {
+        return static_cast<Collider*>(tree_.userData(a))->GetInstanceID() <
+               static_cast<Collider*>(tree_.userData(b))->GetInstanceID();
+    });
     std::vector<ConvexShape> shapes;
-    const std::vector<Bounds>& bounds = ColliderBounds();
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        Collider* c = colliders_[i];
+    for (int proxy : candidates_) {
+        auto* c = static_cast<Collider*>(tree_.userData(proxy));
         if ((layerMask & (1 << c->gameObject()->layer())) == 0) continue;
         if (c->isTrigger() && !withTriggers) continue;
-        if (!bounds[i].Intersects(queryBounds)) continue;
+        if (!tree_.box(proxy).Intersects(queryBounds)) continue;
         shapes.clear();
         c->AppendWorldShapes(shapes);
         for (const ConvexShape& s : shapes) {

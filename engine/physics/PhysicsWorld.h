@@ -10,6 +10,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Object.h"
 #include "engine/core/PhysicsTouch.h"
+#include "engine/physics/DynamicTree.h"
 #include "engine/physics/Physics.h"
 
 namespace engine {
@@ -44,6 +45,9 @@ public:
     /// Every hit of a ray (`radius` 0) or swept sphere, nearest first; `operation` names the caller in errors.
     std::vector<RaycastHit> CastAll(Vec3 origin, Vec3 direction, float radius, float maxDistance, int layerMask,
                                     QueryTriggerInteraction triggers, const char* operation) const;
+    /// The first hit CastAll would list, found without visiting the farther colliders; false if none.
+    bool CastNearest(Vec3 origin, Vec3 direction, float radius, float maxDistance, int layerMask,
+                     QueryTriggerInteraction triggers, const char* operation, RaycastHit& hit) const;
     /// Colliders overlapping a world-aligned box, in creation order.
     std::vector<Collider*> OverlapBox(Vec3 center, Vec3 halfExtents, int layerMask,
                                       QueryTriggerInteraction triggers) const;
@@ -75,12 +79,27 @@ private:
     /// Calls the hooks of both sides of a pair, the older collider first.
     void Report(const Touch& touch, Phase phase);
 
-    /// World bounds of every collider, in colliders_ order, recomputed only after something moved.
-    const std::vector<Bounds>& ColliderBounds() const;
+    /// Checks a cast's arguments (logging what is wrong) and makes the direction a unit vector.
+    bool ValidCast(Vec3 origin, Vec3& direction, float radius, float maxDistance, const char* operation) const;
+    /// Whether the collider in `proxy` passes a cast's filters and is hit, filling `hit`.
+    bool CastProxy(int proxy, Vec3 origin, Vec3 direction, float radius, float maxDistance, int layerMask,
+                   bool withTriggers, RaycastHit& hit) const;
+    /// Brings the tree up to date with the colliders' world bounds, after anything moved.
+    void RefreshTree() const;
+    /// Allowance for rounding between the tree's boxes and the exact tests that follow, for
+    /// distances or radii up to `size`.
+    float TreeSlack(float size) const;
+    /// How much a cast grows the tree's boxes: nothing for rays, whose test matches the exact
+    /// one on a box that holds the collider's bounds; the radius and some slack for spheres.
+    float TreeGrowth(float radius) const;
 
     std::vector<Collider*> colliders_;
-    mutable std::vector<Bounds> boundsCache_;
-    mutable unsigned long long boundsVersion_ = ~0ull;
+    // The broad phase of the queries; each leaf keeps its collider's bounds as of the last refresh.
+    mutable DynamicTree tree_;
+    mutable std::vector<int> proxies_;  // beside colliders_; -1 until the next refresh adds it
+    mutable unsigned long long treeVersion_ = ~0ull;
+    mutable float treeExtent_ = 0;
+    mutable std::vector<int> candidates_;
     std::vector<Rigidbody*> bodies_;
     IgnoredPairs ignoredPairs_;
     std::map<PairKey, Touch> touching_;

@@ -139,7 +139,8 @@ int CurrencyManager::NeededStarsForReward(int n) {
     if (n < 4) return 3;
     // Single precision, step by step, as the game's balance was tuned with: at n = 159978 it gives
     // 82 where double precision gives 81.
-    const float root = std::sqrt(static_cast<float>(n + 21));
+    // Widened first: a damaged counter near the 32-bit limit must not wrap to a negative root.
+    const float root = std::sqrt(static_cast<float>(static_cast<long long>(n) + 21));
     const float quotient = -400.0f / root;
     const float shifted = quotient + 80.0f;
     const float needed = shifted + 3.0f;
@@ -155,7 +156,12 @@ void CurrencyManager::SetRewardCurrencyCollected(int value) {
 
 void CurrencyManager::AddRewardCurrencyCollected(int amount) {
     AnalyticsWrapper::TrackEventOnce(EARNED_CURRENCY_TOKEN, EARNED_CURRENCY_TOKEN);
-    rewardCurrencyCollected += amount;
+    const long long wanted = static_cast<long long>(rewardCurrencyCollected) + amount;
+    rewardCurrencyCollected = static_cast<int>(
+        std::clamp<long long>(wanted, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    if (rewardCurrencyCollected != wanted)
+        platform::Log::Warning("CurrencyManager: the reward counter would pass the largest count; it stays at " +
+                               std::to_string(rewardCurrencyCollected));
     SaveRewardCurrencyCollected();
 }
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "engine/format/NumberFormat.h"
 #include "engine/core/Random.h"
 #include "engine/core/WallClock.h"
+#include "foundation/save/SavedDataText.h"
 #include "kit/FirebaseWrapper.h"
 #include "kit/KitSettings.h"
 #include "kit/MathUtils.h"
@@ -39,14 +42,6 @@ constexpr const char* kDataPathKey = "android_persistentDataPath";
 constexpr const char* kHasBackupKey = "PlayerPref_has_backup";
 constexpr const char* kEventServicePath = "/v3/insert/temp_event";
 constexpr std::chrono::milliseconds kLongWait{60000};
-
-// The file text, fixed to the character.
-constexpr std::string_view kOpening = "{\n\t\"pairs\":[";
-constexpr std::string_view kPairStart = "\n\t\t{\n\t\t\t\"k\":\"";
-constexpr std::string_view kBetween = "\",\n\t\t\t\"v\":\"";
-constexpr std::string_view kPairEnd = "\"\n\t\t}";
-constexpr std::string_view kClosing = "\n\t]\n}";
-constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 
 /// The in-memory store: values by key, enumerated in the order the keys were first added.
 class OrderedStore {
@@ -113,153 +108,6 @@ platform::TaskQueue& Queue() {
     return *state.pendingSaves;
 }
 
-/// Length of the well-formed UTF-8 sequence that starts at text[i], or 0 when none does.
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) {
-    auto byte = [&](std::size_t j) { return j < text.size() ? static_cast<unsigned char>(text[j]) : 0u; };
-    auto continues = [&](std::size_t j, unsigned low = 0x80, unsigned high = 0xBF) {
-        return byte(j) >= low && byte(j) <= high;
-    };
-    unsigned lead = byte(i);
-    if (lead < 0x80) return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) return continues(i + 1) ? 2 : 0;
-    if (lead == 0xE0) return continues(i + 1, 0xA0) && continues(i + 2) ? 3 : 0;
-    if (lead == 0xED) return continues(i + 1, 0x80, 0x9F) && continues(i + 2) ? 3 : 0;
-    if (lead >= 0xE1 && lead <= 0xEF) return continues(i + 1) && continues(i + 2) ? 3 : 0;
-    if (lead == 0xF0) return continues(i + 1, 0x90) && continues(i + 2) && continues(i + 3) ? 4 : 0;
-    if (lead >= 0xF1 && lead <= 0xF3) return continues(i + 1) && continues(i + 2) && continues(i + 3) ? 4 : 0;
-    if (lead == 0xF4) return continues(i + 1, 0x80, 0x8F) && continues(i + 2) && continues(i + 3) ? 4 : 0;
-    return 0;
-}
-
-/// Bytes that a JSON string body cannot hold as they are, or that start a multi-byte sequence.
-constexpr std::array<bool, 256> kSpecialBytes = [] {
-    std::array<bool, 256> special{};
-    for (int c = 0; c < 256; ++c) special[c] = c < 0x20 || c >= 0x80 || c == '"' || c == '\\';
-    return special;
-}();
-
-bool IsSpecial(char c) { return kSpecialBytes[static_cast<unsigned char>(c)]; }
-
-/// The index of the first special byte at or after `i` (text.size() when none). Eight bytes at a
-/// time: the file text is mostly plain, and this scan is most of what Save costs the main thread.
-std::size_t SkipPlain(std::string_view text, std::size_t i) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-    auto hasZeroByte = [](std::uint64_t x) { return ((x - kOnes) & ~x & kHighs) != 0; };
-    for (; i + 8 <= text.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + i, 8);
-        // With no high bit set, a byte below 0x20 is one that borrows when 0x20 is taken from it.
-        bool special = (word & kHighs) != 0 || ((word - kOnes * 0x20) & ~word & kHighs) != 0 ||
-                       hasZeroByte(word ^ (kOnes * '"')) || hasZeroByte(word ^ (kOnes * '\\'));
-        if (special) break;
-    }
-    while (i < text.size() && !IsSpecial(text[i])) ++i;
-    return i;
-}
-
-/// Appends the text as the body of a JSON string. Bytes that are not UTF-8 become U+FFFD: the
-/// reader refuses them, and one bad value must never make every later save fail.
-void AppendEscaped(std::string& out, std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::size_t runStart = 0;
-    std::size_t i = 0;
-    while ((i = SkipPlain(text, i)) < text.size()) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        std::size_t length = c >= 0x80 ? Utf8SequenceLength(text, i) : 0;
-        if (length > 0) {
-            i += length;
-            continue;
-        }
-        out.append(text.substr(runStart, i - runStart));
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            default:
-                if (c < 0x20) {
-                    out += "\\u00";
-                    out += kHex[c >> 4];
-                    out += kHex[c & 0xF];
-                } else {
-                    out += kReplacementCharacter;
-                }
-        }
-        runStart = ++i;
-    }
-    out.append(text.substr(runStart));
-}
-
-/// True for a "{" value that the quote rule writes so that it reads back the same: either no
-/// backslash at all (it reads back unchanged), or every quote after a backslash as SetJSON writes
-/// them (it reads back as the same JSON: the form files have always had). A value mixing bare and
-/// escaped quotes would lose its backslashes, and control characters or broken UTF-8 cannot be
-/// written raw; those are escaped normally.
-bool KeepsQuoteRule(std::string_view value) {
-    if (value.empty() || value.front() != '{') return false;
-    bool bareQuote = false;
-    bool escapedQuote = false;
-    for (std::size_t i = 0; (i = SkipPlain(value, i)) < value.size();) {
-        unsigned char c = static_cast<unsigned char>(value[i]);
-        if (c == '"') {
-            bareQuote = true;
-            ++i;
-            continue;
-        }
-        if (c < 0x20) return false;
-        if (c == '\\') {
-            if (i + 1 >= value.size() || value[i + 1] != '"') return false;
-            escapedQuote = true;
-            i += 2;
-            continue;
-        }
-        std::size_t length = Utf8SequenceLength(value, i);
-        if (length == 0) return false;
-        i += length;
-    }
-    return !(bareQuote && escapedQuote);
-}
-
-/// The quote rule: a double quote not already after a backslash gets one.
-void AppendWithQuoteRule(std::string& out, std::string_view value) {
-    std::size_t runStart = 0;
-    for (std::size_t i = value.find('"'); i != std::string_view::npos; i = value.find('"', i + 1)) {
-        if (i > 0 && value[i - 1] == '\\') continue;
-        out.append(value.substr(runStart, i - runStart));
-        out += "\\\"";
-        runStart = i + 1;
-    }
-    out.append(value.substr(runStart));
-}
-
-template <class Pairs>
-std::string BuildText(const Pairs& pairs) {
-    std::size_t estimate = kOpening.size() + kClosing.size();
-    for (const auto& [key, value] : pairs)
-        estimate += kPairStart.size() + kBetween.size() + kPairEnd.size() + 1 + key.size() + value.size() + 8;
-    std::string text;
-    text.reserve(estimate);
-    text += kOpening;
-    bool first = true;
-    for (const auto& [key, value] : pairs) {
-        if (!first) text += ',';
-        first = false;
-        text += kPairStart;
-        AppendEscaped(text, key);
-        text += kBetween;
-        if (KeepsQuoteRule(value))
-            AppendWithQuoteRule(text, value);
-        else
-            AppendEscaped(text, value);
-        text += kPairEnd;
-    }
-    text += kClosing;
-    return text;
-}
 
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
     std::string result;
@@ -274,8 +122,45 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
     return result;
 }
 
+/// The key as the file can hold it. A key that is not UTF-8 would come back from the file (and
+/// from the preference store) with U+FFFD in place of its bad bytes, so it is used in that form
+/// from the start: the same key then finds its value after a restart. Logged and reported once.
+std::string StorableKey(const std::string& key) {
+    std::string storable = SavedDataText::ReplaceInvalidUtf8(key);
+    if (storable == key) return key;
+    static std::mutex reportedMutex;
+    static std::set<std::string> reported;
+    bool first;
+    {
+        std::lock_guard lock(reportedMutex);
+        first = reported.insert(key).second;
+    }
+    if (first) {
+        std::string message = "SavedData: the key \"" + storable + "\" is not valid UTF-8; its bad bytes are kept as U+FFFD";
+        Log::Error(message);
+        SavedData::SendError(message);
+    }
+    return storable;
+}
+
+/// True when the file holds exactly `text`; otherwise reports and logs why, as a damaged temp file.
+bool TempFileHolds(const fs::path& path, const std::string& text) {
+    auto read = platform::DataFolder::ReadAllText(path);
+    std::string message;
+    if (!read)
+        message = "SavedData::IsJsonFileValid: " + read.errorText();
+    else if (read.value() != text)
+        message = "SavedData::IsJsonFileValid: " + path.string() + " does not hold the text that was written";
+    else
+        return true;
+    SavedData::SendError(message);
+    Log::Error(message);
+    return false;
+}
+
 /// The value under `key`: the store's, else the preference store's.
-std::optional<std::string> Lookup(const std::string& key) {
+std::optional<std::string> Lookup(const std::string& rawKey) {
+    const std::string key = StorableKey(rawKey);
     State& state = S();
     if (!state.exists)
         Log::Error("SavedData: \"" + key + "\" was read before SavedData.Init; answering from the preference store");
@@ -285,7 +170,8 @@ std::optional<std::string> Lookup(const std::string& key) {
     return std::nullopt;
 }
 
-void StoreText(const std::string& key, std::string text) {
+void StoreText(const std::string& rawKey, std::string text) {
+    const std::string key = StorableKey(rawKey);
     State& state = S();
     if (!state.exists) {
         Log::Error("SavedData: \"" + key + "\" was written before SavedData.Init and is not kept");
@@ -418,7 +304,10 @@ void SavedData::ReadSessionParameters() {
         return 0;
     };
     std::optional<std::string> id = GetString("player_id", std::nullopt);
-    session_num = readInt("session_num") + 1;
+    const int lastSession = readInt("session_num");
+    if (lastSession == INT_MAX)
+        Log::Error("SavedData::Init: the saved \"session_num\" is at the largest count; it is not counted further");
+    session_num = lastSession == INT_MAX ? INT_MAX : lastSession + 1;
     total_play_time = readInt("total_play_time");
     first_launch_timestamp = GetDouble("first_launch_timestamp", 0);
     first_launch_version_code = readInt("first_launch_version_code");
@@ -431,16 +320,18 @@ void SavedData::ReadSessionParameters() {
     }
 }
 
-void SavedData::DeleteKey(const std::string& key) {
+void SavedData::DeleteKey(const std::string& rawKey) {
     State& state = S();
     if (!state.exists) return;
+    const std::string key = StorableKey(rawKey);
     state.store.Erase(key);
     PreferenceStore::DeleteKey(key);
     SetModified();
 }
 
-bool SavedData::HasKey(const std::string& key) {
+bool SavedData::HasKey(const std::string& rawKey) {
     if (!initialized) Init();
+    const std::string key = StorableKey(rawKey);
     return S().store.Find(key) != nullptr || PreferenceStore::HasKey(key);
 }
 
@@ -514,7 +405,7 @@ bool SavedData::Save(const std::map<std::string, std::string>* pairs) {
         Log::Error("Failed saving data.");
         return false;
     }
-    SaveToFile(pairs ? GenerateJSON(*pairs) : BuildText(state.store.entries()), "", true, true);
+    SaveToFile(pairs ? GenerateJSON(*pairs) : SavedDataText::Build(state.store.entries()), "", true, true);
     // A given map is written instead of the store: the store's own changes are still unsaved.
     if (!pairs) state.hasModifications = false;
     return true;
@@ -563,7 +454,7 @@ bool SavedData::ReadSaveParameters(const std::map<std::string, std::string>& pai
     return true;
 }
 
-std::string SavedData::GenerateJSON(const std::map<std::string, std::string>& pairs) { return BuildText(pairs); }
+std::string SavedData::GenerateJSON(const std::map<std::string, std::string>& pairs) { return SavedDataText::Build(pairs); }
 
 void SavedData::SaveToFile(std::string text, const std::string& folder, bool flushPreferences, bool retryOnFailure) {
     const fs::path directory = platform::DataFolder::GetPath() / folder;
@@ -590,8 +481,9 @@ void SavedData::AddTaskToList(WriteJob job) {
         bool written = false;
         if (auto status = platform::DataFolder::WriteAllTextInPlace(job.temp, job.text); !status)
             fail("SavedData::SaveToFile: " + status.errorText());
-        else if (IsJsonFileValid(job.temp)) {
-            // Main and backup stay as they were unless the new text is known good.
+        else if (TempFileHolds(job.temp, job.text)) {
+            // Main and backup stay as they were unless the new text is known good: the text is
+            // saved data by construction, so reading back the very bytes meant proves the file.
             if (auto replaced = platform::DataFolder::ReplaceWithBackup(job.temp, job.main, job.backup); !replaced)
                 fail("SavedData::SaveToFile: " + replaced.errorText());
             else
@@ -642,11 +534,21 @@ bool SavedData::IsJsonFileValid(const fs::path& path) {
 
 std::optional<SavedDataParserPairs> SavedData::ReadSavedData(const fs::path& path) {
     if (!platform::DataFolder::FileExists(path)) return std::nullopt;
-    auto text = platform::DataFolder::ReadAllText(path);
-    platform::Result<SavedDataParserPairs> parsed =
-        text ? SavedDataParserPairs::FromJson(text.value()) : platform::Result<SavedDataParserPairs>(text.error());
-    if (parsed) return std::move(parsed).value();
-    std::string message = "SavedData::GetSavedData: Failed To read " + path.string() + " " + parsed.errorText();
+    std::string reason;
+    std::error_code sizeError;
+    const std::uintmax_t size = fs::file_size(path, sizeError);
+    if (!sizeError && size > MAX_FILE_BYTES) {
+        // Reading it whole would stall the start for as long as it takes; it is damaged anyway.
+        reason = "the file is " + std::to_string(size) + " bytes, more than the " + std::to_string(MAX_FILE_BYTES) +
+                 " a saved-data file may have";
+    } else {
+        auto text = platform::DataFolder::ReadAllText(path);
+        platform::Result<SavedDataParserPairs> parsed =
+            text ? SavedDataParserPairs::FromJson(text.value()) : platform::Result<SavedDataParserPairs>(text.error());
+        if (parsed) return std::move(parsed).value();
+        reason = parsed.errorText();
+    }
+    std::string message = "SavedData::GetSavedData: Failed To read " + path.string() + " " + reason;
     SendError(message);
     Log::Error(message);
     return std::nullopt;
@@ -685,7 +587,7 @@ void SavedData::Export(const std::string& folder) {
         Log::Error("SavedData::Export: \"" + folder + "\" is not a folder inside the data folder; nothing exported");
         return;
     }
-    SaveToFile(BuildText(S().store.entries()), folder, false, false);
+    SaveToFile(SavedDataText::Build(S().store.entries()), folder, false, false);
 }
 
 void SavedData::Update() {
@@ -696,6 +598,8 @@ void SavedData::Update() {
     state.timeSinceFirstModification += frame;
     if (state.autosaveEnabled && state.exists && state.timeSinceFirstModification >= state.autosaveTimeout) Save();
 }
+
+bool SavedData::HasUnsavedChanges() { return S().hasModifications; }
 
 void SavedData::SetAutosaveTimeout(double seconds) { S().autosaveTimeout = seconds; }
 

@@ -27,6 +27,8 @@ public:
     static constexpr int ERROR_LIMIT = 5;
     /// Length in characters that a shorter file text is padded to.
     static constexpr std::size_t PADDED_LENGTH = 100000;
+    /// A saved-data file past this size is damaged: it is not read (a real store is far smaller).
+    static constexpr std::uintmax_t MAX_FILE_BYTES = 64u << 20;
 
     /// The player's id: three digits, then 13 characters of 0-9 and A-Z; made at the first launch.
     static inline std::string player_id;
@@ -83,6 +85,8 @@ public:
 
     /// Starts the autosave timer at the first change after a save.
     static void SetModified();
+    /// The store holds changes not yet written (also again after a write that failed).
+    static bool HasUnsavedChanges();
 
     /// Writes the session parameters into the store, then queues the file write of the store (or
     /// of `pairs`, which must hold the session keys) and the preference-store flush. True when the

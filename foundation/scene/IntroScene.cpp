@@ -198,7 +198,8 @@ std::shared_ptr<const engine::SkeletonData> LoadIntroSkeleton(const SceneLayout&
 void BuildLoader(const SceneLayout& layout, const nlohmann::json& section) {
     auto read = ReadLoader(layout, section);
     if (!read) {
-        platform::Log::Error("Scene layout " + layout.source() + ": the loader is not built");
+        platform::Log::Error("Scene layout " + layout.source() + ": the loader is not built; loading the start scene");
+        Loader::LoadNextScene("");
         return;
     }
     const LoaderLayout& loader = *read;
@@ -207,8 +208,7 @@ void BuildLoader(const SceneLayout& layout, const nlohmann::json& section) {
     auto skeleton = LoadIntroSkeleton(layout, loader);
     if (!skeleton) {
         platform::Log::Error("Loader: the intro animation cannot be shown; loading the start screen directly");
-        if (loader.sceneToLoad.empty()) engine::SceneManager::LoadSceneAsync(1);
-        else engine::SceneManager::LoadSceneAsync(loader.sceneToLoad);
+        Loader::LoadNextScene(loader.sceneToLoad);
         return;
     }
 
@@ -278,12 +278,21 @@ void BuildProgramServices(const SceneLayout& layout) {
 void BuildIntroScene() {
     engine::SoundManifest::Register();
     auto layout = SceneLayout::Load("Plumora_Intro");
-    if (!layout) return;
+    if (!layout) {
+        platform::Log::Error("Loader: the intro scene has no layout; loading the start scene");
+        Loader::LoadNextScene("");
+        return;
+    }
     // Nothing wakes until the whole scene exists, so every field set below is seen in Awake.
     engine::Engine& engine = engine::Engine::Current();
     engine.BeginBatch();
     BuildSceneFoundation(*layout);
     BuildProgramServices(*layout);
-    if (const nlohmann::json* loader = layout->Section(layout->root(), "loader")) BuildLoader(*layout, *loader);
+    if (const nlohmann::json* loader = layout->Section(layout->root(), "loader")) {
+        BuildLoader(*layout, *loader);
+    } else {
+        platform::Log::Error("Scene layout " + layout->source() + " has no loader; loading the start scene");
+        Loader::LoadNextScene("");
+    }
     engine.EndBatch();
 }

@@ -20,9 +20,8 @@ void Loader::Awake() {
 
 engine::Routine Loader::LoadRoutine() {
     co_await engine::NextFrame{};
-    asyncOperation = sceneToLoad.empty() ? engine::SceneManager::LoadSceneAsync(1)
-                                         : engine::SceneManager::LoadSceneAsync(sceneToLoad);
-    if (!asyncOperation) co_return;  // logged by the scene manager; the intro keeps looping
+    asyncOperation = LoadNextScene(sceneToLoad);
+    if (!asyncOperation) co_return;  // logged by the scene manager; the scene list has no start screen
     asyncOperation->allowSceneActivation = false;
     // A load held for activation stops at 0.9, which counts as fully loaded.
     while (!asyncOperation->isDone()) {
@@ -32,6 +31,15 @@ engine::Routine Loader::LoadRoutine() {
         else progressValue = 1;
         co_await engine::NextFrame{};
     }
+}
+
+std::shared_ptr<engine::AsyncOperation> Loader::LoadNextScene(const std::string& sceneName) {
+    if (!sceneName.empty()) {
+        if (engine::SceneList::IndexOf(sceneName) >= 0) return engine::SceneManager::LoadSceneAsync(sceneName);
+        platform::Log::Error("Loader: the scene to load \"" + sceneName +
+                             "\" is not in the scene list; loading the start scene instead");
+    }
+    return engine::SceneManager::LoadSceneAsync(1);
 }
 
 void Loader::Start() {

@@ -52,6 +52,11 @@ public:
     void Start() override;
     void Update() override;
 
+    /// Starts the background load of `sceneName` (empty: build index 1, the start screen). A name
+    /// the scene list lacks is logged as an error and the start screen is loaded instead, so the
+    /// intro never waits for a load that cannot come.
+    static std::shared_ptr<engine::AsyncOperation> LoadNextScene(const std::string& sceneName);
+
 private:
     engine::Routine LoadRoutine();
     void OnAnimationComplete(engine::TrackEntry& entry);

@@ -13,6 +13,7 @@
 #include "foundation/window/CanvasReferences.h"
 #include "foundation/scene/SceneLayout.h"
 #include "foundation/touch/TouchControls.h"
+#include "kit/SceneFPSTracker.h"
 
 namespace {
 
@@ -57,6 +58,15 @@ void BuildMainCanvas(const SceneLayout& layout, const nlohmann::json& section) {
     references->graphicRaycaster = raycaster;
 }
 
+void BuildFpsTracker(const SceneLayout& layout, const nlohmann::json& section) {
+    auto location = layout.Text(section, "locationName", "default");
+    auto autoStart = layout.Flag(section, "autoStart", true);
+    if (!location || !autoStart) return;
+    auto* tracker = engine::GameObject::Create("SceneFPSTracker")->AddComponent<Plumora::SceneFPSTracker>();
+    tracker->locationName = *location;
+    tracker->autoStart = *autoStart;
+}
+
 }  // namespace
 
 void BuildSceneFoundation(const SceneLayout& layout) {
@@ -67,4 +77,5 @@ void BuildSceneFoundation(const SceneLayout& layout) {
     if (layout.Flag(root, "touchHub", false).value_or(false))
         engine::GameObject::Create("TouchControls")->AddComponent<TouchControls>();
     if (const nlohmann::json* canvas = layout.Section(root, "mainCanvas", false)) BuildMainCanvas(layout, *canvas);
+    if (const nlohmann::json* fps = layout.Section(root, "fpsTracker", false)) BuildFpsTracker(layout, *fps);
 }

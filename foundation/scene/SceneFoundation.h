@@ -8,6 +8,8 @@ class SceneLayout;
 ///   "eventSystem": true, the scene's UI event system;
 ///   "touchHub":    true, the scene's touch hub (its controller is the scene's own code);
 ///   "mainCanvas":  {"referenceResolution": [w, h], "matchWidthOrHeight": m} the main canvas
-///                  with its full-screen fade box, reached through CanvasReferences.
+///                  with its full-screen fade box, reached through CanvasReferences;
+///   "fpsTracker":  {"locationName": name, "autoStart": b} the scene's frame-rate window
+///                  (locationName "default" measures under the scene's own name).
 /// A section that does not read is logged and left out.
 void BuildSceneFoundation(const SceneLayout& layout);

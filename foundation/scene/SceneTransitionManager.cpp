@@ -99,9 +99,11 @@ bool SceneTransitionManager::LoadScene(const std::string& sceneName) {
     operation->allowSceneActivation = false;
     operation->completed.Add(this, [this](engine::AsyncOperation& done) { OnLoadCompleted(done); });
     loadOperation_ = operation;
-    // An uncover still running (the scene appeared a moment ago) must not end this transition.
-    if (animationCoroutine) StopRoutine(animationCoroutine);
-    animationCoroutine = 0;
+    ++loadsStarted_;
+    // An uncover still running (the scene appeared a moment ago) must not end this transition. A
+    // blackout that AnimateTransition started runs on: its callback is owed exactly once.
+    if (sceneUncover_) StopRoutine(sceneUncover_);
+    sceneUncover_ = 0;
     StartRoutine(LoadRoutine(sceneName));
     return true;
 }
@@ -113,20 +115,24 @@ engine::Routine SceneTransitionManager::LoadRoutine(std::string sceneName) {
     if (loadOperation_) loadOperation_->allowSceneActivation = true;
 }
 
-void SceneTransitionManager::AnimateTransition(bool state, Callback callback) { StartAnimation(state, std::move(callback)); }
-
-void SceneTransitionManager::StartAnimation(bool cover, Callback callback) {
+void SceneTransitionManager::AnimateTransition(bool state, Callback callback) {
     if (animationCoroutine) StopRoutine(animationCoroutine);
     animationCoroutine = 0;
-    engine::RoutineHandle handle = StartRoutine(cover ? AnimateOut(std::move(callback)) : AnimateIn(std::move(callback)));
+    animationCoroutine = StartAnimation(state ? AnimateOut(std::move(callback)) : AnimateIn(std::move(callback)));
+}
+
+engine::RoutineHandle SceneTransitionManager::StartAnimation(engine::Routine routine) {
+    engine::RoutineHandle handle = StartRoutine(std::move(routine));
     // A routine that finished synchronously has no handle worth keeping.
-    animationCoroutine = engine::Engine::Current().IsRoutineRunning(handle) ? handle : 0;
+    return engine::Engine::Current().IsRoutineRunning(handle) ? handle : 0;
 }
 
 void SceneTransitionManager::OnEngineSceneLoaded(engine::Scene* scene, engine::LoadSceneMode) {
     if (!IsLive() || !scene) return;
     OnSceneLoadedEvent.Invoke(scene->name());
-    StartAnimation(false, nullptr);
+    if (sceneUncover_) StopRoutine(sceneUncover_);
+    sceneUncover_ = 0;
+    sceneUncover_ = StartAnimation(AnimateIn(nullptr));
 }
 
 void SceneTransitionManager::OnLoadCompleted(engine::AsyncOperation&) {
@@ -185,6 +191,7 @@ engine::Routine SceneTransitionManager::AnimateOut(Callback callback) {
 }
 
 engine::Routine SceneTransitionManager::AnimateIn(Callback callback) {
+    const int load = loadsStarted_;
     OnSceneTransitionStateChanged.Invoke(TransitionState::AnimateInStart);
     screenSize = {static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
     SetLogoScale(0);
@@ -201,7 +208,7 @@ engine::Routine SceneTransitionManager::AnimateIn(Callback callback) {
     SetActive(false);
     if (callback) callback();
     OnSceneTransitionStateChanged.Invoke(TransitionState::AnimateInDone);
-    isTransitionActive_ = false;
+    if (load == loadsStarted_) isTransitionActive_ = false;
 }
 
 void SceneTransitionManager::SetActive(bool active) {

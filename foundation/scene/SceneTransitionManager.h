@@ -81,7 +81,7 @@ public:
     // Run-time state.
     /// Screen size in pixels, read when an animation starts.
     engine::Vec2 screenSize;
-    /// The running cover or uncover; 0 for none.
+    /// The running cover or uncover that AnimateTransition started; 0 for none.
     engine::RoutineHandle animationCoroutine = 0;
     /// Real seconds since start-up when the last load began.
     double startTime = 0;
@@ -120,7 +120,8 @@ public:
     void OnDestroy() override;
 
 private:
-    void StartAnimation(bool cover, Callback callback);
+    /// Starts the routine; its handle while it still runs, else 0.
+    engine::RoutineHandle StartAnimation(engine::Routine routine);
     engine::Routine LoadRoutine(std::string sceneName);
     void OnEngineSceneLoaded(engine::Scene* scene, engine::LoadSceneMode mode);
     void OnLoadCompleted(engine::AsyncOperation& operation);
@@ -131,6 +132,10 @@ private:
     bool IsLive() const { return Instance.get() == this; }
 
     bool isTransitionActive_ = false;
+    /// The uncover started when a scene appeared; 0 for none. LoadScene stops only this one.
+    engine::RoutineHandle sceneUncover_ = 0;
+    /// Counts LoadScene calls: an uncover started before the latest one does not end its transition.
+    int loadsStarted_ = 0;
     TransitionState state_ = TransitionState::AnimateInDone;
     std::string sceneLeft_;
     std::string sceneLoading_;

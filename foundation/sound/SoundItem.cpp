@@ -17,12 +17,10 @@ std::shared_ptr<engine::AudioClip> SoundItem::GetClip() {
     if (!catalogue) return nullptr;
     clip = catalogue->GetClip(name);
     if (!clip && !guid.empty()) {
-        // Only a found entry renames the item, so an unknown sound keeps its key for the error logs.
-        std::string renamed = catalogue->GetName(guid);
-        if (!renamed.empty()) {
-            name = renamed;
-            clip = catalogue->GetClip(name);
-        }
+        // The key may have changed in the catalogue: the id gives the current one, or none at all.
+        // An item without an id keeps its key, so its error logs still name it.
+        name = catalogue->GetName(guid);
+        if (!name.empty()) clip = catalogue->GetClip(name);
     }
     return clip;
 }

@@ -28,8 +28,8 @@ public:
                        std::string guid = {});
 
     /// The clip: the kept one, else the catalogue's under `name`, else (renaming the item to the
-    /// entry's current key) the one of the entry whose id is `guid`. Nullptr when none is found or
-    /// no sound catalogue is loaded; the next call looks again.
+    /// entry's current key, empty when no entry has the id) the one of the entry whose id is
+    /// `guid`. Nullptr when none is found or no sound catalogue is loaded; the next call looks again.
     std::shared_ptr<engine::AudioClip> GetClip();
 };
 

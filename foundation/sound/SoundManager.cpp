@@ -32,13 +32,14 @@ double ToSavedDouble(float value) {
     return result;
 }
 
-/// A volume that can be applied: NaN is refused (logged), anything else is kept within 0..1.
+/// A volume that can be applied: NaN is refused (logged); below 0 is 0, which has no decibels of
+/// its own; above 1 is a gain and kept.
 bool CheckVolume(float& volume, const char* operation) {
     if (std::isnan(volume)) {
         platform::Log::Error(std::string("SoundManager.") + operation + ": the volume is not a number; it is ignored");
         return false;
     }
-    volume = std::fmin(1.0f, std::fmax(0.0f, volume));
+    volume = std::fmax(0.0f, volume);
     return true;
 }
 

@@ -26,8 +26,8 @@ class SoundObject;
 /// decibels; the cross-fade into and out of story time; timed routines for one-shots, timed loops
 /// and pitch or volume glides. A program-lifetime singleton; a second copy destroys its object.
 ///
-/// Volumes are linear gains 0..1 sent as 20·log10(v) dB; 0.0001 (−80 dB) is off, and lower values
-/// are sent as off. Fields left unset when the object wakes take the game's content: the catalogue
+/// Volumes are linear gains (0..1 from the settings) sent as 20·log10(v) dB; 0.0001 (−80 dB) is
+/// off, and lower values are sent as off. Fields left unset when the object wakes take the game's content: the catalogue
 /// at SoundManagerData::DEFAULT_PATH, the manifest's "Main" and "StoryTime" mixers and the
 /// standard sound object template.
 class SoundManager : public engine::Behaviour {
@@ -55,7 +55,7 @@ public:
     engine::Template audioPrefab;
     std::shared_ptr<engine::AudioMixer> mainMixer;
     std::shared_ptr<engine::AudioMixer> storyTimeMixer;
-    /// Linear gains 0..1.
+    /// Linear gains, 0..1 from the settings.
     float soundsVolume = 1;
     float musicVolume = 1;
     /// The player's switches (GameManager applies the saved settings on its first frame).

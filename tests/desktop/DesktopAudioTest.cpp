@@ -5,6 +5,7 @@
 #include "desktop/DesktopAudio.h"
 #include "desktop/SynthesizedClip.h"
 #include "engine/audio/AudioClip.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -81,6 +82,14 @@ TEST(DesktopAudio, VoicesPlayWithTheirGainPitchAndLoop) {
     audio.SetVoiceGain(3, 0, 0);
     audio.Mix(out.data(), 512);
     EXPECT_EQ(Peak(std::vector<float>(out.begin(), out.begin() + 1024)), 0.0f);
+}
+
+TEST(DesktopAudio, WithoutASoundDeviceItSaysSoOnceAndGivesNone) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    testsupport::LogCapture log;
+    EXPECT_EQ(desktop::DesktopAudio::Open(), nullptr);
+    EXPECT_EQ(log.CountContaining("no sound device"), 1) << log.Dump();
+    unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace

@@ -168,6 +168,45 @@ TEST_F(DesktopRenderer, MissingOrBrokenArtDrawsASoftShapeWithOneLogLine) {
     std::filesystem::remove_all(folder);
 }
 
+TEST_F(DesktopRenderer, ArtKeepsItsOrientationThroughFlipsAndTurns) {
+    // Red on top, blue below, a green band on the left.
+    auto folder = testsupport::MakeTempFolder("fluffins-art");
+    std::filesystem::create_directories(folder / "art");
+    std::ofstream(folder / "art" / "halves.json")
+        << R"({"size": [100, 100], "shapes": [
+              {"roundedRect": {"rect": [0, 50, 100, 50]}, "fill": "#FF0000"},
+              {"roundedRect": {"rect": [0, 0, 100, 50]}, "fill": "#0000FF"},
+              {"roundedRect": {"rect": [0, 0, 25, 100]}, "fill": "#00FF00"}]})";
+    const std::string contentRoot = engine::Resources::contentRoot();
+    engine::Resources::SetContentRoot(folder.string());
+    auto piece = [](Vec2 at, bool flipX, bool flipY, float turn) {
+        GameObject* object = GameObject::Create("halves");
+        object->transform()->SetPosition({at.x, at.y, 0});
+        object->transform()->SetEulerAngles({0, 0, turn});
+        auto* renderer = object->AddComponent<engine::SpriteRenderer>();
+        renderer->SetSprite(engine::Sprite::Create("halves", nullptr, {0, 0, 200, 200}));
+        renderer->SetFlipX(flipX);
+        renderer->SetFlipY(flipY);
+    };
+    piece({-2.5f, 2.5f}, false, false, 0);
+    piece({2.5f, 2.5f}, true, false, 0);
+    piece({-2.5f, -2.5f}, false, true, 0);
+    piece({2.5f, -2.5f}, false, false, 90);  // a quarter turn left: the top faces left
+    auto image = Picture();
+    EXPECT_EQ(HueOf(AtWorld(image, -2.2f, 3.2f)), Hue::Red);
+    EXPECT_EQ(HueOf(AtWorld(image, -2.2f, 1.8f)), Hue::Blue);
+    EXPECT_EQ(HueOf(AtWorld(image, -3.3f, 2.5f)), Hue::Green);
+    EXPECT_EQ(HueOf(AtWorld(image, 3.3f, 2.5f)), Hue::Green);  // mirrored: the band on the right
+    EXPECT_EQ(HueOf(AtWorld(image, 2.2f, 3.2f)), Hue::Red);
+    EXPECT_EQ(HueOf(AtWorld(image, -2.2f, -1.8f)), Hue::Blue);  // upside down
+    EXPECT_EQ(HueOf(AtWorld(image, -2.2f, -3.2f)), Hue::Red);
+    EXPECT_EQ(HueOf(AtWorld(image, 1.8f, -2.2f)), Hue::Red);  // turned: red on the left
+    EXPECT_EQ(HueOf(AtWorld(image, 3.2f, -2.2f)), Hue::Blue);
+    EXPECT_EQ(HueOf(AtWorld(image, 2.5f, -3.3f)), Hue::Green);  // the band at the bottom
+    engine::Resources::SetContentRoot(contentRoot);
+    std::filesystem::remove_all(folder);
+}
+
 TEST(DesktopRunner, WithoutADisplayItSaysSoAndGivesNoWindow) {
     const char* display = std::getenv("DISPLAY");
     std::string saved = display ? display : "";

@@ -34,10 +34,13 @@ class DesktopWindow : public testsupport::ScenarioTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(xvfb.running()) << xvfb.error();
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
         desktop::DesktopSettings settings;
         settings.width = windowWidth;
         settings.height = windowHeight;
         settings.vsync = false;
+        // The same pixels on every machine, and no GPU driver loaded into the test.
+        settings.softwareRenderer = true;
         runner = DesktopRunner::Open(settings);
         ASSERT_TRUE(runner) << "no window";
         runner->Attach(false);
@@ -205,6 +208,39 @@ TEST_F(DesktopWindow, AMouseDragThroughSdlReachesTheTouchHubAsOneFinger) {
     EXPECT_EQ(seen.front(), "began 0");
     EXPECT_EQ(seen.back(), "ended 0");
     for (size_t i = 1; i + 1 < seen.size(); ++i) EXPECT_EQ(seen[i], "moved 0");
+}
+
+TEST_F(DesktopWindow, AHiddenWindowPausesTheGameAndShowingItResumes) {
+    engine::Engine::Current().LoadFirstScene(0);
+    ASSERT_TRUE(runner->Frame(kFrame));
+    std::vector<bool> pauses;
+    engine::Engine::Current().applicationPaused.Add([&](bool paused) { pauses.push_back(paused); });
+    auto windowEvent = [&](Uint8 what) {
+        SDL_Event event{};
+        event.window = SDL_WindowEvent{SDL_WINDOWEVENT, 0, SDL_GetWindowID(runner->window()), what, 0, 0, 0, 0, 0};
+        SDL_PushEvent(&event);
+    };
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    long long frame = engine::Engine::Current().time().frameCount;
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(runner->Frame(kFrame));
+    EXPECT_TRUE(runner->paused());
+    EXPECT_EQ(engine::Engine::Current().time().frameCount, frame) << "frames ran while hidden";
+    windowEvent(SDL_WINDOWEVENT_RESTORED);
+    EXPECT_TRUE(runner->Frame(kFrame));
+    EXPECT_FALSE(runner->paused());
+    EXPECT_EQ(engine::Engine::Current().time().frameCount, frame + 1);
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+}
+
+TEST_F(DesktopWindow, AResizedWindowIsTheNewScreenSize) {
+    engine::Engine::Current().LoadFirstScene(0);
+    ASSERT_TRUE(runner->Frame(kFrame));
+    SDL_SetWindowSize(runner->window(), 800, 600);
+    ASSERT_TRUE(Until([] { return engine::Screen::width() == 800; }, 120)) << "no resize seen";
+    EXPECT_EQ(engine::Screen::height(), 600);
+    PixelImage image = Shot("resized");
+    EXPECT_EQ(image.width, 800);
+    EXPECT_EQ(image.height, 600);
 }
 
 TEST_F(DesktopWindow, ClosingTheWindowKeepsEverySavedValue) {

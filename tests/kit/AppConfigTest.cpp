@@ -295,6 +295,7 @@ TEST_F(AppConfigTest, BadServerAnswersNeverReplaceTheLastGoodCache) {
     struct Case {
         std::string name;
         std::function<void(testsupport::LoopbackServer&, const std::string&)> misbehave;
+        const char* logged = nullptr;
     };
     const std::vector<Case> cases = {
         {"error status with a JSON body",
@@ -303,6 +304,11 @@ TEST_F(AppConfigTest, BadServerAnswersNeverReplaceTheLastGoodCache) {
         {"truncated body", [](auto& s, const std::string& p) { s.TruncateBody(p, R"({"info":{"country":"US"})", 400); }},
         {"not JSON", [](auto& s, const std::string& p) { s.Answer(p, 200, "<html>maintenance</html>", "text/html"); }},
         {"broken JSON", [](auto& s, const std::string& p) { s.Answer(p, 200, R"({"info": {"country": "US")"); }},
+        {"a good document past the size limit",
+         [](auto& s, const std::string& p) {
+             s.Answer(p, 200, ConfigDoc("US") + std::string(AppConfig::MAX_CONFIG_BYTES, ' '), "application/json");
+         },
+         "bytes this request accepts"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -321,6 +327,9 @@ TEST_F(AppConfigTest, BadServerAnswersNeverReplaceTheLastGoodCache) {
         EXPECT_EQ(sources, std::vector<std::string>{"cached"});
         EXPECT_EQ(AppConfig::info->country, "DE");
         EXPECT_EQ(log.Count("Config failed to load"), 2);
+        if (c.logged) {
+            EXPECT_EQ(log.CountContaining(c.logged), 2) << log.Dump();
+        }
         EXPECT_TRUE(Loaded());
         ASSERT_TRUE(Plumora::FileWrapper::WaitUntilIdle(5s));
         StepFrames(3);

@@ -7,6 +7,9 @@
 #include "engine/core/GameObject.h"
 #include "kit/FPSTracker.h"
 #include "kit/SceneFPSTracker.h"
+#include "debug/DebugConsole.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 using Plumora::FPSTracker;
 using Plumora::GoogleAnalytics;
@@ -116,6 +119,35 @@ TEST_F(FrameRateTrackersTest, DefaultLocationIsTheSceneAndAnEmptyWindowReportsNo
     EXPECT_TRUE(log.Has("Found another SceneFPSTracker instance, destroying this script..."));
     EXPECT_EQ(SceneFPSTracker::instance.get(), tracker);
     (void)second;
+}
+
+TEST_F(FrameRateTrackersTest, WithTheDebugConsoleOpenTheFigureIsShownForTenSecondsAndNotReported) {
+    auto* console = engine::GameObject::Create("Console")->AddComponent<Plumora::Utils::Debug::Console::DebugConsole>();
+    console->Show();
+    auto* tracker = engine::GameObject::Create("FPS")->AddComponent<SceneFPSTracker>();
+    tracker->locationName = "Golf";
+    StepSeconds(SceneFPSTracker::DEFAULT_DELAY + 10.2);
+
+    const std::string shown = "'Golf' average FPS: 60. Measure duration: 10s.";
+    EXPECT_TRUE(log.Has(shown)) << log.Dump();
+    ASSERT_TRUE(tracker->debugText);
+    EXPECT_EQ(tracker->debugText->text(), shown);
+    EXPECT_TRUE(tracker->debugText->gameObject()->activeInHierarchy());
+    EXPECT_EQ(tracker->debugText->gameObject()->transform()->parent()->gameObject()->name(), "FPS measure container");
+    auto* rect = tracker->debugText->gameObject()->GetComponent<engine::RectTransform>();
+    EXPECT_EQ(rect->anchorMin(), (engine::Vec2{1, 1}));
+    EXPECT_EQ(rect->anchoredPosition(), (engine::Vec2{-230, -200}));
+    EXPECT_TRUE(FpsEvents().empty());
+    EXPECT_FALSE(tracker->IsAlreadyTracked()) << "the location stays unreported";
+
+    StepSeconds(SceneFPSTracker::DEFAULT_TEXT_SHOW_DURATION + 0.1);
+    EXPECT_FALSE(tracker->debugText->gameObject()->activeInHierarchy());
+
+    // Closed again: the next window is reported as usual.
+    console->Close();
+    tracker->StartMeasuring(0);
+    StepSeconds(10.3);
+    EXPECT_EQ(FpsEvents(), (std::vector<std::string>{"Golf (Android)=60|60"}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/KitTest.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -108,7 +109,8 @@ TEST_F(PlumoraTest, IntroSceneStartsTheKitInOrderAndDrivesItEveryFrame) {
     ASSERT_TRUE(Plumora::GoogleAnalytics::url_stack.has_value());
     EXPECT_EQ(QueryValue(Plumora::GoogleAnalytics::url_stack->at(0).url, "cd"), "Loader");
     EXPECT_EQ(Plumora::Utils::Debug::Console::ContentSDKDebugging::activated_debug_services,
-              (std::vector{Plumora::Utils::Debug::SDKDebug::ServiceName::StatsTracker}));
+              (std::vector{Plumora::Utils::Debug::SDKDebug::ServiceName::StatsTracker,
+                           Plumora::Utils::Debug::SDKDebug::ServiceName::DeepLinking}));
 
     services.calls.clear();
     StepFrames(3);
@@ -184,6 +186,25 @@ TEST_F(PlumoraTest, PauseOnlyInformsTheAdsAndQuitWritesTheStore) {
     engine->SendApplicationQuit();
     EXPECT_EQ(services.calls.back(), "SavedData.Save");
     EXPECT_TRUE(platform::DataFolder::FileExists(file));
+}
+
+TEST_F(PlumoraTest, AQuitSaveIntoAReadOnlyFolderIsLoggedAsAnErrorBeforeTheProgramEnds) {
+    LoadIntro();
+    StepFrames(2);
+    ASSERT_TRUE(SavedData::WaitForPendingSaves(20s));
+    StepFrames(1);
+    const std::string before = platform::DataFolder::ReadAllText(dataDir / SavedData::SAVED_DATA_FILE).value();
+    testsupport::ReadOnlyFolder readOnly(dataDir);
+    if (!readOnly) GTEST_SKIP() << "this file system cannot make a folder read-only";
+    log.Clear();
+    SavedData::SetInt("coins", 3);
+
+    // No frame runs after the quit: what the write task logged must arrive during it.
+    engine->SendApplicationQuit();
+    EXPECT_TRUE(log.HasContaining("SavedData::SaveToFile: ")) << log.Dump();
+    EXPECT_TRUE(log.HasContaining("PreferenceStore: could not save")) << log.Dump();
+    EXPECT_EQ(log.CountContaining("the saved data could not be written when the app quit"), 1) << log.Dump();
+    EXPECT_EQ(platform::DataFolder::ReadAllText(dataDir / SavedData::SAVED_DATA_FILE).value(), before);
 }
 
 TEST_F(PlumoraTest, OfflineStartComesUpFromTheEmbeddedConfiguration) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+
 #include <atomic>
 #include <cstdlib>
 #include <string>
@@ -64,6 +68,24 @@ TEST(DataFolder, WritesReplaceWholeFilesAndLeaveNoTemporaries) {
     EXPECT_FALSE(DataFolder::DirectoryExists(file));
     EXPECT_TRUE(DataFolder::DirectoryExists(folder.path()));
     EXPECT_FALSE(DataFolder::FileExists(folder.path()));
+}
+
+TEST(DataFolder, TemporariesThatEndedProcessesLeftAreRemovedAtTheFirstWrite) {
+    TempFolder folder;
+    fs::path file = folder / "preferences.json";
+    // A process id past any the system hands out is one that no longer runs.
+    const std::string ended = ".preferences.json.2147483000.";
+    const std::string live = ".preferences.json.1.0.tmp";  // init's: a live writer, untouched
+    const std::string ours = ".preferences.json." + std::to_string(::getpid()) + ".77.tmp";
+    for (const std::string& name : {ended + "0.tmp", ended + "5.tmp", live, ours, std::string(".other.json.2147483000.0.tmp"),
+                                    std::string(".preferences.json.x.0.tmp")})
+        ASSERT_TRUE(DataFolder::WriteAllTextInPlace(folder / name, "partial"));
+
+    ASSERT_TRUE(DataFolder::WriteAllText(file, "{}"));
+    std::vector<std::string> kept{".other.json.2147483000.0.tmp", ours, live, ".preferences.json.x.0.tmp",
+                                  "preferences.json"};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(DataFolder::ListFiles(folder.path()).value(), kept);
 }
 
 TEST(DataFolder, FailuresComeBackAsErrorsNamingThePath) {

@@ -349,3 +349,34 @@ TEST(HttpClient, DestroyingTheClientDropsRunningRequestsSafely) {
 }
 
 }  // namespace
+
+TEST_F(HttpClientTest, AReplyPastTheRequestsLimitEndsAsAProtocolErrorWithNoBody) {
+    const std::string big(64 * 1024, 'x');
+    server_.Answer("/sized", 200, big);
+    // Sent in pieces with no length announced: the limit is found while receiving.
+    server_.On("/streamed", [big](const httplib::Request&, httplib::Response& response) {
+        response.set_chunked_content_provider("text/plain", [big](size_t, httplib::DataSink& sink) {
+            for (int i = 0; i < 4; ++i) sink.write(big.data(), big.size() / 4);
+            sink.done();
+            return true;
+        });
+    });
+    for (const char* path : {"/sized", "/streamed"}) {
+        SCOPED_TRACE(path);
+        for (std::size_t limit : {big.size() - 1, big.size()}) {
+            platform::HttpRequestDef def;
+            def.url = server_.Url(path);
+            def.maxBodyBytes = limit;
+            HttpRequestPtr request = client_.Send(def);
+            ASSERT_TRUE(PollUntil([&] { return request->isDone(); }));
+            if (limit < big.size()) {
+                EXPECT_EQ(request->errorKind(), HttpErrorKind::Protocol);
+                EXPECT_NE(request->errorText().find("larger than"), std::string::npos) << request->errorText();
+                EXPECT_TRUE(request->bodyText().empty());
+            } else {
+                EXPECT_TRUE(request->succeeded()) << request->errorText();
+                EXPECT_EQ(request->bodyText(), big);
+            }
+        }
+    }
+}

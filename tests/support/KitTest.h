@@ -11,6 +11,7 @@
 #include "ads/AdServices.h"
 #include "ads/AdsOverTimeTracker.h"
 #include "ads/SoomlaWrapper.h"
+#include "ads/plumads/PlumAds.h"
 #include "debug/ContentSDKDebugging.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
@@ -127,6 +128,7 @@ private:
         Plumora::ABTesting::ResetForTests();
         ABTestingWrapper::ResetForTests();
         Plumora::AdServices::ResetForTests();
+        Plumora::Ads::PlumAds::ResetForTests();
         Plumora::AdsOverTimeTracker::ResetForTests();
         Plumora::GoogleAnalytics::ResetForTests();
         Plumora::FirebaseWrapper::ResetForTests();

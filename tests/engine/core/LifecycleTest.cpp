@@ -32,6 +32,21 @@ private:
     std::string label_;
 };
 
+class Ordered : public Recorder {
+public:
+    Ordered(std::string label, int order) : Recorder(std::move(label)), order_(order) {}
+    int ExecutionOrder() const override { return order_; }
+
+private:
+    int order_;
+};
+
+// Overrides one per-frame hook only.
+class LateOnly : public Behaviour {
+public:
+    void LateUpdate() override { calls.push_back("L.LateUpdate"); }
+};
+
 class LifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override { calls.clear(); }
@@ -199,4 +214,28 @@ TEST_F(LifecycleTest, ThrowingUpdateIsLoggedAndOthersStillRun) {
     engine.Step(0.1f);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "b.Update"), 2);
     EXPECT_EQ(log.CountContaining("Update: broken toy"), 2) << log.Dump();
+}
+
+TEST_F(LifecycleTest, FrameStagesKeepOrderThroughImmediateRemovalAndMidFrameAdditions) {
+    GameObject* a = GameObject::Create("a");
+    a->AddComponent<Ordered>("a", 0);
+    GameObject::Create("L")->AddComponent<LateOnly>();
+    auto* b = GameObject::Create("b")->AddComponent<Ordered>("b", -1);
+    calls.clear();
+    engine.Step(0.1f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"b.Start", "a.Start", "b.Update", "a.Update", "b.LateUpdate",
+                                               "a.LateUpdate", "L.LateUpdate"}));
+    calls.clear();
+    b->onUpdate = [&] {
+        DestroyImmediate(a);  // later in this very stage: must be skipped, not called
+        GameObject::Create("c")->AddComponent<Ordered>("c", -5);
+        b->onUpdate = nullptr;
+    };
+    engine.Step(0.1f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"b.Update", "a.OnDisable", "a.OnDestroy", "c.Awake", "c.OnEnable",
+                                               "b.LateUpdate", "L.LateUpdate"}));
+    calls.clear();
+    engine.Step(0.1f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"c.Start", "c.Update", "b.Update", "c.LateUpdate", "b.LateUpdate",
+                                               "L.LateUpdate"}));
 }

@@ -122,6 +122,43 @@ TEST_F(RoutineTest, StopByHandleAndStopAll) {
     EXPECT_EQ(engine.runningRoutineCount(), 0);
 }
 
+TEST_F(RoutineTest, RoutinesStartedAndStoppedFromARoutineKeepTheirHandles) {
+    auto counter = [](int& n) -> Routine {
+        for (;;) {
+            ++n;
+            co_await NextFrame{};
+        }
+    };
+    int ticks = 0;
+    bool resumedAfterStop = false;
+    std::vector<RoutineHandle> spawned;
+    RoutineHandle spawner = 0;
+    // Starts many routines while it runs itself, then stops itself mid-run.
+    spawner = host->StartRoutine([](Host* h, std::vector<RoutineHandle>& out, int& n, const RoutineHandle& self,
+                                    bool& resumed, auto makeCounter) -> Routine {
+        co_await NextFrame{};
+        for (int i = 0; i < 100; ++i) out.push_back(h->StartRoutine(makeCounter(n)));
+        h->StopRoutine(self);
+        co_await NextFrame{};
+        resumed = true;
+    }(host, spawned, ticks, spawner, resumedAfterStop, counter));
+    engine.Step(0.1f);
+    ASSERT_EQ(spawned.size(), 100u);
+    EXPECT_EQ(ticks, 100);
+    EXPECT_FALSE(engine.IsRoutineRunning(spawner));
+    engine.Step(0.1f);
+    EXPECT_EQ(ticks, 200);
+    for (size_t i = 0; i < spawned.size(); i += 2) host->StopRoutine(spawned[i]);
+    engine.Step(0.1f);  // the sweep drops the stopped ones; handles of the rest still find them
+    EXPECT_EQ(ticks, 250);
+    for (size_t i = 0; i < spawned.size(); ++i) EXPECT_EQ(engine.IsRoutineRunning(spawned[i]), i % 2 == 1) << i;
+    EXPECT_EQ(engine.runningRoutineCount(), 50);
+    host->StopRoutine(spawned[1]);
+    engine.Step(0.1f);
+    EXPECT_EQ(ticks, 299);
+    EXPECT_FALSE(resumedAfterStop);
+}
+
 TEST_F(RoutineTest, ExceptionEndsOnlyThatRoutine) {
     int other = 0;
     host->StartRoutine([]() -> Routine {

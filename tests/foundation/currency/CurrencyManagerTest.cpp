@@ -121,7 +121,10 @@ TEST_F(CurrencyManagerTest, KeysOutsideTheCatalogueAndOverflowsLeaveTheBalancesW
 TEST_F(CurrencyManagerTest, StarsNeededGrowWithTheRewardCounterTowardEightyThree) {
     const std::pair<int, int> telling[] = {{0, 3},    {3, 3},     {4, 3},    {5, 4},     {6, 6},
                                            {10, 11},  {20, 20},   {50, 35},  {100, 46},  {1000, 70},
-                                           {-5, 3},   {159978, 82}};
+                                           {-5, 3},   {159978, 82},
+                                           {std::numeric_limits<int>::max() - 20, 82},
+                                           {std::numeric_limits<int>::max(), 82},
+                                           {std::numeric_limits<int>::min(), 3}};
     for (auto [counter, stars] : telling) EXPECT_EQ(CurrencyManager::NeededStarsForReward(counter), stars) << counter;
     int previous = 0;
     for (int n = 0; n <= 1000; ++n) {
@@ -134,6 +137,14 @@ TEST_F(CurrencyManagerTest, StarsNeededGrowWithTheRewardCounterTowardEightyThree
     manager->SetRewardCurrencyCollected(5);
     EXPECT_EQ(manager->GetNeededStarsForNextReward(), 4);
     EXPECT_EQ(Saved("Reward_Currency_Collected"), "5");
+
+    // A damaged counter near the limit stays there rather than wrapping to a negative count.
+    manager->SetRewardCurrencyCollected(std::numeric_limits<int>::max() - 1);
+    manager->ChangeCurrency("reward", 5, true);
+    EXPECT_EQ(manager->GetRewardCurrencyCollected(), std::numeric_limits<int>::max());
+    EXPECT_EQ(Saved("Reward_Currency_Collected"), std::to_string(std::numeric_limits<int>::max()));
+    EXPECT_EQ(manager->GetNeededStarsForNextReward(), 82);
+    EXPECT_TRUE(log.HasContaining("the reward counter would pass the largest count"));
 }
 
 TEST_F(CurrencyManagerTest, AStoryLeftUnfinishedIsPaidBackUnitByUnitAtTheNextHouseLoad) {

@@ -190,3 +190,34 @@ TEST_F(SavedDataFiles, BadMainFilesFallBackToTempThenBackupThenPreferences) {
     SavedData::Init();
     EXPECT_EQ(SavedData::GetInt("coins", 0), 5);
 }
+
+TEST_F(SavedDataFiles, AKeyThatIsNotUtf8FindsItsValueAfterARestart) {
+    const std::string key = "room\xFF" "3";
+    SavedData::Init();
+    SavedData::SetString(key, "blue");
+    SavedData::SetInt(key + "n", 4);
+    EXPECT_EQ(SavedData::GetString(key, ""), "blue");
+    SavedData::Save();
+    Relaunch();
+    EXPECT_TRUE(SavedData::HasKey(key));
+    EXPECT_EQ(SavedData::GetString(key, "<lost>"), "blue");
+    EXPECT_EQ(SavedData::GetInt(key + "n", 0), 4);
+    SavedData::DeleteKey(key);
+    EXPECT_FALSE(SavedData::HasKey(key));
+    // Logged and reported once per key, however often it is used.
+    EXPECT_EQ(log.CountContaining("the key \"room\xEF\xBF\xBD" "3\" is not valid UTF-8"), 2) << log.Dump();
+    EXPECT_EQ(log.CountContaining("this report is not sent: SavedData: the key \"room\xEF\xBF\xBD" "3\""), 1);
+}
+
+TEST_F(SavedDataFiles, AnOversizedMainFileIsDamagedAndNotReadWhole) {
+    const std::string good = FileWithCoins("123ABCDEFGHIJKLM", 5);
+    WriteFile(SavedData::SAVED_DATA_FILE, good);
+    WriteFile(SavedData::SAVED_DATA_FILE_TEMP, good);
+    // Sparse: the size is there without the bytes, so the test stays quick.
+    std::filesystem::resize_file(File(SavedData::SAVED_DATA_FILE), SavedData::MAX_FILE_BYTES + 1);
+    SavedData::Init();
+    EXPECT_EQ(SavedData::GetInt("coins", 0), 5) << "read from the temp file";
+    EXPECT_TRUE(log.HasContaining("saved_data.json the file is " + std::to_string(SavedData::MAX_FILE_BYTES + 1) +
+                                  " bytes, more than the"))
+        << log.Dump();
+}

@@ -195,6 +195,18 @@ TEST_F(SavedDataTest, DamagedSessionValueIsLoggedAndReadAsAbsent) {
     EXPECT_THROW(SavedData::GetInt("broken", 0), engine::FormatError);
 }
 
+TEST_F(SavedDataTest, ASessionCountAtTheLimitStaysThereRatherThanWrapping) {
+    std::map<std::string, std::string> pairs{{"player_id", "123ABCDEFGHIJKLM"}, {"session_num", "2147483647"}};
+    std::string text = SavedData::GenerateJSON(pairs);
+    SavedData::AddPadding(text);
+    WriteFile(SavedData::SAVED_DATA_FILE, text);
+
+    SavedData::Init();
+    EXPECT_EQ(SavedData::session_num, 2147483647);
+    EXPECT_EQ(SavedData::GetString("session_num", ""), "2147483647");
+    EXPECT_TRUE(log.HasContaining("\"session_num\" is at the largest count")) << log.Dump();
+}
+
 TEST_F(SavedDataTest, GettersFallBackToThePreferenceStoreThenTheDefault) {
     SavedData::Init();
     platform::PreferenceStore::SetString("only_in_preferences", "kept");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -91,8 +92,11 @@ protected:
         Register("skeletons/test_intro", skeleton.dump());
         auto layout = nlohmann::json::parse(ReadContent("scenes/Plumora_Intro.json"));
         layout["loader"]["skeleton"] = "skeletons/test_intro";
+        if (damage) damage(layout);
         Register("scenes/Plumora_Intro", layout.dump());
     }
+    /// Changes the intro layout before UseIntro registers it.
+    std::function<void(nlohmann::json&)> damage;
     static void Register(const std::string& path, std::string text) {
         auto asset = std::make_shared<engine::TextAsset>();
         asset->path = path;
@@ -154,6 +158,28 @@ TEST_F(LoaderTest, ShowsTheBarAtTheLoaderEventAndPlaysTheIntroSoundAtTheSoundEve
     EXPECT_TRUE(loader->progressBarHolder->activeSelf());
     // The load was held long ago; the bar is on its way to full.
     EXPECT_GT(loader->progressBar->Value(), 0.4f);
+}
+
+TEST_F(LoaderTest, ABadLoaderLayoutOrAnUnknownSceneToLoadLogsAndLoadsTheStartScene) {
+    struct Case {
+        const char* what;
+        std::function<void(nlohmann::json&)> damage;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"unknown scene", [](nlohmann::json& l) { l["loader"]["sceneToLoad"] = "Attic"; }, "\"Attic\""},
+        {"bad section", [](nlohmann::json& l) { l["loader"]["canvas"] = 5; }, "the loader is not built"},
+        {"no loader", [](nlohmann::json& l) { l.erase("loader"); }, "has no loader"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        damage = c.damage;
+        UseIntro(1.0f);
+        EXPECT_LT(SecondsUntilStartScreen(), 2.0);
+        EXPECT_TRUE(log.HasContaining(c.logged)) << log.Dump();
+        EXPECT_TRUE(log.HasContaining("loading the start scene")) << log.Dump();
+        log.Clear();
+    }
 }
 
 }  // namespace

@@ -261,3 +261,33 @@ TEST_F(SceneTransitionTest, FadeRunsTheFadeBoxAtTwoAlphaPerSecondThenCompletesOn
 }
 
 }  // namespace
+
+TEST_F(SceneTransitionTest, ABlackoutsCallbackRunsOnceThoughASceneChangeStartsDuringIt) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_TRUE(StepUntil([] { return !Transition().IsTransitionActive(); }, 600));
+    for (bool cover : {true, false}) {
+        SCOPED_TRACE(cover ? "cover" : "uncover");
+        int calls = 0;
+        Transition().AnimateTransition(cover, [&calls] { ++calls; });
+        StepFrames(2);
+        ASSERT_TRUE(GameManager::Instance->ChangeScene(ActiveScene() == "House" ? "Golf" : "House"));
+        ASSERT_TRUE(StepUntil([] { return !Transition().IsTransitionActive(); }, 600));
+        EXPECT_EQ(calls, 1);
+        StepSeconds(Transition().animationTime + 0.1);
+        EXPECT_EQ(calls, 1);
+    }
+}
+
+TEST_F(SceneTransitionTest, AStoryUncoverEndingDuringASceneChangeLeavesItActive) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_TRUE(StepUntil([] { return !Transition().IsTransitionActive(); }, 600));
+    Transition().AnimateTransition(false, nullptr);
+    StepFrames(2);
+    ASSERT_TRUE(GameManager::Instance->ChangeScene("House"));
+    // The story's uncover ends first; the change still runs, so a second one is refused.
+    StepSeconds(Transition().animationTime);
+    EXPECT_TRUE(Transition().IsTransitionActive());
+    EXPECT_FALSE(GameManager::Instance->ChangeScene("Golf"));
+    ASSERT_TRUE(StepUntil([] { return !Transition().IsTransitionActive(); }, 600));
+    EXPECT_EQ(ActiveScene(), "House");
+}

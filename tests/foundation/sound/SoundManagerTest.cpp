@@ -58,6 +58,10 @@ TEST_F(SoundManagerTest, VolumesReachTheMixersInDecibelsAndAreSavedWhileSwitched
     manager->SetMusicVolume(std::numeric_limits<float>::quiet_NaN());
     EXPECT_TRUE(log.Has("SoundManager.SetMusicVolume: the volume is not a number; it is ignored"));
     EXPECT_EQ(Saved("Music_Level"), 0.8);
+    // Above 1 is a gain, sent and saved as given.
+    manager->SetSoundVolume(2);
+    ExpectLevels(Levels(), {6.0206f, 6.0206f, 6.0206f, -1.9382f});
+    EXPECT_EQ(Saved("Sounds_Level"), 2.0);
 }
 
 TEST_F(SoundManagerTest, ANewRunStartsFromTheSavedVolumesAndASecondManagerRemovesItself) {
@@ -179,6 +183,12 @@ TEST_F(SoundManagerTest, AnItemWhoseKeyWasRenamedIsFoundByItsIdAndTakesTheNewKey
     EXPECT_EQ(catalogue->GetGuid("chirp"), "guid-chirp");
     EXPECT_EQ(catalogue->GetName(""), "");
     EXPECT_EQ(catalogue->GetGuid("woof"), "");
+
+    // An id the catalogue does not know leaves the item with no key.
+    SoundItem lost("old_bark", nullptr, "guid-bark");
+    EXPECT_EQ(SoundManager::Play(&lost), nullptr);
+    EXPECT_EQ(lost.name, "");
+    EXPECT_EQ(lost.clip, nullptr);
 }
 
 TEST_F(SoundManagerTest, PlayRandomDrawsOneItemUniformly) {

@@ -1,0 +1,238 @@
+#include "engine/render/SoftwareRasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SortingGroup.h"
+#include "engine/render/SortingLayer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+namespace {
+
+// Target pixel coordinates (0..width, 0..height) of a world point.
+Vec2 ToPixels(const PixelImage& target, const RasterView& view, Vec3 world) {
+    Vec3 local = view.rotation.Inverse() * (world - view.position);
+    return {(local.x / view.halfWidth + 1) * 0.5f * target.width(), (local.y / view.halfHeight + 1) * 0.5f * target.height()};
+}
+
+// The world point (on the plane z = `z`) at target pixel coordinates.
+Vec3 ToWorld(const PixelImage& target, const RasterView& view, Vec2 pixel, float z) {
+    Vec3 local{(pixel.x / target.width() * 2 - 1) * view.halfWidth, (pixel.y / target.height() * 2 - 1) * view.halfHeight, 0};
+    Vec3 world = view.position + view.rotation * local;
+    world.z = z;
+    return world;
+}
+
+// Texel offset (0..spritePixels) along one axis of the point `at` world units into a drawn
+// length of `drawn`: simple sprites stretch, sliced ones keep their borders (shrunk in proportion
+// when the drawn length is shorter than both) and stretch the middle, tiled ones repeat.
+float TexelOffset(float at, float drawn, float spritePixels, float borderLow, float borderHigh, float ppu,
+                  SpriteDrawMode mode) {
+    if (mode == SpriteDrawMode::Tiled) {
+        float tile = spritePixels / ppu;
+        return std::fmod(at, tile) * ppu;
+    }
+    if (mode == SpriteDrawMode::Simple) return at / drawn * spritePixels;
+    float low = borderLow / ppu, high = borderHigh / ppu;
+    if (drawn < low + high) {
+        float shrink = drawn / (low + high);
+        return at < low * shrink ? at / shrink * ppu : spritePixels - (drawn - at) / shrink * ppu;
+    }
+    if (at < low) return at * ppu;
+    if (at >= drawn - high) return spritePixels - (drawn - at) * ppu;
+    float middle = drawn - low - high;
+    return borderLow + (at - low) / middle * (spritePixels - borderLow - borderHigh);
+}
+
+Color Sample(const PixelImage& image, FilterMode filter, Vec2 uv) {
+    if (filter != FilterMode::Point) return image.Bilinear(uv.x, uv.y);
+    return image.At(static_cast<int>(std::floor(uv.x * image.width())), static_cast<int>(std::floor(uv.y * image.height())))
+        .ToColor();
+}
+
+// Samples a material texture at a mesh uv, through the texture's scale and offset.
+bool SampleTexture(const Material& material, const char* name, Vec2 uv, Color& out) {
+    std::shared_ptr<Texture> texture = material.GetTexture(name);
+    const PixelImage* image = texture ? texture->image() : nullptr;
+    if (!image || image->empty()) return false;
+    Vec2 scale = material.GetTextureScale(name), offset = material.GetTextureOffset(name);
+    out = Sample(*image, texture->filterMode(), {uv.x * scale.x + offset.x, uv.y * scale.y + offset.y});
+    return true;
+}
+
+// Left and bottom edges of a counterclockwise triangle own the pixel centres on them.
+bool OwnsCentresOn(Vec2 a, Vec2 b) { return b.y < a.y || (b.y == a.y && b.x > a.x); }
+
+float ViewDepth(const RasterView& view, Vec3 world) { return (view.rotation.Inverse() * (world - view.position)).z; }
+
+}  // namespace
+
+void SoftwareRasterizer::DrawSprite(PixelImage& target, const RasterView& view, const SpriteRenderer& renderer) {
+    const Sprite* sprite = renderer.sprite().get();
+    if (!sprite || !sprite->texture || target.empty() || !(view.halfWidth > 0) || !(view.halfHeight > 0)) return;
+    const PixelImage* texels = sprite->texture->image();
+    if (!texels || texels->empty() || !(sprite->rect.width > 0) || !(sprite->rect.height > 0)) return;
+    const Transform* transform = renderer.transform();
+    const Vec2 size = renderer.size();
+    if (!(size.x > 0) || !(size.y > 0)) return;
+    const float ppu = sprite->pixelsPerUnit > 0 ? sprite->pixelsPerUnit : 100.0f;
+    const SpriteDrawMode mode = renderer.drawMode();
+    const float z = transform->position().z;
+
+    // Pixel box of the quad's corners.
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (float cx : {0.0f, 1.0f})
+        for (float cy : {0.0f, 1.0f}) {
+            Vec3 local{(cx - sprite->pivot.x) * size.x, (cy - sprite->pivot.y) * size.y, 0};
+            Vec2 p = ToPixels(target, view, transform->TransformPoint(local));
+            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+        }
+    if (!std::isfinite(minX) || !std::isfinite(minY) || !std::isfinite(maxX) || !std::isfinite(maxY)) return;
+    int x0 = std::max(0, static_cast<int>(std::floor(minX - 0.5f)));
+    int y0 = std::max(0, static_cast<int>(std::floor(minY - 0.5f)));
+    int x1 = std::min(target.width() - 1, static_cast<int>(std::ceil(maxX)));
+    int y1 = std::min(target.height() - 1, static_cast<int>(std::ceil(maxY)));
+
+    const Color tint = renderer.color();
+    const bool bilinear = sprite->texture->filterMode() != FilterMode::Point;
+    const Rect& rect = sprite->rect;
+    // Pixel to sprite space is affine (rotation about z only), so three points give the whole map.
+    auto toLocal = [&](float px, float py) { return transform->InverseTransformPoint(ToWorld(target, view, {px, py}, z)); };
+    const Vec3 origin = toLocal(x0 + 0.5f, y0 + 0.5f);
+    const Vec3 stepX = toLocal(x0 + 1.5f, y0 + 0.5f) - origin;
+    const Vec3 stepY = toLocal(x0 + 0.5f, y0 + 1.5f) - origin;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            Vec3 local = origin + stepX * static_cast<float>(x - x0) + stepY * static_cast<float>(y - y0);
+            // Fractions of the quad; the left and bottom edges are in, the right and top out.
+            float u = local.x / size.x + sprite->pivot.x;
+            float v = local.y / size.y + sprite->pivot.y;
+            if (!(u >= 0 && u < 1 && v >= 0 && v < 1)) continue;
+            if (renderer.flipX()) u = 1 - u;
+            if (renderer.flipY()) v = 1 - v;
+            const float texelX = rect.x + TexelOffset(u * size.x, size.x, rect.width, sprite->border.x,
+                                                      sprite->border.z, ppu, mode);
+            const float texelY = rect.y + TexelOffset(v * size.y, size.y, rect.height, sprite->border.y,
+                                                      sprite->border.w, ppu, mode);
+            Color texel;
+            if (bilinear) {
+                texel = texels->Bilinear(texelX / texels->width(), texelY / texels->height());
+            } else {
+                int tx = std::clamp(static_cast<int>(std::floor(texelX)), static_cast<int>(rect.x),
+                                    static_cast<int>(std::ceil(rect.x + rect.width)) - 1);
+                int ty = std::clamp(static_cast<int>(std::floor(texelY)), static_cast<int>(rect.y),
+                                    static_cast<int>(std::ceil(rect.y + rect.height)) - 1);
+                texel = texels->At(tx, ty).ToColor();
+            }
+            target.BlendOver(x, y, texel * tint);
+        }
+}
+
+void SoftwareRasterizer::DrawMesh(PixelImage& target, const RasterView& view, const MeshRenderer& renderer) {
+    const MeshFilter* filter = renderer.GetComponent<MeshFilter>();
+    const Mesh* mesh = filter ? filter->sharedMesh().get() : nullptr;
+    const Material* material = renderer.sharedMaterial().get();
+    if (!mesh || !material || target.empty() || !(view.halfWidth > 0) || !(view.halfHeight > 0)) return;
+    const auto& vertices = mesh->vertices();
+    const auto& uvs = mesh->uv();
+    const auto& triangles = mesh->triangles();
+    if (uvs.size() != vertices.size()) return;
+    std::vector<Vec2> pixels;
+    pixels.reserve(vertices.size());
+    for (const Vec3& v : vertices) pixels.push_back(ToPixels(target, view, renderer.transform()->TransformPoint(v)));
+    const Color tint = material->color();
+    const bool lineArt = material->GetTexture("_ColorTex") != nullptr;
+    for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+        int i0 = triangles[t], i1 = triangles[t + 1], i2 = triangles[t + 2];
+        Vec2 a = pixels[i0], b = pixels[i1], c = pixels[i2];
+        double area = (double(b.x) - a.x) * (double(c.y) - a.y) - (double(b.y) - a.y) * (double(c.x) - a.x);
+        if (area == 0 || !std::isfinite(area)) continue;
+        if (area < 0) {  // either winding draws; work counterclockwise
+            std::swap(b, c);
+            std::swap(i1, i2);
+            area = -area;
+        }
+        int x0 = std::max(0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}) - 0.5f)));
+        int y0 = std::max(0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}) - 0.5f)));
+        int x1 = std::min(target.width() - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
+        int y1 = std::min(target.height() - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
+        auto edge = [](Vec2 p, Vec2 q, double x, double y) {
+            return (double(q.x) - p.x) * (y - p.y) - (double(q.y) - p.y) * (x - p.x);
+        };
+        const bool ownBC = OwnsCentresOn(b, c), ownCA = OwnsCentresOn(c, a), ownAB = OwnsCentresOn(a, b);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                double px = x + 0.5, py = y + 0.5;
+                double wa = edge(b, c, px, py), wb = edge(c, a, px, py), wc = edge(a, b, px, py);
+                if (wa < 0 || wb < 0 || wc < 0) continue;
+                if ((wa == 0 && !ownBC) || (wb == 0 && !ownCA) || (wc == 0 && !ownAB)) continue;
+                Vec2 uv{static_cast<float>((wa * uvs[i0].x + wb * uvs[i1].x + wc * uvs[i2].x) / area),
+                        static_cast<float>((wa * uvs[i0].y + wb * uvs[i1].y + wc * uvs[i2].y) / area)};
+                Color texel = Color::white();
+                SampleTexture(*material, Material::kMainTexture, uv, texel);
+                texel = texel * tint;
+                Color colour;
+                if (lineArt && SampleTexture(*material, "_ColorTex", uv, colour)) {
+                    // Line art drawn over the painted colour layer.
+                    float k = std::clamp(texel.a, 0.0f, 1.0f);
+                    texel = {texel.r * k + colour.r * (1 - k), texel.g * k + colour.g * (1 - k),
+                             texel.b * k + colour.b * (1 - k), k + colour.a * (1 - k)};
+                }
+                target.BlendOver(x, y, texel);
+            }
+    }
+}
+
+void SoftwareRasterizer::DrawRenderers(PixelImage& target, const RasterView& view,
+                                     std::vector<const Renderer*> renderers) {
+    // A renderer under a sorting group sorts among the others as its group (layer, order and the
+    // group's depth), and by its own values only among the group's members.
+    struct Item {
+        const Renderer* renderer;
+        int outerLayer, outerOrder;
+        float outerDepth;
+        int group;  // instance id of the group, 0 for none
+        int layer, order;
+        float depth;
+    };
+    std::vector<Item> items;
+    for (const Renderer* r : renderers) {
+        if (!r || !r->isActiveAndEnabled() || !r->hasGeometry()) continue;
+        Item item{r, 0, 0, 0, 0, SortingLayer::GetLayerValueFromName(r->sortingLayerName()), r->sortingOrder(),
+                  ViewDepth(view, r->transform()->position())};
+        const SortingGroup* group = r->GetComponentInParent<SortingGroup>();
+        if (group && group->isActiveAndEnabled()) {
+            item.outerLayer = SortingLayer::GetLayerValueFromName(group->sortingLayerName());
+            item.outerOrder = group->sortingOrder();
+            item.outerDepth = ViewDepth(view, group->transform()->position());
+            item.group = group->GetInstanceID();
+        } else {
+            item.outerLayer = item.layer, item.outerOrder = item.order, item.outerDepth = item.depth;
+        }
+        items.push_back(item);
+    }
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.outerLayer != b.outerLayer) return a.outerLayer < b.outerLayer;
+        if (a.outerOrder != b.outerOrder) return a.outerOrder < b.outerOrder;
+        if (a.outerDepth != b.outerDepth) return a.outerDepth > b.outerDepth;
+        if (a.group != b.group) return a.group < b.group;
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        return a.depth > b.depth;
+    });
+    for (const Item& item : items) {
+        if (auto* sprite = dynamic_cast<const SpriteRenderer*>(item.renderer))
+            DrawSprite(target, view, *sprite);
+        else if (auto* mesh = dynamic_cast<const MeshRenderer*>(item.renderer))
+            DrawMesh(target, view, *mesh);
+    }
+}
+
+}  // namespace engine

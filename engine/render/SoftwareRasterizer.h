@@ -1,0 +1,47 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/PixelImage.h"
+
+namespace engine {
+
+class MeshRenderer;
+class Renderer;
+class SpriteRenderer;
+
+/// An orthographic view onto a pixel target: the world point at `position` is the target's
+/// centre, and the target spans 2·halfWidth × 2·halfHeight world units. Rotation about z only.
+struct RasterView {
+    Vec3 position;
+    Quat rotation = Quat::identity();
+    float halfWidth = 1;
+    float halfHeight = 1;
+};
+
+/// The CPU renderer behind camera renders into textures: exact and deterministic, so pictures
+/// can be checked pixel by pixel without a window.
+///
+/// Rules: a pixel is drawn when its centre falls inside the sprite's quad, with the quad's left
+/// and bottom edges in and its right and top edges out (so quads that share an edge never both
+/// draw it). The texel is the one under the centre (or a bilinear blend for textures filtered
+/// bilinearly); it is multiplied by the renderer's colour and drawn "over" what is there.
+/// Renderers draw in sorting-layer order, then sorting order, then farther from the view first,
+/// then in the order given; the renderers under a sorting group (the nearest one above them) sort
+/// as one item with the group's layer, order and position, and by their own values inside it. Sliced sprites keep their borders and stretch the middle; tiled ones
+/// repeat the whole sprite. Mesh renderers draw their triangles (either winding; left and bottom
+/// edges own the pixel centres on them) with the material's main texture at the interpolated uv
+/// times its colour; a material with a "_ColorTex" draws that main texture (line art) over the
+/// colour layer at the same uv. Only textures with CPU pixels are drawn; sprite materials and
+/// masks do not change the picture.
+class SoftwareRasterizer {
+public:
+    /// Draws the sprite and mesh renderers among `renderers` (enabled, active, with something to
+    /// draw) into `target` as `view` sees them.
+    static void DrawRenderers(PixelImage& target, const RasterView& view, std::vector<const Renderer*> renderers);
+    /// Draws one renderer without sorting.
+    static void DrawSprite(PixelImage& target, const RasterView& view, const SpriteRenderer& renderer);
+    static void DrawMesh(PixelImage& target, const RasterView& view, const MeshRenderer& renderer);
+};
+
+}  // namespace engine
