@@ -14,5 +14,5 @@ struct FoodItemData {
     bool edibleByAdult = false;
 };
 
-/// {"sprite": sprite path, "edibleByKid": bool, "edibleByAdult": bool}; a missing sprite throws.
+/// {"sprite": sprite path, "edibleByKid": bool, "edibleByAdult": bool}; a missing or empty sprite throws.
 void from_json(const nlohmann::json& json, FoodItemData& data);
