@@ -103,7 +103,7 @@ std::vector<std::pair<std::string, AnimalHouseData>> HouseManager::ReadAnimalsDa
         for (std::size_t i = 0; i < record.savedNeeds.size(); ++i) {
             int value = 0;
             if (i + 2 < fields.size() && ParseInt(fields[i + 2], value))
-                record.savedNeeds[i].value = std::clamp(value, 0, 100);
+                record.savedNeeds[i].value = value;
             else
                 record.savedNeeds[i].value = 0;
         }

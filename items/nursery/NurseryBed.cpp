@@ -239,6 +239,17 @@ void NurseryBed::SaveData() {
     slotsArray = SplitLayout(record);
 }
 
+void NurseryBed::Interrupt(GrownAnimal* animal, bool instant, Callback callback) {
+    GenericBabySlot* slot = nullptr;
+    for (GenericBabySlot& bedSlot : bedSlots)
+        if (animal && bedSlot.activeAnimal.get() == animal) slot = &bedSlot;
+    if (slot)
+        slot->interruptIsInstant = instant;
+    else
+        platform::Log::Warning(gameObject()->name() + " - The given Animal is not active inside a Slot.");
+    if (callback) callback();
+}
+
 void NurseryBed::InterruptAll(bool, const std::string&, Callback callback) {
     if (callback) callback();
 }

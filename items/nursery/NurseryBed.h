@@ -54,7 +54,8 @@ public:
     // Kids sleeping and adults watching are not part of the nursery stages built here.
     void DeclareIntent(GrownAnimal*, const std::string&) override {}
     void RemoveIntent(GrownAnimal*) override {}
-    void Interrupt(GrownAnimal*, bool, Callback) override {}
+    /// The place's creature stops; a creature in no place is logged, and the caller always gets its answer.
+    void Interrupt(GrownAnimal* animal, bool instant, Callback callback) override;
     void InterruptAll(bool instant, const std::string& target, Callback callback) override;
     bool CheckAvailability(GrownAnimal*, const std::string&, bool) override { return false; }
     bool CanInterrupt(GrownAnimal*, bool) override { return true; }
