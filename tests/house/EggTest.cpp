@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "creatures/Baby.h"
 #include "creatures/Egg.h"
 #include "foundation/save/SavedData.h"
 #include "tests/house/HouseFixture.h"
@@ -38,22 +39,31 @@ TEST_F(EggTest, QuickTapsCountOnceAndFiveSpacedTapsHatchInOrder) {
     StepSeconds(0.7f);
 
     std::vector<std::string> order;
-    egg->OnAnimalHatch.Add([&](const std::string& key, engine::Vec3, Egg*) {
-        order.push_back("hatch " + key + " stage " + std::to_string(ItemManager::TutorialStage()));
+    egg->OnAnimalHatch.Add([&](const std::string& key, engine::Vec3, Egg* hatched) {
+        order.push_back("hatch " + key + " level " + std::to_string(hatched->crackLevel) + " stage " +
+                        std::to_string(ItemManager::TutorialStage()));
     });
+    engine::Ref<Egg> eggRef = egg;
     auto token = AnimalManager::OnAnimalStateChanged.Add([&](const std::string& key, AnimalManager::AnimalStage stage) {
         order.push_back("grown " + key + " to " + AnimalManager::StageName(stage) + " tutorial " +
                         std::to_string(ItemManager::TutorialStage()));
     });
-    Tap(4, 0.8f);
-    EXPECT_EQ(egg->crackLevel, 5);
-    EXPECT_EQ(order, (std::vector<std::string>{"hatch cat stage 0", "grown cat to Baby tutorial 1"}));
-    EXPECT_FALSE(egg->enabled());
+    egg->AdvanceCrack();
+    StepSeconds(0.8f);
+    egg->AdvanceCrack();
+    StepSeconds(0.8f);
+    egg->AdvanceCrack();
+    StepSeconds(0.8f);
+    egg->AdvanceCrack();
+    EXPECT_FALSE(egg->enabled()) << "a tap after the hatch does nothing";
+    egg->AdvanceCrack();
+    EXPECT_EQ(order, (std::vector<std::string>{"hatch cat level 5 stage 0", "grown cat to Baby tutorial 1"}));
     EXPECT_EQ(AnimalManager::GetAnimalStage("cat"), AnimalManager::AnimalStage::Baby);
     AnimalManager::OnAnimalStateChanged.Remove(token);
-
-    egg->AdvanceCrack();
-    EXPECT_EQ(egg->crackLevel, 5) << "a tap after the hatch does nothing";
+    StepFrames(2);
+    EXPECT_FALSE(eggRef) << "the baby replaced the egg";
+    ASSERT_NE(house->GetAnimalObject("cat"), nullptr);
+    EXPECT_NE(house->GetAnimalObject("cat")->GetComponent<Baby>(), nullptr);
 }
 
 TEST_F(EggTest, TheStarsOfTheHatchArriveFiveAndAHalfSecondsLater) {
