@@ -1,20 +1,43 @@
 #include "app/SceneListSetup.h"
 
+#include <any>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/MethodRegistry.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/UIEvent.h"
 #include "foundation/scene/IntroScene.h"
 #include "foundation/scene/SceneFoundation.h"
 #include "foundation/scene/SceneLayout.h"
 #include "house/HouseScene.h"
 #include "kit/IntroSceneKit.h"
+#include "screens/StartScreenBuilder.h"
+
+namespace {
+
+// Buttons wired in scene data call their handlers by name through the method registry.
+bool InvokeByName(engine::Object& target, const std::string& methodName, const std::vector<std::any>& args) {
+    auto* component = dynamic_cast<engine::Component*>(&target);
+    if (!component || !args.empty()) return false;
+    return engine::MethodRegistry<>::Invoke(*component, methodName);
+}
+
+}  // namespace
 
 void RegisterProgramScenes() {
     using engine::SceneList;
+    engine::PersistentCallInvoker::Set(InvokeByName);
     SceneList::Register("Plumora_Intro", [] {
         Plumora::BuildKitStartup();
         BuildIntroScene();
     });
     SceneList::Register("_StartScene", [] {
-        if (auto layout = SceneLayout::Load("_StartScene")) BuildSceneFoundation(*layout);
+        if (auto layout = SceneLayout::Load("_StartScene")) {
+            BuildSceneFoundation(*layout);
+            BuildStartScreen(*layout);
+        }
     });
     SceneList::Register("House", [] { BuildHouseScene(); });
     // Each scene's builder comes with its subsystem; until then the scene loads empty.

@@ -1,15 +1,112 @@
 #pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/tween/Tween.h"
+#include "foundation/sound/SoundItem.h"
 #include "foundation/window/UserInterfaceBase.h"
 
-/// The hatching window of the house, where a box or egg is opened with taps. While it is open
-/// the star bar plays no particles and draws its flying stars in front of it.
+namespace engine {
+class Component;
+class GameObject;
+class Image;
+class RectTransform;
+}  // namespace engine
+class IHatchingEgg;
+
+/// The hatching window of the house: the house darkens behind a backdrop with a spotlight, the
+/// egg comes into the spotlight, the child's taps crack it, the baby appears and goes back to the
+/// egg's place, and the window fades. While it is open the star bar plays no particles and draws
+/// its flying stars in front of it.
+/// Closed -> moving (opening) -> open, waiting for taps -> releasing -> moving (closing) -> closed.
 class HatchingUI : public UserInterfaceBase {
 public:
+    static constexpr const char* sortingLayerConst = "ForeGround";
+    static constexpr int boxSortingOrder = 32;
+    static constexpr int itemSortingOrder = 31;
+    static constexpr int BOX_CRACK_COUNT = 5;
+    static constexpr int EGGBOX_CRACK_COUNT = 4;
+    static constexpr float FADE_OUT_TIME = 0.9f;
+    static constexpr float BOX_FLY_TIME = 0.9f;
+    static constexpr float WAIT_FOR_ENDING_ANIM_TIME = 1.1f;
+    static constexpr float WAIT_FOR_AUTO_END_CLICK_TIME = 1.0f;
+    static constexpr float WAIT_AFTER_EGG_HATCH = 1.5f;
+    /// Seconds of the backdrop's fade-in after the egg has left the house, and of the closing.
+    static constexpr float EGG_BACKDROP_FADE_TIME = 0.5f;
+    static constexpr float CLOSE_TIME = 2.0f;
+    /// Saved int cleared by the first hatch.
+    static constexpr const char* FIRST_TIME_PLAYING = "FirstTimePlaying";
+
     /// The house's hatching window.
     static inline engine::Ref<HatchingUI> Instance;
+    /// Raised once per closing, as the fade starts: the creature key after an egg, the item tag
+    /// after an item box.
+    static inline engine::Event<std::string> OnHatchingComplete{true};
 
-    /// Becomes / stops being the instance.
+    // Set on the scene object.
+    engine::Ref<engine::Image> backgroundImage, spotLightImage;
+    engine::Ref<engine::GameObject> shadowImage;
+    /// Its world position is the middle of the spotlight.
+    engine::Ref<engine::RectTransform> spotlightRect;
+    SoundItem lightTransitionSound, boxSlidesToCenterSound, itemAppearSound;
+    /// One per tap of an item box and of an egg box.
+    std::vector<SoundItem> boxClickSounds, eggBoxClickSounds;
+
+    // State.
+    std::string animalKey;
+    int unboxLevel = 1;
+    bool canClick = false;
+    engine::Vec3 itemPosition;
+    std::string sortingLayer;
+    int sortingID = 0;
+    engine::TweenHandle bgTranspDescr;
+    engine::Vec3 posForPlaceParticle;
+    std::string eventKey;
+
+    /// Starts the egg's sequence (refused while moving; closes instead when open). `instant`: the
+    /// first-play intro, straight into the spotlight without the egg's fade animations.
+    void Open(IHatchingEgg* egg, bool instant);
+    void Close() override;
+    void TweenClose() override;
+    void TweenCloseInMotion() override;
+
+    /// The tap surface: passes taps to the egg while one is shown and the window is still.
+    void OnClickEgg();
+    /// Called by the egg on the tap that hatches it.
+    void OnEggHatch();
+    /// The landing sound where the result went back.
+    void SpawnEndSmoke(engine::Vec3 position);
+    engine::Vec3 GetSpotlightMiddle() const;
+    /// The egg shown now, or nullptr.
+    IHatchingEgg* egg() const;
+    /// The sound of tap `tapNumber` (from 1) of a list, or nullptr past its end.
+    static SoundItem* TapSound(std::vector<SoundItem>& sounds, int tapNumber);
+
     void Awake() override;
+    void Start() override;
+    void Update() override;
     void OnDestroy() override;
+
+private:
+    void TweenOpenEgg(bool instant);
+    void EggOutOfHouse();
+    void EggInSpotlight();
+    void FinishOpening();
+    void ResetClicks();
+    void SetBackdropAlpha(float alpha);
+    void FadeBackdrop(float from, float to, float seconds, std::function<void()> onComplete);
+    void CloseLogic();
+    void ShowShadow(bool shown);
+    void PlayHatchingEndParticle();
+    static void SetLayerAllChildren(engine::GameObject* root, const std::string& layerName, int order, int objectLayer);
+    engine::GameObject* EggObject() const;
+
+    engine::Ref<engine::Component> egg_;
+    IHatchingEgg* eggTarget_ = nullptr;
+    /// The result has gone back to the house: the box's spent unit is no longer refunded.
+    bool released_ = false;
+    bool opening_ = false;
 };

@@ -11,12 +11,7 @@ void EmoticonManager::Start() {
     }
     Instance = this;
     engine::KeepAcrossScenes(gameObject());
-    if (!data) {
-        if (EmoticonManagerData* live = EmoticonManagerData::Instance())
-            data = std::static_pointer_cast<EmoticonManagerData>(live->shared_from_this());
-        else
-            data = EmoticonManagerData::Load(EmoticonManagerData::DEFAULT_PATH);
-    }
+    if (!data) data = EmoticonManagerData::LiveOrLoad(EmoticonManagerData::DEFAULT_PATH);
 }
 
 void EmoticonManager::OnDestroy() {

@@ -23,12 +23,7 @@ void AnimalManager::Awake() {
     }
     Instance = this;
     engine::KeepAcrossScenes(gameObject());
-    if (!data) {
-        if (AnimalManagerData* live = AnimalManagerData::Instance())
-            data = std::static_pointer_cast<AnimalManagerData>(live->shared_from_this());
-        else
-            data = AnimalManagerData::Load(AnimalManagerData::DEFAULT_PATH);
-    }
+    if (!data) data = AnimalManagerData::LiveOrLoad(AnimalManagerData::DEFAULT_PATH);
     animalParameters = AnimalParameters();
     LoadAnimals();
     OnAnimalManagerLoad.Invoke();

@@ -74,6 +74,13 @@ public:
     /// The single live catalogue of this class, or nullptr.
     static Derived* Instance() { return instance_.get(); }
 
+    /// The live catalogue of this class, shared; when none is live, the one loaded from
+    /// `resourcePath` (nullptr when that fails, logged).
+    static std::shared_ptr<Derived> LiveOrLoad(const std::string& resourcePath) {
+        if (Derived* live = Instance()) return std::static_pointer_cast<Derived>(live->shared_from_this());
+        return Load(resourcePath);
+    }
+
     /// Loads the content file at `resourcePath` and initialises it. nullptr when the file is missing
     /// or not JSON (logged), or when another catalogue of the class is live (this copy is dropped).
     static std::shared_ptr<Derived> Load(const std::string& resourcePath) {

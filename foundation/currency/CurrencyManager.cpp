@@ -34,11 +34,7 @@ void CurrencyManager::Awake() {
     }
     Instance = this;
     engine::KeepAcrossScenes(gameObject());
-    if (!data) {
-        CurrencyManagerData* live = CurrencyManagerData::Instance();
-        data = live ? std::static_pointer_cast<CurrencyManagerData>(live->shared_from_this())
-                    : CurrencyManagerData::Load(CurrencyManagerData::DEFAULT_PATH);
-    }
+    if (!data) data = CurrencyManagerData::LiveOrLoad(CurrencyManagerData::DEFAULT_PATH);
     if (rewardCurrency.name.empty()) rewardCurrency = CurrencyItem(DEFAULT_REWARD_CURRENCY);
     if (starCurrency.name.empty()) starCurrency = CurrencyItem(DEFAULT_STAR_CURRENCY);
     LoadCurrencies();

@@ -80,11 +80,7 @@ void SoundManager::OnDestroy() {
 void SoundManager::FillUnsetFields() {
     if (!engine::Resources::Load<engine::AudioMixer>(std::string(engine::AudioMixer::RESOURCE_FOLDER) + "Main"))
         engine::SoundManifest::Register();
-    if (!manager) {
-        manager = SoundManagerData::Instance() ? std::static_pointer_cast<SoundManagerData>(
-                                                     SoundManagerData::Instance()->shared_from_this())
-                                               : SoundManagerData::Load(SoundManagerData::DEFAULT_PATH);
-    }
+    if (!manager) manager = SoundManagerData::LiveOrLoad(SoundManagerData::DEFAULT_PATH);
     if (!mainMixer) mainMixer = engine::AudioMixer::Load("Main");
     if (!storyTimeMixer) storyTimeMixer = engine::AudioMixer::Load("StoryTime");
     if (!audioPrefab.build) audioPrefab = SoundObject::MakeTemplate();

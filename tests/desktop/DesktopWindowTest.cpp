@@ -152,8 +152,11 @@ TEST_F(DesktopWindow, PlaysTheIntroAndLoaderAndUncoversTheStartScene) {
     runner->Frame(kFrame);
     PixelImage start = Shot("start_scene");
     EXPECT_FALSE(coverShows());
-    Color sky = At(start, {512, 384});
-    EXPECT_TRUE(Near(sky, {0.53f, 0.81f, 0.92f, 1})) << "start scene background " << Describe(sky);
+    // The start screen's picture covers the camera: a light sky above, the green play button below the middle.
+    Color sky = At(start, {100, 500});
+    EXPECT_TRUE(sky.b > sky.r && sky.b > 0.8f) << "start screen sky " << Describe(sky);
+    Color play = At(start, {512, 199});
+    EXPECT_TRUE(play.g > play.r + 0.2f && play.g > play.b + 0.2f) << "start screen play button " << Describe(play);
 
     // A scene change closes the cover: the borders grow in from the edges over the sky.
     ASSERT_TRUE(GameManager::Instance && GameManager::Instance->ChangeScene("_StartScene"));

@@ -30,6 +30,7 @@ protected:
                          {StoryTimePriceRequirementType::Currency, "bolt/1"}};
         auto stories = engine::GameObject::Create("StoryTime")->AddComponent<StoryTimeManager>();
         stories->manager = StoryTimeManagerData::Create({{"01_Picnic", picnic}, {"02_Broken", broken}});
+        stories->waitForAnimalManager = false;  // no creatures in this scene
         StepFrames(1);
         return stories;
     }

@@ -151,6 +151,7 @@ TEST_F(UIManagerTest, OpeningBOverAStillOpeningAKeepsBActive) {
 
 TEST_F(UIManagerTest, WhileAStoryPlaysNoWindowOperationChangesTouches) {
     auto* story = GameObject::Create("StoryTime")->AddComponent<StoryTimeManager>();
+    story->waitForAnimalManager = false;  // no creatures in this scene
     StepFrames(1);
     ASSERT_EQ(StoryTimeManager::Instance.get(), story);
     story->SetIsStoryTimePlaying(true);

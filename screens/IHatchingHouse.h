@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+
+namespace engine {
+class GameObject;
+}
+
+/// What the hatching window asks of the house around it. The house controller implements it and
+/// makes itself `Current` while it lives; without a house these steps are left out.
+class IHatchingHouse {
+public:
+    static inline IHatchingHouse* Current = nullptr;
+
+    virtual ~IHatchingHouse() = default;
+    /// The scene object of the creature, or nullptr.
+    virtual engine::GameObject* GetAnimalObject(const std::string& animalKey) = 0;
+    /// The player's very first play (the intro egg).
+    virtual bool IsFirstTimePlaying() = 0;
+    /// Switches the creature's size-by-depth on or off.
+    virtual void SetDepthScaling(engine::GameObject* animal, bool enabled) = 0;
+    /// Shows the house's interface again.
+    virtual void ShowHouseUI() = 0;
+    /// The item registry's "a box is being opened" (boxes ignore taps while it is set).
+    virtual void SetOpeningItem(bool opening) = 0;
+};

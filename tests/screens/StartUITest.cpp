@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/KitTest.h"
+#include "app/SceneListSetup.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Sprite.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "foundation/save/SavedData.h"
+#include "foundation/scene/GameManager.h"
+#include "foundation/scene/SceneTransitionManager.h"
+#include "screens/StartUI.h"
+#include "screens/UIButtonScaler.h"
+
+using namespace engine;
+
+namespace {
+
+/// The program's own scenes, started until the start screen is up and uncovered.
+class StartScreenTest : public testsupport::KitTest {
+protected:
+    StartScreenTest() {
+        SceneList::Clear();
+        RegisterProgramScenes();
+    }
+    ~StartScreenTest() override { SceneList::Clear(); }
+
+    static std::string ActiveScene() { return SceneManager::GetActiveScene()->name(); }
+
+    StartUI* StartGame() {
+        engine->LoadFirstScene(0);
+        bool up = StepUntil([] {
+            return ActiveScene() == "_StartScene" &&
+                   SceneTransitionManager::Instance->State() == TransitionState::AnimateInDone;
+        }, 900);
+        EXPECT_TRUE(up) << log.Dump();
+        StartUI* screen = FindObjectOfType<StartUI>();
+        EXPECT_NE(screen, nullptr) << log.Dump();
+        return screen;
+    }
+
+    static float ScaleOf(const Ref<GameObject>& object) { return object->transform()->localScale().x; }
+};
+
+}  // namespace
+
+TEST_F(StartScreenTest, TheProgramsStartScreenIsBuiltWiredAndPlayIsRefusedCleanlyWhileTheHouseDoesNotExist) {
+    StartUI* screen = StartGame();
+    ASSERT_NE(screen, nullptr) << log.Dump();
+    EXPECT_EQ(log.CountContaining("Scene layout"), 0) << log.Dump();
+    for (const auto& piece : {screen->logo, screen->settingsButton, screen->privacyButton, screen->playButton}) {
+        ASSERT_TRUE(piece);
+        EXPECT_TRUE(piece->activeInHierarchy());
+    }
+    ASSERT_TRUE(screen->backGround);
+    EXPECT_EQ(screen->backGround->gameObject()->GetComponent<Image>()->spriteName(), "start_screen/background");
+    ASSERT_EQ(screen->playButton->GetComponent<Button>()->onClick.persistentListeners().size(), 1u);
+
+    // Play goes through the button's wiring by name; "House" has no builder yet.
+    StepSeconds(2);
+    PointerEventData click;
+    screen->playButton->GetComponent<Button>()->OnPointerClick(click);
+    EXPECT_TRUE(log.HasContaining("cannot load scene \"House\"")) << log.Dump();
+    EXPECT_FALSE(SceneTransitionManager::Instance->IsTransitionActive());
+    StepSeconds(1);
+    EXPECT_EQ(ActiveScene(), "_StartScene");
+    EXPECT_TRUE(screen->playButtonDescr.IsRunning());  // still pulsing, still usable
+
+    // Once the house has a builder the same button leads there.
+    SceneList::Register("House", [] {});
+    screen->playButton->GetComponent<Button>()->OnPointerClick(click);
+    ASSERT_TRUE(StepUntil([] { return ActiveScene() == "House"; }, 600)) << log.Dump();
+}
+
+TEST_F(StartScreenTest, TheLongIntroPlaysOnTheFirstRunAndTheFastOneAfter) {
+    StartUI* screen = StartGame();
+    ASSERT_NE(screen, nullptr);
+    struct Case {
+        bool longIntro;
+        float logoAtStart;                          // the logo's scale as the intro starts
+        float privacyDone, settingsDone, playDone;  // seconds from the start of the intro
+    };
+    for (const Case& c : {Case{true, 0.0f, 0.7f, 0.9f, 1.2f}, Case{false, 1.0f, 0.1f, 0.2f, 0.4f}}) {
+        SCOPED_TRACE(c.longIntro ? "long" : "fast");
+        Tweens().CancelAll();
+        for (const auto& piece : {screen->logo, screen->settingsButton, screen->privacyButton, screen->playButton})
+            piece->transform()->SetLocalScale({0, 0, 1});
+        screen->PlayIntro(c.longIntro);
+        EXPECT_FLOAT_EQ(ScaleOf(screen->logo), c.logoAtStart);
+        StepSeconds(c.privacyDone - 0.04);
+        EXPECT_LT(ScaleOf(screen->privacyButton), 1.0f);
+        StepSeconds(0.05);
+        EXPECT_FLOAT_EQ(ScaleOf(screen->logo), 1.0f);
+        EXPECT_FLOAT_EQ(ScaleOf(screen->privacyButton), 1.0f);
+        EXPECT_FALSE(screen->playButtonDescr.IsRunning());
+        StepSeconds(c.settingsDone - c.privacyDone);
+        EXPECT_FLOAT_EQ(ScaleOf(screen->settingsButton), 1.0f);
+        EXPECT_LT(ScaleOf(screen->playButton), 1.0f);
+        StepSeconds(c.playDone - c.settingsDone);
+        EXPECT_TRUE(screen->playButtonDescr.IsRunning());  // the pulse follows the play button
+    }
+}
+
+TEST_F(StartScreenTest, PressingPlayStopsThePulseAndTheReleaseRestartsItWhenItsAnimationEnds) {
+    StartUI* screen = StartGame();
+    ASSERT_NE(screen, nullptr);
+    StepSeconds(1.5);
+    ASSERT_TRUE(screen->playButtonDescr.IsRunning());
+    UIButtonScaler* scaler = screen->playButtonScaler.get();
+    PointerEventData press;
+    scaler->OnPointerDown(press);
+    EXPECT_FALSE(screen->playButtonDescr.IsRunning());
+    StepSeconds(0.3);
+    EXPECT_NEAR(ScaleOf(screen->playButton), scaler->ScaleMin, 1e-3);
+    scaler->OnPointerUp(press);
+    StepSeconds(0.05);
+    EXPECT_FALSE(screen->playButtonDescr.IsRunning());
+    StepSeconds(0.2);
+    EXPECT_TRUE(screen->playButtonDescr.IsRunning());
+}
+
+TEST_F(StartScreenTest, TheBackgroundCoversTheScreenKeepingItsProportions) {
+    StartUI* screen = StartGame();
+    ASSERT_NE(screen, nullptr);
+    GameObject* canvasObject = GameObject::Create("canvas");
+    RectTransform* canvas = RectTransform::Ensure(canvasObject);
+    screen->canvas = canvas;
+    screen->backGround->gameObject()->GetComponent<Image>()->SetSprite(Sprite::Create("bg", nullptr, {0, 0, 200, 100}));
+    struct Case {
+        Vec2 screenSize, expected;
+    };
+    for (const Case& c : {Case{{150, 100}, {200, 100}}, Case{{250, 100}, {250, 125}}}) {
+        canvas->SetSizeDelta(c.screenSize);  // a resized screen is fitted again on the next frame
+        StepFrames(1);
+        EXPECT_EQ(screen->backGround->sizeDelta(), c.expected);
+    }
+}
