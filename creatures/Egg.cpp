@@ -73,7 +73,7 @@ void Egg::SpawnBurst(const std::optional<engine::Template>& prefab) {
 
 bool Egg::CanOpenHatchingScreen() const {
     StoryTimeManager* stories = StoryTimeManager::Instance.get();
-    return stories && !stories->isStoryTimePlaying() && !WindowBusy();
+    return stories && !stories->isStoryTimePlaying() && !stories->isStoryTimeStarting && !WindowBusy();
 }
 
 bool Egg::OpenHatchingScreen(bool instant) {
@@ -81,6 +81,7 @@ bool Egg::OpenHatchingScreen(bool instant) {
     if (TouchControls* touches = TouchControls::Instance.get()) touches->EnableTouches(false);
     StopReadySound();
     PlayAnimation(eggIdle01, true, AnimationTrack::TrackBody, nullptr);
+    if (HatchingUI* window = HatchingUI::Instance.get()) window->Open(this, instant);
     return true;
 }
 
@@ -118,6 +119,7 @@ void Egg::AdvanceCrack() {
         HouseController::CompleteTutorialStage(1);
     }
     if (AnimalManager* registry = AnimalManager::Instance.get()) registry->GrowAnimal(key);
+    if (HatchingUI* window = HatchingUI::Instance.get()) window->OnEggHatch();
     SetEnabled(false);
 }
 

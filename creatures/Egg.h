@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "foundation/sound/SoundItem.h"
 #include "foundation/touch/IClickable.h"
+#include "screens/IHatchingEgg.h"
 
 class SoundObject;
 namespace engine {
@@ -16,7 +17,7 @@ class BoxCollider;
 
 /// The first stage: an egg in the nursery bed, ready to hatch. Inside the hatching window five
 /// crack taps, at least 0.7 s apart, crack it in four steps and hatch it into a baby.
-class Egg : public BabyAnimal, public IClickable {
+class Egg : public BabyAnimal, public IClickable, public IHatchingEgg {
 public:
     static constexpr float CRACK_LOCK_SECONDS = 0.7f;
     static constexpr int HATCH_LEVEL = 5;
@@ -51,6 +52,7 @@ public:
 
     void Init(const std::string& key) override;
     std::string GetAnimalKey() override { return animalKey; }
+    std::string GetAnimalKey() const override { return animalKey; }
     /// Not something an egg does: logged, and the callback still runs.
     void GetInterrupted(bool instant, Callback callback) override;
     void StartEating(Food* food) override;
@@ -63,10 +65,10 @@ public:
     /// the egg; false when it is refused.
     bool OpenHatchingScreen(bool instant);
     /// One tap on the egg inside the hatching window.
-    void AdvanceCrack();
-    void PlayHatchingStartFadeOutAnim(Callback onComplete);
-    void PlayHatchingStartFadeInAnim(Callback onComplete);
-    void PlayIdleAnim();
+    void AdvanceCrack() override;
+    void PlayHatchingStartFadeOutAnim(Callback onComplete) override;
+    void PlayHatchingStartFadeInAnim(Callback onComplete) override;
+    void PlayIdleAnim() override;
     void SetScale(engine::Vec3 scale);
 
     void OnClickStart(engine::Vec3 touchPos) override;

@@ -26,6 +26,7 @@
 #include "items/framework/ItemBase.h"
 #include "items/registry/ItemManager.h"
 #include "platform/Log.h"
+#include "screens/TutorialManager.h"
 #include "story/StoryTimeManager.h"
 
 void HouseController::Awake() {
@@ -328,5 +329,9 @@ void HouseController::CheckForIntroCurrency() {
 }
 
 void HouseController::CompleteTutorialStage(int stage) {
+    if (TutorialManager* tutorial = TutorialManager::Instance.get()) {
+        tutorial->SetCompletedTutorialStage(static_cast<TutorialManager::TutorialStageProgress>(stage));
+        return;
+    }
     if (ItemManager::TutorialStage() < stage) SavedData::SetInt("Completed_Tutorial", stage);
 }

@@ -13,12 +13,16 @@
 #include "items/boxes/ItemBox.h"
 #include "items/framework/ItemBase.h"
 #include "platform/Log.h"
+#include "screens/TutorialManager.h"
 
 namespace {
 constexpr const char* kTutorialStageKey = "Completed_Tutorial";
 }
 
-int ItemManager::TutorialStage() { return SavedData::GetInt(kTutorialStageKey, 0); }
+int ItemManager::TutorialStage() {
+    if (TutorialManager* tutorial = TutorialManager::Instance.get()) return static_cast<int>(tutorial->tutorialStage());
+    return SavedData::GetInt(kTutorialStageKey, 0);
+}
 
 void ItemManager::Awake() { Instance = this; }
 
