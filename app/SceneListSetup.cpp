@@ -11,6 +11,7 @@
 #include "foundation/scene/IntroScene.h"
 #include "foundation/scene/SceneFoundation.h"
 #include "foundation/scene/SceneLayout.h"
+#include "house/HouseScene.h"
 #include "kit/IntroSceneKit.h"
 #include "screens/StartScreenBuilder.h"
 
@@ -38,9 +39,8 @@ void RegisterProgramScenes() {
             BuildStartScreen(*layout);
         }
     });
-    // Each scene's builder comes with its subsystem; until then the scene loads empty. "House" is
-    // left out until its builder exists, so that play on the start screen is refused (logged)
-    // instead of leading to an empty scene with no way back.
+    SceneList::Register("House", [] { BuildHouseScene(); });
+    // Each scene's builder comes with its subsystem; until then the scene loads empty.
     for (const char* name : {"JumperV3", "PetsRacing", "Golf", "HatDecoration", "Drawing"})
         SceneList::Register(name, {});
 }

@@ -1,14 +1,337 @@
 #include "house/HouseController.h"
 
-#include "engine/core/Engine.h"
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
-void HouseController::Awake() { Instance = this; }
+#include "creatures/Baby.h"
+#include "creatures/CreatureRig.h"
+#include "creatures/Egg.h"
+#include "creatures/registry/AnimalManagerData.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/Layers.h"
+#include "engine/physics/Physics.h"
+#include "house/HouseManager.h"
+#include "items/machines/BabyFoodMachine.h"
+#include "items/nursery/NurseryBed.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "foundation/common/GlobalConstants.h"
+#include "foundation/save/SavedData.h"
+#include "house/RoomData.h"
+#include "items/boxes/ItemBox.h"
+#include "items/framework/ItemBase.h"
+#include "items/registry/ItemManager.h"
+#include "platform/Log.h"
+#include "screens/TutorialManager.h"
+#include "story/StoryTimeManager.h"
+
+void HouseController::Awake() {
+    Instance = this;
+    OnLoadAnimal.Add(this, &HouseController::OnLoadAnimalHouse);
+    CollectRooms();
+}
 
 void HouseController::OnDestroy() {
+    OnLoadAnimal.Remove(this, &HouseController::OnLoadAnimalHouse);
     if (Instance.get() == this) Instance.reset();
+}
+
+void HouseController::Start() {
+    startLog.clear();
+    // Floor pickups and food come back with their own objects; until they exist the records
+    // stay saved as they are.
+    startLog.push_back("collectables " + std::to_string(HouseManager::Instance ? HouseManager::Instance->collectablesData.size() : 0));
+    OnCollectiblesSpawned.Invoke();
+    LoadAnimals();
+    if (IsFirstTimePlaying()) PlayStartAnimation();
+    startLog.push_back("house loaded");
+    OnHouseControllerLoad.Invoke();
+    const int animalLayer = engine::Layers::NameToLayer("Animal");
+    if (animalLayer >= 0) engine::Physics::IgnoreLayerCollision(animalLayer, animalLayer, true);
+    if (ItemManager* registry = ItemManager::Instance.get()) registry->RefreshActiveBoxes();
+    RecalculateActiveArea();
+    CalculateHouseTotalAreaBounds();
+    startLog.push_back("areas");
+}
+
+void HouseController::LoadAnimals() {
+    AnimalManagerData* catalogue = AnimalManagerData::Instance();
+    if (!catalogue) return;
+    const bool firstPlay = IsFirstTimePlaying();
+    for (const auto& entry : catalogue->animalDict()) {
+        if (firstPlay && entry.Key == FirstAnimalKey) continue;
+        const AnimalManager::AnimalStage stage = AnimalManager::GetAnimalStage(entry.Key);
+        if (stage == AnimalManager::AnimalStage::Locked) continue;
+        startLog.push_back("load " + entry.Key + " " + AnimalManager::StageName(stage));
+        OnLoadAnimal.Invoke(entry.Key, stage);
+    }
+}
+
+void HouseController::OnLoadAnimalHouse(const std::string& animalKey, AnimalManager::AnimalStage stage) {
+    OnSpawnAnimal.Invoke(animalKey, stage);
+}
+
+void HouseController::PlayStartAnimation() {
+    platform::Log::Info("Playing start animation  house:" + gameObject()->name());
+    startLog.push_back("intro");
+    if (AnimalManager* animals = AnimalManager::Instance.get())
+        animals->UnlockAnimal(FirstAnimalKey, AnimalManager::AnimalStage::Egg);
+    DeleteAllCollectables();
+    engine::GameObject* object = GetAnimalObject(FirstAnimalKey);
+    if (Egg* egg = object ? object->GetComponent<Egg>() : nullptr) {
+        const bool opened = egg->OpenHatchingScreen(true);
+        startLog.push_back(std::string("hatching window ") + (opened ? "open" : "refused"));
+    }
+    StartRoutine(WaitForBabyFoodMachineReference());
+}
+
+engine::Routine HouseController::WaitForBabyFoodMachineReference() {
+    // The machine registers when it is created, possibly after the controller's first frame.
+    while (!babyFoodMachine) co_await engine::NextFrame{};
+    for (int i = 0; i < 3; ++i) babyFoodMachine->GiveReward();
+    startLog.push_back("bottles " + std::to_string(babyFoodMachine->GetActiveBottleCount()));
+}
+
+void HouseController::DeleteAllCollectables() {
+    HouseManager* records = HouseManager::Instance.get();
+    for (const FloorThing& thing : collectibleRewards) {
+        if (thing.object) engine::Destroy(thing.object.get());
+        if (records) std::erase(records->collectablesData, thing.record);
+    }
+    collectibleRewards.clear();
+    // Eaten or destroyed food stays listed and counts as absent.
+    for (const FloorThing& thing : foodItems) {
+        if (thing.object) engine::Destroy(thing.object.get());
+        if (records) std::erase(records->collectablesData, thing.record);
+    }
+    if (records) records->SaveCollectableItems();
+}
+
+engine::GameObject* HouseController::BuildCreature(const std::string& animalKey, AnimalManager::AnimalStage stage,
+                                                   engine::Vec3 position) {
+    if (creatureBuilder) return creatureBuilder(animalKey, stage, position);
+    const CreatureRig* rig = CreatureRig::Get();
+    return rig ? rig->Build(animalKey, stage, position) : nullptr;
+}
+
+Egg* HouseController::SpawnEgg(const std::string& animalKey, engine::Vec3 position) {
+    engine::GameObject* object = BuildCreature(animalKey, AnimalManager::AnimalStage::Egg, {0, 0, 0});
+    if (!object) return nullptr;
+    Egg* egg = object->GetComponent<Egg>();
+    if (!egg) egg = object->AddComponent<Egg>();
+    ChangeAnimalObject(animalKey, object, true);
+    object->SetName(animalKey + "_EGG");
+    object->transform()->SetPosition(position);
+    egg->Init(animalKey);
+    return egg;
+}
+
+Baby* HouseController::SpawnBaby(const std::string& animalKey, engine::Vec3 position) {
+    engine::GameObject* object = BuildCreature(animalKey, AnimalManager::AnimalStage::Baby, {0, 0, 0});
+    if (!object) return nullptr;
+    Baby* baby = object->GetComponent<Baby>();
+    if (!baby) baby = object->AddComponent<Baby>();
+    ChangeAnimalObject(animalKey, object, true);
+    object->SetName(animalKey + "_BABY");
+    object->transform()->SetPosition(position);
+    baby->Init(animalKey);
+    return baby;
+}
+
+Animal* HouseController::SpawnAnimal(const std::string& animalKey, AnimalManager::AnimalStage stage, engine::Vec3) {
+    auto* bed = dynamic_cast<NurseryBed*>(nurseryBed.get());
+    if ((stage == AnimalManager::AnimalStage::Egg || stage == AnimalManager::AnimalStage::Baby) && bed)
+        return bed->AddToSlotSpawnDebug(animalKey, true);
+    return nullptr;
+}
+
+void HouseController::ChangeAnimalObject(const std::string& animalKey, engine::GameObject* object, bool destroyExisting) {
+    engine::GameObject* old = GetAnimalObject(animalKey);
+    if (old && old != object && destroyExisting) {
+        if (auto* bed = dynamic_cast<NurseryBed*>(nurseryBed.get()))
+            for (GenericBabySlot& slot : bed->bedSlots)
+                if (slot.activeBabyAnimal && slot.activeBabyAnimal->gameObject() == old) slot.activeBabyAnimal = nullptr;
+        engine::Destroy(old);
+    }
+    animalObjects[animalKey] = object;
 }
 
 engine::GameObject* HouseController::GetAnimalObject(const std::string& animalKey) const {
     auto found = animalObjects.find(animalKey);
     return found == animalObjects.end() ? nullptr : found->second.get();
+}
+
+float HouseController::GetFloorZFromYStatic(float y) { return std::clamp(y, -2.8f, 2.1f) * 2.7474775f; }
+
+void HouseController::CollectRooms() {
+    rooms.clear();
+    for (RoomData* room : engine::FindObjectsOfType<RoomData>(true)) rooms.push_back(room);
+}
+
+RoomData* HouseController::GetRoomDataOfItem(const ItemBase* item) const {
+    if (!item) return nullptr;
+    const float x = item->transform()->position().x;
+    for (RoomData* room : rooms)
+        if (room && room->ContainsX(x)) return room;
+    return nullptr;
+}
+
+void HouseController::EnableRoom(const std::string& roomKey) {
+    for (RoomData* room : rooms)
+        if (room && room->GetRoomKey() == roomKey) room->gameObject()->SetActive(true);
+}
+
+void HouseController::SetRoomActive(const std::string& roomKey) {
+    for (RoomData* room : rooms) {
+        if (!room || room->GetRoomKey() != roomKey) continue;
+        room->isActive = true;
+        if (!room->gameObject()->activeSelf()) room->gameObject()->SetActive(true);
+    }
+}
+
+void HouseController::Widen(const engine::Bounds& bounds, float& min, float& max) {
+    min = std::min(min, bounds.min().x);
+    max = std::max(max, bounds.max().x);
+}
+
+engine::Bounds HouseController::ActiveArea() const {
+    return activeAreaConfiner ? activeAreaConfiner->bounds() : engine::Bounds{};
+}
+
+bool HouseController::CheckPointWithinBufferedConfiner(float x, float buffer) const {
+    if (!activeAreaConfiner) return false;
+    const engine::Bounds area = ActiveArea();
+    return x > area.min().x + buffer && x < area.max().x - buffer;
+}
+
+void HouseController::SetConfinerX(engine::Collider* confiner, float min, float max) {
+    auto* box = dynamic_cast<engine::BoxCollider*>(confiner);
+    if (!box) return;
+    // The confiner box keeps its own y and z; only its x-extent follows the house.
+    engine::Transform* t = box->transform();
+    const float scale = t->lossyScale().x == 0 ? 1.0f : t->lossyScale().x;
+    engine::Vec3 center = box->center();
+    engine::Vec3 size = box->size();
+    center.x = ((min + max) * 0.5f - t->position().x) / scale;
+    size.x = (max - min) / std::fabs(scale);
+    box->SetCenter(center);
+    box->SetSize(size);
+}
+
+void HouseController::RecalculateActiveArea() {
+    StoryTimeManager* stories = StoryTimeManager::Instance.get();
+    if (!nurseryBed || !stories || stories->isStoryTimePlaying()) return;
+    float min = std::numeric_limits<float>::max();
+    float max = -std::numeric_limits<float>::max();
+
+    ItemManager* registry = ItemManager::Instance.get();
+    if (registry) {
+        for (const auto& [tag, item] : registry->activeItemDict) {
+            if (!item || tag.empty() || !item->gameObject()->activeInHierarchy() || !item->renderer) continue;
+            Widen(item->renderer->bounds(), min, max);
+        }
+        int matches = 0;
+        for (const auto& box : registry->activeHatchableBoxList) {
+            if (!box) continue;
+            const float x = box->transform()->position().x;
+            for (RoomData* room : rooms) {
+                if (!room || !room->isActive || !room->ContainsX(x)) continue;
+                ++matches;
+                if (box->spriteRenderer) Widen(box->spriteRenderer->bounds(), min, max);
+            }
+            if (matches >= BOX_COUNT_AFFECTING_CONFINER) break;
+        }
+    }
+
+    // A full screen around the nursery bed.
+    float half = 0;
+    if (engine::Camera* camera = engine::Camera::main()) {
+        const float nearPlane = camera->nearClipPlane;
+        half = camera->ViewportToWorldPoint({0.5f, 0.5f, nearPlane}).x - camera->ViewportToWorldPoint({0, 0.5f, nearPlane}).x;
+    }
+    const float bedX = nurseryBed->transform()->position().x;
+    max = std::max(max, bedX + half);
+    min = std::min(min, bedX - half);
+
+    SetConfinerX(activeAreaConfiner.get(), min - CAMERA_CONFINER_BUFFER_X, max + CAMERA_CONFINER_BUFFER_X);
+}
+
+void HouseController::CalculateHouseTotalAreaBounds() {
+    float min = std::numeric_limits<float>::max();
+    float max = -std::numeric_limits<float>::max();
+    for (RoomData* room : rooms)
+        if (room && room->HouseBounds()) Widen(room->GetBounds(), min, max);
+    if (min > max) return;
+    SetConfinerX(houseTotalConfiner.get(), min, max);
+}
+
+engine::Vec3 HouseController::CalculateVelocityTowardsPoint(engine::Vec3 start, engine::Vec3 target, float gravity) {
+    const float g = gravity + 0.5f;
+    const float h = std::max(target.y + 0.8f, start.y) + 2.0f;
+    const float up = std::sqrt(2.0f * g * h);
+    const float t = std::sqrt(2.0f * h / g) + std::sqrt(std::max(0.0f, 2.0f * (h - (target.y - start.y)) / g));
+    const engine::Vec3 d{target.x - start.x, 0, target.z - start.z};
+    const float factor = (1.0f + t * t / 4.0f) / t;
+    return {d.x * factor, up, d.z * factor};
+}
+
+ItemBox* HouseController::SpawnItemBox(BoxType variant) {
+    engine::GameObject* object = itemBoxPrefab ? engine::Instantiate(*itemBoxPrefab) : nullptr;
+    if (!object) {
+        object = engine::GameObject::Create("ItemBox");
+        engine::GameObject::Create("Picture", object->transform())->AddComponent<engine::SpriteRenderer>();
+    }
+    ItemBox* box = object->GetComponent<ItemBox>();
+    if (!box) box = object->AddComponent<ItemBox>();
+    if (auto* picture = object->GetComponentInChildren<engine::SpriteRenderer>(true); picture && !itemBoxSprites.empty()) {
+        const auto index = static_cast<std::size_t>(variant);
+        picture->SetSprite(itemBoxSprites[index < itemBoxSprites.size() ? index : 0]);
+    }
+    return box;
+}
+
+bool HouseController::IsFirstTimePlaying() const { return SavedData::GetInt(FIRST_TIME_PLAYING_STRING, 1) == 1; }
+
+bool HouseController::IsMilkMachineUnlocked() const {
+    ItemManager* registry = ItemManager::Instance.get();
+    if (!registry) return false;
+    // A machine that is not registered is not there: a failed lookup answers false.
+    ItemBase* machine = registry->GetItem(std::string(GlobalConstants::MILK_MACHINE_TAG));
+    if (!machine) {
+        platform::Log::Warning("IsMilkMachineUnlocked: no item is registered under \"" +
+                               std::string(GlobalConstants::MILK_MACHINE_TAG) + "\"");
+        return false;
+    }
+    return machine->gameObject()->activeInHierarchy();
+}
+
+void HouseController::ForgetCollectable(const std::shared_ptr<CollectibleData>& record) {
+    auto same = [&](const FloorThing& thing) { return thing.record == record; };
+    std::erase_if(collectibleRewards, same);
+    std::erase_if(foodItems, same);
+}
+
+void HouseController::UpdateCollectablesData() {
+    for (std::vector<FloorThing>* list : {&collectibleRewards, &foodItems})
+        for (FloorThing& thing : *list)
+            if (thing.object && thing.record) thing.record->position = thing.object->transform()->position();
+}
+
+void HouseController::CheckForIntroCurrency() {
+    if (!collectibleRewards.empty()) return;
+    OnIntroCurrencyPickedUp.Invoke();
+    CompleteTutorialStage(2);
+    if (ItemManager* registry = ItemManager::Instance.get()) registry->RefreshActiveBoxes();
+}
+
+void HouseController::CompleteTutorialStage(int stage) {
+    if (TutorialManager* tutorial = TutorialManager::Instance.get()) {
+        tutorial->SetCompletedTutorialStage(static_cast<TutorialManager::TutorialStageProgress>(stage));
+        return;
+    }
+    if (ItemManager::TutorialStage() < stage) SavedData::SetInt("Completed_Tutorial", stage);
 }

@@ -1,42 +1,181 @@
 #pragma once
+#include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Resources.h"
 #include "foundation/currency/CurrencyItem.h"
+#include "creatures/registry/AnimalManager.h"
+#include "house/CollectibleData.h"
+#include "items/registry/HouseItemData.h"
 
 namespace engine {
 class Collider;
 class GameObject;
-}
+class Sprite;
+}  // namespace engine
+class Animal;
+class BabyAnimal;
+class Egg;
+class Baby;
+class GrownAnimal;
+class BabyFoodMachine;
+class ItemBase;
+class ItemBox;
+class RoomData;
 
-/// The house-scene hub, reached through `Instance`. Only what the creatures need so far lives
-/// here: the floor rule, the active-area confiner, the creature objects by key and the star
-/// currency; the house's own work adds the rest.
+/// The controller of the "House" scene, reached through `Instance`: the floor rule, the rooms,
+/// the active area, the creature objects by key, the currencies and the drag flags the items read.
 class HouseController : public engine::Behaviour {
 public:
     /// tan 20°, the tilt of the house floor.
     static constexpr float FLOOR_TANGENT = 0.36397022f;
+    static constexpr float ROTATION_FLOOR = 20.0f;
+    static constexpr float Y_POS_MULTIPLIER_VALUE = 0.36397022f;
+    static constexpr float Z_POS_MULTIPLIER_VALUE = 2.74747753f;
+    static constexpr float LIMIT_DRAG_FRONT_Z = -7.75f;
+    static constexpr float LIMIT_DRAG_BACK_Z = 0.95f;
+    static constexpr float LIMIT_BOUNDS_FRONT_Z = -7.75f;
+    static constexpr float LIMIT_BOUNDS_BACK_Z = 4.9f;
+    static constexpr float CAMERA_CONFINER_BUFFER_X = 2.0f;
+    static constexpr float CAMERA_CONFINER_ST_HINT_BUFFER_X = 2.5f;
+    static constexpr int BOX_COUNT_AFFECTING_CONFINER = 2;
+    static constexpr const char* FIRST_TIME_PLAYING_STRING = "FirstTimePlaying";
 
     static inline engine::Ref<HouseController> Instance;
+    /// The first creature, hatched in the intro.
+    static inline const std::string FirstAnimalKey = "cat";
+    static constexpr int ITEM_HINT_INITIAL_SPAWN_COUNT = 3;
+    static inline engine::Vec3 defaultAnimalSpawnPos{-48.56f, -0.812f * 0.36397025f, -2.22f};
+
+    /// Raised by LoadAnimals once per restored creature (the controller's own handler first).
+    static inline engine::Event<const std::string&, AnimalManager::AnimalStage> OnLoadAnimal{true};
+    /// Raised after every restored creature, whatever its stage.
+    static inline engine::Event<const std::string&, AnimalManager::AnimalStage> OnSpawnAnimal{true};
+    static inline engine::Event<> OnHouseControllerLoad{true};
+    static inline engine::Event<> OnCollectiblesSpawned{true};
+
+    /// Builds a creature object of a stage at a position (the scene's templates); the creature
+    /// rigs when unset.
+    std::function<engine::GameObject*(const std::string&, AnimalManager::AnimalStage, engine::Vec3)> creatureBuilder;
+    /// Where the first frame's steps are told, in order (kept for checks and the trace).
+    std::vector<std::string> startLog;
+
+    /// The instance rule's multiplier (its last digit differs from the constant's).
+    float Y_POS_MULTIPLIER = 0.36397025f;
 
     /// The reachable house area; its bounds keep falling creatures inside.
     engine::Ref<engine::Collider> activeAreaConfiner;
+    /// The whole house, every room.
+    engine::Ref<engine::Collider> houseTotalConfiner;
 
-    /// The star currency of the growth rewards.
+    /// The reward currency paid into boxes and stories, and the star currency of the pickups.
+    CurrencyItem rewardCurrency{"reward"};
     CurrencyItem rewardStarCurrency{"star"};
     /// The scene object of each creature in the house, by key (kept by whoever spawns them).
     std::map<std::string, engine::Ref<engine::GameObject>> animalObjects;
+    /// Every room of the scene in scene order, gathered when the controller starts.
+    std::vector<RoomData*> rooms;
+    /// Set by the nursery bed when it is created.
+    engine::Ref<ItemBase> nurseryBed;
+    /// Set by the baby-food machine when it is created.
+    engine::Ref<BabyFoodMachine> babyFoodMachine;
+    /// The item-box template and the box pictures by box type.
+    std::optional<engine::Template> itemBoxPrefab;
+    std::vector<std::shared_ptr<engine::Sprite>> itemBoxSprites;
+
+    /// A pickup or food on the floor with its saved record.
+    struct FloorThing {
+        engine::Ref<engine::GameObject> object;
+        std::shared_ptr<CollectibleData> record;
+    };
+    /// Currency pickups and food on the floor.
+    std::vector<FloorThing> collectibleRewards;
+    std::vector<FloorThing> foodItems;
+    /// Raised whenever the last currency pickup on the floor is gone.
+    static inline engine::Event<> OnIntroCurrencyPickedUp{true};
+
+    std::vector<engine::Ref<GrownAnimal>> draggedAnimals;
+    bool isFluffinBeingDragged = false;
+    bool isKidBeingDragged = false;
+    bool isAdultBeingDragged = false;
+    bool isAnimalBeingDragged = false;
+    bool isBirdBeingDragged = false;
 
     /// The creature's scene object, or null.
     engine::GameObject* GetAnimalObject(const std::string& animalKey) const;
 
-    /// Floor height at depth z, and the depth of a floor height.
-    static float GetFloorYFromZStatic(float z) { return z * FLOOR_TANGENT; }
-    static float GetFloorZFromYStatic(float y) { return y / FLOOR_TANGENT; }
-    float GetFloorYFromZ(float z) const { return GetFloorYFromZStatic(z); }
+    /// Floor height at depth z, and the depth of a floor height (clamped to the house's band).
+    static float GetFloorYFromZStatic(float z) { return z * Y_POS_MULTIPLIER_VALUE; }
+    static float GetFloorZFromYStatic(float y);
+    float GetFloorYFromZ(float z) const { return z * Y_POS_MULTIPLIER; }
+
+    /// Gathers the rooms of the scene (they may be inactive).
+    void CollectRooms();
+    /// The first room whose x-extent strictly contains the item's x, or null.
+    RoomData* GetRoomDataOfItem(const ItemBase* item) const;
+    /// Shows every room with the key.
+    void EnableRoom(const std::string& roomKey);
+    /// Makes every room with the key usable (and shown).
+    void SetRoomActive(const std::string& roomKey);
+
+    /// Rebuilds the active area from the tagged items, the first boxes in active rooms and the
+    /// nursery bed with a screen around it.
+    void RecalculateActiveArea();
+    /// Rebuilds the whole-house area from the rooms.
+    void CalculateHouseTotalAreaBounds();
+    /// The active area's current box (empty without a confiner).
+    engine::Bounds ActiveArea() const;
+    /// `x` lies more than `buffer` inside both x edges of the active area.
+    bool CheckPointWithinBufferedConfiner(float x, float buffer) const;
+    /// Launch velocity of a thrown object from `start` landing at `target`.
+    static engine::Vec3 CalculateVelocityTowardsPoint(engine::Vec3 start, engine::Vec3 target, float gravity);
+
+    /// A new box from the box template with the type's picture (picture 0 beyond the list).
+    ItemBox* SpawnItemBox(BoxType variant);
+
+    /// Drops the record's pickup or food from the floor lists.
+    void ForgetCollectable(const std::shared_ptr<CollectibleData>& record);
+    /// Copies the live positions of pickups and food into their records.
+    void UpdateCollectablesData();
+    /// When no pickup is left: the intro currency counts as collected.
+    void CheckForIntroCurrency();
+    /// Raises the saved tutorial stage to `stage` (never lowers it).
+    static void CompleteTutorialStage(int stage);
+
+    Egg* SpawnEgg(const std::string& animalKey, engine::Vec3 position);
+    Baby* SpawnBaby(const std::string& animalKey, engine::Vec3 position);
+    /// Eggs and babies through the nursery bed; none for other stages here.
+    Animal* SpawnAnimal(const std::string& animalKey, AnimalManager::AnimalStage stage, engine::Vec3 position);
+    /// Stores the new object under the key, destroying the old one (and emptying its bed slot).
+    void ChangeAnimalObject(const std::string& animalKey, engine::GameObject* object, bool destroyExisting);
+    /// Restores every unlocked creature (the first one waits for the intro on the first play).
+    void LoadAnimals();
+    /// The first play: the first creature as an egg, straight into the hatching window, three bottles.
+    void PlayStartAnimation();
+    /// Every pickup and food on the floor goes, with its record.
+    void DeleteAllCollectables();
+
+    bool IsFirstTimePlaying() const;
+    /// Whether the milk machine is registered and its object is active.
+    bool IsMilkMachineUnlocked() const;
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
+
+private:
+    engine::Routine WaitForBabyFoodMachineReference();
+    void OnLoadAnimalHouse(const std::string& animalKey, AnimalManager::AnimalStage stage);
+    engine::GameObject* BuildCreature(const std::string& animalKey, AnimalManager::AnimalStage stage, engine::Vec3 position);
+    /// Takes one box's bounds into [min, max].
+    static void Widen(const engine::Bounds& bounds, float& min, float& max);
+    void SetConfinerX(engine::Collider* confiner, float min, float max);
 };

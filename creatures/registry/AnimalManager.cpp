@@ -10,7 +10,9 @@
 #include "foundation/common/TraceLogging.h"
 #include "foundation/currency/CurrencyManager.h"
 #include "foundation/save/SavedData.h"
+#include "creatures/Baby.h"
 #include "house/HouseController.h"
+#include "items/nursery/NurseryBed.h"
 #include "kit/AnalyticsWrapper.h"
 #include "platform/Log.h"
 
@@ -171,10 +173,34 @@ void AnimalManager::GrowAnimal(const std::string& animalKey) {
     const float z = HouseController::GetFloorZFromYStatic(p.y - 2.5f);
     const engine::Vec3 reward{p.x, HouseController::GetFloorYFromZStatic(z) + 0.5f, z};
     switch (stage) {
-        case AnimalStage::Egg:
+        case AnimalStage::Egg: {
             SetAnimalStage(animalKey, AnimalStage::Baby);
+            auto* bed = dynamic_cast<NurseryBed*>(house->nurseryBed.get());
+            Animal* egg = creature ? creature->GetComponent<Animal>() : nullptr;
+            GenericBabySlot* slot = nullptr;
+            bool extra = false;
+            if (bed && egg) {
+                for (GenericBabySlot& bedSlot : bed->bedSlots)
+                    if (bedSlot.activeBabyAnimal.get() == egg) slot = &bedSlot;
+                if (!slot) {
+                    slot = bed->GetExtraBedSlotByAnimal(egg);
+                    extra = slot != nullptr;
+                }
+            }
+            if (slot) bed->NullSlot(*slot);
+            if (Baby* baby = house->SpawnBaby(animalKey, p)) {
+                baby->GrowAnimation();
+                if (slot && extra) {
+                    bed->AddToExtraSlot(animalKey, slot->ID);
+                    baby->ActivateBasket();
+                } else if (slot) {
+                    bed->AddToSlot(slot->ID, animalKey);
+                }
+                baby->SetNeedValue(ANIMAL_NEEDS::HUNGER, 0);
+            }
             StartRoutine(WaitForEggDelay(eggRewardDelay, reward, animalKey));
             break;
+        }
         case AnimalStage::Baby:
             SetAnimalStage(animalKey, AnimalStage::Kid);
             SavedData::SetInt("Growth_Cycle_" + animalKey, 0);

@@ -51,7 +51,7 @@ protected:
 
 }  // namespace
 
-TEST_F(StartScreenTest, TheProgramsStartScreenIsBuiltWiredAndPlayIsRefusedCleanlyWhileTheHouseDoesNotExist) {
+TEST_F(StartScreenTest, TheProgramsStartScreenIsBuiltWiredAndPlayLeadsToTheHouse) {
     StartUI* screen = StartGame();
     ASSERT_NE(screen, nullptr) << log.Dump();
     EXPECT_EQ(log.CountContaining("Scene layout"), 0) << log.Dump();
@@ -63,18 +63,9 @@ TEST_F(StartScreenTest, TheProgramsStartScreenIsBuiltWiredAndPlayIsRefusedCleanl
     EXPECT_EQ(screen->backGround->gameObject()->GetComponent<Image>()->spriteName(), "start_screen/background");
     ASSERT_EQ(screen->playButton->GetComponent<Button>()->onClick.persistentListeners().size(), 1u);
 
-    // Play goes through the button's wiring by name; "House" has no builder yet.
+    // Play goes through the button's wiring by name and leads to the house.
     StepSeconds(2);
     PointerEventData click;
-    screen->playButton->GetComponent<Button>()->OnPointerClick(click);
-    EXPECT_TRUE(log.HasContaining("cannot load scene \"House\"")) << log.Dump();
-    EXPECT_FALSE(SceneTransitionManager::Instance->IsTransitionActive());
-    StepSeconds(1);
-    EXPECT_EQ(ActiveScene(), "_StartScene");
-    EXPECT_TRUE(screen->playButtonDescr.IsRunning());  // still pulsing, still usable
-
-    // Once the house has a builder the same button leads there.
-    SceneList::Register("House", [] {});
     screen->playButton->GetComponent<Button>()->OnPointerClick(click);
     ASSERT_TRUE(StepUntil([] { return ActiveScene() == "House"; }, 600)) << log.Dump();
 }

@@ -18,6 +18,8 @@ protected:
         CurrencyManagerData::Create({{"reward", {}}, {"star", {}}});
         currencies = engine::GameObject::Create("CurrencyManager")->AddComponent<CurrencyManager>();
         MakeCatalogue({"cat", "fox"});
+        // Not a first play: the house's intro would unlock the cat again.
+        SavedData::SetInt("FirstTimePlaying", 0);
         manager = MakeManager();
         AnimalManager::OnAnimalStateChanged.Add([this](const std::string& key, Stage stage) {
             changes.push_back(key + " " + AnimalManager::StageName(stage));

@@ -1,0 +1,239 @@
+#include "creatures/Baby.h"
+
+#include <cmath>
+
+#include "creatures/dialog/DialogBubble.h"
+#include "creatures/dialog/DialogClick.h"
+#include "creatures/dialog/DialogController.h"
+#include "creatures/registry/AnimalManager.h"
+#include "creatures/registry/AnimalParameters.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "foundation/save/SavedData.h"
+#include "foundation/sound/SoundManager.h"
+#include "foundation/sound/SoundObject.h"
+#include "house/HouseController.h"
+#include "house/HouseManager.h"
+#include "items/food/Food.h"
+#include "items/registry/ItemManager.h"
+#include "kit/AnalyticsWrapper.h"
+#include "story/StoryTimeManager.h"
+
+bool Baby::StoryPlaying() const {
+    StoryTimeManager* stories = StoryTimeManager::Instance.get();
+    return stories && stories->isStoryTimePlaying();
+}
+
+void Baby::StopSound(engine::Ref<SoundObject>& sound) {
+    if (SoundObject* playing = sound.get()) playing->Stop();
+    sound.reset();
+}
+
+void Baby::PlayIdle() { PlayAnimation(IDLE, true, AnimationTrack::TrackBody, nullptr); }
+
+void Baby::EndDialogNow() {
+    if (dialogController) dialogController->End(true, nullptr);
+}
+
+void Baby::Init(const std::string& key) {
+    Animal::Init(key);
+    animalParams.Init();
+    StartNeeds();
+    const std::string cycleKey = GrowthCyclePrefix + key;
+    if (SavedData::HasKey(cycleKey)) sleepEatCycleCountCompleted = SavedData::GetInt(cycleKey, 0);
+    SetNeedValue(ANIMAL_NEEDS::ENERGY, 100);
+    SetNeedValue(ANIMAL_NEEDS::HUNGER, 100);
+    PlayIdle();
+    CalculateChangeValue();
+    if (dialogController)
+        if (DialogBubble* bubble = dialogController->GetBubble(); bubble && bubble->dialogClick)
+            bubble->dialogClick->onClickEvent.Add(this, &Baby::OnClickDialog);
+    CheckGrowth(true);
+}
+
+void Baby::StartNeeds() { StartRoutine(NEEDS_ROUTINE, NeedsRoutine()); }
+void Baby::StopNeeds() { StopRoutine(NEEDS_ROUTINE); }
+
+engine::Routine Baby::NeedsRoutine() {
+    while (true) {
+        co_await engine::WaitSeconds{static_cast<float>(needUpdateInterval)};
+        NeedStep();
+    }
+}
+
+void Baby::NeedStep() {
+    if (state == State::Idle) {
+        ChangeNeedValue(ANIMAL_NEEDS::HUNGER, -changeValue);
+        ChangeNeedValue(ANIMAL_NEEDS::ENERGY, -changeValue);
+    } else if (state == State::Eating) {
+        ChangeNeedValue(ANIMAL_NEEDS::ENERGY, -changeValue);
+    }
+    if (HouseManager* records = HouseManager::Instance.get()) records->AddBabyAnimalHouseData(animalKey);
+
+    HouseController* house = HouseController::Instance.get();
+    const bool machine = house && house->IsMilkMachineUnlocked();
+    if (machine && GetNeedValue(ANIMAL_NEEDS::HUNGER) <= 1 && state == State::Idle && !didEat && !justGrownUp) {
+        const int r = engine::Random::Current().Range(0, 10);
+        const bool second = r > 4;
+        hungryLoopSoundObject = second ? SoundManager::PlayRandom(transform(), hungry02, true)
+                                       : SoundManager::Play(transform(), &hungry01, true);
+        PlayAnimation(second ? HUNGRY2 : HUNGRY1, true, AnimationTrack::TrackBody, nullptr);
+        state = State::AskingForFood;
+        if (!IsBubbleShowing() && !StoryPlaying()) {
+            ShowBubble(hungryEmoticon, 10.0f, [this] {
+                if (state != State::AskingForFood && state != State::Idle) return;
+                StopSound(hungryLoopSoundObject);
+                state = State::Idle;
+                PlayIdle();
+            });
+        }
+        return;
+    }
+    if (GetNeedValue(ANIMAL_NEEDS::ENERGY) <= 1 && state == State::Idle && didEat && !justGrownUp &&
+        !IsBubbleShowing() && !StoryPlaying()) {
+        ShowBubble(sleepyEmoticon, 3.0f, [this] {
+            if (state == State::AskingForFood || state == State::Idle) StartSleeping();
+        });
+    }
+}
+
+void Baby::StartEating(Food* food) {
+    state = State::Eating;
+    StopSound(hungryLoopSoundObject);
+    EndDialogNow();
+    if (ItemManager::TutorialStage() <= 3) HouseController::CompleteTutorialStage(4);
+    if (HouseManager* records = HouseManager::Instance.get(); records && food) records->RemoveCollectable(food->data, true);
+    AnalyticsWrapper::TrackEventOnce("Gave Food To Baby Pet", "Gave Food To Baby Pet");
+    SoundManager::Play(transform(), &eatStart);
+    PlayAnimation(EAT_START, false, AnimationTrack::TrackBody, [this] {
+        eatLoopSoundObject = SoundManager::Play(transform(), &eat, true);
+        PlayLoopAnimation(EAT, 4, AnimationTrack::TrackBody, [this] {
+            StopSound(eatLoopSoundObject);
+            SetNeedValue(ANIMAL_NEEDS::HUNGER, 100);
+            didEat = true;
+            SoundManager::Play(transform(), &eatEnd);
+            PlayAnimation(EAT_END, false, AnimationTrack::TrackBody, [this] {
+                state = State::Idle;
+                PlayIdle();
+                CheckGrowth(false);
+            });
+        });
+    });
+}
+
+void Baby::StartSleeping() {
+    state = State::Sleeping;
+    const float factor = engine::Random::Current().Range(0.8f, 1.2f);
+    lastSleepTime = static_cast<int>(std::nearbyint(static_cast<float>(AnimalParameters().GetSleepTime(animalKey)) * factor));
+    SoundManager::Play(transform(), &sleepStart01);
+    PlayAnimation(SLEEP_START, false, AnimationTrack::TrackBody, [this] {
+        const bool first = engine::Random::Current().Range(0, 10) > 4;
+        sleepingLoopSoundObject = SoundManager::Play(transform(), first ? &sleep01 : &sleep02, true);
+        PlayAnimationFor(first ? SLEEP1 : SLEEP2, lastSleepTime, AnimationTrack::TrackBody, [this] {
+            StopSound(sleepingLoopSoundObject);
+            SetNeedValue(ANIMAL_NEEDS::ENERGY, 100);
+            SetNeedValue(ANIMAL_NEEDS::HUNGER, 100);
+            didEat = false;
+            SoundManager::Play(transform(), &sleepEnd01);
+            PlayAnimation(SLEEP_END, false, AnimationTrack::TrackBody, [this] {
+                ++sleepEatCycleCountCompleted;
+                SavedData::SetInt(GrowthCyclePrefix + animalKey, sleepEatCycleCountCompleted);
+                state = State::Idle;
+                CalculateChangeValue();
+                PlayIdle();
+            });
+        });
+    });
+}
+
+void Baby::CheckGrowth(bool checkEat) {
+    if (StoryPlaying()) return;
+    if (sleepEatCycleCountCompleted >= AnimalParameters().GetEatSleepIterations(animalKey) && (!checkEat || didEat))
+        GrowUpStart();
+}
+
+void Baby::GrowUpStart() {
+    if (inStoryTime) return;
+    StopSound(readyToGrowLoopSoundObject);
+    StopNeeds();
+    EndDialogNow();
+    readyToGrowLoopSoundObject = SoundManager::PlayRandom(transform(), readyToGrow, true);
+    PlayAnimation(HUNGRY1, true, AnimationTrack::TrackBody, nullptr);
+    growUpStart = true;
+    readyToGrowUp_ = true;
+    if (dialogController)
+        dialogController->ShowBubble(growUpEmoticon, 10.0f, [this] {
+            if (!inStoryTime) GrowUpStart();
+        }, 1);
+}
+
+void Baby::GrowAnimation() {
+    justGrownUp = true;
+    SwapSkin(AnimalManager::GetFullSkinName(animalKey));
+    SavedData::SetInt(GrowthCyclePrefix + animalKey, 0);
+    sleepEatCycleCountCompleted = 0;
+    PlayAnimation(HATCH, false, AnimationTrack::TrackBody, [this] {
+        PlayIdle();
+        justGrownUp = false;
+    });
+}
+
+void Baby::GetInterrupted(bool, Callback callback) {
+    StopNeeds();
+    EndDialogNow();
+    if (state == State::Sleeping || state == State::Eating) {
+        const bool sleeping = state == State::Sleeping;
+        StopSound(sleeping ? sleepingLoopSoundObject : eatLoopSoundObject);
+        PlayAnimation(sleeping ? SLEEP_END : EAT_END, false, AnimationTrack::TrackBody, [this, callback] {
+            PlayIdle();
+            state = State::Idle;
+            if (callback) callback();
+        });
+        return;
+    }
+    if (callback) callback();
+}
+
+void Baby::GetReadyForStoryTime(EmptyAction*, Callback onComplete) {
+    GetInterrupted(false, [this, onComplete] {
+        inStoryTime = true;
+        if (onComplete) onComplete();
+    });
+}
+
+void Baby::EndStoryTime() {
+    PlayAnimation(FACE_EMPTY, false, AnimationTrack::TrackFace, nullptr);
+    inStoryTime = false;
+    state = State::Idle;
+    PlayIdle();
+    StartNeeds();
+    CheckGrowth(false);
+    RunStoryTimeEndCallback();
+}
+
+void Baby::OnClickStart(engine::Vec3 touchPos) {
+    lastPos = touchPos;
+    distanceMoved = 0;
+}
+
+void Baby::OnClickContinue(engine::Vec3 touchPos) {
+    distanceMoved += (touchPos - lastPos).Magnitude();
+    lastPos = touchPos;
+}
+
+void Baby::OnClickEnd(engine::Vec3) { GrowTap(); }
+void Baby::OnClickDialog() { GrowTap(); }
+
+void Baby::GrowTap() {
+    if (inStoryTime || distanceMoved >= maxDragDistance) return;
+    if (sleepEatCycleCountCompleted < AnimalParameters().GetEatSleepIterations(animalKey) || !growUpStart) return;
+    StopSound(readyToGrowLoopSoundObject);
+    if (growParticlePrefab)
+        if (engine::GameObject* burst = engine::Instantiate(*growParticlePrefab)) {
+            burst->transform()->SetPosition(transform()->position() + engine::Vec3{0, 0.7f, 0});
+            engine::Destroy(burst, 1.0f);
+        }
+    SoundManager::Play(transform()->position(), &GrowSound);
+    if (AnimalManager* registry = AnimalManager::Instance.get()) registry->GrowAnimal(animalKey);
+}

@@ -1,0 +1,169 @@
+#include "house/HouseScene.h"
+
+#include <string>
+
+#include "creatures/registry/AnimalManager.h"
+#include "creatures/registry/AnimalManagerData.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "foundation/scene/SceneFoundation.h"
+#include "foundation/scene/SceneLayout.h"
+#include "house/HouseController.h"
+#include "house/HouseManager.h"
+#include "house/RoomData.h"
+#include "house/RoomUnlockManager.h"
+#include "house/RoomUnlockManagerData.h"
+#include "items/food/FoodItemManagerData.h"
+#include "items/machines/BabyFoodMachine.h"
+#include "items/nursery/NurseryBed.h"
+#include "items/registry/HouseItemManagerData.h"
+#include "items/registry/ItemManager.h"
+#include "platform/Log.h"
+#include "story/StoryTimeManager.h"
+
+namespace {
+
+using engine::GameObject;
+
+/// A picture of the vector art at `art`, `size` its canvas in pixels (100 to a world unit).
+engine::SpriteRenderer* AddPicture(GameObject* object, const std::string& art, engine::Vec2 size, engine::Vec2 pivot,
+                                   int order, engine::Color tint = {1, 1, 1, 1}) {
+    auto* picture = object->AddComponent<engine::SpriteRenderer>();
+    picture->SetSprite(engine::Sprite::Create(art, nullptr, {0, 0, size.x, size.y}, pivot));
+    picture->SetColor(tint);
+    picture->SetSortingOrder(order);
+    return picture;
+}
+
+/// The catalogues live for the whole run; loaded on the first visit.
+void LoadCatalogues() {
+    if (!AnimalManagerData::Instance()) AnimalManagerData::Load(AnimalManagerData::DEFAULT_PATH);
+    if (!HouseItemManagerData::Instance()) HouseItemManagerData::Load(HouseItemManagerData::DEFAULT_PATH);
+    if (!RoomUnlockManagerData::Instance()) RoomUnlockManagerData::Load(RoomUnlockManagerData::DEFAULT_PATH);
+    if (!FoodItemManagerData::Instance()) FoodItemManagerData::Load(FoodItemManagerData::DEFAULT_PATH);
+}
+
+void BuildRooms(const SceneLayout& layout, const nlohmann::json& rooms, float floorTop) {
+    if (!rooms.is_array()) {
+        layout.Error("rooms", "must be a list");
+        return;
+    }
+    for (const nlohmann::json& room : rooms) {
+        auto key = layout.Text(room, "key", "");
+        auto story = layout.Text(room, "activeAfterStorytime", "");
+        auto range = layout.Vector2(room, "x", {0, 0});
+        auto wall = layout.Colour(room, "wall", {1, 1, 1, 1});
+        auto height = layout.Number(room, "height", 8);
+        if (!key || key->empty() || !story || story->empty() || !range || range->y <= range->x || !wall || !height) {
+            layout.Error("rooms", "a room needs a key, an unlock story, an x range [min, max] and a wall colour; it is skipped");
+            continue;
+        }
+        GameObject* object = GameObject::Create(*key);
+        const float width = range->y - range->x;
+        object->transform()->SetPosition({(range->x + range->y) * 0.5f, floorTop + *height * 0.5f, 6});
+        object->AddComponent<engine::BoxCollider2D>()->SetSize({width, *height});
+        auto* data = object->AddComponent<RoomData>();
+        data->roomUnlockData = {*key, *story};
+        GameObject* wallObject = GameObject::Create("Wall", object->transform());
+        wallObject->transform()->SetLocalPosition({0, 0, 0});
+        wallObject->transform()->SetLocalScale({width / 10.0f, *height / 8.0f, 1});
+        AddPicture(wallObject, "house/room_wall", {1000, 800}, {0.5f, 0.5f}, -20, *wall);
+        // Hidden until its story shows it; the nursery and the "START" rooms open at set-up.
+        object->SetActive(false);
+    }
+}
+
+}  // namespace
+
+void BuildHouseScene() {
+    auto layout = SceneLayout::Load("House");
+    if (!layout) {
+        platform::Log::Error("House: the scene has no layout; it stays empty");
+        return;
+    }
+    engine::Engine& engine = engine::Engine::Current();
+    engine.BeginBatch();
+    BuildSceneFoundation(*layout);
+    LoadCatalogues();
+    const nlohmann::json& root = layout->root();
+
+    if (!AnimalManager::Instance) GameObject::Create("AnimalManager")->AddComponent<AnimalManager>();
+    if (!HouseManager::Instance) GameObject::Create("HouseManager")->AddComponent<HouseManager>();
+    GameObject::Create("StoryTimeManager")->AddComponent<StoryTimeManager>()->Initialize();
+    GameObject::Create("ItemManager")->AddComponent<ItemManager>();
+
+    float floorTop = -2.0f;
+    if (const nlohmann::json* floor = layout->Section(root, "floor")) {
+        auto top = layout->Number(*floor, "top", -2.0f);
+        auto range = layout->Vector2(*floor, "x", {-20, 20});
+        auto depth = layout->Number(*floor, "height", 4);
+        if (top && range && depth) {
+            floorTop = *top;
+            GameObject* band = GameObject::Create("Floor");
+            band->transform()->SetPosition({(range->x + range->y) * 0.5f, floorTop - *depth * 0.5f, 5});
+            band->transform()->SetLocalScale({(range->y - range->x) / 10.0f, *depth / 4.0f, 1});
+            AddPicture(band, "house/floor", {1000, 400}, {0.5f, 0.5f}, -15);
+            band->SetTag("Floor");
+        }
+    }
+    if (auto rooms = root.find("rooms"); rooms != root.end())
+        BuildRooms(*layout, *rooms, floorTop);
+    else
+        layout->Error("rooms", "is missing: the house has no rooms");
+
+    GameObject* houseObject = GameObject::Create("HouseController");
+    auto* house = houseObject->AddComponent<HouseController>();
+    auto makeConfiner = [&](const char* name, const char* key) -> engine::BoxCollider* {
+        const nlohmann::json* area = layout->Section(root, key);
+        if (!area) return nullptr;
+        auto center = layout->Vector3(*area, "center", {0, 0, 0});
+        auto size = layout->Vector3(*area, "size", {10, 10, 20});
+        if (!center || !size) return nullptr;
+        auto* box = GameObject::Create(name)->AddComponent<engine::BoxCollider>();
+        box->SetIsTrigger(true);
+        box->transform()->SetPosition(*center);
+        box->SetSize(*size);
+        return box;
+    };
+    house->activeAreaConfiner = makeConfiner("ActiveAreaConfiner", "walkableArea");
+    house->houseTotalConfiner = makeConfiner("HouseTotalConfiner", "walkableArea");
+
+    if (const nlohmann::json* bedLayout = layout->Section(root, "nurseryBed")) {
+        GameObject* bedObject = GameObject::Create("NurseryBed");
+        bedObject->transform()->SetPosition(layout->Vector3(*bedLayout, "position", {0, 0, 0}).value_or(engine::Vec3{}));
+        auto* bed = bedObject->AddComponent<NurseryBed>();
+        bed->itemTag = layout->Text(*bedLayout, "itemTag", "nursery_bed").value_or("nursery_bed");
+        AddPicture(bedObject, "items/nursery_bed", {820, 360}, {0.5f, 0.0f}, -5);
+        auto readSlots = [&](const char* key, std::vector<GenericBabySlot>& slots) {
+            auto list = bedLayout->find(key);
+            if (list == bedLayout->end() || !list->is_array()) {
+                layout->Error(key, "must be a list of offsets [x, y, z]");
+                return;
+            }
+            for (const nlohmann::json& offset : *list) {
+                GenericBabySlot slot;
+                slot.ID = static_cast<int>(slots.size());
+                if (offset.is_array() && offset.size() == 3)
+                    slot.positionOffset = {offset[0].get<float>(), offset[1].get<float>(), offset[2].get<float>()};
+                else
+                    layout->Error(key, "each slot is an offset [x, y, z]");
+                slots.push_back(slot);
+            }
+        };
+        readSlots("bedSlots", bed->bedSlots);
+        readSlots("extraBedSlots", bed->extraBedSlots);
+    }
+    if (const nlohmann::json* machineLayout = layout->Section(root, "babyFoodMachine")) {
+        GameObject* machineObject = GameObject::Create("BabyFoodMachine");
+        machineObject->transform()->SetPosition(layout->Vector3(*machineLayout, "position", {0, 0, 0}).value_or(engine::Vec3{}));
+        auto* machine = machineObject->AddComponent<BabyFoodMachine>();
+        machine->itemTag = layout->Text(*machineLayout, "itemTag", "nursery_milk_machine").value_or("");
+        AddPicture(machineObject, "items/baby_food_machine", {300, 420}, {0.5f, 0.0f}, -5);
+    }
+    GameObject::Create("RoomUnlockManager")->AddComponent<RoomUnlockManager>();
+    engine.EndBatch();
+}

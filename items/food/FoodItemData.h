@@ -1,0 +1,18 @@
+#pragma once
+#include <memory>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace engine {
+struct Sprite;
+}
+
+/// A kind of food: its picture and who may eat it.
+struct FoodItemData {
+    std::shared_ptr<engine::Sprite> sprite;
+    bool edibleByKid = false;
+    bool edibleByAdult = false;
+};
+
+/// {"sprite": sprite path, "edibleByKid": bool, "edibleByAdult": bool}; a missing or empty sprite throws.
+void from_json(const nlohmann::json& json, FoodItemData& data);

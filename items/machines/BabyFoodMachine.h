@@ -1,0 +1,50 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "creatures/animation/AttachmentData.h"
+#include "engine/core/Resources.h"
+#include "items/framework/ItemBase.h"
+#include "items/framework/Slot.h"
+
+class Food;
+
+/// The nursery's milk machine: up to three bottles stand in it; a bottle pulled out becomes a
+/// floor food that babies and kids eat. The first play gets three free bottles.
+class BabyFoodMachine : public ItemBase {
+public:
+    static constexpr const char* _TIMER_KEY = "BabyFoodMachineTimerKey";
+    static constexpr const char* KEY_SAVEDATA_BOTTLES = "Baby_Food_Machine_Bottles";
+    static constexpr int MAX_BOTTLES = 3;
+
+    std::string _machineKey = "BabyFoodMachine";
+    bool machineActive = true;
+    FPMSlot fpmSlot;
+    int foodItemSlots = MAX_BOTTLES;
+    int activeFoodItems = 0;
+    /// The bottle: a Food with a sprite renderer; a bare one when unset.
+    std::optional<engine::Template> foodItemTemplate;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    /// One more bottle, unless the machine is full (a full machine keeps its three).
+    void GiveReward();
+    void SpawnBottle();
+    int GetActiveBottleCount() const { return activeFoodItems; }
+    /// Pulls the newest bottle out as a floor food at `worldPos`; null without a bottle.
+    Food* BottleClick(engine::Vec3 worldPos);
+    /// The bottle place of the k-th bottle (1 right, 2 middle, 3 left).
+    static AttachmentData BottleAttachment(int k);
+
+    void DeclareIntent(GrownAnimal* animal, const std::string& target) override;
+    void RemoveIntent(GrownAnimal* animal) override;
+    void Interrupt(GrownAnimal* animal, bool instant, Callback callback) override;
+    bool CheckAvailability(GrownAnimal* animal, const std::string& target, bool checkIntent) override;
+    bool CanInterrupt(GrownAnimal*, bool isDrag) override { return isDrag; }
+    std::pair<float, float> GetSlotPositionOffset(GrownAnimal*, const std::string&) override { return {0, 0}; }
+
+private:
+    void ShowBottles();
+};
