@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "foundation/save/SaveDataContainer.h"
+#include "story/PreloadableStoryTimeContainer.h"
 #include "story/StoryTimeRequirement.h"
 
 class StoryTimeManagerData;
@@ -56,6 +57,8 @@ public:
     std::vector<std::string> FinishedStoryTimes;
     /// The saved progress by story number - 1.
     std::unique_ptr<SaveDataContainer<int>> dataContainer;
+    /// The background loader of the stories' flow assets (made by Initialize).
+    std::unique_ptr<PreloadableStoryTimeContainer> storyTimeTemplates;
 
     StoryTimeManagerData* Manager() const { return manager.get(); }
 
@@ -104,6 +107,9 @@ public:
     void FinishStoryTime(const std::string& stKey);
     /// Saves the story as finished, then moves it to the finished list.
     void SetStoryTimeAsFinished(const std::string& stKey);
+
+    /// Queues the story's flow asset in the preloader (a story already queued keeps its entry).
+    void AddStoryTimeToPreloader(const std::string& stKey, LoadPriority priority);
 
     // Triggers: creatures, items and stories that change what is available.
     void AnimalUnlocked(const std::string& animalKey);
