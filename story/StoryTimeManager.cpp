@@ -68,6 +68,8 @@ void StoryTimeManager::Initialize() {
     animalManagerLoadToken_ = 0;
     Instance = this;
     dataContainer = std::make_unique<SaveDataContainer<int>>(STORY_PLAYED_SAVED_DATA_STRING, kNotPlayed, '|', true, true);
+    dataConverter_ = std::make_unique<StoryTimeDataConverter>(*this);
+    dataConverter_->ConvertSavedData(*dataContainer);
     storyTimeTemplates = std::make_unique<PreloadableStoryTimeContainer>();
     LoadStoryTimes();
     unlockAnimalToken_ = AnimalManager::OnUnlockAnimal.Add(this, [this](const std::string& key) { AnimalUnlocked(key); });

@@ -11,6 +11,7 @@
 #include "engine/core/Routine.h"
 #include "foundation/save/SaveDataContainer.h"
 #include "story/PreloadableStoryTimeContainer.h"
+#include "story/StoryTimeDataConverter.h"
 #include "story/StoryTimeRequirement.h"
 
 class StoryTimeManagerData;
@@ -144,6 +145,8 @@ private:
 
     bool isStoryTimePlaying_ = false;
     bool initialized_ = false;
+    /// Kept while a deferred step of the save conversion waits for the currencies.
+    std::unique_ptr<StoryTimeDataConverter> dataConverter_;
     /// The pending re-evaluation of every story that has waited, in the order they first waited.
     std::vector<std::pair<std::string, engine::RoutineHandle>> lockedStWaitRoutines_;
     int finishedToken_ = 0;
