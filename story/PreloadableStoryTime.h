@@ -6,7 +6,7 @@
 #include "engine/core/Event.h"
 
 namespace engine {
-class FlowGraphAsset;
+struct FlowGraphAsset;
 }
 
 /// Which waiting flow asset the preloader loads next: High before Low.
