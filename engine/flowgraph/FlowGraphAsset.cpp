@@ -10,10 +10,13 @@ std::shared_ptr<FlowGraphAsset> FlowGraphAsset::FromText(const std::string& path
         platform::Log::Error("Flow graph '" + path + "' is not valid JSON; it was not loaded.");
         return nullptr;
     }
+    auto graph = FlowGraphDefinition::Load(path, parsed);
+    if (!graph) return nullptr;
     auto asset = std::make_shared<FlowGraphAsset>();
     auto slash = path.find_last_of('/');
     asset->name = slash == std::string::npos ? path : path.substr(slash + 1);
     asset->definition = std::move(parsed);
+    asset->graph = std::move(graph);
     return asset;
 }
 

@@ -6,9 +6,13 @@ namespace {
 
 engine::ThreadPriority loadingPriority = engine::ThreadPriority::Normal;
 
-// A graph is either registered as an asset or authored as a JSON document at the same path.
+// A graph is either registered as an asset or authored as a JSON document at the same path; either
+// way it is checked before a story may run it.
 std::shared_ptr<engine::FlowGraphAsset> LoadGraph(const std::string& path) {
-    if (auto asset = engine::Resources::Load<engine::FlowGraphAsset>(path)) return asset;
+    if (auto asset = engine::Resources::Load<engine::FlowGraphAsset>(path)) {
+        if (!asset->graph) asset->graph = engine::FlowGraphDefinition::Load(path, asset->definition);
+        return asset->graph ? asset : nullptr;
+    }
     auto text = engine::Resources::Load<engine::TextAsset>(path);
     return text ? engine::FlowGraphAsset::FromText(path, text->text) : nullptr;
 }

@@ -75,6 +75,13 @@ TEST_F(SmallUtilities, ResourceLoadersFindRegisteredItemsAndGraphs) {
     Resources::Register("Story Flows/Broken", broken);
     EXPECT_EQ(ResourcesHelper::GetStoryTimeFlow("Broken"), nullptr);
     EXPECT_TRUE(log.HasContaining("Story Flows/Broken"));
+
+    // A graph registered as an asset is checked too.
+    auto registered = std::make_shared<FlowGraphAsset>();
+    registered->definition = nlohmann::json::parse(R"({"units": [{"id": "odd", "type": "NoSuchUnit"}]})");
+    Resources::Register("Story Flows/Odd", registered);
+    EXPECT_EQ(ResourcesHelper::GetStoryTimeFlow("Odd"), nullptr);
+    EXPECT_TRUE(log.HasContaining("Flow graph 'Story Flows/Odd', unit 'odd': unknown unit type"));
 }
 
 TEST_F(SmallUtilities, WorldRectsAndOverlaps) {
