@@ -21,6 +21,7 @@ protected:
         for (const char* key : {"a", "b", "c", "d"}) {
             auto asset = std::make_shared<engine::FlowGraphAsset>();
             asset->name = key;
+            asset->definition = nlohmann::json::parse(R"({"units": [{"id": "start", "type": "Start"}]})");
             engine::Resources::Register(std::string("Story Flows/") + key, asset);
         }
         container.OnLoad.Add([this](const std::string& key) { loaded.push_back(key); });
@@ -140,6 +141,7 @@ TEST_F(PreloadableStoryTimeContainerTest, AnEntryLoadsOnceAndADoneEntryAnswersAt
     int answers = 0, repeatedLoadAnswers = 0;
     entry->GetStoryTime([&](PreloadableStoryTime::Prefab prefab) {
         ++answers;
+        ASSERT_TRUE(prefab);
         EXPECT_EQ(prefab->name, "b");
     });
     entry->Load([&](PreloadableStoryTime::Prefab) { ++repeatedLoadAnswers; });  // already loading
