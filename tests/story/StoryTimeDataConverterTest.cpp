@@ -104,6 +104,7 @@ protected:
         for (const auto& [key, amount] : std::map<std::string, int>{
                  {"reward", 4}, {"bolt", 25}, {"seashell", 3}, {"marble", 1}, {"key", 50}})
             SavedData::SetInt("Currency_" + key, amount);
+        SavedData::Save();  // a relaunch keeps only what reached the file
         Relaunch();
     }
     CurrencyManager* StartCurrencies() {
