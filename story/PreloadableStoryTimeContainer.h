@@ -7,9 +7,10 @@
 #include "engine/core/Event.h"
 #include "story/PreloadableStoryTime.h"
 
-/// The story manager's background loader of story flow assets, one at a time. A new entry starts
-/// at once when nothing loads; after each completion the first waiting High entry (in insertion
-/// order) loads, else the first waiting Low one. Loaded entries stay until removed. Main thread.
+/// The story manager's background loader of story flow assets. A new entry starts at once when
+/// nothing loads, else it waits; after each completion the first waiting High entry (in insertion
+/// order) loads, else the first waiting Low one. A High request (the story being opened) starts at
+/// once even beside a running load. Loaded entries stay until removed. Main thread.
 class PreloadableStoryTimeContainer {
 public:
     using OnLoadCompleteEvent = engine::Event<std::string>;

@@ -78,7 +78,10 @@ void StoryTimeDataConverter::TryConvert(std::vector<int>& converted, SaveDataCon
 }
 
 void StoryTimeDataConverter::ConvertSavedData(SaveDataContainer<int>& container) {
-    if (SavedData::first_run) {
+    // A save with neither progress nor a version holds nothing old: it is a player whose first
+    // session ended before the house, and converting would mark stories finished they never played.
+    const bool nothingSaved = !SavedData::HasKey(container.key) && !SavedData::HasKey(FORMAT_VERSION_KEY);
+    if (SavedData::first_run || nothingSaved) {
         SetIsNewFormatFlag(CURRENT_VERSION);
         return;
     }

@@ -23,6 +23,7 @@ using namespace engine;
 namespace {
 
 using Keys = std::vector<std::string>;
+constexpr const char* kAbsent = "<absent>";
 
 /// Rooms opened by "START", "13Old" and "2Never"; boxes over items in the second and third room
 /// and one in no room; currency pickups on the floor.
@@ -99,7 +100,7 @@ protected:
 
     /// Writes a save of an earlier version of the game and starts the program again over it.
     void OldSave(const std::string& progress, const std::string& version) {
-        SavedData::SetString("Story_Played", progress);
+        if (progress != kAbsent) SavedData::SetString("Story_Played", progress);
         if (!version.empty()) SavedData::SetString("ST_con", version);
         for (const auto& [key, amount] : std::map<std::string, int>{
                  {"reward", 4}, {"bolt", 25}, {"seashell", 3}, {"marble", 1}, {"key", 50}})
@@ -185,6 +186,7 @@ TEST_F(StoryTimeDataConverterTest, EachSavedVersionTakesOnlyTheStepsAfterIt) {
         {"current", "3", "1|0|1", {1, 3}, false, "3"},
         {"damaged version", "x2", "1|0|1", {1, 3}, false, "x2"},
         {"unknown version", "7", "1|0|1", {1, 3}, false, "7"},
+        {"nothing saved: a first session that ended before the house", "", kAbsent, {}, false, "3"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -195,7 +197,7 @@ TEST_F(StoryTimeDataConverterTest, EachSavedVersionTakesOnlyTheStepsAfterIt) {
         EXPECT_EQ(Saved("ST_con"), test.versionAfter);
         EXPECT_EQ(WholeRooms()[0], test.roomsAndCurrencies);
         EXPECT_EQ(currencies->GetCurrencyAmount("reward"), test.roomsAndCurrencies ? 9 : 4);
-        if (!test.roomsAndCurrencies && test.version != "3")
+        if (test.version == "x2" || test.version == "7")
             EXPECT_TRUE(log.HasContaining("progress is left as it is")) << log.Dump();
         DestroyImmediate(manager->gameObject());
         DestroyImmediate(currencies->gameObject());
@@ -203,6 +205,7 @@ TEST_F(StoryTimeDataConverterTest, EachSavedVersionTakesOnlyTheStepsAfterIt) {
         DestroyImmediate(TimerManager::Instance->gameObject());
         house = FakeHouse{};
         SavedData::DeleteKey("ST_con");
+        SavedData::DeleteKey("Story_Played");
     }
 }
 
