@@ -72,6 +72,8 @@ protected:
     /// The house ends and loads again in a new run over the same saved data.
     StoryTimeManager* RestartHouse(StoryTimeManager* stories) {
         DestroyImmediate(stories->gameObject());
+        // A clean end: what the next run reads must not depend on whether an autosave came first.
+        SavedData::Save();
         Relaunch();
         return StartManager();
     }
