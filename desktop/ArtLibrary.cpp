@@ -4,9 +4,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "desktop/PngFile.h"
 #include "engine/core/Resources.h"
 #include "platform/Log.h"
+#include "platform/Png.h"
 
 namespace desktop {
 
@@ -30,9 +30,9 @@ ArtLibrary::Entry& ArtLibrary::Load(const std::string& path) {
     const std::string png = base.string() + ".png", json = base.string() + ".json";
     if (std::filesystem::exists(png, ec)) {
         entry.found = true;
-        std::string error;
-        entry.picture = PngFile::Read(png, error);
-        if (!entry.picture) platform::Log::Error("Art picture " + error + "; drawing its bounds instead");
+        auto read = platform::Png::ReadFile(png);
+        if (read) entry.picture = engine::PixelImage::FromPngImage(read.value());
+        else platform::Log::Error("Art picture: " + read.errorText() + "; drawing its bounds instead");
         return entry;
     }
     std::ifstream in(json, std::ios::binary);
@@ -59,12 +59,12 @@ ArtLibrary::Entry& ArtLibrary::Load(const std::string& path) {
 std::optional<ArtLibrary::Info> ArtLibrary::Find(const std::string& path) {
     Entry& entry = Load(path);
     if (entry.picture)
-        return Info{{static_cast<float>(entry.picture->width), static_cast<float>(entry.picture->height)}, {0.5f, 0.5f}};
+        return Info{{static_cast<float>(entry.picture->width()), static_cast<float>(entry.picture->height())}, {0.5f, 0.5f}};
     if (entry.art) return Info{entry.art->size(), entry.art->pivot()};
     return std::nullopt;
 }
 
-std::optional<PixelImage> ArtLibrary::Render(const std::string& path, int width, int height) {
+std::optional<engine::PixelImage> ArtLibrary::Render(const std::string& path, int width, int height) {
     Entry& entry = Load(path);
     if (entry.picture) return entry.picture;
     if (entry.art) return ArtRasterizer::Rasterize(*entry.art, width, height, entry.part);

@@ -24,14 +24,14 @@ public:
     /// The art's size and pivot, or none when the path has no art.
     std::optional<Info> Find(const std::string& path);
     /// The art drawn at `width` x `height` pixels (a picture is returned as it is); none without art.
-    std::optional<PixelImage> Render(const std::string& path, int width, int height);
+    std::optional<engine::PixelImage> Render(const std::string& path, int width, int height);
     /// Forgets every file read (content changed on disk).
     void Clear() { entries_.clear(); }
 
 private:
     struct Entry {
         std::optional<VectorArt> art;
-        std::optional<PixelImage> picture;
+        std::optional<engine::PixelImage> picture;
         std::string part;
         bool found = false;
     };

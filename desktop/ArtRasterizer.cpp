@@ -73,8 +73,8 @@ void DrawShape(FloatImage& image, const VectorArt::Shape& shape, Vec2 canvasSize
         }
 }
 
-PixelImage ToBytes(const FloatImage& image) {
-    PixelImage out{image.width, image.height, std::vector<std::uint8_t>(static_cast<size_t>(image.width) * image.height * 4)};
+engine::PixelImage ToBytes(const FloatImage& image) {
+    engine::PixelImage out(image.width, image.height);
     auto byte = [](float v) { return static_cast<std::uint8_t>(engine::Mathf::Clamp01(v) * 255.0f + 0.5f); };
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x) {
@@ -92,23 +92,14 @@ PixelImage ToBytes(const FloatImage& image) {
                     }
                 }
             }
-            out.rgba[i * 4 + 0] = byte(c.r);
-            out.rgba[i * 4 + 1] = byte(c.g);
-            out.rgba[i * 4 + 2] = byte(c.b);
-            out.rgba[i * 4 + 3] = byte(c.a);
+            out.Set(x, image.height - 1 - y, {byte(c.r), byte(c.g), byte(c.b), byte(c.a)});  // float rows run top-down
         }
     return out;
 }
 
 }  // namespace
 
-Color PixelImage::At(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
-    size_t i = (static_cast<size_t>(y) * width + x) * 4;
-    return {rgba[i] / 255.0f, rgba[i + 1] / 255.0f, rgba[i + 2] / 255.0f, rgba[i + 3] / 255.0f};
-}
-
-PixelImage ArtRasterizer::Rasterize(const VectorArt& art, int width, int height, const std::string& part) {
+engine::PixelImage ArtRasterizer::Rasterize(const VectorArt& art, int width, int height, const std::string& part) {
     FloatImage image{std::max(1, width), std::max(1, height), {}};
     image.pixels.assign(static_cast<size_t>(image.width) * image.height, Color{0, 0, 0, 0});
     for (const VectorArt::Shape& shape : art.shapes())
@@ -117,7 +108,7 @@ PixelImage ArtRasterizer::Rasterize(const VectorArt& art, int width, int height,
     return ToBytes(image);
 }
 
-PixelImage ArtRasterizer::Placeholder(int width, int height, Color color) {
+engine::PixelImage ArtRasterizer::Placeholder(int width, int height, Color color) {
     width = std::max(1, width), height = std::max(1, height);
     auto shade = [&](float k) { return Color{color.r * k, color.g * k, color.b * k, color.a}; };
     auto light = [&](float k) {

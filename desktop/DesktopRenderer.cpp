@@ -126,6 +126,10 @@ void DesktopRenderer::Quad(SDL_Texture* texture, const Corners& inCorners, const
             corners = {Vec2{nx0, ny1}, Vec2{nx0, ny0}, Vec2{nx1, ny0}, Vec2{nx1, ny1}};
             uv = {Vec2{nu0, nv1}, Vec2{nu0, nv0}, Vec2{nu1, nv0}, Vec2{nu1, nv1}};
         }
+        // Edges on whole pixels: pieces that meet at a fraction of a pixel (the cover's borders
+        // and its logo) then share the edge exactly, with no hairline of what is behind.
+        for (Vec2& corner : corners) corner = {std::round(corner.x), std::round(corner.y)};
+        if (corners[0].x == corners[3].x || corners[0].y == corners[1].y) return;
     }
     if (texture != batchTexture_) {
         Flush();
@@ -165,7 +169,8 @@ bool DesktopRenderer::CopyRectangle(SDL_Texture* texture, int tw, int th, const 
     if (uv[3].x < uv[0].x) flip ^= SDL_FLIP_HORIZONTAL;
     if (uv[1].y > uv[0].y) flip ^= SDL_FLIP_VERTICAL;
     if (mirrored) flip ^= SDL_FLIP_VERTICAL;
-    SDL_Rect src{static_cast<int>(std::floor(u0 * tw)), static_cast<int>(std::floor(v0 * th)),
+    // A hair of slack: a third of three texels must start at texel 2, not 1.999.
+    SDL_Rect src{static_cast<int>(std::floor(u0 * tw + 1e-3f)), static_cast<int>(std::floor(v0 * th + 1e-3f)),
                  std::max(1, static_cast<int>(std::lround((u1 - u0) * tw))), std::max(1, static_cast<int>(std::lround((v1 - v0) * th)))};
     Vec2 centre = (c[0] + c[2]) * 0.5f;
     SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
@@ -180,21 +185,60 @@ bool DesktopRenderer::CopyRectangle(SDL_Texture* texture, int tw, int th, const 
     return true;
 }
 
-void DesktopRenderer::ArtQuad(const std::string& path, const Corners& corners, Color color, engine::Rect uv, bool flipX,
-                              bool flipY) {
-    Vec2 shown = Extent(corners);
-    shown = {shown.x / std::max(uv.width, 1e-3f), shown.y / std::max(uv.height, 1e-3f)};
-    const TextureCache::Entry* entry = path.empty() ? nullptr : textures_.Art(path, shown);
-    if (!entry) {
-        color = Multiply(color, PlaceholderColor(path));
-        entry = textures_.Placeholder(color, shown);
-        color = {1, 1, 1, color.a};
+DesktopRenderer::Picture DesktopRenderer::Find(const engine::Sprite* sprite, const std::string& path, Vec2 shown,
+                                                Color color) {
+    if (sprite && sprite->texture) {
+        if (const TextureCache::Entry* entry = textures_.Texture(sprite->texture)) {
+            const float w = static_cast<float>(sprite->texture->width()), h = static_cast<float>(sprite->texture->height());
+            engine::Rect uv{0, 0, 1, 1};
+            if (sprite->rect.width > 0 && sprite->rect.height > 0 && w > 0 && h > 0)
+                uv = {sprite->rect.x / w, sprite->rect.y / h, sprite->rect.width / w, sprite->rect.height / h};
+            return {entry, uv, color};
+        }
     }
+    if (const TextureCache::Entry* entry = path.empty() ? nullptr : textures_.Art(path, shown))
+        return {entry, {0, 0, 1, 1}, color};
+    color = Multiply(color, PlaceholderColor(path));
+    return {textures_.Placeholder(color, shown), {0, 0, 1, 1}, {1, 1, 1, color.a}};
+}
+
+void DesktopRenderer::PictureQuad(const Picture& picture, const Corners& corners, engine::Rect crop, bool flipX,
+                                  bool flipY) {
+    const engine::Rect& p = picture.uv;
+    engine::Rect uv{p.x + crop.x * p.width, p.y + crop.y * p.height, crop.width * p.width, crop.height * p.height};
     // Texture v runs down; uv rects run up.
     float u0 = uv.x, u1 = uv.x + uv.width, v0 = 1 - uv.y, v1 = 1 - (uv.y + uv.height);
     if (flipX) std::swap(u0, u1);
     if (flipY) std::swap(v0, v1);
-    Quad(entry ? entry->texture : nullptr, corners, {Vec2{u0, v0}, Vec2{u0, v1}, Vec2{u1, v1}, Vec2{u1, v0}}, color);
+    Quad(picture.entry ? picture.entry->texture : nullptr, corners,
+         {Vec2{u0, v0}, Vec2{u0, v1}, Vec2{u1, v1}, Vec2{u1, v0}}, picture.color);
+}
+
+void DesktopRenderer::SlicedQuad(const Picture& picture, const Corners& c, Vec2 drawn, engine::Vec4 border,
+                                 engine::Vec4 borderUv) {
+    if (drawn.x <= 0 || drawn.y <= 0) return;
+    // Borders wider than the piece shrink in proportion, as the CPU renderer does.
+    if (float sum = border.x + border.z; sum > drawn.x) border.x *= drawn.x / sum, border.z *= drawn.x / sum;
+    if (float sum = border.y + border.w; sum > drawn.y) border.y *= drawn.y / sum, border.w *= drawn.y / sum;
+    const float s[4] = {0, border.x / drawn.x, 1 - border.z / drawn.x, 1};
+    const float t[4] = {0, border.y / drawn.y, 1 - border.w / drawn.y, 1};
+    const float u[4] = {0, borderUv.x, 1 - borderUv.z, 1};
+    const float v[4] = {0, borderUv.y, 1 - borderUv.w, 1};
+    const Vec2 across = c[3] - c[0], up = c[1] - c[0];
+    auto at = [&](float fs, float ft) { return c[0] + across * fs + up * ft; };
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (s[i + 1] <= s[i] || t[j + 1] <= t[j]) continue;
+            Corners cell{at(s[i], t[j]), at(s[i], t[j + 1]), at(s[i + 1], t[j + 1]), at(s[i + 1], t[j])};
+            PictureQuad(picture, cell, {u[i], v[j], u[i + 1] - u[i], v[j + 1] - v[j]});
+        }
+}
+
+void DesktopRenderer::ArtQuad(const std::string& path, const Corners& corners, Color color, engine::Rect uv, bool flipX,
+                              bool flipY) {
+    Vec2 shown = Extent(corners);
+    shown = {shown.x / std::max(uv.width, 1e-3f), shown.y / std::max(uv.height, 1e-3f)};
+    PictureQuad(Find(nullptr, path, shown, color), corners, uv, flipX, flipY);
 }
 
 void DesktopRenderer::Draw(int width, int height) {
@@ -204,12 +248,15 @@ void DesktopRenderer::Draw(int width, int height) {
     drawnQuads_ = 0;
     if (recorded_) recorded_->clear();
     batchTexture_ = nullptr;
+    textures_.ForgetGoneTextures();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     if (!engine::Engine::HasCurrent()) return;
-    for (engine::Camera* camera : engine::Camera::allCameras()) DrawCamera(*camera);
+    // A camera with a target texture draws into it (Camera::Render), not onto the screen.
+    for (engine::Camera* camera : engine::Camera::allCameras())
+        if (!camera->targetTexture) DrawCamera(*camera);
 
     std::vector<engine::Canvas*> canvases;
     for (engine::Canvas* canvas : engine::FindObjectsOfType<engine::Canvas>())
@@ -223,11 +270,15 @@ void DesktopRenderer::Draw(int width, int height) {
 }
 
 void DesktopRenderer::DrawCamera(engine::Camera& camera) {
-    Flush();
+    // Each camera draws only into its viewport rectangle (SDL rows run down).
+    const engine::RectInt area = camera.pixelRectInt();
+    if (area.width <= 0 || area.height <= 0) return;
+    const SDL_Rect viewport{area.x, height_ - area.y - area.height, area.width, area.height};
+    SetClip(&viewport);
     if (camera.clearFlags == engine::CameraClearFlags::SolidColor) {
         SDL_Color c = ToSdl(camera.backgroundColor);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
-        SDL_RenderFillRect(renderer_, nullptr);
+        SDL_RenderFillRect(renderer_, &viewport);
     }
     struct Piece {
         int layer, order, groupLayer, groupOrder, group, innerLayer, innerOrder;
@@ -269,6 +320,7 @@ void DesktopRenderer::DrawCamera(engine::Camera& camera) {
                std::tie(b.groupLayer, b.groupOrder, b.group, b.innerLayer, b.innerOrder, b.sequence);
     });
     for (const Piece& piece : pieces) DrawWorldPiece(camera, *piece.object, piece.renderer, piece.skeleton);
+    SetClip(nullptr);
 }
 
 void DesktopRenderer::DrawWorldPiece(engine::Camera& camera, engine::GameObject& object, engine::Renderer* renderer,
@@ -280,18 +332,36 @@ void DesktopRenderer::DrawWorldPiece(engine::Camera& camera, engine::GameObject&
         return;
     }
     if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(renderer)) {
+        const engine::Sprite& s = *sprite->sprite();
         Vec2 size = sprite->size();
-        Vec2 pivot = sprite->sprite()->pivot;
-        float x0 = -pivot.x * size.x, y0 = -pivot.y * size.y;
+        float x0 = -s.pivot.x * size.x, y0 = -s.pivot.y * size.y;
         Corners corners{project({x0, y0, 0}), project({x0, y0 + size.y, 0}), project({x0 + size.x, y0 + size.y, 0}),
                         project({x0 + size.x, y0, 0})};
-        ArtQuad(ArtPath(*sprite->sprite()), corners, sprite->color(), {0, 0, 1, 1}, sprite->flipX(), sprite->flipY());
+        if (sprite->flipX()) corners = {corners[3], corners[2], corners[1], corners[0]};
+        if (sprite->flipY()) corners = {corners[1], corners[0], corners[3], corners[2]};
+        // The art is drawn for the sprite's own size on screen, so sliced borders stay sharp.
+        Vec2 natural = sprite->drawMode() == engine::SpriteDrawMode::Sliced ? s.size() : size;
+        Vec2 extent = Extent(corners);
+        Vec2 shown{size.x > 0 ? extent.x * natural.x / size.x : 0, size.y > 0 ? extent.y * natural.y / size.y : 0};
+        Picture picture = Find(&s, ArtPath(s), shown, sprite->color());
+        const bool bordered = s.border.x > 0 || s.border.y > 0 || s.border.z > 0 || s.border.w > 0;
+        if (sprite->drawMode() == engine::SpriteDrawMode::Sliced && bordered && s.rect.width > 0 && s.rect.height > 0) {
+            const float ppu = s.pixelsPerUnit > 0 ? s.pixelsPerUnit : 100.0f;
+            SlicedQuad(picture, corners, size, {s.border.x / ppu, s.border.y / ppu, s.border.z / ppu, s.border.w / ppu},
+                       {s.border.x / s.rect.width, s.border.y / s.rect.height, s.border.z / s.rect.width,
+                        s.border.w / s.rect.height});
+        } else {
+            PictureQuad(picture, corners);
+        }
     } else if (dynamic_cast<engine::MeshRenderer*>(renderer)) {
         auto* filter = object.GetComponent<engine::MeshFilter>();
         const engine::Mesh* mesh = filter ? filter->sharedMesh().get() : nullptr;
         if (!mesh) return;
         Flush();
-        Color tint = renderer->sharedMaterial() ? renderer->sharedMaterial()->color() : Color::white();
+        const engine::Material* material = renderer->sharedMaterial().get();
+        Color tint = material ? material->color() : Color::white();
+        // Not through SDL's software renderer: its textured triangles crash when they reach far off-screen.
+        const TextureCache::Entry* texture = material && !software_ ? textures_.Texture(material->mainTexture()) : nullptr;
         SDL_Color c = ToSdl(tint);
         std::vector<SDL_Vertex> vertices;
         for (size_t i = 0; i < mesh->vertices().size(); ++i) {
@@ -300,7 +370,8 @@ void DesktopRenderer::DrawWorldPiece(engine::Camera& camera, engine::GameObject&
             vertices.push_back({{p.x, p.y}, c, {uv.x, 1 - uv.y}});
         }
         const std::vector<int>& triangles = mesh->triangles();
-        SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), triangles.data(),
+        SDL_RenderGeometry(renderer_, texture ? texture->texture : nullptr, vertices.data(),
+                           static_cast<int>(vertices.size()), triangles.data(),
                            static_cast<int>(triangles.size()));
         ++drawnPieces_;
     } else if (dynamic_cast<engine::ParticleSystemRenderer*>(renderer)) {
@@ -388,10 +459,25 @@ void DesktopRenderer::DrawImage(engine::Image& image) {
         Quad(nullptr, corners, {}, color);
         return;
     }
+    const engine::Sprite& sprite = *image.sprite();
     engine::Rect whole = rect->rect();
     engine::Rect uv{whole.width > 0 ? (local.x - whole.x) / whole.width : 0, whole.height > 0 ? (local.y - whole.y) / whole.height : 0,
                     whole.width > 0 ? local.width / whole.width : 1, whole.height > 0 ? local.height / whole.height : 1};
-    ArtQuad(ArtPath(*image.sprite()), corners, color, uv);
+    const engine::Vec4& b = sprite.border;
+    const bool bordered = b.x > 0 || b.y > 0 || b.z > 0 || b.w > 0;
+    if (image.type() == engine::Image::Type::Sliced && bordered && sprite.rect.width > 0 && sprite.rect.height > 0) {
+        // Canvas units are sprite pixels at 100 pixels per unit.
+        const float perPixel = 100.0f / (sprite.pixelsPerUnit > 0 ? sprite.pixelsPerUnit : 100.0f);
+        Vec2 extent = Extent(corners);
+        Vec2 shown{extent.x * sprite.rect.width * perPixel / local.width, extent.y * sprite.rect.height * perPixel / local.height};
+        SlicedQuad(Find(&sprite, ArtPath(sprite), shown, color), corners, {local.width, local.height},
+                   {b.x * perPixel, b.y * perPixel, b.z * perPixel, b.w * perPixel},
+                   {b.x / sprite.rect.width, b.y / sprite.rect.height, b.z / sprite.rect.width, b.w / sprite.rect.height});
+        return;
+    }
+    Vec2 shown = Extent(corners);
+    shown = {shown.x / std::max(uv.width, 1e-3f), shown.y / std::max(uv.height, 1e-3f)};
+    PictureQuad(Find(&sprite, ArtPath(sprite), shown, color), corners, uv);
 }
 
 void DesktopRenderer::DrawRawImage(engine::RawImage& image) {
@@ -399,7 +485,11 @@ void DesktopRenderer::DrawRawImage(engine::RawImage& image) {
     if (!rect) return;
     auto c = rect->GetWorldCorners();
     Corners corners{ToScreen(c[0]), ToScreen(c[1]), ToScreen(c[2]), ToScreen(c[3])};
-    // Engine textures carry no pixels yet: show the soft shape named after the texture.
+    // A texture with pixels shows them; one without is the art (or soft shape) named after it.
+    if (const TextureCache::Entry* entry = textures_.Texture(image.texture())) {
+        PictureQuad({entry, {0, 0, 1, 1}, image.drawnColor()}, corners, image.uvRect());
+        return;
+    }
     std::string name = image.texture() ? image.texture()->name() : std::string();
     ArtQuad(name, corners, image.drawnColor(), image.uvRect());
 }
@@ -421,12 +511,22 @@ void DesktopRenderer::DrawText(engine::Text& text) {
     float top = height_ - std::max(c[0].y, c[2].y), bottom = height_ - std::min(c[0].y, c[2].y);
     float fx = engine::HorizontalFraction(text.alignment()), fy = engine::VerticalFractionFromTop(text.alignment());
     float y = top + (bottom - top - blockHeight) * fy;
+    // The rim is at least a pixel, so a thin outline still shows on a small screen.
+    const int outline = text.outlineWidth() > 0 ? std::max(1, static_cast<int>(std::lround(text.outlineWidth() * scale))) : 0;
+    Color rim = text.outlineColor();
+    rim.a *= color.a;
     for (const std::string& line : lines) {
         const FontLibrary::Label* label = fonts_.Render(line, pixelSize);
         if (label) {
             float w = static_cast<float>(label->width), h = static_cast<float>(label->height);
             float x = left + (right - left - w) * fx;
             float ly = y + (lineHeight - h) / 2;
+            if (const FontLibrary::Label* grown = outline > 0 ? fonts_.Render(line, pixelSize, outline) : nullptr) {
+                float gw = static_cast<float>(grown->width), gh = static_cast<float>(grown->height);
+                float gx = x - (gw - w) / 2, gy = ly - (gh - h) / 2;
+                Quad(grown->texture, {Vec2{gx, gy + gh}, Vec2{gx, gy}, Vec2{gx + gw, gy}, Vec2{gx + gw, gy + gh}},
+                     {Vec2{0, 1}, Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}}, rim);
+            }
             Quad(label->texture, {Vec2{x, ly + h}, Vec2{x, ly}, Vec2{x + w, ly}, Vec2{x + w, ly + h}},
                  {Vec2{0, 1}, Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}}, color);
         }

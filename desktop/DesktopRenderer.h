@@ -19,6 +19,7 @@ class Image;
 class RawImage;
 class Renderer;
 class SkeletonComponent;
+class Sprite;
 class Text;
 }  // namespace engine
 
@@ -71,6 +72,24 @@ private:
 
     /// A textured quad (texture may be null: a flat colour); uv per corner in the same order.
     void Quad(SDL_Texture* texture, const Corners& corners, const Corners& uv, engine::Color color);
+    /// What a piece shows: a texture (none: a flat colour), the part of it shown (0..1, y up)
+    /// and the tint it is drawn with.
+    struct Picture {
+        const TextureCache::Entry* entry = nullptr;
+        engine::Rect uv{0, 0, 1, 1};
+        engine::Color color;
+    };
+    /// A sprite's picture: its texture's pixels when it has them, else the art at `path` (drawn
+    /// for `shown` pixels), else a soft placeholder shape.
+    Picture Find(const engine::Sprite* sprite, const std::string& path, engine::Vec2 shown, engine::Color color);
+    /// `picture` over `corners`; `crop` is the part of it shown (0..1, y up).
+    void PictureQuad(const Picture& picture, const Corners& corners, engine::Rect crop = {0, 0, 1, 1},
+                     bool flipX = false, bool flipY = false);
+    /// `picture` in nine parts over `corners`: the borders (in the quad's own units, out of
+    /// `drawn`) keep their size and the rest stretches; `borderUv` is the same borders as
+    /// fractions of the picture (left, bottom, right, top).
+    void SlicedQuad(const Picture& picture, const Corners& corners, engine::Vec2 drawn, engine::Vec4 border,
+                    engine::Vec4 borderUv);
     /// The art at `path` over `corners`, or its placeholder; `uvRect` crops it (0..1, y up).
     void ArtQuad(const std::string& path, const Corners& corners, engine::Color color, engine::Rect uvRect = {0, 0, 1, 1},
                  bool flipX = false, bool flipY = false);

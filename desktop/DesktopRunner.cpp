@@ -6,12 +6,12 @@
 #include <thread>
 
 #include "desktop/DesktopAudio.h"
-#include "desktop/PngFile.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/camera/Screen.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "platform/Log.h"
+#include "platform/Png.h"
 
 namespace desktop {
 
@@ -135,20 +135,20 @@ void DesktopRunner::Show() {
     if (!settings_.offscreen) SDL_RenderPresent(renderer_);
 }
 
-PixelImage DesktopRunner::Capture() {
-    PixelImage image{width_, height_, std::vector<std::uint8_t>(static_cast<size_t>(width_) * height_ * 4)};
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), width_ * 4) != 0) {
+engine::PixelImage DesktopRunner::Capture() {
+    platform::PngImage rows{width_, height_, std::vector<std::uint8_t>(static_cast<size_t>(width_) * height_ * 4)};
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rows.rgba.data(), width_ * 4) != 0) {
         platform::Log::Error(std::string("Desktop: the picture cannot be read back (") + SDL_GetError() + ")");
         return {};
     }
-    return image;
+    return engine::PixelImage::FromPngImage(rows);
 }
 
 bool DesktopRunner::SaveScreenshot(const std::string& path) {
-    PixelImage image = Capture();
-    std::string error;
-    if (!PngFile::Write(path, image, error)) {
-        platform::Log::Error("Screenshot not written: " + error);
+    engine::PixelImage image = Capture();
+    auto written = platform::Png::WriteFile(path, image.ToPngImage());
+    if (!written) {
+        platform::Log::Error("Screenshot not written: " + written.errorText());
         return false;
     }
     platform::Log::Info("Screenshot written to " + path);

@@ -58,7 +58,7 @@ public:
     /// Shows what was drawn.
     void Show();
     /// What was drawn last, as RGBA rows from the top (call between Draw and Show).
-    PixelImage Capture();
+    engine::PixelImage Capture();
     /// Capture written to `path` as PNG; false (logged) when it cannot be written.
     bool SaveScreenshot(const std::string& path);
 

@@ -146,10 +146,49 @@ SDL_Surface* FontLibrary::BuiltIn(const std::string& text, int pixelSize) const 
     return surface;
 }
 
-const FontLibrary::Label* FontLibrary::Render(const std::string& text, int pixelSize) {
+SDL_Surface* FontLibrary::Grown(SDL_Surface* source, int radius) {
+    // The rim: each pixel takes the strongest alpha within `radius` of it, so strokes thicken
+    // evenly on every side.
+    SDL_Surface* in = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(source);
+    if (!in) return nullptr;
+    const int w = in->w + 2 * radius, h = in->h + 2 * radius;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!out) {
+        SDL_FreeSurface(in);
+        return nullptr;
+    }
+    std::vector<Uint8> alpha(static_cast<size_t>(in->w) * in->h);
+    for (int y = 0; y < in->h; ++y)
+        for (int x = 0; x < in->w; ++x)
+            alpha[static_cast<size_t>(y) * in->w + x] = static_cast<const Uint8*>(in->pixels)[y * in->pitch + x * 4 + 3];
+    std::vector<std::pair<int, int>> disc;
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx)
+            if (dx * dx + dy * dy <= radius * radius + radius) disc.emplace_back(dx, dy);
+    for (int y = 0; y < h; ++y) {
+        Uint8* row = static_cast<Uint8*>(out->pixels) + y * out->pitch;
+        for (int x = 0; x < w; ++x) {
+            Uint8 strongest = 0;
+            for (auto [dx, dy] : disc) {
+                const int sx = x - radius + dx, sy = y - radius + dy;
+                if (sx < 0 || sy < 0 || sx >= in->w || sy >= in->h) continue;
+                strongest = std::max(strongest, alpha[static_cast<size_t>(sy) * in->w + sx]);
+                if (strongest == 255) break;
+            }
+            row[x * 4 + 0] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
+            row[x * 4 + 3] = strongest;
+        }
+    }
+    SDL_FreeSurface(in);
+    return out;
+}
+
+const FontLibrary::Label* FontLibrary::Render(const std::string& text, int pixelSize, int outline) {
     if (text.empty()) return nullptr;
     pixelSize = std::clamp(pixelSize, 4, 512);
-    auto key = std::make_pair(pixelSize, text);
+    outline = std::clamp(outline, 0, pixelSize / 2);
+    Key key{pixelSize, outline, text};
     if (auto it = index_.find(key); it != index_.end()) {
         labels_.splice(labels_.begin(), labels_, it->second);
         return it->second->second.texture ? &it->second->second : nullptr;
@@ -157,6 +196,7 @@ const FontLibrary::Label* FontLibrary::Render(const std::string& text, int pixel
     SDL_Surface* surface = nullptr;
     if (TTF_Font* font = Font(pixelSize)) surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
     if (!surface) surface = BuiltIn(text, pixelSize);
+    if (surface && outline > 0) surface = Grown(surface, outline);
     labels_.emplace_front(key, Upload(surface));
     index_[key] = labels_.begin();
     while (labels_.size() > kMaxLabels) {

@@ -5,6 +5,7 @@
 #include <list>
 #include <map>
 #include <string>
+#include <tuple>
 
 namespace desktop {
 
@@ -27,8 +28,10 @@ public:
 
     /// The path of the font in use, empty when the built-in one draws.
     const std::string& fontPath() const { return path_; }
-    /// `text` (one line, UTF-8) at `pixelSize`; nullptr for empty text.
-    const Label* Render(const std::string& text, int pixelSize);
+    /// `text` (one line, UTF-8) at `pixelSize`; nullptr for empty text. With `outline` pixels,
+    /// the letters grown by that much on every side (the label is 2 x outline larger), to draw
+    /// behind the plain label as a rim.
+    const Label* Render(const std::string& text, int pixelSize, int outline = 0);
     /// Height of a line at `pixelSize`, in pixels.
     int LineHeight(int pixelSize);
 
@@ -36,14 +39,16 @@ private:
     TTF_Font* Font(int pixelSize);
     Label Upload(SDL_Surface* surface);
     SDL_Surface* BuiltIn(const std::string& text, int pixelSize) const;
+    static SDL_Surface* Grown(SDL_Surface* surface, int radius);
 
     SDL_Renderer* renderer_;
     std::string path_;
     bool ttfReady_ = false;
     std::map<int, TTF_Font*> fonts_;
-    // Labels by (size, text), most recently used first; old ones go once there are many.
-    std::list<std::pair<std::pair<int, std::string>, Label>> labels_;
-    std::map<std::pair<int, std::string>, std::list<std::pair<std::pair<int, std::string>, Label>>::iterator> index_;
+    // Labels by (size, outline, text), most recently used first; old ones go once there are many.
+    using Key = std::tuple<int, int, std::string>;
+    std::list<std::pair<Key, Label>> labels_;
+    std::map<Key, std::list<std::pair<Key, Label>>::iterator> index_;
 };
 
 }  // namespace desktop

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/Texture.h"
 #include "platform/Log.h"
 
 namespace desktop {
@@ -21,7 +22,7 @@ float QuantizedScale(float scale, int stepsPerDoubling) {
 TextureCache::~TextureCache() {
     for (auto& [key, entry] : art_entries_) SDL_DestroyTexture(entry.texture);
     for (auto& [key, entry] : placeholders_) SDL_DestroyTexture(entry.texture);
-    for (auto& [key, entry] : pixels_) SDL_DestroyTexture(entry.second.texture);
+    for (auto& [key, entry] : engineTextures_) SDL_DestroyTexture(entry.entry.texture);
 }
 
 std::pair<int, int> TextureCache::DrawSize(engine::Vec2 natural, engine::Vec2 shown, int stepsPerDoubling, int maxSide) {
@@ -33,10 +34,13 @@ std::pair<int, int> TextureCache::DrawSize(engine::Vec2 natural, engine::Vec2 sh
             std::max(1, static_cast<int>(std::ceil(natural.y * scale)))};
 }
 
-TextureCache::Entry TextureCache::Upload(const PixelImage& image) {
-    Entry entry{nullptr, image.width, image.height};
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width,
-                                                              image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+TextureCache::Entry TextureCache::Upload(const engine::PixelImage& image) {
+    Entry entry{nullptr, image.width(), image.height()};
+    if (image.empty()) return entry;
+    // SDL wants the top row first; engine images keep the bottom row first.
+    platform::PngImage rows = image.ToPngImage();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rows.rgba.data(), rows.width, rows.height, 32,
+                                                              rows.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         platform::Log::Error(std::string("Desktop: a picture cannot be prepared: ") + SDL_GetError());
         return entry;
@@ -81,15 +85,34 @@ const TextureCache::Entry* TextureCache::Placeholder(engine::Color color, engine
     return it->second.texture ? &it->second : nullptr;
 }
 
-const TextureCache::Entry* TextureCache::Pixels(const std::string& key, long long version, const PixelImage& image) {
-    auto it = pixels_.find(key);
-    if (it != pixels_.end() && it->second.first == version) return it->second.second.texture ? &it->second.second : nullptr;
-    if (it != pixels_.end()) {
-        SDL_DestroyTexture(it->second.second.texture);
-        pixels_.erase(it);
+const TextureCache::Entry* TextureCache::Texture(const std::shared_ptr<engine::Texture>& texture) {
+    const engine::PixelImage* image = texture ? texture->image() : nullptr;
+    if (!image || image->empty()) return nullptr;
+    auto it = engineTextures_.find(texture.get());
+    // A live weak pointer means the same object (a freed one's address could be reused).
+    const bool point = texture->filterMode() == engine::FilterMode::Point;
+    if (it != engineTextures_.end() && it->second.texture.lock() == texture &&
+        it->second.revision == texture->revision() && it->second.point == point)
+        return it->second.entry.texture ? &it->second.entry : nullptr;
+    if (it != engineTextures_.end()) {
+        SDL_DestroyTexture(it->second.entry.texture);
+        engineTextures_.erase(it);
     }
-    it = pixels_.emplace(key, std::make_pair(version, Upload(image))).first;
-    return it->second.second.texture ? &it->second.second : nullptr;
+    Entry entry = Upload(*image);
+    if (entry.texture && point) SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeNearest);
+    it = engineTextures_.emplace(texture.get(), EngineTexture{texture, texture->revision(), point, entry}).first;
+    return it->second.entry.texture ? &it->second.entry : nullptr;
+}
+
+void TextureCache::ForgetGoneTextures() {
+    for (auto it = engineTextures_.begin(); it != engineTextures_.end();) {
+        if (it->second.texture.expired()) {
+            SDL_DestroyTexture(it->second.entry.texture);
+            it = engineTextures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 }  // namespace desktop

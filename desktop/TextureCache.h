@@ -9,6 +9,10 @@
 #include "desktop/ArtLibrary.h"
 #include "engine/core/Math.h"
 
+namespace engine {
+class Texture;
+}
+
 namespace desktop {
 
 /// SDL textures of art, placeholders and engine textures for one SDL renderer. Vector art is drawn
@@ -34,8 +38,11 @@ public:
     const Entry* Art(const std::string& path, engine::Vec2 shownPixels);
     /// A soft rounded shape of `color` shown `shownPixels` large (pieces without art).
     const Entry* Placeholder(engine::Color color, engine::Vec2 shownPixels);
-    /// A texture made from RGBA rows (top first), kept under `key` until the key's version changes.
-    const Entry* Pixels(const std::string& key, long long version, const PixelImage& image);
+    /// The pixels of an engine texture (a CPU texture as of its last Apply, a render target);
+    /// uploaded again when its revision moves. None when it has no pixels on the CPU.
+    const Entry* Texture(const std::shared_ptr<engine::Texture>& texture);
+    /// Drops the uploads of engine textures nobody holds any more (once a frame).
+    void ForgetGoneTextures();
     /// Size steps per doubling (4 by default). Renderers that sample without smoothing (SDL's
     /// software one) look better with finer steps: less shrinking between texture and screen.
     void SetStepsPerDoubling(int steps) { steps_ = steps < 1 ? 1 : steps; }
@@ -50,13 +57,19 @@ public:
                                         int maxSide = 2048);
 
 private:
-    Entry Upload(const PixelImage& image);
+    Entry Upload(const engine::PixelImage& image);
 
     SDL_Renderer* renderer_;
     ArtLibrary& art_;
     std::map<std::tuple<std::string, int, int>, Entry> art_entries_;
     std::map<std::tuple<int, int, int, int, int>, Entry> placeholders_;
-    std::map<std::string, std::pair<long long, Entry>> pixels_;
+    struct EngineTexture {
+        std::weak_ptr<engine::Texture> texture;
+        unsigned long long revision = 0;
+        bool point = false;
+        Entry entry;
+    };
+    std::map<const engine::Texture*, EngineTexture> engineTextures_;
     long long made_ = 0;
     int steps_ = 4;
     int maxSide_ = 2048;

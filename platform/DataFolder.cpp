@@ -112,11 +112,15 @@ void SyncFolder(const fs::path& folder) {
 /// crash between creating one and renaming it). Once per target and run: a live writer's own
 /// temporary files are never touched.
 void RemoveStaleTempSiblings(const fs::path& target) {
-    static std::mutex mutex;
-    static std::set<fs::path> cleaned;
+    // Never destroyed: a background save may still run here while the program's statics go.
+    struct Cleaned {
+        std::mutex mutex;
+        std::set<fs::path> targets;
+    };
+    static Cleaned& cleaned = *new Cleaned;
     {
-        std::lock_guard lock(mutex);
-        if (!cleaned.insert(target).second) return;
+        std::lock_guard lock(cleaned.mutex);
+        if (!cleaned.targets.insert(target).second) return;
     }
     const std::string prefix = "." + target.filename().string() + ".";
     std::error_code error;

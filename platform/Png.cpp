@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/DataFolder.h"
+
 namespace platform {
 namespace {
 
@@ -60,6 +62,18 @@ Result<PngImage> Png::Decode(const std::vector<std::uint8_t>& bytes, const std::
         return Failed("Cannot read PNG " + sourceName + ": " + message + ".");
     }
     return image;
+}
+
+Result<PngImage> Png::ReadFile(const std::string& path) {
+    auto bytes = DataFolder::ReadAllBytes(path);
+    if (!bytes) return bytes.error();
+    return Decode(bytes.value(), path);
+}
+
+Status Png::WriteFile(const std::string& path, const PngImage& image) {
+    auto bytes = Encode(image);
+    if (!bytes) return Error{bytes.error().code, path + ": " + bytes.error().message};
+    return DataFolder::WriteAllBytes(path, bytes.value());
 }
 
 }  // namespace platform

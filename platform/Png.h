@@ -22,6 +22,10 @@ public:
     static Result<std::vector<std::uint8_t>> Encode(const PngImage& image);
     /// The pixels of PNG `bytes`; `sourceName` (a file name) names the source in the error.
     static Result<PngImage> Decode(const std::vector<std::uint8_t>& bytes, const std::string& sourceName);
+    /// The pixels of the PNG file at `path`; an Error naming the path when it is missing or damaged.
+    static Result<PngImage> ReadFile(const std::string& path);
+    /// Writes `image` to `path` through a temporary sibling, so a half-written PNG never stays.
+    static Status WriteFile(const std::string& path, const PngImage& image);
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "foundation/common/NumberLabelStyle.h"
 #include "foundation/currency/CurrencyManager.h"
 #include "foundation/currency/CurrencyManagerData.h"
 
@@ -42,6 +43,7 @@ void InventoryItemUI::SetAmount() {
     const int balance = Balance();
     label->gameObject()->SetActive(balance > 1);
     label->SetText(balance >= 100 ? "99+" : std::to_string(balance));
+    NumberLabelStyle::Apply(*label);
 }
 
 void InventoryItemUI::UpdateItemImage() {

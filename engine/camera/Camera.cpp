@@ -17,7 +17,9 @@ namespace engine {
 
 float Camera::aspect() const {
     if (aspect_ > 0) return aspect_;
-    return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
+    Rect pixels = pixelRect();
+    // An empty rectangle has no shape; keep conversions finite.
+    return pixels.width > 0 && pixels.height > 0 ? pixels.width / pixels.height : 1.0f;
 }
 
 void Camera::SetAspect(float aspect) {
@@ -30,8 +32,24 @@ void Camera::SetAspect(float aspect) {
 
 void Camera::ResetAspect() { aspect_ = 0; }
 
-int Camera::pixelWidth() const { return targetTexture ? targetTexture->width() : Screen::width(); }
-int Camera::pixelHeight() const { return targetTexture ? targetTexture->height() : Screen::height(); }
+Rect Camera::pixelRect() const {
+    const float width = static_cast<float>(targetTexture ? targetTexture->width() : Screen::width());
+    const float height = static_cast<float>(targetTexture ? targetTexture->height() : Screen::height());
+    auto clamp01 = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; };
+    const float x0 = clamp01(rect.x), y0 = clamp01(rect.y);
+    const float x1 = clamp01(rect.x + rect.width), y1 = clamp01(rect.y + rect.height);
+    return {x0 * width, y0 * height, std::max(0.0f, x1 - x0) * width, std::max(0.0f, y1 - y0) * height};
+}
+
+int Camera::pixelWidth() const { return static_cast<int>(std::lround(pixelRect().width)); }
+int Camera::pixelHeight() const { return static_cast<int>(std::lround(pixelRect().height)); }
+
+RectInt Camera::pixelRectInt() const {
+    Rect pixels = pixelRect();
+    const int x0 = static_cast<int>(std::lround(pixels.x)), y0 = static_cast<int>(std::lround(pixels.y));
+    return {x0, y0, static_cast<int>(std::lround(pixels.x + pixels.width)) - x0,
+            static_cast<int>(std::lround(pixels.y + pixels.height)) - y0};
+}
 
 void Camera::Render() {
     if (!targetTexture) {
@@ -39,13 +57,16 @@ void Camera::Render() {
         return;
     }
     PixelImage& target = targetTexture->pixels();
-    if (clearFlags == CameraClearFlags::SolidColor) target.Fill(Color32::From(backgroundColor));
+    const RectInt area = pixelRectInt();
+    if (area.width <= 0 || area.height <= 0) return;
+    if (clearFlags == CameraClearFlags::SolidColor) target.FillRect(area, Color32::From(backgroundColor));
     if (!orthographic) platform::Log::Warning("Camera(" + name() + ").Render draws orthographically only.");
     RasterView view;
     view.position = transform()->position();
     view.rotation = transform()->rotation();
     view.halfHeight = orthographicSize;
     view.halfWidth = orthographicSize * aspect();
+    view.area = area;
     std::vector<const Renderer*> drawn;
     for (Renderer* r : FindObjectsOfType<Renderer>())
         if (int layer = r->gameObject()->layer(); layer >= 0 && layer < 32 && (cullingMask & (1 << layer)))
@@ -83,11 +104,15 @@ Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
 }
 
 Vec3 Camera::ScreenToViewportPoint(Vec3 screen) const {
-    return {screen.x / static_cast<float>(pixelWidth()), screen.y / static_cast<float>(pixelHeight()), screen.z};
+    Rect pixels = pixelRect();
+    // An empty rectangle maps every point to its corner rather than to infinity.
+    return {pixels.width > 0 ? (screen.x - pixels.x) / pixels.width : 0,
+            pixels.height > 0 ? (screen.y - pixels.y) / pixels.height : 0, screen.z};
 }
 
 Vec3 Camera::ViewportToScreenPoint(Vec3 viewport) const {
-    return {viewport.x * static_cast<float>(pixelWidth()), viewport.y * static_cast<float>(pixelHeight()), viewport.z};
+    Rect pixels = pixelRect();
+    return {pixels.x + viewport.x * pixels.width, pixels.y + viewport.y * pixels.height, viewport.z};
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }

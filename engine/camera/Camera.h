@@ -4,6 +4,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
+#include "engine/render/PixelImage.h"
 
 namespace engine {
 
@@ -20,8 +21,9 @@ enum class CameraClearFlags {
 };
 
 /// A view of the world. It looks along its object's forward (+z with no rotation); world x is
-/// right and y up. Screen points are pixels from the bottom-left of the screen, viewport points
-/// 0..1 over the view; the z of both is the distance in front of the camera.
+/// right and y up. Screen points are pixels from the bottom-left of the screen (or target),
+/// viewport points 0..1 over the camera's own rectangle of it; the z of both is the distance in
+/// front of the camera.
 class Camera : public Behaviour {
 public:
     /// Parallel projection (the game's cameras); perspective otherwise.
@@ -40,6 +42,9 @@ public:
     /// How the target is cleared before drawing, and with which colour.
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
     Color backgroundColor = Color::black();
+    /// The part of the screen (or target) the camera draws into, normalised: x, y from the
+    /// bottom-left, width and height; the whole of it by default. Outside 0..1 it is cut to it.
+    Rect rect{0, 0, 1, 1};
     /// Where Render() draws; without one the camera draws to the screen, and its pixel size and
     /// aspect are the screen's. With one they are the target's.
     std::shared_ptr<RenderTexture> targetTexture;
@@ -55,9 +60,14 @@ public:
     void SetAspect(float aspect);
     /// Follows the screen's aspect again.
     void ResetAspect();
-    /// Size of the view in pixels (the target texture's, else the screen's).
+    /// The camera's rectangle in pixels of the screen (or target texture): `rect` cut to 0..1
+    /// and scaled by their size.
+    Rect pixelRect() const;
+    /// Size of the view in pixels: pixelRect's, rounded.
     int pixelWidth() const;
     int pixelHeight() const;
+    /// pixelRect in whole pixels (edges rounded), for drawing into pixels.
+    RectInt pixelRectInt() const;
 
     Vec3 ViewportToWorldPoint(Vec3 viewport) const;
     Vec3 WorldToViewportPoint(Vec3 world) const;

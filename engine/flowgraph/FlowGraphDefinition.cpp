@@ -53,21 +53,21 @@ struct Endpoints {
 }  // namespace
 
 std::unique_ptr<FlowUnit> FlowGraphDefinition::MakeUnit(std::size_t index, std::string& error) const {
-    const FlowUnitSpec& spec = units[index];
-    if (!FlowUnitTypes().Contains(spec.type)) {
-        error = "unknown unit type \"" + spec.type + "\".";
+    const FlowUnitSpec& declared = units[index];
+    if (!FlowUnitTypes().Contains(declared.type)) {
+        error = "unknown unit type \"" + declared.type + "\".";
         return nullptr;
     }
     std::unique_ptr<FlowUnit> unit;
     try {
-        unit = FlowUnitTypes().Create(spec.type);
+        unit = FlowUnitTypes().Create(declared.type);
         if (!unit) {
-            error = "unit type \"" + spec.type + "\" made no unit.";
+            error = "unit type \"" + declared.type + "\" made no unit.";
             return nullptr;
         }
-        unit->id_ = spec.id;
-        unit->typeName_ = spec.type;
-        if (!unit->Configure(FlowUnitSetup{spec.settings, variables}, error)) return nullptr;
+        unit->id_ = declared.id;
+        unit->typeName_ = declared.type;
+        if (!unit->Configure(FlowUnitSetup{declared.settings, variables}, error)) return nullptr;
         unit->Definition();
     } catch (const std::exception& e) {
         error = std::string("its definition failed: ") + e.what();
@@ -94,15 +94,15 @@ std::shared_ptr<const FlowGraphDefinition> FlowGraphDefinition::Load(const std::
     std::set<std::string> variableNames;
     if (const auto* variables = ArrayMember(document, "variables", errors)) {
         for (const auto& v : *variables) {
-            FlowVariableSpec spec{v.is_object() ? StringMember(v, "name") : "", v.is_object() ? StringMember(v, "type") : ""};
-            if (spec.name.empty()) {
+            FlowVariableSpec declared{v.is_object() ? StringMember(v, "name") : "", v.is_object() ? StringMember(v, "type") : ""};
+            if (declared.name.empty()) {
                 errors.Graph("a variable has no name.");
-            } else if (!variableNames.insert(spec.name).second) {
-                errors.Graph("variable '" + spec.name + "' is declared twice.");
-            } else if (!FlowValueTypes::IsKnown(spec.type)) {
-                errors.Graph("variable '" + spec.name + "' has an unknown type \"" + spec.type + "\".");
+            } else if (!variableNames.insert(declared.name).second) {
+                errors.Graph("variable '" + declared.name + "' is declared twice.");
+            } else if (!FlowValueTypes::IsKnown(declared.type)) {
+                errors.Graph("variable '" + declared.name + "' has an unknown type \"" + declared.type + "\".");
             } else {
-                graph->variables.push_back(std::move(spec));
+                graph->variables.push_back(std::move(declared));
             }
         }
     }
@@ -118,17 +118,17 @@ std::shared_ptr<const FlowGraphDefinition> FlowGraphDefinition::Load(const std::
                 errors.Graph("a unit is not a JSON object.");
                 continue;
             }
-            FlowUnitSpec spec{StringMember(u, "id"), StringMember(u, "type"), nlohmann::json(), {}};
-            if (spec.id.empty()) {
-                errors.Graph("a unit of type \"" + spec.type + "\" has no id.");
+            FlowUnitSpec declared{StringMember(u, "id"), StringMember(u, "type"), nlohmann::json(), {}};
+            if (declared.id.empty()) {
+                errors.Graph("a unit of type \"" + declared.type + "\" has no id.");
                 continue;
             }
-            if (unitIndex.count(spec.id)) {
-                errors.Unit(spec.id, "the id is used twice.");
+            if (unitIndex.count(declared.id)) {
+                errors.Unit(declared.id, "the id is used twice.");
                 continue;
             }
-            if (auto settings = u.find("settings"); settings != u.end()) spec.settings = *settings;
-            graph->units.push_back(std::move(spec));
+            if (auto settings = u.find("settings"); settings != u.end()) declared.settings = *settings;
+            graph->units.push_back(std::move(declared));
             std::size_t index = graph->units.size() - 1;
             std::string error;
             auto probe = graph->MakeUnit(index, error);

@@ -95,21 +95,21 @@ std::string CompositeFormat::FormatList(const Culture& culture, std::string_view
             if (!ReadNumber(format, i, kMaxWidth, width)) Malformed(format);
             SkipBlanks(format, i);
         }
-        std::string_view spec;
+        std::string_view itemFormat;
         if (i < format.size() && format[i] == ':') {
             std::size_t start = ++i;
             while (i < format.size() && format[i] != '}') {
                 if (format[i] == '{') Malformed(format);
                 ++i;
             }
-            spec = format.substr(start, i - start);
+            itemFormat = format.substr(start, i - start);
         }
         if (i >= format.size() || format[i] != '}') Malformed(format);
         ++i;
         if (index >= static_cast<int>(args.size()))
             throw FormatError("Index (zero based) must be greater than or equal to zero and less than the size of "
                               "the argument list: \"" + std::string(format) + "\".");
-        std::string text = args[static_cast<std::size_t>(index)].ToString(spec, culture);
+        std::string text = args[static_cast<std::size_t>(index)].ToString(itemFormat, culture);
         int pad = width - Characters(text);
         if (pad > 0 && !leftAlign) out.append(std::string(static_cast<std::size_t>(pad), ' '));
         out.append(text);

@@ -92,6 +92,32 @@ PixelImage PixelImage::Scaled(int width, int height, ScaleFilter filter) const {
     return out;
 }
 
+platform::PngImage PixelImage::ToPngImage() const {
+    platform::PngImage image;
+    image.width = width_;
+    image.height = height_;
+    image.rgba.reserve(pixels_.size() * 4);
+    for (int y = height_ - 1; y >= 0; --y)
+        for (int x = 0; x < width_; ++x) {
+            const Color32& c = pixels_[static_cast<std::size_t>(y) * width_ + x];
+            image.rgba.insert(image.rgba.end(), {c.r, c.g, c.b, c.a});
+        }
+    return image;
+}
+
+PixelImage PixelImage::FromPngImage(const platform::PngImage& image) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4)
+        return {};
+    PixelImage out(image.width, image.height);
+    for (int row = 0; row < image.height; ++row) {
+        const std::uint8_t* p = &image.rgba[static_cast<std::size_t>(row) * image.width * 4];
+        Color32* to = &out.pixels_[static_cast<std::size_t>(image.height - 1 - row) * image.width];
+        for (int x = 0; x < image.width; ++x, p += 4) to[x] = Color32{p[0], p[1], p[2], p[3]};
+    }
+    return out;
+}
+
 void PixelImage::BlendOver(int x, int y, Color src) {
     if (!Contains(x, y)) return;
     Color32& target = pixels_[static_cast<std::size_t>(y) * width_ + x];

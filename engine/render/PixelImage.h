@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "platform/Png.h"
 
 namespace engine {
 
@@ -59,6 +60,10 @@ public:
     /// A copy resized to `width` × `height`: nearest takes the source pixel under each target
     /// pixel's centre, bilinear blends the four around it.
     PixelImage Scaled(int width, int height, ScaleFilter filter) const;
+    /// The pixels in PNG order (rows top-down, RGBA bytes): what PNG files and SDL surfaces hold.
+    platform::PngImage ToPngImage() const;
+    /// An image of PNG-ordered pixels; one whose byte count does not match its size is empty.
+    static PixelImage FromPngImage(const platform::PngImage& image);
     /// Draws `color` over the pixel with "over" blending (src·a + dst·(1 − a), alpha a + dstA·(1 − a)).
     void BlendOver(int x, int y, Color color);
 

@@ -15,15 +15,31 @@
 namespace engine {
 namespace {
 
-// Target pixel coordinates (0..width, 0..height) of a world point.
-Vec2 ToPixels(const PixelImage& target, const RasterView& view, Vec3 world) {
+// The pixels the view fills: its area cut to the target, else the whole target.
+RectInt AreaOf(const PixelImage& target, const RasterView& view) {
+    if (!view.area) return {0, 0, target.width(), target.height()};
+    const RectInt& a = *view.area;
+    const int x0 = std::max(0, a.x), y0 = std::max(0, a.y);
+    const int x1 = std::min(target.width(), a.x + a.width), y1 = std::min(target.height(), a.y + a.height);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// The view's own pixel rectangle (not cut to the target): world points map onto it.
+RectInt Frame(const PixelImage& target, const RasterView& view) {
+    return view.area ? *view.area : RectInt{0, 0, target.width(), target.height()};
+}
+
+// Target pixel coordinates of a world point.
+Vec2 ToPixels(const RectInt& frame, const RasterView& view, Vec3 world) {
     Vec3 local = view.rotation.Inverse() * (world - view.position);
-    return {(local.x / view.halfWidth + 1) * 0.5f * target.width(), (local.y / view.halfHeight + 1) * 0.5f * target.height()};
+    return {frame.x + (local.x / view.halfWidth + 1) * 0.5f * frame.width,
+            frame.y + (local.y / view.halfHeight + 1) * 0.5f * frame.height};
 }
 
 // The world point (on the plane z = `z`) at target pixel coordinates.
-Vec3 ToWorld(const PixelImage& target, const RasterView& view, Vec2 pixel, float z) {
-    Vec3 local{(pixel.x / target.width() * 2 - 1) * view.halfWidth, (pixel.y / target.height() * 2 - 1) * view.halfHeight, 0};
+Vec3 ToWorld(const RectInt& frame, const RasterView& view, Vec2 pixel, float z) {
+    Vec3 local{((pixel.x - frame.x) / frame.width * 2 - 1) * view.halfWidth,
+               ((pixel.y - frame.y) / frame.height * 2 - 1) * view.halfHeight, 0};
     Vec3 world = view.position + view.rotation * local;
     world.z = z;
     return world;
@@ -78,6 +94,8 @@ void SoftwareRasterizer::DrawSprite(PixelImage& target, const RasterView& view, 
     if (!sprite || !sprite->texture || target.empty() || !(view.halfWidth > 0) || !(view.halfHeight > 0)) return;
     const PixelImage* texels = sprite->texture->image();
     if (!texels || texels->empty() || !(sprite->rect.width > 0) || !(sprite->rect.height > 0)) return;
+    const RectInt area = AreaOf(target, view), frame = Frame(target, view);
+    if (area.width <= 0 || area.height <= 0) return;
     const Transform* transform = renderer.transform();
     const Vec2 size = renderer.size();
     if (!(size.x > 0) || !(size.y > 0)) return;
@@ -90,21 +108,21 @@ void SoftwareRasterizer::DrawSprite(PixelImage& target, const RasterView& view, 
     for (float cx : {0.0f, 1.0f})
         for (float cy : {0.0f, 1.0f}) {
             Vec3 local{(cx - sprite->pivot.x) * size.x, (cy - sprite->pivot.y) * size.y, 0};
-            Vec2 p = ToPixels(target, view, transform->TransformPoint(local));
+            Vec2 p = ToPixels(frame, view, transform->TransformPoint(local));
             minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
             minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
         }
     if (!std::isfinite(minX) || !std::isfinite(minY) || !std::isfinite(maxX) || !std::isfinite(maxY)) return;
-    int x0 = std::max(0, static_cast<int>(std::floor(minX - 0.5f)));
-    int y0 = std::max(0, static_cast<int>(std::floor(minY - 0.5f)));
-    int x1 = std::min(target.width() - 1, static_cast<int>(std::ceil(maxX)));
-    int y1 = std::min(target.height() - 1, static_cast<int>(std::ceil(maxY)));
+    int x0 = std::max(area.x, static_cast<int>(std::floor(minX - 0.5f)));
+    int y0 = std::max(area.y, static_cast<int>(std::floor(minY - 0.5f)));
+    int x1 = std::min(area.x + area.width - 1, static_cast<int>(std::ceil(maxX)));
+    int y1 = std::min(area.y + area.height - 1, static_cast<int>(std::ceil(maxY)));
 
     const Color tint = renderer.color();
     const bool bilinear = sprite->texture->filterMode() != FilterMode::Point;
     const Rect& rect = sprite->rect;
     // Pixel to sprite space is affine (rotation about z only), so three points give the whole map.
-    auto toLocal = [&](float px, float py) { return transform->InverseTransformPoint(ToWorld(target, view, {px, py}, z)); };
+    auto toLocal = [&](float px, float py) { return transform->InverseTransformPoint(ToWorld(frame, view, {px, py}, z)); };
     const Vec3 origin = toLocal(x0 + 0.5f, y0 + 0.5f);
     const Vec3 stepX = toLocal(x0 + 1.5f, y0 + 0.5f) - origin;
     const Vec3 stepY = toLocal(x0 + 0.5f, y0 + 1.5f) - origin;
@@ -144,9 +162,11 @@ void SoftwareRasterizer::DrawMesh(PixelImage& target, const RasterView& view, co
     const auto& uvs = mesh->uv();
     const auto& triangles = mesh->triangles();
     if (uvs.size() != vertices.size()) return;
+    const RectInt drawn = AreaOf(target, view), frame = Frame(target, view);
+    if (drawn.width <= 0 || drawn.height <= 0) return;
     std::vector<Vec2> pixels;
     pixels.reserve(vertices.size());
-    for (const Vec3& v : vertices) pixels.push_back(ToPixels(target, view, renderer.transform()->TransformPoint(v)));
+    for (const Vec3& v : vertices) pixels.push_back(ToPixels(frame, view, renderer.transform()->TransformPoint(v)));
     const Color tint = material->color();
     const bool lineArt = material->GetTexture("_ColorTex") != nullptr;
     for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
@@ -159,10 +179,10 @@ void SoftwareRasterizer::DrawMesh(PixelImage& target, const RasterView& view, co
             std::swap(i1, i2);
             area = -area;
         }
-        int x0 = std::max(0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}) - 0.5f)));
-        int y0 = std::max(0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}) - 0.5f)));
-        int x1 = std::min(target.width() - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
-        int y1 = std::min(target.height() - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
+        int x0 = std::max(drawn.x, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}) - 0.5f)));
+        int y0 = std::max(drawn.y, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}) - 0.5f)));
+        int x1 = std::min(drawn.x + drawn.width - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
+        int y1 = std::min(drawn.y + drawn.height - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
         auto edge = [](Vec2 p, Vec2 q, double x, double y) {
             return (double(q.x) - p.x) * (y - p.y) - (double(q.y) - p.y) * (x - p.x);
         };

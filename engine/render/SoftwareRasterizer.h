@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -12,11 +13,14 @@ class SpriteRenderer;
 
 /// An orthographic view onto a pixel target: the world point at `position` is the target's
 /// centre, and the target spans 2·halfWidth × 2·halfHeight world units. Rotation about z only.
+/// With an `area` set, the view fills that part of the target instead, and nothing outside it
+/// is drawn (a camera's viewport rectangle).
 struct RasterView {
     Vec3 position;
     Quat rotation = Quat::identity();
     float halfWidth = 1;
     float halfHeight = 1;
+    std::optional<RectInt> area;
 };
 
 /// The CPU renderer behind camera renders into textures: exact and deterministic, so pictures

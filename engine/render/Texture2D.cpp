@@ -109,16 +109,7 @@ void Texture2D::CopyRect(const Texture2D& source, RectInt rect, int x, int y) {
 
 std::vector<std::uint8_t> Texture2D::EncodeToPNG() const {
     if (!CheckReadable("EncodeToPNG")) return {};
-    platform::PngImage image;
-    image.width = pixels_.width();
-    image.height = pixels_.height();
-    image.rgba.reserve(pixels_.pixels().size() * 4);
-    for (int y = image.height - 1; y >= 0; --y)  // PNG rows run top-down
-        for (int x = 0; x < image.width; ++x) {
-            Color32 c = pixels_.At(x, y);
-            image.rgba.insert(image.rgba.end(), {c.r, c.g, c.b, c.a});
-        }
-    auto bytes = platform::Png::Encode(image);
+    auto bytes = platform::Png::Encode(pixels_.ToPngImage());
     if (!bytes) {
         platform::Log::Error("Texture2D.EncodeToPNG on '" + name_ + "': " + bytes.errorText());
         return {};
@@ -132,14 +123,7 @@ bool Texture2D::LoadImage(const std::vector<std::uint8_t>& png, const std::strin
         platform::Log::Error(decoded.errorText());
         return false;
     }
-    const platform::PngImage& image = decoded.value();
-    PixelImage pixels(image.width, image.height);
-    for (int row = 0; row < image.height; ++row)
-        for (int x = 0; x < image.width; ++x) {
-            const std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(row) * image.width + x) * 4];
-            pixels.Set(x, image.height - 1 - row, Color32{p[0], p[1], p[2], p[3]});
-        }
-    pixels_ = std::move(pixels);
+    pixels_ = PixelImage::FromPngImage(decoded.value());
     width_ = pixels_.width();
     height_ = pixels_.height();
     readable_ = true;

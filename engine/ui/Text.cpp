@@ -1,5 +1,7 @@
 #include "engine/ui/Text.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -52,6 +54,11 @@ void Text::SetFontSize(float size) {
         return;
     }
     fontSize_ = size;
+}
+
+void Text::SetOutline(Color color, float width) {
+    outlineColor_ = color;
+    outlineWidth_ = width > 0 && std::isfinite(width) ? width : 0;
 }
 
 std::vector<Text::Glyph> Text::Glyphs() const {

@@ -36,6 +36,12 @@ public:
     /// Multiplies the line height (1 by default).
     float lineSpacing() const { return lineSpacing_; }
     void SetLineSpacing(float spacing) { lineSpacing_ = spacing; }
+    /// A rim of `color` around the letters, `width` canvas units wide, so a label stays readable
+    /// over busy art; none by default. It does not change the layout. A width that is not a
+    /// number above 0 removes the rim.
+    void SetOutline(Color color, float width);
+    Color outlineColor() const { return outlineColor_; }
+    float outlineWidth() const { return outlineWidth_; }
 
     /// The characters shown: the text without its rich-text tags.
     std::string visibleText() const;
@@ -61,6 +67,8 @@ private:
     bool wordWrapping_ = true;
     bool richText_ = true;
     float lineSpacing_ = 1;
+    Color outlineColor_ = Color::black();
+    float outlineWidth_ = 0;
 };
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include "engine/audio/SoundManifest.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Text.h"
+#include "foundation/common/NumberLabelStyle.h"
 #include "foundation/currency/CurrencyManager.h"
 #include "foundation/scene/GameManager.h"
 #include "foundation/scene/Loader.h"
@@ -245,6 +246,7 @@ void BuildLoader(const SceneLayout& layout, const nlohmann::json& section) {
     auto* label = barRect->gameObject()->AddComponent<engine::Text>();
     label->SetColor(loader.textColor);
     label->SetFontSize(loader.fontSize);
+    NumberLabelStyle::Apply(*label);
     label->SetAlignment(engine::TextAnchor::MiddleCenter);
     label->SetRaycastTarget(false);
     auto* bar = barRect->gameObject()->AddComponent<ProgressBar>();

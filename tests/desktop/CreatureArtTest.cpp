@@ -10,7 +10,7 @@
 #include "creatures/animation/SkeletonLibrary.h"
 #include "creatures/registry/AnimalManagerData.h"
 #include "desktop/ArtLibrary.h"
-#include "desktop/PngFile.h"
+#include "platform/Png.h"
 #include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/Skeleton.h"
 #include "tests/support/EngineTest.h"
@@ -45,10 +45,10 @@ protected:
 
     /// Draws `image` with its pivot at screen point (ox, oy) (y down), turned by `degrees`
     /// counter-clockwise and scaled by (sx, sy).
-    static void Blit(Canvas& canvas, const desktop::PixelImage& image, engine::Vec2 pivot, float ox, float oy,
+    static void Blit(Canvas& canvas, const engine::PixelImage& image, engine::Vec2 pivot, float ox, float oy,
                      float degrees, float sx, float sy) {
         const float a = degrees * 3.14159265f / 180.0f, c = std::cos(a), s = std::sin(a);
-        const float w = static_cast<float>(image.width), h = static_cast<float>(image.height);
+        const float w = static_cast<float>(image.width()), h = static_cast<float>(image.height());
         const float reach = (w + h) * std::max(std::fabs(sx), std::fabs(sy));
         for (int y = static_cast<int>(oy - reach); y <= static_cast<int>(oy + reach); ++y) {
             if (y < 0 || y >= canvas.height) continue;
@@ -57,9 +57,10 @@ protected:
                 const float dx = x + 0.5f - ox, dy = oy - (y + 0.5f);  // y up
                 const float lx = (c * dx + s * dy) / sx, ly = (-s * dx + c * dy) / sy;
                 const int u = static_cast<int>(std::floor(lx + pivot.x * w));
-                const int v = static_cast<int>(std::floor(h - (ly + pivot.y * h)));
-                if (u < 0 || v < 0 || u >= image.width || v >= image.height) continue;
-                const std::uint8_t* px = &image.rgba[static_cast<std::size_t>((v * image.width + u) * 4)];
+                const int v = static_cast<int>(std::floor(ly + pivot.y * h));
+                if (!image.Contains(u, v)) continue;
+                const engine::Color32 texel = image.At(u, v);
+                const std::uint8_t px[4] = {texel.r, texel.g, texel.b, texel.a};
                 const float alpha = px[3] / 255.0f;
                 if (alpha <= 0) continue;
                 float* d = &canvas.rgba[static_cast<std::size_t>((y * canvas.width + x) * 4)];
@@ -147,14 +148,13 @@ TEST_F(CreatureArtTest, EveryCreatureAtEveryStageHasArtForEveryPieceAndDrawsOnOn
     }
     EXPECT_TRUE(missing.empty()) << *missing.begin();
 
-    desktop::PixelImage sheet{canvas.width, canvas.height, {}};
-    sheet.rgba.resize(canvas.rgba.size());
+    platform::PngImage sheet{canvas.width, canvas.height, std::vector<std::uint8_t>(canvas.rgba.size())};
     for (std::size_t i = 0; i < canvas.rgba.size(); ++i)
         sheet.rgba[i] = static_cast<std::uint8_t>(std::lround(std::clamp(canvas.rgba[i], 0.0f, 1.0f) * 255));
     const char* folder = std::getenv("FLUFFINS_SCREENSHOT_DIR");
     const std::filesystem::path out = std::filesystem::path(folder ? folder : dataDir.string()) / "creatures.png";
-    std::string error;
-    EXPECT_TRUE(desktop::PngFile::Write(out.string(), sheet, error)) << error;
+    auto written = platform::Png::WriteFile(out.string(), sheet);
+    EXPECT_TRUE(written) << written.errorText();
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "desktop/DesktopRunner.h"
-#include "desktop/PngFile.h"
+#include "platform/Png.h"
 #include "desktop/ProgramQuit.h"
 #include "engine/camera/Screen.h"
 #include "engine/core/GameObject.h"
@@ -25,7 +25,7 @@
 namespace {
 
 using desktop::DesktopRunner;
-using desktop::PixelImage;
+using engine::PixelImage;
 using engine::Color;
 using engine::Vec2;
 
@@ -62,15 +62,14 @@ protected:
         std::error_code ec;
         auto folder = std::filesystem::temp_directory_path() / "fluffins-screens";
         std::filesystem::create_directories(folder, ec);
-        std::string error;
-        desktop::PngFile::Write((folder / (name + ".png")).string(), image, error);
+        platform::Png::WriteFile((folder / (name + ".png")).string(), image.ToPngImage());
         runner->Show();
         return image;
     }
 
-    // A canvas point (pixels from the bottom-left) in image rows from the top.
+    // A canvas point (pixels from the bottom-left).
     static Color At(const PixelImage& image, Vec2 screen) {
-        return image.At(static_cast<int>(screen.x), image.height - 1 - static_cast<int>(screen.y));
+        return image.At(static_cast<int>(screen.x), static_cast<int>(screen.y)).ToColor();
     }
 
     static Vec2 Centre(engine::RectTransform* rect, float fx = 0.5f, float fy = 0.5f) {
@@ -131,7 +130,8 @@ TEST_F(DesktopWindow, PlaysTheIntroAndLoaderAndUncoversTheStartScene) {
         EXPECT_GT(filled.g, filled.r + 0.2f) << "fill at " << amount << ": " << Describe(filled);
     }
     if (amount < 0.9f) {
-        Color empty = At(bar, Centre(barRect, amount + (1 - amount) * 0.5f, 0.3f));
+        // Right of the centred percentage label and its rim.
+        Color empty = At(bar, Centre(barRect, amount + (1 - amount) * 0.75f, 0.3f));
         EXPECT_GT(empty.b, empty.g) << "track beyond " << amount << ": " << Describe(empty);
     }
     Color above = At(bar, Centre(barRect, 0.5f, 2.0f));
@@ -242,8 +242,8 @@ TEST_F(DesktopWindow, AResizedWindowIsTheNewScreenSize) {
     ASSERT_TRUE(Until([] { return engine::Screen::width() == 800; }, 120)) << "no resize seen";
     EXPECT_EQ(engine::Screen::height(), 600);
     PixelImage image = Shot("resized");
-    EXPECT_EQ(image.width, 800);
-    EXPECT_EQ(image.height, 600);
+    EXPECT_EQ(image.width(), 800);
+    EXPECT_EQ(image.height(), 600);
 }
 
 TEST_F(DesktopWindow, ClosingTheWindowKeepsEverySavedValue) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "desktop/DesktopRunner.h"
+#include "tests/desktop/TopRows.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
@@ -79,10 +80,10 @@ TEST_F(HatchingWindowScene, TheWindowDimsTheScreenAndLightsTheSpotlight) {
     const std::filesystem::path out = std::filesystem::path(folder ? folder : dataDir.string()) / "hatching_window.png";
     ASSERT_TRUE(runner->SaveScreenshot(out.string()));
 
-    desktop::PixelImage image = runner->Capture();
-    Color corner = image.At(20, kHeight - 20);  // the bottom-left hill, dimmed
+    engine::PixelImage image = runner->Capture();
+    Color corner = testsupport::FromTop(image, 20, kHeight - 20);  // the bottom-left hill, dimmed
     EXPECT_LT(corner.g, 0.5f) << "dimmed corner";
-    Color glow = image.At(kWidth / 2 - 140, kHeight / 2 + 40);  // beside the egg, inside the light
+    Color glow = testsupport::FromTop(image, kWidth / 2 - 140, kHeight / 2 + 40);  // beside the egg, inside the light
     EXPECT_GT(glow.r, corner.r + 0.2f) << "spotlight";
     EXPECT_FALSE(log.HasContaining("does not read")) << log.Dump();
 }

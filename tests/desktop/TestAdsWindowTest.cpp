@@ -8,7 +8,7 @@
 #include "ads/testads/TestAdsController.h"
 #include "ads/testads/TestAdsPanel.h"
 #include "desktop/DesktopRunner.h"
-#include "desktop/PngFile.h"
+#include "platform/Png.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -20,7 +20,7 @@
 namespace {
 
 using desktop::DesktopRunner;
-using desktop::PixelImage;
+using engine::PixelImage;
 using Plumora::AdLocation;
 using Plumora::AdServices;
 using Plumora::TestAdsController;
@@ -60,8 +60,7 @@ protected:
         auto folder = std::filesystem::temp_directory_path() / "fluffins-screens";
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
-        std::string error;
-        desktop::PngFile::Write((folder / (name + ".png")).string(), image, error);
+        platform::Png::WriteFile((folder / (name + ".png")).string(), image.ToPngImage());
         return image;
     }
     static engine::Button* PanelButton(const char* name) {
@@ -76,7 +75,7 @@ protected:
         const float y = (corners[0].y + corners[2].y) / 2;
         // Left of the white symbol, inside the disc.
         const float left = corners[0].x + (corners[2].x - corners[0].x) * 0.2f;
-        return image.At(static_cast<int>(left), image.height - 1 - static_cast<int>(y));
+        return image.At(static_cast<int>(left), static_cast<int>(y)).ToColor();
     }
 
     desktoptest::XvfbServer xvfb{1920, 1080};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/desktop/TopRows.h"
 #include "desktop/ArtRasterizer.h"
 #include "desktop/VectorArt.h"
 
@@ -58,16 +59,16 @@ TEST(VectorArt, FillOutlineAndClearOutsideLandWhereTheShapeIs) {
         {"ellipse": {"center": [50, 50], "radius": 40}, "fill": "#FF9F43",
          "outline": {"color": "#402010", "width": 5}}]})");
     auto image = ArtRasterizer::Rasterize(art, 100, 100);
-    ASSERT_EQ(image.width, 100);
-    ExpectNear(image.At(50, 50), kOrange);
-    ExpectNear(image.At(50, 10), kDark);  // on the edge, 40 px above the centre
-    ExpectNear(image.At(2, 2), kClear);
+    ASSERT_EQ(image.width(), 100);
+    ExpectNear(testsupport::FromTop(image, 50, 50), kOrange);
+    ExpectNear(testsupport::FromTop(image, 50, 10), kDark);  // on the edge, 40 px above the centre
+    ExpectNear(testsupport::FromTop(image, 2, 2), kClear);
     // Drawn at twice the size, the same places scale with it.
     auto big = ArtRasterizer::Rasterize(art, 200, 200);
-    ExpectNear(big.At(100, 20), kDark);
-    ExpectNear(big.At(100, 100), kOrange);
+    ExpectNear(testsupport::FromTop(big, 100, 20), kDark);
+    ExpectNear(testsupport::FromTop(big, 100, 100), kOrange);
     // Edges are smooth: the pixel astride the outer edge (42.5 px out) is half covered.
-    float edgeAlpha = image.At(50, 7).a;
+    float edgeAlpha = testsupport::FromTop(image, 50, 7).a;
     EXPECT_GT(edgeAlpha, 0.1f);
     EXPECT_LT(edgeAlpha, 0.9f);
 }
@@ -78,10 +79,10 @@ TEST(VectorArt, YUpByDefaultAndYDownOnRequest) {
     VectorArt down = ParseOk(std::string(R"({"size": [100, 100], "yDown": true, "pivot": [0.5, 0], )") + shapes + "}");
     auto upImage = ArtRasterizer::Rasterize(up, 100, 100);
     auto downImage = ArtRasterizer::Rasterize(down, 100, 100);
-    ExpectNear(upImage.At(50, 95), kOrange);  // bottom rows (rows count from the top)
-    ExpectNear(upImage.At(50, 5), kClear);
-    ExpectNear(downImage.At(50, 5), kOrange);
-    ExpectNear(downImage.At(50, 95), kClear);
+    ExpectNear(testsupport::FromTop(upImage, 50, 95), kOrange);  // bottom rows (rows count from the top)
+    ExpectNear(testsupport::FromTop(upImage, 50, 5), kClear);
+    ExpectNear(testsupport::FromTop(downImage, 50, 5), kOrange);
+    ExpectNear(testsupport::FromTop(downImage, 50, 95), kClear);
     EXPECT_FLOAT_EQ(down.pivot().y, 1.0f);  // the top edge, in the game's y-up terms
 }
 
@@ -94,21 +95,21 @@ TEST(VectorArt, GradientsTransformsAndHoles) {
         {"name": "turned", "transform": {"rotate": 45, "origin": [90, 90]},
          "roundedRect": {"rect": [85, 85, 10, 10]}, "fill": "#402010"}]})");
     auto image = ArtRasterizer::Rasterize(art, 100, 100);
-    EXPECT_GT(image.At(5, 2).r, 0.9f);   // top of the sky: white
-    EXPECT_LT(image.At(5, 97).r, 0.1f);  // bottom: black
-    ExpectNear(image.At(30, 50), kOrange);
-    EXPECT_NEAR(image.At(50, 50).r, 0.5f, 0.05f);  // the hole shows the sky's middle grey
+    EXPECT_GT(testsupport::FromTop(image, 5, 2).r, 0.9f);   // top of the sky: white
+    EXPECT_LT(testsupport::FromTop(image, 5, 97).r, 0.1f);  // bottom: black
+    ExpectNear(testsupport::FromTop(image, 30, 50), kOrange);
+    EXPECT_NEAR(testsupport::FromTop(image, 50, 50).r, 0.5f, 0.05f);  // the hole shows the sky's middle grey
     // A square turned by 45 degrees reaches further along the axes than the square itself.
-    ExpectNear(image.At(95, 10), kDark);
-    EXPECT_GT(image.At(86, 14).r, 0.8f);  // beside the turned square: the light sky
+    ExpectNear(testsupport::FromTop(image, 95, 10), kDark);
+    EXPECT_GT(testsupport::FromTop(image, 86, 14).r, 0.8f);  // beside the turned square: the light sky
 }
 
 TEST(VectorArt, AnOpenPathsOutlineDoesNotReturnToItsStart) {
     VectorArt art = ParseOk(R"({"size": [100, 100], "shapes": [
         {"path": "M 10 50 L 50 90 L 90 50", "outline": {"color": "#402010", "width": 6}}]})");
     auto image = ArtRasterizer::Rasterize(art, 100, 100);
-    ExpectNear(image.At(30, 30), kDark);   // on the line from (10, 50) up to (50, 90)
-    ExpectNear(image.At(50, 50), kClear);  // where a closing line would run
+    ExpectNear(testsupport::FromTop(image, 30, 30), kDark);   // on the line from (10, 50) up to (50, 90)
+    ExpectNear(testsupport::FromTop(image, 50, 50), kClear);  // where a closing line would run
 }
 
 TEST(VectorArt, APartDrawsOnlyItsGroupInPlace) {
@@ -118,17 +119,17 @@ TEST(VectorArt, APartDrawsOnlyItsGroupInPlace) {
     EXPECT_TRUE(art.HasPart("left"));
     EXPECT_FALSE(art.HasPart("middle"));
     auto left = ArtRasterizer::Rasterize(art, 100, 50, "left");
-    ExpectNear(left.At(25, 25), kOrange);
-    ExpectNear(left.At(75, 25), kClear);
+    ExpectNear(testsupport::FromTop(left, 25, 25), kOrange);
+    ExpectNear(testsupport::FromTop(left, 75, 25), kClear);
 }
 
 TEST(VectorArt, PlaceholderIsASoftRoundedShapeOfItsColour) {
     auto image = ArtRasterizer::Placeholder(80, 40, kOrange);
-    ExpectNear(image.At(0, 0), kClear, 0.05f);  // rounded corners stay clear
-    engine::Color middle = image.At(40, 20);
+    ExpectNear(testsupport::FromTop(image, 0, 0), kClear, 0.05f);  // rounded corners stay clear
+    engine::Color middle = testsupport::FromTop(image, 40, 20);
     EXPECT_NEAR(middle.a, 1, 0.01f);
     EXPECT_GT(middle.r, 0.9f);
-    EXPECT_LT(image.At(40, 36).g, image.At(40, 6).g);  // lighter at the top
+    EXPECT_LT(testsupport::FromTop(image, 40, 36).g, testsupport::FromTop(image, 40, 6).g);  // lighter at the top
 }
 
 }  // namespace

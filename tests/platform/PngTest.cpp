@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <png.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "platform/Png.h"
@@ -43,6 +46,33 @@ TEST(Png, DecodesOtherLayoutsToRgbaAndRefusesBadInput) {
     auto damaged = platform::Png::Decode(corrupt, "damaged.png");
     ASSERT_FALSE(damaged);
     EXPECT_EQ(damaged.errorText().rfind("Cannot read PNG damaged.png: ", 0), 0u) << damaged.errorText();
+}
+
+// Files: what is written reads back the same, and a missing or damaged file is an error naming it
+// while an earlier good file at that path stays whole.
+TEST(Png, FilesRoundTripAndBadFilesNameThemselves) {
+    const auto folder = std::filesystem::temp_directory_path() / ("png-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "shot.png").string();
+    platform::PngImage image{2, 1, {10, 20, 30, 255, 200, 100, 50, 128}};
+    ASSERT_TRUE(platform::Png::WriteFile(path, image));
+    auto read = platform::Png::ReadFile(path);
+    ASSERT_TRUE(read) << read.errorText();
+    EXPECT_EQ(read.value().rgba, image.rgba);
+
+    auto refused = platform::Png::WriteFile(path, platform::PngImage{3, 3, {}});
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.errorText().find(path), std::string::npos) << refused.errorText();
+    EXPECT_TRUE(platform::Png::ReadFile(path)) << "a refused write must leave the old file";
+
+    auto missing = platform::Png::ReadFile((folder / "none.png").string());
+    ASSERT_FALSE(missing);
+    EXPECT_TRUE(missing.error().IsNotFound()) << missing.errorText();
+    std::ofstream((folder / "text.png").string()) << "not a picture";
+    auto damaged = platform::Png::ReadFile((folder / "text.png").string());
+    ASSERT_FALSE(damaged);
+    EXPECT_NE(damaged.errorText().find("text.png"), std::string::npos) << damaged.errorText();
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -87,8 +87,10 @@ protected:
         Plumora::AppConfig::production_app_id = data.info.production_app_id;
     }
 
-    /// Ends this run and starts again over the same folder: the saved data is read back from disk.
+    /// Ends this run as the app quits (its last save written) and starts again over the same
+    /// folder: the saved data is read back from disk.
     void Relaunch() {
+        SavedData::Save();
         ASSERT_TRUE(SavedData::WaitForPendingSaves(std::chrono::seconds(20)));
         SavedData::ResetForTests();
         platform::PreferenceStore::Init(dataDir);

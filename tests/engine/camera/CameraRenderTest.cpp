@@ -275,6 +275,26 @@ TEST_F(CameraRenderTest, EnabledCamerasWithATargetDrawEveryFrameBetweenTheirRend
     EXPECT_EQ(capture->calls.size(), 4u);
 }
 
+// With a viewport rectangle, the camera clears and draws only its part of the target, showing
+// its whole view there; an empty rectangle draws nothing.
+TEST_F(CameraRenderTest, ViewportRectanglesDrawIntoTheirPartOfTheTarget) {
+    target->Clear(Color::clear());
+    SpriteRenderer* sprite = AddSprite("checker", 2, 2, {R, B, G, R}, {3, 3, 0});  // out of view
+    camera->rect = {0.5f, 0, 0.5f, 0.5f};  // the bottom-right 2 × 2 pixels
+    camera->Render();
+    EXPECT_EQ(Rows(), (Rows_{{O, O, O, O}, {O, O, O, O}, {O, O, W, W}, {O, O, W, W}}));
+
+    sprite->transform()->SetPosition({0, 0, 0});
+    camera->orthographicSize = 0.5f;  // the sprite fills the view, so the rectangle shows all of it
+    camera->Render();
+    EXPECT_EQ(Rows(), (Rows_{{O, O, O, O}, {O, O, O, O}, {O, O, G, R}, {O, O, R, B}}));
+
+    camera->rect = {0, 0.5f, 0.5f, 0};
+    target->Clear(Color::clear());
+    camera->Render();
+    EXPECT_EQ(Rows(), (Rows_{{O, O, O, O}, {O, O, O, O}, {O, O, O, O}, {O, O, O, O}}));
+}
+
 TEST_F(CameraRenderTest, WithoutATargetNothingIsDrawnAndItIsLogged) {
     camera->targetTexture = nullptr;
     camera->Render();

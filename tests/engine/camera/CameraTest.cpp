@@ -71,6 +71,42 @@ TEST(Camera, ScreenAndWorldPointsRoundTrip) {
     ExpectNear(toFar, ray.direction, 1e-4f);
 }
 
+// A camera's viewport rectangle is the part of the screen its view fills: screen points map
+// through it, its aspect is its own, and a rectangle reaching past the screen is cut to it.
+TEST(Camera, ViewportRectanglesPlaceTheViewOnPartOfTheScreen) {
+    Engine engine;
+    Screen::SetResolution(2000, 1000);
+    Camera* camera = MakeCamera("Right half", {3, 2, -10});
+    camera->rect = {0.5f, 0, 0.5f, 1};
+    EXPECT_FLOAT_EQ(camera->aspect(), 1);
+    EXPECT_EQ(camera->pixelWidth(), 1000);
+    EXPECT_EQ(camera->pixelRectInt(), (RectInt{1000, 0, 1000, 1000}));
+    ExpectNear(camera->ScreenToWorldPoint({1500, 500, 10}), {3, 2, 0});
+    ExpectNear(camera->ScreenToWorldPoint({1000, 0, 10}), {-2, -3, 0});
+    ExpectNear(camera->WorldToScreenPoint({8, 7, 0}), {2000, 1000, 10});
+    ExpectNear(camera->ScreenToViewportPoint({1250, 250, 0}), {0.25f, 0.25f, 0});
+    ExpectNear(camera->ViewportToScreenPoint({0.25f, 0.25f, 0}), {1250, 250, 0});
+    for (Vec3 s : {Vec3{1100, 30, 10}, Vec3{1999, 999, 3}, Vec3{400, 500, 1}})
+        ExpectNear(camera->WorldToScreenPoint(camera->ScreenToWorldPoint(s)), s, 2e-3f);
+
+    struct Case {
+        Rect rect;
+        Rect pixels;
+    };
+    for (const Case& c : {Case{{-0.5f, 0.25f, 1, 0.5f}, {0, 250, 1000, 500}},   // cut at the left edge
+                          Case{{0.75f, 0.5f, 1, 1}, {1500, 500, 500, 500}},     // past the top right
+                          Case{{0.2f, 0.2f, 0, 0.5f}, {400, 200, 0, 500}},      // no width
+                          Case{{2, 2, 1, 1}, {2000, 1000, 0, 0}}}) {           // off the screen
+        camera->rect = c.rect;
+        EXPECT_EQ(camera->pixelRect(), c.pixels) << c.rect.x << ", " << c.rect.y;
+        // An empty view still converts to finite points.
+        Vec3 world = camera->ScreenToWorldPoint({10, 10, 10});
+        EXPECT_TRUE(std::isfinite(world.x) && std::isfinite(world.y)) << c.rect.x;
+        Vec3 screen = camera->WorldToScreenPoint({1, 1, 0});
+        EXPECT_TRUE(std::isfinite(screen.x) && std::isfinite(screen.y)) << c.rect.x;
+    }
+}
+
 TEST(Camera, AspectFollowsTheScreenUntilFixed) {
     Engine engine;
     testsupport::LogCapture log;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,4 +103,16 @@ TEST_F(GraphicTest, TextKeepsMarkupAndMeasuresWithTheFixedMetric) {
     label->SetFontSize(0);
     EXPECT_TRUE(log.HasContaining("Text.SetFontSize(0"));
     EXPECT_EQ(label->fontSize(), 20);
+
+    // An outline does not change the layout; a width that is no positive number removes it.
+    label->SetText("42");
+    const float width = label->preferredWidth();
+    label->SetOutline({0.2f, 0.1f, 0, 1}, 3);
+    EXPECT_EQ(label->outlineWidth(), 3);
+    EXPECT_EQ(label->preferredWidth(), width);
+    for (float bad : {0.0f, -2.0f, std::nanf(""), std::numeric_limits<float>::infinity()}) {
+        label->SetOutline({0, 0, 0, 1}, 3);
+        label->SetOutline({0, 0, 0, 1}, bad);
+        EXPECT_EQ(label->outlineWidth(), 0) << bad;
+    }
 }

@@ -139,6 +139,7 @@ TEST_F(CurrencySliderTest, SevenStarsAtCounterZeroMakeExactlyTwoRewardUnitsAndSh
     EXPECT_EQ(Plays("RewardCurrencyGenerated"), 2);
     EXPECT_EQ(cell->currencyName, "reward");
     EXPECT_EQ(cell->Text->text(), "2") << "the slot follows the reward balance";
+    EXPECT_GT(cell->Text->outlineWidth(), 0) << "counts carry the number rim";
 }
 
 TEST_F(CurrencySliderTest, AnEarnedStarFliesToTheBarWhichThenFillsAndConverts) {

@@ -1,0 +1,22 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+
+/// Scales an object by its depth so that things further back look smaller.
+class DepthScaler : public engine::Behaviour {
+public:
+    float scaleMultiplier = 1;
+    /// The scale at depth 0.
+    float scaleParam = 1;
+    /// Set up a hair behind the previous such object, so equal depths never fight over drawing order.
+    bool incrementOffset = false;
+
+    /// Shared by every instance; never reset while the program runs.
+    static inline int offs = 0;
+
+    /// scaleParam - z / 40.
+    float ScaleAtZ(float z) const;
+    void Scale();
+
+    void Start() override;
+    void Update() override { Scale(); }
+};
