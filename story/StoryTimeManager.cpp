@@ -68,6 +68,9 @@ void StoryTimeManager::Initialize() {
     animalManagerLoadToken_ = 0;
     Instance = this;
     dataContainer = std::make_unique<SaveDataContainer<int>>(STORY_PLAYED_SAVED_DATA_STRING, kNotPlayed, '|', true, true);
+    dataConverter_ = std::make_unique<StoryTimeDataConverter>(*this);
+    dataConverter_->ConvertSavedData(*dataContainer);
+    storyTimeTemplates = std::make_unique<PreloadableStoryTimeContainer>();
     LoadStoryTimes();
     unlockAnimalToken_ = AnimalManager::OnUnlockAnimal.Add(this, [this](const std::string& key) { AnimalUnlocked(key); });
     animalStateToken_ = AnimalManager::OnAnimalStateChanged.Add(
@@ -312,6 +315,7 @@ void StoryTimeManager::SetStoryTimeAsActive(const std::string& stKey) {
 void StoryTimeManager::SetStoryTimeAsInactive(const std::string& stKey) {
     Erase(ActiveStoryTimes, stKey);
     if (!Contains(InactiveStoryTimes, stKey)) InactiveStoryTimes.push_back(stKey);
+    if (storyTimeTemplates) storyTimeTemplates->RemoveStoryTime(stKey);
     OnStoryTimeLocked.Invoke(stKey);
 }
 
@@ -328,6 +332,16 @@ void StoryTimeManager::SetStoryTimeAsFinished(const std::string& stKey) {
     if (number >= 1 && dataContainer) dataContainer->SetValue(number - 1, kFinished);
     SetStoryTimeAsInactive(stKey);
     FinishStoryTime(stKey);
+}
+
+void StoryTimeManager::AddStoryTimeToPreloader(const std::string& stKey, LoadPriority priority) {
+    if (!storyTimeTemplates) return;
+    auto story = manager ? manager->GetStoryTime(stKey) : nullptr;
+    if (!story) {
+        platform::Log::Error("StoryTimeManager: story \"" + stKey + "\" is not in the catalogue; nothing to preload");
+        return;
+    }
+    storyTimeTemplates->Add(stKey, std::make_shared<PreloadableStoryTime>(story->flowAssetName), priority);
 }
 
 // ---- Triggers -------------------------------------------------------------------------------

@@ -10,6 +10,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "foundation/save/SaveDataContainer.h"
+#include "story/PreloadableStoryTimeContainer.h"
+#include "story/StoryTimeDataConverter.h"
 #include "story/StoryTimeRequirement.h"
 
 class StoryTimeManagerData;
@@ -56,6 +58,8 @@ public:
     std::vector<std::string> FinishedStoryTimes;
     /// The saved progress by story number - 1.
     std::unique_ptr<SaveDataContainer<int>> dataContainer;
+    /// The background loader of the stories' flow assets (made by Initialize).
+    std::unique_ptr<PreloadableStoryTimeContainer> storyTimeTemplates;
 
     StoryTimeManagerData* Manager() const { return manager.get(); }
 
@@ -105,6 +109,9 @@ public:
     /// Saves the story as finished, then moves it to the finished list.
     void SetStoryTimeAsFinished(const std::string& stKey);
 
+    /// Queues the story's flow asset in the preloader (a story already queued keeps its entry).
+    void AddStoryTimeToPreloader(const std::string& stKey, LoadPriority priority);
+
     // Triggers: creatures, items and stories that change what is available.
     void AnimalUnlocked(const std::string& animalKey);
     void AnimalStateChanged(const std::string& animalKey, int stage);
@@ -138,6 +145,8 @@ private:
 
     bool isStoryTimePlaying_ = false;
     bool initialized_ = false;
+    /// Kept while a deferred step of the save conversion waits for the currencies.
+    std::unique_ptr<StoryTimeDataConverter> dataConverter_;
     /// The pending re-evaluation of every story that has waited, in the order they first waited.
     std::vector<std::pair<std::string, engine::RoutineHandle>> lockedStWaitRoutines_;
     int finishedToken_ = 0;

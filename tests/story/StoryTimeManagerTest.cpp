@@ -72,6 +72,8 @@ protected:
     /// The house ends and loads again in a new run over the same saved data.
     StoryTimeManager* RestartHouse(StoryTimeManager* stories) {
         DestroyImmediate(stories->gameObject());
+        // A clean end: what the next run reads must not depend on whether an autosave came first.
+        SavedData::Save();
         Relaunch();
         return StartManager();
     }
@@ -284,4 +286,28 @@ TEST_F(StoryTimeManagerTest, TheManagerWaitsForTheCreatureRegistryAndFollowsItsU
     EXPECT_EQ(stories->InactiveStoryTimes, (Keys{"1Egg"}));
     animals->FakeUnlockAnimal("dog", Stage::Egg);
     EXPECT_EQ(stories->ActiveStoryTimes, (Keys{"1Egg"}));
+}
+
+TEST_F(StoryTimeManagerTest, ThePreloaderLoadsAStorysFlowAndForgetsItWhenTheStoryIsLockedOrFinished) {
+    Story("1Intro", {});
+    entries.back().Value->flowAssetName = "intro flow";
+    Story("2Kid", {{Type::Animal, "3cat"}});
+    entries.back().Value->flowAssetName = "kid flow";
+    SetStages({{"cat", Stage::Kid}});
+    StoryTimeManager* stories = StartManager();
+    ASSERT_TRUE(stories->storyTimeTemplates);
+    stories->AddStoryTimeToPreloader("1Intro", LoadPriority::Low);
+    stories->AddStoryTimeToPreloader("2Kid", LoadPriority::Low);
+    stories->AddStoryTimeToPreloader("9Unknown", LoadPriority::Low);
+    PreloadableStoryTimeContainer& preloader = *stories->storyTimeTemplates;
+    ASSERT_EQ(preloader.Prefabs.size(), 2u);
+    EXPECT_EQ(preloader.Find("1Intro")->st, "intro flow");
+    EXPECT_TRUE(log.HasContaining("\"9Unknown\" is not in the catalogue"));
+
+    animals->FakeUnlockAnimal("cat", Stage::Adult);  // grown past the story's stage: locked again
+    EXPECT_EQ(preloader.Find("2Kid"), nullptr);
+    stories->SetStoryTimeAsFinished("1Intro");
+    EXPECT_TRUE(preloader.Prefabs.empty());
+    StepFrames(3);  // the load in flight still completes without an entry
+    EXPECT_FALSE(preloader.IsLoading);
 }
