@@ -72,6 +72,10 @@ void BuildRooms(const SceneLayout& layout, const nlohmann::json& rooms, float fl
         wallObject->transform()->SetLocalPosition({0, 0, 0});
         wallObject->transform()->SetLocalScale({width / 10.0f, *height / 8.0f, 1});
         AddPicture(wallObject, "house/room_wall", {1000, 800}, {0.5f, 0.5f}, -20, *wall);
+        // The window keeps its own colours: the sky is never tinted by the wall.
+        GameObject* window = GameObject::Create("Window", wallObject->transform());
+        window->transform()->SetLocalPosition({0, 1, 0});
+        AddPicture(window, "house/room_window", {260, 300}, {0.5f, 0.5f}, -19);
         // Hidden until its story shows it; the nursery and the "START" rooms open at set-up.
         object->SetActive(false);
     }
