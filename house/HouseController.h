@@ -19,7 +19,7 @@
 namespace engine {
 class Collider;
 class GameObject;
-class Sprite;
+struct Sprite;
 }  // namespace engine
 class Animal;
 class BabyAnimal;

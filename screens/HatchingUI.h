@@ -69,6 +69,7 @@ public:
     /// Starts the egg's sequence (refused while moving; closes instead when open). `instant`: the
     /// first-play intro, straight into the spotlight without the egg's fade animations.
     void Open(IHatchingEgg* egg, bool instant);
+    using UserInterfaceBase::Open;
     void Close() override;
     void TweenClose() override;
     void TweenCloseInMotion() override;

@@ -52,15 +52,15 @@ void JumpingController::JumpToDynamic(engine::Vec3 end, float, JumpLandingType t
 
 void JumpingController::JumpTo(engine::Vec3 end, float time, float height, JumpLandingType type, bool local,
                                std::function<void(bool)> onJumpEnd, std::function<void()> onGroundHit) {
-    Start(end, time, height, type, local, std::move(onJumpEnd), std::move(onGroundHit), true);
+    BeginJump(end, time, height, type, local, std::move(onJumpEnd), std::move(onGroundHit), true);
 }
 
 void JumpingController::JumpToInstant(engine::Vec3 end, float time, float height, JumpLandingType type, bool local,
                                       std::function<void(bool)> onJumpEnd, std::function<void()> onGroundHit) {
-    Start(end, time, height, type, local, std::move(onJumpEnd), std::move(onGroundHit), false);
+    BeginJump(end, time, height, type, local, std::move(onJumpEnd), std::move(onGroundHit), false);
 }
 
-void JumpingController::Start(engine::Vec3 end, float time, float height, JumpLandingType type, bool local,
+void JumpingController::BeginJump(engine::Vec3 end, float time, float height, JumpLandingType type, bool local,
                               std::function<void(bool)> onJumpEnd, std::function<void()> onGroundHit, bool takeOff) {
     if (time == -1) time = defaultTime;
     if (height == -1) height = defaultHeight;

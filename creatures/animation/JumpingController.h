@@ -71,7 +71,7 @@ private:
         bool reported = false;
     };
 
-    void Start(engine::Vec3 end, float time, float height, JumpLandingType type, bool local,
+    void BeginJump(engine::Vec3 end, float time, float height, JumpLandingType type, bool local,
                std::function<void(bool)> onJumpEnd, std::function<void()> onGroundHit, bool takeOff);
     engine::Routine JumpRoutine(std::shared_ptr<Run> run, engine::Vec3 end, float time, float height,
                                 JumpLandingType type, bool local, bool takeOff);

@@ -197,8 +197,9 @@ TEST_F(StoryTimeDataConverterTest, EachSavedVersionTakesOnlyTheStepsAfterIt) {
         EXPECT_EQ(Saved("ST_con"), test.versionAfter);
         EXPECT_EQ(WholeRooms()[0], test.roomsAndCurrencies);
         EXPECT_EQ(currencies->GetCurrencyAmount("reward"), test.roomsAndCurrencies ? 9 : 4);
-        if (test.version == "x2" || test.version == "7")
+        if (test.version == "x2" || test.version == "7") {
             EXPECT_TRUE(log.HasContaining("progress is left as it is")) << log.Dump();
+        }
         DestroyImmediate(manager->gameObject());
         DestroyImmediate(currencies->gameObject());
         DestroyImmediate(AnimalManager::Instance->gameObject());

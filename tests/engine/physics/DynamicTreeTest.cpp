@@ -44,7 +44,9 @@ TEST(DynamicTree, QueriesFindEveryMeetingBoxAndTheTreeStaysBalanced) {
             });
             std::sort(seen.begin(), seen.end());
             for (const Proxy& p : proxies)
-                if (p.id >= 0 && Meets(p.box, lo, hi)) EXPECT_TRUE(std::binary_search(seen.begin(), seen.end(), p.id));
+                if (p.id >= 0 && Meets(p.box, lo, hi)) {
+                    EXPECT_TRUE(std::binary_search(seen.begin(), seen.end(), p.id));
+                }
 
             Vec3 origin{at(rng), at(rng), at(rng)};
             Vec3 direction = Vec3{at(rng), at(rng), at(rng)}.Normalized();
@@ -56,8 +58,9 @@ TEST(DynamicTree, QueriesFindEveryMeetingBoxAndTheTreeStaysBalanced) {
             });
             std::sort(crossed.begin(), crossed.end());
             for (const Proxy& p : proxies)
-                if (p.id >= 0 && geometry::RayMeetsBounds(p.box, origin, direction, 150))
+                if (p.id >= 0 && geometry::RayMeetsBounds(p.box, origin, direction, 150)) {
                     EXPECT_TRUE(std::binary_search(crossed.begin(), crossed.end(), p.id));
+                }
         }
         int live = static_cast<int>(std::count_if(proxies.begin(), proxies.end(), [](auto& p) { return p.id >= 0; }));
         EXPECT_EQ(tree.proxyCount(), live);
@@ -85,7 +88,9 @@ TEST(DynamicTree, QueriesFindEveryMeetingBoxAndTheTreeStaysBalanced) {
         bool far = i % 4 == 0;
         p.box.center += far ? Vec3{jump(rng), jump(rng), jump(rng)} : Vec3{nudge(rng), nudge(rng), nudge(rng)};
         bool moved = tree.MoveProxy(p.id, p.box);
-        if (far) EXPECT_TRUE(moved);
+        if (far) {
+            EXPECT_TRUE(moved);
+        }
         EXPECT_EQ(tree.box(p.id).center, p.box.center);
     }
     check("moved");
