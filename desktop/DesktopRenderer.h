@@ -19,7 +19,7 @@ class Image;
 class RawImage;
 class Renderer;
 class SkeletonComponent;
-class Sprite;
+struct Sprite;
 class Text;
 }  // namespace engine
 
