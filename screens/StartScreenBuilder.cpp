@@ -45,18 +45,6 @@ std::optional<Piece> ReadPiece(const SceneLayout& layout, const nlohmann::json& 
     return Piece{*sprite, *size, *anchor, *position};
 }
 
-std::optional<SoundItem> ReadSound(const SceneLayout& layout, const nlohmann::json& section, const std::string& key) {
-    auto it = section.find(key);
-    if (it == section.end()) return SoundItem{};
-    if (!it->is_object() || !it->contains("name") || !(*it)["name"].is_string()) {
-        layout.Error(key, "must be a sound {\"name\": key, \"group\": \"<mixer>/<group>\"}");
-        return std::nullopt;
-    }
-    SoundItem item;
-    from_json(*it, item);
-    return item;
-}
-
 RectTransform* MakePiece(const std::string& name, engine::Transform* parent, const Piece& piece) {
     GameObject* object = GameObject::Create(name, parent);
     RectTransform* rect = RectTransform::Ensure(object);
@@ -97,9 +85,9 @@ void BuildStartScreen(const SceneLayout& layout) {
     auto play = ReadPiece(layout, *section, "playButton");
     auto settings = ReadPiece(layout, *section, "settingsButton");
     auto privacy = ReadPiece(layout, *section, "privacyButton");
-    auto click = ReadSound(layout, *section, "uiClickSound");
-    auto intro = ReadSound(layout, *section, "introSoundtrackIntro");
-    auto loop = ReadSound(layout, *section, "introSoundtrackLoop");
+    auto click = layout.Sound(*section, "uiClickSound");
+    auto intro = layout.Sound(*section, "introSoundtrackIntro");
+    auto loop = layout.Sound(*section, "introSoundtrackLoop");
     const nlohmann::json empty = nlohmann::json::object();
     const nlohmann::json* press = layout.Section(*section, "playButtonPress", false);
     auto scaleTime = layout.Number(press ? *press : empty, "scaleTime", 0.15f);

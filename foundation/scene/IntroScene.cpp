@@ -59,18 +59,6 @@ std::shared_ptr<engine::AudioMixerGroup> EffectsGroup() {
     return mixer ? mixer->FindGroup("SFX") : nullptr;
 }
 
-std::optional<SoundItem> ReadSound(const SceneLayout& layout, const nlohmann::json& section, const std::string& key) {
-    auto it = section.find(key);
-    if (it == section.end()) return SoundItem{};
-    if (!it->is_object() || !it->contains("name") || !(*it)["name"].is_string()) {
-        layout.Error(key, "must be a sound {\"name\": key, \"group\": \"<mixer>/<group>\"}");
-        return std::nullopt;
-    }
-    SoundItem item;
-    from_json(*it, item);
-    return item;
-}
-
 std::shared_ptr<const JumperDropEventSO> ReadFunnelStep(const SceneLayout& layout, const nlohmann::json& section,
                                                         const std::string& key) {
     auto name = layout.Text(section, key, "");
@@ -86,8 +74,8 @@ bool BuildTransition(const SceneLayout& layout, const nlohmann::json& section) {
     auto animationTime = layout.Number(section, "animationTime", 0.6f);
     auto curve = layout.Curve(section, "curve", engine::AnimationCurve::EaseInOut(0, 0, 1, 1));
     auto borderColor = layout.Colour(section, "borderColor", engine::Color::black());
-    auto startSound = ReadSound(layout, section, "transitionStartSound");
-    auto endSound = ReadSound(layout, section, "transitionEndSound");
+    auto startSound = layout.Sound(section, "transitionStartSound");
+    auto endSound = layout.Sound(section, "transitionEndSound");
     std::optional<std::string> spriteName;
     std::optional<float> logoWidth, logoHeight;
     if (logoSection) {

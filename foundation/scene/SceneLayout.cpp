@@ -146,3 +146,15 @@ std::optional<engine::AnimationCurve> SceneLayout::Curve(const nlohmann::json& s
     }
     return curve;
 }
+
+std::optional<SoundItem> SceneLayout::Sound(const nlohmann::json& section, const std::string& key) const {
+    auto it = section.find(key);
+    if (it == section.end()) return SoundItem{};
+    if (!it->is_object() || !it->contains("name") || !(*it)["name"].is_string()) {
+        Error(key, "must be a sound {\"name\": key, \"group\": \"<mixer>/<group>\"}");
+        return std::nullopt;
+    }
+    SoundItem item;
+    from_json(*it, item);
+    return item;
+}

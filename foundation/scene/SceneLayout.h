@@ -7,6 +7,7 @@
 
 #include "engine/curve/AnimationCurve.h"
 #include "engine/core/Math.h"
+#include "foundation/sound/SoundItem.h"
 
 /// A scene's authored layout, content/scenes/<name>.json, read when the scene is built. The
 /// reads take a section (a JSON object of the file) and a key; a missing or ill-typed value is
@@ -49,6 +50,9 @@ public:
     /// A list of keys {"time", "value", "inTangent", "outTangent"} (tangents default to 0).
     std::optional<engine::AnimationCurve> Curve(const nlohmann::json& section, const std::string& key,
                                                 const engine::AnimationCurve& fallback) const;
+
+    /// A sound {"name": key, "group": "<mixer>/<group>"}; an absent key is the empty sound.
+    std::optional<SoundItem> Sound(const nlohmann::json& section, const std::string& key) const;
 
     /// Logs an error about `key` of this layout.
     void Error(const std::string& key, const std::string& problem) const;
