@@ -11,16 +11,6 @@
 
 namespace {
 
-/// The smallest stage: the base's own plays and story hooks.
-class TestCreature : public BabyAnimal {
-public:
-    std::string GetAnimalKey() override { return animalKey; }
-    void GetInterrupted(bool, Callback callback) override {
-        if (callback) callback();
-    }
-    void StartEating(Food*) override {}
-    void StartSleeping() override {}
-};
 
 class AnimalTest : public CreatureFixture {
 protected:

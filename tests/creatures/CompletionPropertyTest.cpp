@@ -12,15 +12,6 @@
 
 namespace {
 
-class PropertyCreature : public BabyAnimal {
-public:
-    std::string GetAnimalKey() override { return animalKey; }
-    void GetInterrupted(bool, Callback callback) override {
-        if (callback) callback();
-    }
-    void StartEating(Food*) override {}
-    void StartSleeping() override {}
-};
 
 /// Random plays, interruptions and destroys over the creature base, the jump, sleep and dialog
 /// controllers: no completion ever runs twice, and every one that the rules keep runs once.
@@ -55,7 +46,7 @@ protected:
         auto* dialog = object->AddComponent<DialogController>();
         dialog->bodyIdleRightRefs = dialog->bodyIdleLeftRefs = {{"idle/bodyRightIdle01", 1}};
         dialog->faceTalkNeutralRefs = dialog->faceTalkPositiveRefs = dialog->faceTalkNegativeRefs = {{"face/talk", 1}};
-        auto* creature = object->AddComponent<PropertyCreature>();
+        auto* creature = object->AddComponent<TestCreature>();
         creature->Init("cat");
         jump->Init();
         sleep->Init();
@@ -85,7 +76,7 @@ TEST_F(CompletionPropertyTest, EveryCompletionRunsAtMostOnceAndExactlyOnceUnless
             const int c = pick(3);
             engine::GameObject* object = creatures[static_cast<std::size_t>(c)].get();
             if (object) {
-                auto* creature = object->GetComponent<PropertyCreature>();
+                auto* creature = object->GetComponent<TestCreature>();
                 auto* jump = object->GetComponent<JumpingController>();
                 auto* sleep = object->GetComponent<SleepController>();
                 auto* dialog = object->GetComponent<DialogController>();

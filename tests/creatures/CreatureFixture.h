@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "creatures/BabyAnimal.h"
 #include "creatures/animation/SkeletonLibrary.h"
 #include "creatures/registry/AnimalManager.h"
 #include "creatures/registry/AnimalManagerData.h"
@@ -12,6 +13,17 @@
 
 /// A fresh store, a small creature catalogue of the test's own and a skeleton with one skin per
 /// creature and stage, a few animations and the events the controllers react to.
+/// The smallest creature stage: the base's own plays and story hooks, nothing of its own.
+class TestCreature : public BabyAnimal {
+public:
+    std::string GetAnimalKey() override { return animalKey; }
+    void GetInterrupted(bool, Callback callback) override {
+        if (callback) callback();
+    }
+    void StartEating(Food*) override {}
+    void StartSleeping() override {}
+};
+
 class CreatureFixture : public SavedDataFixture {
 protected:
     static constexpr const char* kSkeletonPath = "test/skeletons/body";
