@@ -1,11 +1,14 @@
 #pragma once
 // Helpers shared by the fuzz programs (header only: every program is one source file).
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 #include "platform/Log.h"
 
@@ -19,6 +22,23 @@
     } while (false)
 
 namespace fuzz {
+
+/// A fresh folder "<base>/fluffins-fuzz-<name>-<pid>" for this run, removed when the run ends
+/// (libFuzzer leaves through exit).
+inline std::filesystem::path MakeRunFolder(const std::string& name,
+                                           const std::filesystem::path& base = std::filesystem::temp_directory_path()) {
+    static std::vector<std::filesystem::path> made;
+    auto folder = base / ("fluffins-fuzz-" + name + "-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    if (made.empty()) {
+        std::atexit([] {
+            std::error_code ignored;
+            for (const auto& path : made) std::filesystem::remove_all(path, ignored);
+        });
+    }
+    made.push_back(folder);
+    return folder;
+}
 
 /// Log lines are expected for bad input; echoing millions of them only slows the run.
 inline void QuietLog() {

@@ -20,16 +20,7 @@ const std::filesystem::path& Folder() {
     static const std::filesystem::path folder = [] {
         // Memory-backed where there is one: every save flushes to the device.
         auto base = std::filesystem::exists("/dev/shm") ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
-        auto path = base / ("fluffins-fuzz-prefs-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-        // Removed when the run ends (libFuzzer leaves through exit).
-        static std::filesystem::path removed;
-        removed = path;
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(removed, ignored);
-        });
-        return path;
+        return fuzz::MakeRunFolder("prefs", base);
     }();
     return folder;
 }

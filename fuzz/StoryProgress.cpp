@@ -51,14 +51,7 @@ struct World {
 World& TheWorld() {
     static World world;
     static bool made = [] {
-        auto folder = std::filesystem::temp_directory_path() / ("fluffins-fuzz-story-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        static std::filesystem::path removed;
-        removed = folder;
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(removed, ignored);
-        });
+        auto folder = fuzz::MakeRunFolder("story");
         platform::DataFolder::SetPath(folder);
         platform::PreferenceStore::InitInMemory();
         world.engine = std::make_unique<engine::Engine>();

@@ -23,15 +23,7 @@ namespace {
 TimerManager& Timers() {
     static std::unique_ptr<engine::Engine> engine;
     static TimerManager* timers = [] {
-        auto folder = std::filesystem::temp_directory_path() / ("fluffins-fuzz-timers-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        // Removed when the run ends (libFuzzer leaves through exit).
-        static std::filesystem::path removed;
-        removed = folder;
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(removed, ignored);
-        });
+        auto folder = fuzz::MakeRunFolder("timers");
         platform::DataFolder::SetPath(folder);
         platform::PreferenceStore::InitInMemory();
         engine = std::make_unique<engine::Engine>();

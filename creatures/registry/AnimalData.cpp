@@ -3,21 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "creatures/registry/AnimalManagerData.h"
-#include "engine/core/Resources.h"
 #include "engine/render/Sprite.h"
-
-namespace {
-
-std::shared_ptr<engine::Sprite> ReadSprite(const nlohmann::json& json, const char* field) {
-    auto found = json.find(field);
-    if (found == json.end() || found->is_null()) return nullptr;
-    const std::string path = found->get<std::string>();
-    if (auto sprite = engine::Resources::Load<engine::Sprite>(path)) return sprite;
-    // The device back end draws a texture-less sprite by its name.
-    return engine::Sprite::Create(path, nullptr, {});
-}
-
-}  // namespace
 
 void from_json(const nlohmann::json& json, AnimalData& data) {
     if (!json.is_object()) throw nlohmann::json::type_error::create(302, "a creature must be an object", &json);
@@ -28,9 +14,9 @@ void from_json(const nlohmann::json& json, AnimalData& data) {
         data.type = AnimalData::AnimalType::Bird;
     else
         throw nlohmann::json::type_error::create(302, "unknown creature type \"" + type + "\"", &json);
-    data.animalSprite = ReadSprite(json, "animalSprite");
-    data.animalBabySprite = ReadSprite(json, "animalBabySprite");
-    data.eggSprite = ReadSprite(json, "eggSprite");
+    data.animalSprite = ReadSpriteField(json, "animalSprite");
+    data.animalBabySprite = ReadSpriteField(json, "animalBabySprite");
+    data.eggSprite = ReadSpriteField(json, "eggSprite");
     if (json.contains("currency")) data.currency = json.at("currency").get<CurrencyItem>();
     data.amount = json.value("amount", 0);
     data.animalParams = json.value("animalParams", std::vector<AnimalParamKVP>{});

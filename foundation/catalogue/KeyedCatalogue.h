@@ -12,6 +12,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Resources.h"
+#include "engine/render/Sprite.h"
 #include "foundation/catalogue/DisplayKVP.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
@@ -22,6 +23,17 @@ template <class T> struct IsSharedPtr : std::false_type {};
 template <class A> struct IsSharedPtr<std::shared_ptr<A>> : std::true_type {};
 
 }  // namespace catalogue_detail
+
+/// The sprite a catalogue entry names in `field` (a resource path), nullptr when it names none.
+/// A path with no loaded sprite gives a texture-less sprite of that name, which the device back
+/// end draws by name.
+inline std::shared_ptr<engine::Sprite> ReadSpriteField(const nlohmann::json& json, const char* field) {
+    auto found = json.find(field);
+    if (found == json.end() || found->is_null()) return nullptr;
+    const std::string path = found->get<std::string>();
+    if (auto sprite = engine::Resources::Load<engine::Sprite>(path)) return sprite;
+    return engine::Sprite::Create(path, nullptr, {});
+}
 
 /// Reads one catalogue value from its JSON. A reference (std::shared_ptr<A>) is written as the
 /// resource path of its asset, null for none; any other type through its from_json. Returns false
