@@ -15,6 +15,7 @@ namespace {
 
 class TestGrown : public GrownAnimal {
 public:
+    std::string GetAnimalKey() override { return animalKey; }
     void GetInterrupted(bool, Callback callback) override {
         if (callback) callback();
     }
@@ -43,7 +44,7 @@ protected:
         auto* body = object->AddComponent<engine::Rigidbody>();
         body->SetIsKinematic(true);
         body->SetUseGravity(false);
-        object->AddComponent<TestGrown>()->bodyState = GrownAnimal::ANIMAL_BODY_STATE::Idle;
+        object->AddComponent<TestGrown>()->ChangeBodyState(GrownAnimal::ANIMAL_BODY_STATE::Idle);
         return object->AddComponent<AnimalMotor>();
     }
     bool FallUntilLanded(AnimalMotor* motor, int& landings) {
