@@ -16,6 +16,8 @@ namespace {
 class TestGrown : public GrownAnimal {
 public:
     std::string GetAnimalKey() override { return animalKey; }
+    // The flat test floor is not the house's tilted one: no floor band here, the motor alone.
+    void LateUpdate() override {}
     void GetInterrupted(bool, Callback callback) override {
         if (callback) callback();
     }
