@@ -12,6 +12,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Resources.h"
 #include "foundation/currency/CurrencyItem.h"
+#include "creatures/dialog/EmoticonItem.h"
 #include "creatures/registry/AnimalManager.h"
 #include "house/CollectibleData.h"
 #include "items/registry/HouseItemData.h"
@@ -87,6 +88,8 @@ public:
     engine::Ref<ItemBase> nurseryBed;
     /// Set by the baby-food machine when it is created.
     engine::Ref<BabyFoodMachine> babyFoodMachine;
+    /// The need bubbles the creature AI shows.
+    EmoticonItem sleepEmoticon{"sleepy"}, hungerEmoticonKid{"hungry"}, hungerEmoticonAdult{"hungry"};
     /// The item-box template and the box pictures by box type.
     std::optional<engine::Template> itemBoxPrefab;
     std::vector<std::shared_ptr<engine::Sprite>> itemBoxSprites;
