@@ -10,6 +10,7 @@
 #include "creatures/ai/ActionEvent.h"
 #include "creatures/ai/AnimalAI.h"
 #include "creatures/ai/ObjectOfInterest.h"
+#include "creatures/dialog/DialogController.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
@@ -123,6 +124,9 @@ protected:
         def.stoppingDistance = 0.3f;
         object->AddComponent<engine::NavMeshAgent>(def);
         object->AddComponent<AnimalMotor>();
+        auto* dialog = object->AddComponent<DialogController>();
+        dialog->bodyIdleRightRefs = dialog->bodyIdleLeftRefs = {{"idle/bodyRightIdle01", 1}};
+        dialog->faceTalkNeutralRefs = dialog->faceTalkPositiveRefs = dialog->faceTalkNegativeRefs = {{"face/talk", 1}};
         auto* animal = object->AddComponent<Stage>();
         animal->Init(key);
         return animal;
