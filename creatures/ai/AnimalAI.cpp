@@ -202,10 +202,7 @@ void AnimalAI::DecideNewAction() {
     const bool canPlaySpecialAnim = ShowNeedBubble(action);
     if (action) {
         action->DeclareIntent(&animal_);
-        engine::Ref<GrownAnimal> owner(&animal_);
-        action->InvokeAction(&animal_, [owner](bool success) {
-            if (owner && owner->animalAI) static_cast<AnimalAI*>(owner->animalAI.get())->FinishActionSequence(success);
-        });
+        action->InvokeAction(&animal_, EndCallback(action));
         return;
     }
     lastAction = nullptr;
@@ -220,6 +217,8 @@ void AnimalAI::Idle(bool canPlaySpecialAnim) {
                         [owner](bool success) {
                             if (!owner || !success) return;
                             auto* ai = static_cast<AnimalAI*>(owner->animalAI.get());
+                            // An idle that outlived its turn (an action has started since) ends nothing.
+                            if (ai->currentAction()) return;
                             TraceLogging::Log<AnimalAI>(LOW, owner->GetAnimalKey() + " Finished Idling.");
                             ai->FinishActionSequence(true);
                             if (ai->MayDecide()) ai->DecideNewAction();
@@ -267,10 +266,26 @@ void AnimalAI::SelectAction(AIAction* action) {
         return;
     }
     SetCurrentAction(action);
+    action->InvokeAction(&animal_, EndCallback(action));
+}
+
+AIAction::Callback AnimalAI::EndCallback(AIAction* action) {
     engine::Ref<GrownAnimal> owner(&animal_);
-    action->InvokeAction(&animal_, [owner](bool success) {
-        if (owner && owner->animalAI) static_cast<AnimalAI*>(owner->animalAI.get())->FinishActionSequence(success);
-    });
+    engine::Ref<AIAction> ended(action);
+    return [owner, ended](bool success) {
+        if (!owner || !owner->animalAI) return;
+        auto* ai = static_cast<AnimalAI*>(owner->animalAI.get());
+        AIAction* current = ai->currentAction();
+        if (!current || current == ended.get()) {
+            ai->FinishActionSequence(success);
+            return;
+        }
+        // An older action ending late (its item let go after the creature moved on) must not end
+        // the action that runs now; whoever waits for an action's end still hears of it.
+        TraceLogging::Log<AnimalAI>(LOW, owner->GetAnimalKey() + " Finished a replaced action (success: " +
+                                             BoolText(success) + ").");
+        ai->ActionEndEvent.Invoke();
+    };
 }
 
 void AnimalAI::FinishActionSequence(bool success) {

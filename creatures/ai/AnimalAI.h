@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "creatures/IAnimalAI.h"
+#include "creatures/ai/AIAction.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
@@ -74,6 +75,8 @@ private:
     /// Food for this creature: an active kitchen for an adult, a baby-food machine for a kid.
     bool CanFindFood() const;
     void MovementArrived(const char* trace);
+    /// The end callback an action is run with: it ends the sequence while that action is current.
+    AIAction::Callback EndCallback(AIAction* action);
     void FollowMovement();
     std::string Key() const;
 

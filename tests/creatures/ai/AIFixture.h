@@ -23,7 +23,8 @@
 #include "tests/house/HouseFixture.h"
 
 /// A house item with `places` places: a creature using it idles there for `useTime` seconds and
-/// is then let go with success; an interruption lets it go at once with failure.
+/// is then let go with success. An interruption is answered at once and lets the creature go with
+/// failure on the next frame, as the game's items wind down before they let go.
 class UseItem : public ItemBase {
 public:
     int places = 1;
@@ -54,7 +55,7 @@ public:
     bool CanInterrupt(GrownAnimal*, bool) override { return true; }
     std::pair<float, float> GetSlotPositionOffset(GrownAnimal*, const std::string&) override { return {0, 0}; }
     void Interrupt(GrownAnimal* animal, bool, Callback callback) override {
-        Release(animal, false);
+        StartRoutine(ReleaseNextFrame(engine::Ref<GrownAnimal>(animal)));
         if (callback) callback();
     }
     void InterruptAll(bool, const std::string&, Callback callback) override {
@@ -73,6 +74,10 @@ public:
     }
 
 private:
+    engine::Routine ReleaseNextFrame(engine::Ref<GrownAnimal> animal) {
+        co_await engine::NextFrame{};
+        Release(animal.get(), false);
+    }
     engine::Routine Finish(engine::Ref<GrownAnimal> animal) {
         co_await engine::WaitSeconds{useTime};
         Release(animal.get(), true, false);

@@ -205,3 +205,26 @@ TEST_F(AnimalAITest, NeedBubblesFollowTheDecision) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AnimalAITest, ALateEndOfAReplacedActionLeavesTheCurrentOneRunning) {
+    ObjectOfInterest* toy = MakeAction("toy", 1);
+    ObjectOfInterest* sofa = MakeAction("sofa", 2);
+    ItemOf(toy)->useTime = 0.5f;
+    ItemOf(sofa)->useTime = 2;
+    Adult* cat = MakeGrown("cat", OnFloor(0, 0));
+    cat->ChangeBehaviourState(GrownAnimal::ANIMAL_BEHAVIOUR_STATE::Manual);
+    int ends = 0;
+    AI(cat)->ActionEndEvent.Add([&] { ++ends; });
+    AI(cat)->SelectAction(toy);
+    AI(cat)->SelectAction(sofa);  // the toy has not let go yet
+    StepSeconds(1);
+    EXPECT_EQ(ends, 1);  // the toy's end is heard...
+    EXPECT_EQ(AI(cat)->currentAction(), sofa);  // ...but the sofa still runs
+    StepSeconds(1.5);
+    EXPECT_EQ(ends, 2);
+    EXPECT_EQ(AI(cat)->currentAction(), nullptr);
+}
+
+}  // namespace
