@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "creatures/ai/InteractionController.h"
 #include "creatures/registry/AnimalManager.h"
 #include "creatures/registry/AnimalManagerData.h"
 #include "engine/core/Engine.h"
@@ -99,6 +100,7 @@ void BuildHouseScene() {
     if (!HouseManager::Instance) GameObject::Create("HouseManager")->AddComponent<HouseManager>();
     GameObject::Create("StoryTimeManager")->AddComponent<StoryTimeManager>()->Initialize();
     GameObject::Create("ItemManager")->AddComponent<ItemManager>();
+    GameObject::Create("InteractionController")->AddComponent<InteractionController>();
 
     float floorTop = -2.0f;
     if (const nlohmann::json* floor = layout->Section(root, "floor")) {

@@ -2,6 +2,8 @@
 
 #include "creatures/ai/BehaviourSelector.h"
 #include "creatures/ai/EmptyAction.h"
+#include "engine/camera/Camera.h"
+#include "engine/navigation/NavMeshObstacle.h"
 #include "tests/creatures/ai/AIFixture.h"
 
 namespace {
@@ -225,6 +227,59 @@ TEST_F(AnimalAITest, ALateEndOfAReplacedActionLeavesTheCurrentOneRunning) {
     StepSeconds(1.5);
     EXPECT_EQ(ends, 2);
     EXPECT_EQ(AI(cat)->currentAction(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AnimalAITest, ADropStartsTheBestDroppableActionSleepOnlyWhenTired) {
+    ObjectOfInterest* nap = MakeAction("bed", 4, OOI_TYPE::SLEEP, 60);
+    ObjectOfInterest* bounce = AddAction(ItemOf(nap), OOI_TYPE::GENERIC, 50);
+    ObjectOfInterest* roll = AddAction(ItemOf(nap), OOI_TYPE::GENERIC, 50);
+    ItemOf(nap)->places = 3;
+    struct Case {
+        int energy;
+        AIAction* expected;
+    };
+    const Case cases[] = {{91, bounce}, {90, nap}};  // equal utilities: the first in component order
+    for (const Case& c : cases) {
+        Adult* cat = MakeGrown("cat", OnFloor(0, 0));
+        cat->changeValue = 0;
+        auto screen = [&] { return engine::Camera::main()->WorldToScreenPoint(cat->transform()->position()); };
+        cat->OnDragStart(screen());
+        StepFrames(1);
+        ASSERT_EQ(cat->bodyState(), GrownAnimal::ANIMAL_BODY_STATE::Dragging);
+        cat->SetNeedValue(ANIMAL_NEEDS::ENERGY, c.energy);
+        cat->transform()->SetPosition(nap->transform()->position() + engine::Vec3{0, 0.5f, 0});
+        cat->OnDragEnd(screen());
+        EXPECT_EQ(AI(cat)->currentAction(), c.expected) << c.energy;
+        EXPECT_EQ(cat->interactingItem.get(), ItemOf(nap)) << c.energy;
+        cat->gameObject()->SetActive(false);
+    }
+    (void)roll;
+}
+
+TEST_F(AnimalAITest, AnInterruptedWalkOffTheFloorWithNoMeshNearbyPutsTheCreatureAtTheOrigin) {
+    Adult* cat = MakeGrown("cat", OnFloor(-10, 0));
+    cat->ChangeBehaviourState(GrownAnimal::ANIMAL_BEHAVIOUR_STATE::Manual);
+    bool heard = false, walked = true;
+    cat->WalkTo(OnFloor(10, 0), [&](bool success) {
+        heard = true;
+        walked = success;
+    });
+    StepFrames(5);
+    // A wall across the floor leaves the walk short of its goal.
+    auto* wall = engine::GameObject::Create("Wall")->AddComponent<engine::NavMeshObstacle>();
+    wall->size = {1, 1, 40};
+    StepFrames(1);
+    ASSERT_NE(cat->navigationAgent->pathStatus(), engine::NavMeshPathStatus::PathComplete);
+    cat->transform()->SetPosition({0, 40, 0});  // thrown far above the floor, in this very frame
+    AI(cat)->InterruptMovement(true, nullptr);
+    // Kept as the game always did: nowhere to warp to, so the origin.
+    EXPECT_EQ(cat->transform()->position(), (engine::Vec3{0, 0, 0}));
+    EXPECT_TRUE(heard);
+    EXPECT_FALSE(walked);
 }
 
 }  // namespace
