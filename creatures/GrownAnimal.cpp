@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "creatures/AnimalMotor.h"
+#include "creatures/hats/HatController.h"
 #include "creatures/animation/SleepController.h"
 #include "creatures/animation/WalkController.h"
 #include "engine/camera/Camera.h"
@@ -52,6 +53,7 @@ void GrownAnimal::Awake() {
 
 void GrownAnimal::Init(const std::string& key) {
     Animal::Init(key);
+    if (auto* hat = GetComponentInChildren<HatController>(true)) hat->animalKey = key;
     animalParams.Init();
     if (sleepController) sleepController->Init();
     if (jumpingController) jumpingController->Init();
