@@ -65,6 +65,8 @@ class GrownFixture : public CreatureFixture {
 protected:
     GrownFixture() {
         MakeCatalogue({"cat", "fox", "owl"});
+        // Not the first play: the intro would unlock "cat" as an egg.
+        SavedData::SetInt(HouseController::FIRST_TIME_PLAYING_STRING, 0);
         GrownAnimal::aiFactory = [](GrownAnimal& animal, engine::NavMeshAgent*) {
             return std::make_unique<FakeAI>(animal);
         };
@@ -74,14 +76,18 @@ protected:
         area->SetSize({20, 20, 40});
         area->transform()->SetPosition({0, 5, 0});
         house->activeAreaConfiner = area;
+        house->creatureBuilder = [this](const std::string& key, AnimalManager::AnimalStage, engine::Vec3 p) {
+            return BuildObject(key, p);
+        };
+        StepFrames(1);  // the house's first frame, before any creature is owned
     }
     ~GrownFixture() override {
         GrownAnimal::aiFactory = nullptr;
         GrownAnimal::services() = {};
     }
 
-    template <class Stage>
-    Stage* Make(const std::string& key, engine::Vec3 position = {0, 0, 0}) {
+    /// A creature object with its controllers, collider, body and motor, without a stage.
+    engine::GameObject* BuildObject(const std::string& key, engine::Vec3 position) {
         engine::GameObject* object = MakeSkeletonObject(key, "animals/" + key);
         object->SetLayer(engine::Layers::NameToLayer("Animal"));
         auto* jump = object->AddComponent<JumpingController>();
@@ -104,6 +110,11 @@ protected:
         body->SetUseGravity(false);
         object->AddComponent<AnimalMotor>();
         object->transform()->SetPosition(position);
+        return object;
+    }
+    template <class Stage>
+    Stage* Make(const std::string& key, engine::Vec3 position = {0, 0, 0}) {
+        engine::GameObject* object = BuildObject(key, position);
         Stage* animal = object->AddComponent<Stage>();
         house->animalObjects[key] = object;
         animal->Init(key);
