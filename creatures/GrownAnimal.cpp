@@ -208,13 +208,7 @@ void GrownAnimal::InterruptWithItem(bool instant, Callback callback,
         join->callback = nullptr;
         if (done) done();
     };
-    if (itemCallsBack)
-        item->Interrupt(this, instant, arrive);
-    else {
-        item->Interrupt(this, instant, nullptr);
-        windDown(arrive);
-    }
-    // The item's own end counts when the action it ran reports its end.
+    // Listen for the action's end first: the wind-down may end the action at once.
     if (animalAI) {
         auto token = std::make_shared<engine::Event<>::Token>(0);
         auto fired = std::make_shared<bool>(false);
@@ -224,9 +218,14 @@ void GrownAnimal::InterruptWithItem(bool instant, Callback callback,
             if (animalAI) animalAI->ActionEndEvent.Remove(*token);
             arrive();
         });
-    } else {
-        arrive();
     }
+    if (itemCallsBack) {
+        item->Interrupt(this, instant, arrive);
+    } else {
+        item->Interrupt(this, instant, nullptr);
+        windDown(arrive);
+    }
+    if (!animalAI) arrive();
 }
 
 void GrownAnimal::GetInterrupted(bool instant, Callback callback) {
