@@ -477,7 +477,12 @@ bool GrownAnimal::BeginDrop(engine::GameObject*& below) {
     LeaveDraggedList();
     const engine::Vec3 point = BodyCenterBottomHalf();
     const int mask = ~engine::Layers::GetMask({"Animal", "Ignore Raycast"});
-    if (engine::Collider2D* hit = engine::Physics2D::OverlapPoint({point.x, point.y}, mask)) below = hit->gameObject();
+    // Room backdrops lie under every point too: the object below is the first one with actions.
+    for (engine::Collider2D* hit : engine::Physics2D::OverlapPointAll({point.x, point.y}, mask)) {
+        if (!hit || (animalAI && animalAI->DropOptions(hit->gameObject(), false).empty())) continue;
+        below = hit->gameObject();
+        break;
+    }
     ChangeBehaviourState(cachedBehaviourState);
     cachedBehaviourState = Drive::None;
     return true;

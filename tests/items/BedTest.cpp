@@ -5,7 +5,10 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "foundation/scene/SceneLayout.h"
 #include "items/bed/Bed.h"
+#include "items/bed/BedScene.h"
+#include "items/bed/PillowBouncer.h"
 #include "tests/creatures/GrownFixture.h"
 
 namespace {
@@ -224,6 +227,40 @@ TEST_F(BedTest, ATapBouncesAPillowUnlessTheFingerTravelled) {
     bed->OnClickStart({0, 0, 0});
     bed->OnClickEnd({0, 0, 0});
     EXPECT_FALSE(anyTrigger());
+}
+
+TEST_F(BedTest, TheSceneBedHasItsPlacesAndATapBouncesAPillow) {
+    const SceneLayout layout(nlohmann::json::parse(R"({"bed": {
+        "position": [4, -2, 0.5],
+        "sleepSlots": [{"offset": [-1, 1.4, 0], "kid": true, "adult": false}, {"offset": [1, 1.4, 0]}],
+        "jumpSlots": [{"offset": [-1, 1.4, 0], "jumpIn": false}],
+        "pillows": [[-1.5, 1.4, 0], [0.5, 1.4, 0]]}})"),
+                             "test layout");
+    Bed* scene = BuildBed(layout, layout.root());
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(layout.errorCount(), 0);
+    ASSERT_EQ(scene->sleepSlots.size(), 2u);
+    EXPECT_FALSE(scene->sleepSlots[0].canSleepAdult);
+    EXPECT_TRUE(scene->sleepSlots[1].canSleepAdult);
+    EXPECT_FALSE(scene->jumpSlots[0].jumpIn);
+    EXPECT_EQ(scene->pillowCount, 2);
+    StepFrames(1);
+    auto* pillows = scene->GetComponent<PillowBouncer>();
+    ASSERT_EQ(pillows->pillows.size(), 2u);
+    const float rest0 = pillows->pillows[0]->localPosition().y, rest1 = pillows->pillows[1]->localPosition().y;
+    scene->OnClickStart({0, 0, 0});
+    scene->OnClickEnd({0, 0, 0});
+    float highest = 0;
+    for (int i = 0; i < 20; ++i) {
+        StepFrames(1);
+        highest = std::max({highest, pillows->pillows[0]->localPosition().y - rest0,
+                            pillows->pillows[1]->localPosition().y - rest1});
+    }
+    EXPECT_GT(highest, 0.2f);  // one of them hopped
+    StepSeconds(1);
+    EXPECT_NEAR(pillows->pillows[0]->localPosition().y, rest0, 1e-3);
+    EXPECT_NEAR(pillows->pillows[1]->localPosition().y, rest1, 1e-3);
+    EXPECT_EQ(BuildBed(SceneLayout(nlohmann::json::object(), "empty"), nlohmann::json::object()), nullptr);
 }
 
 }  // namespace
