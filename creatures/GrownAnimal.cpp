@@ -306,6 +306,11 @@ void GrownAnimal::GetInterrupted(bool instant, Callback callback) {
                 callback();
             return;
         case BodyState::Dragging:
+            if (instant) {
+                // Taken from the finger at once: the drag no longer follows it nor counts as one.
+                if (services().unregisterCameraUpdate) services().unregisterCameraUpdate(this);
+                LeaveDraggedList();
+            }
             if (animalMotor)
                 animalMotor->InterruptDrag(instant, std::move(callback));
             else if (callback)

@@ -338,4 +338,29 @@ TEST_F(GrownAnimalTest, AnInstantlyInterruptedMealStillCallsBackOnce) {
     EXPECT_EQ(adult->bodyState(), Body::None);
 }
 
+TEST_F(GrownAnimalTest, AStoryTakesTheCreatureOnceAndGivesItBackOnTheFloorOfTheHouse) {
+    Adult* adult = Make<Adult>("cat", {30, 2, 1});
+    std::vector<std::string> locked;
+    GrownAnimal::services().lockFromMachine = [&](const std::string& key) { locked.push_back(key); };
+    GrownAnimal::services().isAreaAccessible = [](GrownAnimal*, engine::Vec3 p) { return p.x < 20; };
+    // Taken while a finger drags it: the story does not wait, and the drag stops counting.
+    adult->OnDragStart({0, 0, 0});
+    ASSERT_EQ(house->draggedAnimals.size(), 1u);
+    int ready = 0;
+    adult->GetReadyForStoryTime(nullptr, [&] { ++ready; });
+    EXPECT_EQ(ready, 1);
+    EXPECT_EQ(adult->behaviourState(), Drive::Manual);
+    EXPECT_EQ(adult->bodyState(), Body::None);
+    EXPECT_TRUE(house->draggedAnimals.empty());
+    EXPECT_EQ(locked, std::vector<std::string>{"cat"});
+    int ended = 0;
+    adult->AddOnStoryTimeEndCallback([&] { ++ended; });
+    adult->EndStoryTime();
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(adult->behaviourState(), Drive::AI);
+    const engine::Vec3 p = adult->transform()->position();
+    EXPECT_FLOAT_EQ(p.x, HouseController::defaultAnimalSpawnPos.x);
+    EXPECT_FLOAT_EQ(p.y, HouseController::defaultAnimalSpawnPos.z * house->Y_POS_MULTIPLIER);
+}
+
 }  // namespace
