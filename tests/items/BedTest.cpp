@@ -3,6 +3,10 @@
 
 #include "creatures/registry/AnimalParameters.h"
 #include "engine/animation/Animator.h"
+#include "engine/camera/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "foundation/scene/SceneLayout.h"
@@ -261,6 +265,38 @@ TEST_F(BedTest, TheSceneBedHasItsPlacesAndATapBouncesAPillow) {
     EXPECT_NEAR(pillows->pillows[0]->localPosition().y, rest0, 1e-3);
     EXPECT_NEAR(pillows->pillows[1]->localPosition().y, rest1, 1e-3);
     EXPECT_EQ(BuildBed(SceneLayout(nlohmann::json::object(), "empty"), nlohmann::json::object()), nullptr);
+}
+
+TEST_F(BedTest, DropHintsShowOverFittingPlacesWhileATiredCreatureIsDragged) {
+    auto* camera = engine::GameObject::Create("camera")->AddComponent<engine::Camera>();
+    camera->gameObject()->SetTag("MainCamera");
+    camera->orthographicSize = 10;
+    camera->transform()->SetPosition({0, 0, -10});
+    std::vector<int> shown;
+    int hidden = 0;
+    Bed::showSlotHint = [&](Bed&, const Slot& slot, engine::Transform*) { shown.push_back(slot.ID); };
+    Bed::hideHints = [&](engine::Transform*) { ++hidden; };
+    auto* picture = bed->gameObject()->AddComponent<engine::SpriteRenderer>();
+    picture->SetSprite(engine::Sprite::Create("items/bed", nullptr, {0, 0, 600, 320}));
+    bed->renderer = picture;
+    bed->sleepSlots[1].canSleepKid = false;
+    Kid* kid = Make<Kid>("cat");
+    StepFrames(2);
+    ASSERT_TRUE(bed->renderer && bed->renderer->isVisible());
+    kid->SetNeedValue(ANIMAL_NEEDS::ENERGY, 95);
+    kid->OnDragStart({0, 0, 0});
+    StepFrames(2);
+    EXPECT_TRUE(shown.empty());  // not tired
+    kid->SetNeedValue(ANIMAL_NEEDS::ENERGY, 60);
+    StepFrames(2);
+    EXPECT_EQ(shown, std::vector<int>{0});  // only the place a kid may sleep in, once
+    kid->OnDragCanceled({0, 0, 0});
+    house->isFluffinBeingDragged = false;
+    StepFrames(2);
+    EXPECT_EQ(hidden, 1);
+    EXPECT_FALSE(bed->hintsShown);
+    Bed::showSlotHint = nullptr;
+    Bed::hideHints = nullptr;
 }
 
 }  // namespace
