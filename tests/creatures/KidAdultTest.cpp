@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "creatures/dialog/DialogController.h"
 #include "creatures/registry/AnimalParameters.h"
 #include "foundation/save/SavedData.h"
 #include "house/HouseManager.h"
@@ -179,6 +180,29 @@ TEST_F(KidAdultTest, AnAdultEatsWithTheFoodInItsPawsAndCanTravelThroughADoor) {
     StepSeconds(2);
     EXPECT_NEAR(adult->transform()->localScale().x, 0, 1e-4);
     Adult::tryEnterDoor = nullptr;
+}
+
+TEST_F(KidAdultTest, TheGrowBubbleRepeatsUntilTheKidIsTakenAndReturnsOnlyThroughTheGrowthCheck) {
+    SavedData::SetInt("Growth_Cycle_cat", AnimalParameters().GetEatSleepIterations("cat"));
+    engine::GameObject* object = BuildObject("cat", {0, 0, 0});
+    auto* dialog = object->AddComponent<DialogController>();
+    Kid* kid = object->AddComponent<Kid>();
+    house->animalObjects["cat"] = object;
+    kid->Init("cat");
+    kid->changeValue = 0;
+    Eat(kid);
+    ASSERT_TRUE(dialog->IsBubbleShowing);
+    StepSeconds(10.5);
+    EXPECT_TRUE(dialog->IsBubbleShowing);  // shown again after 10 s
+    kid->ChangeBehaviourState(Drive::Manual);
+    StepSeconds(10.5);
+    EXPECT_FALSE(dialog->IsBubbleShowing);  // ended while taken: not repeated
+    EXPECT_TRUE(kid->readyToGrowUp());
+    kid->ChangeBehaviourState(Drive::AI);
+    StepSeconds(11);
+    EXPECT_FALSE(dialog->IsBubbleShowing);
+    kid->EndStoryTime();
+    EXPECT_TRUE(dialog->IsBubbleShowing);
 }
 
 }  // namespace
