@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "creatures/hats/HouseHatsController.h"
 #include "creatures/registry/AnimalManager.h"
 #include "creatures/registry/AnimalManagerData.h"
 #include "engine/core/Engine.h"
@@ -170,6 +171,7 @@ void BuildHouseScene() {
         AddPicture(machineObject, "items/baby_food_machine", {300, 420}, {0.5f, 0.0f}, -5);
     }
     BuildBed(*layout, root);
+    GameObject::Create("HouseHatsController")->AddComponent<HouseHatsController>();
     GameObject::Create("RoomUnlockManager")->AddComponent<RoomUnlockManager>();
     engine.EndBatch();
 }

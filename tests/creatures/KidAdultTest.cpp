@@ -2,6 +2,9 @@
 #include <vector>
 
 #include "creatures/dialog/DialogController.h"
+#include "creatures/hats/HatController.h"
+#include "creatures/hats/HouseHatsController.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "creatures/registry/AnimalParameters.h"
 #include "foundation/save/SavedData.h"
 #include "house/HouseManager.h"
@@ -203,6 +206,30 @@ TEST_F(KidAdultTest, TheGrowBubbleRepeatsUntilTheKidIsTakenAndReturnsOnlyThrough
     EXPECT_FALSE(dialog->IsBubbleShowing);
     kid->EndStoryTime();
     EXPECT_TRUE(dialog->IsBubbleShowing);
+}
+
+TEST_F(KidAdultTest, AnAdultFromABareRigGetsItsBodyMotorAgentAndHatAndIsListedForHats) {
+    house->creatureBuilder = [this](const std::string& key, AnimalManager::AnimalStage, engine::Vec3) {
+        return MakeSkeletonObject(key, "animals/" + key);
+    };
+    auto* hats = engine::GameObject::Create("Hats")->AddComponent<HouseHatsController>();
+    manager->SetAnimalStage("fox", Stage::Adult);
+    const int before = HouseController::priority;
+    Adult* adult = house->SpawnAdult("fox", {1, 0, 0});
+    ASSERT_NE(adult, nullptr);
+    EXPECT_EQ(HouseController::priority, before + 1);
+    EXPECT_TRUE(adult->animalMotor);
+    EXPECT_TRUE(adult->animalMotor->rb);
+    ASSERT_TRUE(adult->navigationAgent);
+    EXPECT_FALSE(adult->navigationAgent->enabled());  // an adult starts with its agent off
+    EXPECT_EQ(adult->navigationAgent->avoidancePriority, before);
+    auto* hat = adult->GetComponent<HatController>();
+    ASSERT_NE(hat, nullptr);
+    EXPECT_EQ(hat->animalKey, "fox");
+    EXPECT_TRUE(HouseManager::Instance == nullptr || HouseManager::Instance->GetAnimalHouseData("fox"));
+    HouseController::OnHouseControllerLoad.Invoke();
+    EXPECT_EQ(hats->FindController("fox"), hat);
+    HouseHatsController::Instance.reset();
 }
 
 }  // namespace
