@@ -1,5 +1,6 @@
 // A frame of the house with grown creatures choosing item actions by utility, 30 items and 100
-// floor foods; and how the frame's cost per creature grows from 1 to 500 creatures.
+// floor foods, next to the engine's frame with nothing in it; and how the frame's cost per
+// creature grows from 1 to 500 creatures.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -136,6 +137,14 @@ public:
 private:
     std::unique_ptr<engine::Engine> engine_;
 };
+
+void BM_EmptyFrame(benchmark::State& state) {
+    platform::Log::SetEchoToStderr(false);
+    engine::Engine engine;
+    engine.Step(kFrame);
+    for (auto _ : state) engine.Step(kFrame);
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_GrownHouseFrame(benchmark::State& state) {
     BenchHouse house(20, 124);
