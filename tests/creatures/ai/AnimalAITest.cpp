@@ -257,7 +257,18 @@ TEST_F(AnimalAITest, ADropStartsTheBestDroppableActionSleepOnlyWhenTired) {
         EXPECT_EQ(cat->interactingItem.get(), ItemOf(nap)) << c.energy;
         cat->gameObject()->SetActive(false);
     }
-    (void)roll;
+
+    // Locked by a story, none of them starts: the creature falls.
+    for (ObjectOfInterest* action : {nap, bounce, roll}) action->LockAction(nullptr);
+    Adult* dog = MakeGrown("dog", OnFloor(0, 0));
+    auto screen = [&] { return engine::Camera::main()->WorldToScreenPoint(dog->transform()->position()); };
+    dog->OnDragStart(screen());
+    StepFrames(1);
+    dog->transform()->SetPosition(nap->transform()->position() + engine::Vec3{0, 0.5f, 0});
+    dog->OnDragEnd(screen());
+    EXPECT_EQ(AI(dog)->currentAction(), nullptr);
+    EXPECT_EQ(dog->bodyState(), GrownAnimal::ANIMAL_BODY_STATE::Falling);
+    EXPECT_EQ(ItemOf(nap)->entries, 2);
 }
 
 TEST_F(AnimalAITest, AnInterruptedWalkOffTheFloorWithNoMeshNearbyPutsTheCreatureAtTheOrigin) {
