@@ -19,6 +19,7 @@
 #include "house/RoomUnlockManagerData.h"
 #include "items/food/FoodItemManagerData.h"
 #include "items/machines/BabyFoodMachine.h"
+#include "items/machines/FPMManager.h"
 #include "items/nursery/NurseryBed.h"
 #include "items/registry/HouseItemManagerData.h"
 #include "items/registry/ItemManager.h"
@@ -99,6 +100,7 @@ void BuildHouseScene() {
     if (!HouseManager::Instance) GameObject::Create("HouseManager")->AddComponent<HouseManager>();
     GameObject::Create("StoryTimeManager")->AddComponent<StoryTimeManager>()->Initialize();
     GameObject::Create("ItemManager")->AddComponent<ItemManager>();
+    GameObject::Create("FPMManager")->AddComponent<FPMManager>();
 
     float floorTop = -2.0f;
     if (const nlohmann::json* floor = layout->Section(root, "floor")) {
