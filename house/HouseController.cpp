@@ -4,7 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "creatures/Adult.h"
 #include "creatures/Baby.h"
+#include "creatures/Kid.h"
 #include "creatures/CreatureRig.h"
 #include "creatures/Egg.h"
 #include "creatures/registry/AnimalManagerData.h"
@@ -16,6 +18,7 @@
 #include "items/nursery/NurseryBed.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -72,7 +75,28 @@ void HouseController::LoadAnimals() {
 }
 
 void HouseController::OnLoadAnimalHouse(const std::string& animalKey, AnimalManager::AnimalStage stage) {
+    if (stage == AnimalManager::AnimalStage::Kid || stage == AnimalManager::AnimalStage::Adult)
+        RestoreGrownAnimal(animalKey, stage);
     OnSpawnAnimal.Invoke(animalKey, stage);
+}
+
+void HouseController::RestoreGrownAnimal(const std::string& animalKey, AnimalManager::AnimalStage stage) {
+    const AnimalHouseData* record = HouseManager::Instance ? HouseManager::Instance->GetAnimalHouseData(animalKey) : nullptr;
+    engine::Vec3 position = defaultAnimalSpawnPos;
+    // Copied before spawning: spawning an adult refreshes its record from the new creature's
+    // default needs, which would otherwise overwrite the saved ones.
+    std::vector<AnimalNeedKVP> savedNeeds;
+    if (record && std::isfinite(record->position[0]) && std::isfinite(record->position[1])) {
+        position = {record->position[0], record->position[1] * Y_POS_MULTIPLIER, record->position[1]};
+        savedNeeds = record->savedNeeds;
+    } else if (record) {
+        platform::Log::Error("The house record of " + animalKey + " is damaged; it starts at the default spot");
+    }
+    GrownAnimal* animal = stage == AnimalManager::AnimalStage::Kid ? static_cast<GrownAnimal*>(SpawnKid(animalKey, position))
+                                                                  : static_cast<GrownAnimal*>(SpawnAdult(animalKey, position));
+    if (!animal) return;
+    for (const AnimalNeedKVP& need : savedNeeds) animal->SetNeedValue(need.need, need.value);
+    if (stage == AnimalManager::AnimalStage::Adult && HouseManager::Instance) HouseManager::Instance->AddAnimalHouseData(animalKey);
 }
 
 void HouseController::PlayStartAnimation() {
@@ -142,10 +166,42 @@ Baby* HouseController::SpawnBaby(const std::string& animalKey, engine::Vec3 posi
     return baby;
 }
 
-Animal* HouseController::SpawnAnimal(const std::string& animalKey, AnimalManager::AnimalStage stage, engine::Vec3) {
+template <class Stage>
+Stage* HouseController::SpawnGrown(const std::string& animalKey, AnimalManager::AnimalStage stage, const char* suffix,
+                                   engine::Vec3 position) {
+    engine::GameObject* object = BuildCreature(animalKey, stage, {0, 0, 0});
+    if (!object) return nullptr;
+    Stage* animal = object->GetComponent<Stage>();
+    if (!animal) animal = object->AddComponent<Stage>();
+    ChangeAnimalObject(animalKey, object, true);
+    object->SetName(animalKey + suffix);
+    object->transform()->SetPosition(position);
+    if (auto* agent = object->GetComponent<engine::NavMeshAgent>()) agent->avoidancePriority = priority;
+    ++priority;
+    return animal;
+}
+
+Kid* HouseController::SpawnKid(const std::string& animalKey, engine::Vec3 position) {
+    Kid* kid = SpawnGrown<Kid>(animalKey, AnimalManager::AnimalStage::Kid, "_KID", position);
+    if (kid) kid->Init(animalKey);
+    return kid;
+}
+
+Adult* HouseController::SpawnAdult(const std::string& animalKey, engine::Vec3 position) {
+    Adult* adult = SpawnGrown<Adult>(animalKey, AnimalManager::AnimalStage::Adult, "_ADULT", position);
+    if (!adult) return nullptr;
+    adult->EnableDisableNavmeshAgent(false);
+    adult->Init(animalKey);
+    if (HouseManager* records = HouseManager::Instance.get()) records->AddAnimalHouseData(animalKey);
+    return adult;
+}
+
+Animal* HouseController::SpawnAnimal(const std::string& animalKey, AnimalManager::AnimalStage stage, engine::Vec3 position) {
     auto* bed = dynamic_cast<NurseryBed*>(nurseryBed.get());
     if ((stage == AnimalManager::AnimalStage::Egg || stage == AnimalManager::AnimalStage::Baby) && bed)
         return bed->AddToSlotSpawnDebug(animalKey, true);
+    if (stage == AnimalManager::AnimalStage::Kid) return SpawnKid(animalKey, position);
+    if (stage == AnimalManager::AnimalStage::Adult) return SpawnAdult(animalKey, position);
     return nullptr;
 }
 
