@@ -1,22 +1,18 @@
 #pragma once
 #include <string>
+#include <type_traits>
 #include <vector>
 
-#include "creatures/GrownAnimal.h"
+#include "creatures/Adult.h"
+#include "creatures/AnimalMotor.h"
+#include "creatures/CreatureRig.h"
+#include "creatures/Kid.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "foundation/timer/TimerManager.h"
 #include "items/machines/FPMManager.h"
 #include "items/machines/iFPM.h"
 #include "tests/house/HouseFixture.h"
-
-/// A grown creature that only answers to its key.
-class TestGrownAnimal : public GrownAnimal {
-public:
-    void GetInterrupted(bool, Callback callback) override {
-        if (callback) callback();
-    }
-};
 
 /// A machine that writes down what the registry asks of it.
 class RecordingMachine : public engine::Behaviour, public iFPM {
@@ -58,10 +54,32 @@ protected:
         machines->RegisterFPM(machine);
         return machine;
     }
-    TestGrownAnimal* MakeGrown(const std::string& key) {
-        auto* animal = engine::GameObject::Create(key)->AddComponent<TestGrownAnimal>();
+    /// A bare adult that only answers to its key.
+    Adult* MakeGrown(const std::string& key) {
+        auto* animal = engine::GameObject::Create(key)->AddComponent<Adult>();
         animal->animalKey = key;
         return animal;
+    }
+    /// A whole grown creature of the game's own catalogue and rig, spawned by the house (made with
+    /// MakeHouse) at `position`.
+    template <class Stage>
+    Stage* MakeCreature(const std::string& key, engine::Vec3 position) {
+        if (!AnimalManagerData::Instance()) gameCreatures = AnimalManagerData::Load(AnimalManagerData::DEFAULT_PATH);
+        Stage* creature = nullptr;
+        if constexpr (std::is_same_v<Stage, Adult>) {
+            SavedData::SetInt("Unlocked_Animal_" + key, 4);
+            creature = house->SpawnAdult(key, position);
+        } else {
+            SavedData::SetInt("Unlocked_Animal_" + key, 3);
+            creature = house->SpawnKid(key, position);
+        }
+        if (!creature) {
+            ADD_FAILURE() << "no " << key << " from the house";
+            return nullptr;
+        }
+        // The rig leaves the motor (the drop into a place) to the scene.
+        if (!creature->animalMotor) creature->animalMotor = creature->gameObject()->template AddComponent<AnimalMotor>();
+        return creature;
     }
     /// A started timer of `seconds`.
     std::shared_ptr<Timer> StartTimer(const std::string& key, double seconds) {
@@ -81,4 +99,5 @@ protected:
     TimerManager* timers = nullptr;
     FPMManager* machines = nullptr;
     std::vector<std::string> calls;
+    std::shared_ptr<AnimalManagerData> gameCreatures;
 };
