@@ -216,4 +216,78 @@ TEST_F(FridgeTest, TheTimeAwayFillsWhatItGaveAndNeverMore) {
     }
 }
 
+TEST_F(FridgeTest, ACreatureThatJumpedInByItselfIsNotPutBackAfterARestart) {
+    MakeFridge(4, false);
+    adult = MakeCreature<Adult>("cat", {-2, HouseController::GetFloorYFromZStatic(-1), -1});
+    Run(adult);
+    StepSeconds(3);
+    ASSERT_EQ(fridge->fpmSlot.activeAnimal.get(), adult);
+    RestartAndPlace("cat", 120);
+    StepFrames(2);
+    EXPECT_TRUE(Filled(Shelves(), 0)) << "nothing for the time away";
+    EXPECT_FALSE(fridge->fpmSlot.activeAnimal);
+    EXPECT_NE(timers->GetTimer(Fridge::_TIMER_KEY), nullptr) << "the saved timer waits for the next run";
+}
+
+TEST_F(FridgeTest, InterruptionsEndTheRunOnceAndCallBackAtOnce) {
+    struct Case {
+        const char* what;
+        bool instant;
+        bool breakTheJumpOut;
+    };
+    for (const Case& c : {Case{"instant", true, false}, Case{"jump out", false, false},
+                          Case{"jump out cut short", false, true}}) {
+        results.clear();
+        MakeFridge();
+        adult = MakeCreature<Adult>("cat", {-2, HouseController::GetFloorYFromZStatic(-1), -1});
+        Run(adult);
+        StepSeconds(3);
+        ASSERT_NE(fridge->runningRoutine, 0) << c.what;
+        int callbacks = 0;
+        fridge->Interrupt(adult, c.instant, [&] { ++callbacks; });
+        EXPECT_EQ(callbacks, 1) << c.what << ": at once";
+        if (c.breakTheJumpOut) {
+            StepFrames(2);
+            adult->GetInterrupted(true, nullptr);
+        }
+        StepSeconds(20);
+        EXPECT_EQ(callbacks, 1) << c.what;
+        EXPECT_EQ(results, (std::vector<bool>{false})) << c.what;
+        EXPECT_FALSE(fridge->fpmSlot.activeAnimal) << c.what << ": the place never keeps a creature that left";
+        EXPECT_TRUE(Filled(Shelves(), 0)) << c.what << ": no product after the interruption";
+        engine->DestroyImmediate(fridge->gameObject());
+        engine->DestroyImmediate(adult->gameObject());
+    }
+}
+
+TEST_F(FridgeTest, TheDoorClosesItselfTenSecondsAfterEachOpeningAndTapsWaitForItsAnimation) {
+    MakeFridge();
+    FridgeDoorClick* door = fridge->fridgeDoor.get();
+    ASSERT_NE(door, nullptr);
+    auto tap = [&](float moved) {
+        door->OnClickStart({200, 200, 0});
+        if (moved > 0) door->OnClickContinue({200 + moved, 200, 0});
+        door->OnClickEnd({200 + moved, 200, 0});
+    };
+    tap(0);
+    EXPECT_TRUE(fridge->doorOpen());
+    EXPECT_TRUE(door->openedDoorCollider->enabled());
+    EXPECT_FLOAT_EQ(fridge->fridgeCollider->center().z, 0.5f);
+    tap(0);
+    EXPECT_TRUE(fridge->doorOpen()) << "the opening still plays";
+    StepSeconds(0.6);
+    tap(60);
+    EXPECT_TRUE(fridge->doorOpen()) << "a drag scrolls, it does not close";
+    tap(0);
+    EXPECT_FALSE(fridge->doorOpen());
+    EXPECT_FALSE(door->openedDoorCollider->enabled());
+    StepSeconds(0.6);
+    tap(0);
+    StepSeconds(6);
+    EXPECT_TRUE(fridge->doorOpen());
+    StepSeconds(4.2);
+    EXPECT_FALSE(fridge->doorOpen()) << "closed 10 s after this opening";
+    EXPECT_FLOAT_EQ(fridge->fridgeCollider->center().z, 0);
+}
+
 }  // namespace
