@@ -17,6 +17,7 @@
 #include "house/RoomData.h"
 #include "house/RoomUnlockManager.h"
 #include "house/RoomUnlockManagerData.h"
+#include "items/HouseItemsBuilder.h"
 #include "items/food/FoodItemManagerData.h"
 #include "items/machines/BabyFoodMachine.h"
 #include "items/machines/FPMManager.h"
@@ -170,6 +171,7 @@ void BuildHouseScene() {
         machine->itemTag = layout->Text(*machineLayout, "itemTag", "nursery_milk_machine").value_or("");
         AddPicture(machineObject, "items/baby_food_machine", {300, 420}, {0.5f, 0.0f}, -5);
     }
+    HouseItemsBuilder::Build(*layout, root, house);
     GameObject::Create("RoomUnlockManager")->AddComponent<RoomUnlockManager>();
     engine.EndBatch();
 }

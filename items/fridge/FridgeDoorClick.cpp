@@ -12,11 +12,18 @@ void FridgeDoorClick::Start() {
 void FridgeDoorClick::HandleDoorOpening() {
     if (mainCollider) mainCollider->transform()->SetLocalPosition({6, 0, 1});
     if (openedDoorCollider) openedDoorCollider->SetEnabled(true);
+    ShowArt(true);
 }
 
 void FridgeDoorClick::HandleDoorClosing() {
     if (mainCollider) mainCollider->transform()->SetLocalPosition({6, 0, 0});
     if (openedDoorCollider) openedDoorCollider->SetEnabled(false);
+    ShowArt(false);
+}
+
+void FridgeDoorClick::ShowArt(bool open) {
+    if (closedDoorArt) closedDoorArt->SetActive(!open);
+    if (openDoorArt) openDoorArt->SetActive(open);
 }
 
 void FridgeDoorClick::OnClickStart(engine::Vec3 touchPos) {

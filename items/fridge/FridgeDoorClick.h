@@ -6,7 +6,8 @@
 
 namespace engine {
 class Collider;
-}
+class GameObject;
+}  // namespace engine
 class Fridge;
 
 /// The fridge door's touch part: a tap opens or closes the door; a press that travels more than
@@ -18,6 +19,8 @@ public:
     /// The open door's touch area; enabled only while the door is open.
     engine::Ref<engine::Collider> openedDoorCollider;
     engine::Ref<Fridge> fridge;
+    /// The door's pictures, closed over the shelves and open beside them (either may be unset).
+    engine::Ref<engine::GameObject> closedDoorArt, openDoorArt;
     float maxDrag = 50;
     engine::Vec3 lastPos;
     float distanceMoved = 0;
@@ -33,4 +36,7 @@ public:
     int GetPriority() override { return 50; }
 
     void Start() override;
+
+private:
+    void ShowArt(bool open);
 };
