@@ -62,6 +62,7 @@ protected:
         fridge->fpmSlot.dropIn = dropIn;
         fridge->fpmSlot.positionOffset = {0, 1, -0.2f};
         fridge->fridgeCollider = object->AddComponent<engine::BoxCollider>();
+        fridge->foodItemSlotCount = usedShelves;
         object->SetActive(true);
         StepFrames(1);
         return fridge;
@@ -103,6 +104,8 @@ protected:
 
     std::shared_ptr<FoodItemManagerData> foods;
     Fridge* fridge = nullptr;
+    /// Shelves the fridge fills (0: all).
+    int usedShelves = 0;
     Adult* adult = nullptr;
     std::vector<bool> results;
 };
@@ -185,11 +188,13 @@ TEST_F(FridgeTest, TheTimeAwayFillsWhatItGaveAndNeverMore) {
         double secondsPastTarget;
         std::size_t filled;
         bool backInside;
+        int usedShelves = 0;
     };
     const std::vector<Case> cases = {
         {"exactly at the target", 0, 0, true},
         {"40 s past: a budget of 55 fills three", 40, 3, true},
         {"an hour past: every empty shelf, no more", 3600, 4, false},
+        {"an hour past with two shelves in use: only those", 3600, 2, false, 2},
     };
     for (const Case& c : cases) {
         SavedData::DeleteKey(Fridge::KEY_SAVEDATA);
@@ -197,6 +202,7 @@ TEST_F(FridgeTest, TheTimeAwayFillsWhatItGaveAndNeverMore) {
         Restart();
         results.clear();
         log.Clear();
+        usedShelves = c.usedShelves;
         MakeFridge();
         adult = MakeCreature<Adult>("cat", {10, 3, -4});
         adult->ChangeBodyState(Body::Dragging);
