@@ -208,13 +208,7 @@ void GrownAnimal::InterruptWithItem(bool instant, Callback callback,
         join->callback = nullptr;
         if (done) done();
     };
-    if (itemCallsBack)
-        item->Interrupt(this, instant, arrive);
-    else {
-        item->Interrupt(this, instant, nullptr);
-        windDown(arrive);
-    }
-    // The item's own end counts when the action it ran reports its end.
+    // Listen for the action's end first: the wind-down may end the action at once.
     if (animalAI) {
         auto token = std::make_shared<engine::Event<>::Token>(0);
         auto fired = std::make_shared<bool>(false);
@@ -224,9 +218,14 @@ void GrownAnimal::InterruptWithItem(bool instant, Callback callback,
             if (animalAI) animalAI->ActionEndEvent.Remove(*token);
             arrive();
         });
-    } else {
-        arrive();
     }
+    if (itemCallsBack) {
+        item->Interrupt(this, instant, arrive);
+    } else {
+        item->Interrupt(this, instant, nullptr);
+        windDown(arrive);
+    }
+    if (!animalAI) arrive();
 }
 
 void GrownAnimal::GetInterrupted(bool instant, Callback callback) {
@@ -307,6 +306,11 @@ void GrownAnimal::GetInterrupted(bool instant, Callback callback) {
                 callback();
             return;
         case BodyState::Dragging:
+            if (instant) {
+                // Taken from the finger at once: the drag no longer follows it nor counts as one.
+                if (services().unregisterCameraUpdate) services().unregisterCameraUpdate(this);
+                LeaveDraggedList();
+            }
             if (animalMotor)
                 animalMotor->InterruptDrag(instant, std::move(callback));
             else if (callback)
@@ -478,7 +482,12 @@ bool GrownAnimal::BeginDrop(engine::GameObject*& below) {
     LeaveDraggedList();
     const engine::Vec3 point = BodyCenterBottomHalf();
     const int mask = ~engine::Layers::GetMask({"Animal", "Ignore Raycast"});
-    if (engine::Collider2D* hit = engine::Physics2D::OverlapPoint({point.x, point.y}, mask)) below = hit->gameObject();
+    // Room backdrops lie under every point too: the object below is the first one with actions.
+    for (engine::Collider2D* hit : engine::Physics2D::OverlapPointAll({point.x, point.y}, mask)) {
+        if (!hit || (animalAI && animalAI->DropOptions(hit->gameObject(), false).empty())) continue;
+        below = hit->gameObject();
+        break;
+    }
     ChangeBehaviourState(cachedBehaviourState);
     cachedBehaviourState = Drive::None;
     return true;

@@ -178,7 +178,8 @@ public:
     virtual bool IsKid() const { return false; }
 
 protected:
-    /// Drop steps 1–4: false when the drag had not taken hold. Fills the object under the creature.
+    /// Drop steps 1–4: false when the drag had not taken hold. `below`: the first object under the
+    /// creature that offers actions (none: null).
     bool BeginDrop(engine::GameObject*& below);
     /// Starts the best acceptable item action on `object`; false when none.
     bool DropOnActions(engine::GameObject* object);

@@ -7,6 +7,12 @@
 #include "creatures/Adult.h"
 #include "creatures/Baby.h"
 #include "creatures/Kid.h"
+#include "creatures/AnimalMotor.h"
+#include "creatures/hats/HatController.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "creatures/CreatureRig.h"
 #include "creatures/Egg.h"
 #include "creatures/registry/AnimalManagerData.h"
@@ -166,11 +172,45 @@ Baby* HouseController::SpawnBaby(const std::string& animalKey, engine::Vec3 posi
     return baby;
 }
 
+namespace {
+/// What a grown creature needs beside its rig: a kinematic body and a motor for drags and falls,
+/// a path-finding agent, and for adults a hat quad on a head marker.
+void AddGrownParts(engine::GameObject* object, AnimalManager::AnimalStage stage) {
+    const int animalLayer = engine::Layers::NameToLayer("Animal");
+    if (animalLayer >= 0) object->SetLayer(animalLayer);
+    if (!object->GetComponent<engine::Rigidbody>()) {
+        auto* body = object->AddComponent<engine::Rigidbody>();
+        body->SetIsKinematic(true);
+        body->SetUseGravity(false);
+    }
+    if (!object->GetComponent<engine::NavMeshAgent>()) object->AddComponent<engine::NavMeshAgent>();
+    if (!object->GetComponent<AnimalMotor>()) object->AddComponent<AnimalMotor>();
+    if (stage != AnimalManager::AnimalStage::Adult || object->GetComponentInChildren<HatController>(true)) return;
+    float top = 2;
+    if (auto* body = object->GetComponentInChildren<engine::Renderer>(true))
+        top = body->bounds().max().y - object->transform()->position().y;
+    engine::GameObject* head = engine::GameObject::Create("HatPoint", object->transform());
+    head->transform()->SetLocalPosition({0, top * 0.85f, 0});
+    engine::GameObject* hat = engine::GameObject::Create("Hat", head->transform());
+    auto quad = std::make_shared<engine::Mesh>();
+    quad->SetVertices({{-0.5f, 0, 0}, {-0.5f, 1, 0}, {0.5f, 1, 0}, {0.5f, 0, 0}});
+    quad->SetUVs({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+    quad->SetTriangles({0, 1, 2, 0, 2, 3});
+    hat->AddComponent<engine::MeshFilter>()->SetMesh(quad);
+    hat->AddComponent<engine::MeshRenderer>();
+    auto* hats = object->AddComponent<HatController>();
+    hats->hatGO = hat;
+    hats->hintObject = head->transform();
+    hats->Awake();
+}
+}  // namespace
+
 template <class Stage>
 Stage* HouseController::SpawnGrown(const std::string& animalKey, AnimalManager::AnimalStage stage, const char* suffix,
                                    engine::Vec3 position) {
     engine::GameObject* object = BuildCreature(animalKey, stage, {0, 0, 0});
     if (!object) return nullptr;
+    AddGrownParts(object, stage);
     Stage* animal = object->GetComponent<Stage>();
     if (!animal) animal = object->AddComponent<Stage>();
     ChangeAnimalObject(animalKey, object, true);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "creatures/hats/HouseHatsController.h"
 #include "creatures/registry/AnimalManager.h"
 #include "creatures/registry/AnimalManagerData.h"
 #include "engine/core/Engine.h"
@@ -19,6 +20,7 @@
 #include "house/RoomUnlockManagerData.h"
 #include "items/HouseItemsBuilder.h"
 #include "items/food/FoodItemManagerData.h"
+#include "items/bed/BedScene.h"
 #include "items/machines/BabyFoodMachine.h"
 #include "items/machines/FPMManager.h"
 #include "items/nursery/NurseryBed.h"
@@ -172,6 +174,8 @@ void BuildHouseScene() {
         AddPicture(machineObject, "items/baby_food_machine", {300, 420}, {0.5f, 0.0f}, -5);
     }
     HouseItemsBuilder::Build(*layout, root, house);
+    BuildBed(*layout, root);
+    GameObject::Create("HouseHatsController")->AddComponent<HouseHatsController>();
     GameObject::Create("RoomUnlockManager")->AddComponent<RoomUnlockManager>();
     engine.EndBatch();
 }
