@@ -112,6 +112,7 @@ void BuildItemBoxes(const SceneLayout& layout, const nlohmann::json& section, Ho
         GameObject* object = GameObject::Create("ItemBox", parent);
         GameObject* picture = GameObject::Create("Picture", object->transform());
         picture->AddComponent<engine::SpriteRenderer>()->SetSortingOrder(kItemOrder + 1);
+        AddTouchArea(object, {0, 0, 0}, {2, 2, 0.5f});
         auto* box = object->AddComponent<ItemBox>();
         box->boxTypeStarPositions = stars;
         box->boxTypeLockSprites = locks;
@@ -135,6 +136,7 @@ void BuildEggBoxes(const SceneLayout& layout, const nlohmann::json& list) {
         object->SetActive(false);
         GameObject* picture = GameObject::Create("Picture", object->transform());
         AddPicture(picture, "items/egg_box", kBoxSizes[0], {0.5f, 0}, kItemOrder + 1);
+        AddTouchArea(object, {0, 0, 0}, {2, 2, 0.5f});
         auto* box = object->AddComponent<EggBox>();
         box->animalID.name = animal;
         // The lock hangs on the crate, below the egg that peeks out.

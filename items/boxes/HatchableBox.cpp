@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
@@ -221,6 +222,12 @@ void HatchableBox::PlacePicture() {
     if (!picture || !picture->sprite()) return;
     const float height = picture->sprite()->rect.height / 100.0f;
     picture->transform()->SetLocalPosition({0, -height * 0.5f, 0});
+    // The box's touch area, when it has one, covers its picture.
+    if (auto* area = GetComponent<engine::BoxCollider>()) {
+        const engine::Bounds bounds = picture->sprite()->bounds();
+        area->SetCenter(picture->transform()->localPosition() + bounds.center);
+        area->SetSize({bounds.size().x, bounds.size().y, 0.5f});
+    }
 }
 
 void HatchableBox::AbandonOpening() {

@@ -73,7 +73,8 @@ public:
     void StopBuyableParticles();
     void CancelShine();
 
-    /// Lowers the picture by half its height (box pictures stand on their bottom edge).
+    /// Lowers the picture by half its height (box pictures stand on their bottom edge); a box
+    /// collider on the box is fitted over the picture.
     void PlacePicture();
     /// An opening that cannot go on: the spent unit comes back, touches and taps work again.
     void AbandonOpening();

@@ -31,6 +31,10 @@ std::vector<std::string> Split(const std::string& text, char separator) {
 
 void FPMManager::Awake() {
     Instance = this;
+    // A grown creature readied for a story leaves its machine through the live registry.
+    GrownAnimal::services().lockFromMachine = [](const std::string& animalKey) {
+        if (FPMManager* machines = Instance.get()) machines->TryLockAnimal(animalKey);
+    };
     HouseController::OnSpawnAnimal.Add(this, &FPMManager::OnSpawnAnimal);
     StoryTimeManager::OnStoryTimeFinished.Add(this, &FPMManager::OnStoryTimeFinished);
     if (!SavedData::initialized) {

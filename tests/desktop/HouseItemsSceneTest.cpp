@@ -11,6 +11,7 @@
 #include "desktop/DesktopRunner.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
 #include "foundation/save/SavedData.h"
 #include "house/HouseController.h"
 #include "house/HouseManager.h"
@@ -93,6 +94,9 @@ TEST_F(HouseItemsSceneTest, TheKitchenAndTheLivingRoomShowTheirFridgeSinkAndBoxe
     EXPECT_TRUE(sink->IsLocked());
     ASSERT_NE(sink->GetItemBox(), nullptr) << "a locked sink waits in its box";
     EXPECT_EQ(sink->GetItemBox()->GetBoxType(), BoxType::wide);
+    auto* area = sink->GetItemBox()->GetComponent<engine::BoxCollider>();
+    ASSERT_NE(area, nullptr) << "a finger finds the box by its touch area";
+    EXPECT_FLOAT_EQ(area->size().x, 3.2f) << "fitted over the wide box's picture";
     ItemManager* registry = ItemManager::Instance.get();
     ASSERT_NE(registry, nullptr);
     EXPECT_NE(registry->GetEggBox("bunny"), nullptr);

@@ -84,7 +84,7 @@ TEST_F(FPMManagerTest, CreaturesLentToAStoryKeepTheirEntriesAndComeBackLastLocke
     StartTimer("BubbleMachineTimerKey", 60);
 
     machines->TryLockAnimal("cat");
-    machines->TryLockAnimal("dog");
+    GrownAnimal::services().lockFromMachine("dog");  // as a creature readied for a story does
     machines->TryLockAnimal("owl");
     EXPECT_FALSE(fridge->active);
     EXPECT_FALSE(bubbles->active);
