@@ -83,6 +83,7 @@ void DressBox(HatchableBox* box, const std::string& lockArt, Vec3 starPosition) 
     star->transform()->SetLocalPosition(starPosition);
     box->starPosition = star->transform();
     box->starGoesIntoLockSound = SoundItem("StarCollect");
+    box->boxUnlockedSound = SoundItem("BoxUnlock");
 }
 
 void BuildItemBoxes(const SceneLayout& layout, const nlohmann::json& section, HouseController* house) {
@@ -224,6 +225,13 @@ void BuildFridge(const SceneLayout& layout, const nlohmann::json& section) {
     fridge->foodItemSlotCount = static_cast<int>(layout.Number(section, "foodItemSlotCount", static_cast<float>(shelves.size()))
                                                      .value_or(static_cast<float>(shelves.size())));
     ReadSlot(layout, section, fridge->fpmSlot);
+    if (const nlohmann::json* sounds = layout.Section(section, "sounds", false)) {
+        const std::pair<const char*, SoundItem*> named[] = {{"open", &fridge->openSound}, {"close", &fridge->closeSound},
+                                                            {"foodSlot", &fridge->foodSlotSound}, {"wheel", &fridge->wheelActive},
+                                                            {"wheelStop", &fridge->wheelStopping}};
+        for (const auto& [key, sound] : named)
+            if (auto read = layout.Sound(*sounds, key)) *sound = *read;
+    }
     fridge->fridgeDoor = door;
     fridge->fridgeCollider = AddTouchArea(object, {0, 2.9f, 0.2f}, {3.4f, 5.8f, 1});
     object->SetActive(true);

@@ -11,7 +11,8 @@ class SceneLayout;
 ///   "sink":      {"itemTag", "room", "position", "slot": {"offset", "jumpIn", "dropIn"},
 ///                 "soundKey1", "soundKey2"};
 ///   "fridge":    {"itemTag", "room", "machineKey", "position", "slot": {...}, "foodItemSlotCount",
-///                 "shelves": [[x, y, z]...]}.
+///                 "shelves": [[x, y, z]...], "sounds": {"open", "close", "foodSlot", "wheel",
+///                 "wheelStop": {"name": key}}}.
 /// Things of a room are made inside it, so they show when the room does. A missing section
 /// builds nothing; a malformed value is logged with the layout's name and skipped.
 class HouseItemsBuilder {
