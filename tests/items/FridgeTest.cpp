@@ -1,3 +1,5 @@
+#include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -294,6 +296,25 @@ TEST_F(FridgeTest, TheDoorClosesItselfTenSecondsAfterEachOpeningAndTapsWaitForIt
     StepSeconds(4.2);
     EXPECT_FALSE(fridge->doorOpen()) << "closed 10 s after this opening";
     EXPECT_FLOAT_EQ(fridge->fridgeCollider->center().z, 0);
+}
+
+TEST_F(FridgeTest, TheGamesFoodsAreDrawnAtTheirArtsSizeAndABadSizeIsRefused) {
+    FoodItemManagerData::ResetForTests();
+    auto game = FoodItemManagerData::Load(FoodItemManagerData::DEFAULT_PATH);
+    ASSERT_TRUE(game);
+    EXPECT_TRUE(game->loadErrors().empty()) << log.Dump();
+    int adultFoods = 0;
+    for (const auto& entry : game->foodItemDict()) {
+        ASSERT_TRUE(entry.Value.sprite) << entry.Key;
+        EXPECT_GT(entry.Value.sprite->rect.width, 0) << entry.Key << " would draw nothing";
+        EXPECT_FLOAT_EQ(entry.Value.sprite->pivot.y, 0) << entry.Key << " stands on its shelf";
+        adultFoods += entry.Value.edibleByAdult;
+    }
+    EXPECT_GE(adultFoods, 3) << "the fridge offers a choice of grown-up foods";
+
+    FoodItemData data;
+    EXPECT_THROW(from_json(nlohmann::json::parse(R"({"sprite": "items/apple", "size": [0, 10]})"), data), std::invalid_argument);
+    EXPECT_THROW(from_json(nlohmann::json::parse(R"({"sprite": "items/apple", "size": "big"})"), data), std::invalid_argument);
 }
 
 }  // namespace
