@@ -398,7 +398,7 @@ bool HouseController::IsMilkMachineUnlocked() const {
     // A machine that is not registered is not there: a failed lookup answers false.
     ItemBase* machine = registry->GetItem(std::string(GlobalConstants::MILK_MACHINE_TAG));
     if (!machine) {
-        platform::Log::Warning("IsMilkMachineUnlocked: no item is registered under \"" +
+        platform::Log::Error("IsMilkMachineUnlocked: no item is registered under \"" +
                                std::string(GlobalConstants::MILK_MACHINE_TAG) + "\"");
         return false;
     }

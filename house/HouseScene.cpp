@@ -19,9 +19,11 @@
 #include "house/RoomData.h"
 #include "house/RoomUnlockManager.h"
 #include "house/RoomUnlockManagerData.h"
+#include "items/HouseItemsBuilder.h"
 #include "items/food/FoodItemManagerData.h"
 #include "items/bed/BedScene.h"
 #include "items/machines/BabyFoodMachine.h"
+#include "items/machines/FPMManager.h"
 #include "items/nursery/NurseryBed.h"
 #include "items/registry/HouseItemManagerData.h"
 #include "items/registry/ItemManager.h"
@@ -103,6 +105,7 @@ void BuildHouseScene() {
     GameObject::Create("StoryTimeManager")->AddComponent<StoryTimeManager>()->Initialize();
     GameObject::Create("ItemManager")->AddComponent<ItemManager>();
     GameObject::Create("InteractionController")->AddComponent<InteractionController>();
+    GameObject::Create("FPMManager")->AddComponent<FPMManager>();
 
     float floorTop = -2.0f;
     if (const nlohmann::json* floor = layout->Section(root, "floor")) {
@@ -172,6 +175,7 @@ void BuildHouseScene() {
         machine->itemTag = layout->Text(*machineLayout, "itemTag", "nursery_milk_machine").value_or("");
         AddPicture(machineObject, "items/baby_food_machine", {300, 420}, {0.5f, 0.0f}, -5);
     }
+    HouseItemsBuilder::Build(*layout, root, house);
     BuildBed(*layout, root);
     GameObject::Create("HouseHatsController")->AddComponent<HouseHatsController>();
     GameObject::Create("RoomUnlockManager")->AddComponent<RoomUnlockManager>();
