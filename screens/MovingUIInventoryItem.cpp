@@ -43,7 +43,8 @@ bool MovingUIInventoryItem::AreClonesActive() const {
 
 void MovingUIInventoryItem::FindSlots() {
     UISlots.clear();
-    for (MovingUIInventoryItemSlot* slot : engine::FindObjectsOfType<MovingUIInventoryItemSlot>()) UISlots.emplace_back(slot);
+    for (MovingUIInventoryItemSlot* slot : engine::FindObjectsOfType<MovingUIInventoryItemSlot>())
+        if (!slot->gameObject()->IsMarkedForDestroy()) UISlots.emplace_back(slot);
 }
 
 void MovingUIInventoryItem::OnItemReturn() {

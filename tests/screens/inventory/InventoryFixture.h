@@ -15,14 +15,18 @@
 #include "engine/ui/RectTransform.h"
 #include "foundation/touch/ISceneTouchController.h"
 #include "foundation/touch/TouchControls.h"
+#include "foundation/touch/TouchInput.h"
 #include "screens/MovingUIInventoryItem.h"
 #include "screens/MovingUIInventoryItemSlot.h"
 #include "tests/foundation/currency/CurrencyFixture.h"
 
-/// A scene controller that leaves every finger to the UI.
+/// A scene controller that marks fingers over the UI as UI touches and leaves the rest alone.
 class UiOnlyTouches : public ISceneTouchController {
 public:
-    void TouchBegin(TouchInput&) override {}
+    void TouchBegin(TouchInput& touch) override {
+        engine::EventSystem* events = engine::EventSystem::current();
+        if (events && !events->RaycastAll(touch.touch.position).empty()) touch.type = TOUCH_TYPE::UI;
+    }
     void TouchContinue(TouchInput&, engine::TouchPhase) override {}
     void TouchEnd(TouchInput&) override {}
     void TouchCancel(TouchInput&) override {}

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace engine {
+class Transform;
+}
+class StoryTimeBuyUI;
+class SceneLayout;
+
+/// Builds the story price window under the canvas, closed, with its coin and crafted slot
+/// templates (art under "ui/price_*").
+StoryTimeBuyUI* BuildStoryTimeBuyWindow(engine::Transform* canvas);
+
+/// Builds the inventory row along the bottom of the canvas: one draggable entry per currency the
+/// catalogue always shows or the child owns (art "ui/inventory_*"). Returns the row's object.
+engine::Transform* BuildInventoryRow(engine::Transform* canvas);
