@@ -17,6 +17,9 @@
 #include "house/RoomData.h"
 #include "house/RoomUnlockManager.h"
 #include "house/RoomUnlockManagerData.h"
+#include "house/doors/HouseDoorsBuilder.h"
+#include "items/unlockable/UnlockableItemsBuilder.h"
+#include "screens/StoryTimeBuyWindowBuilder.h"
 #include "items/food/FoodItemManagerData.h"
 #include "items/machines/BabyFoodMachine.h"
 #include "items/nursery/NurseryBed.h"
@@ -169,5 +172,8 @@ void BuildHouseScene() {
         AddPicture(machineObject, "items/baby_food_machine", {300, 420}, {0.5f, 0.0f}, -5);
     }
     GameObject::Create("RoomUnlockManager")->AddComponent<RoomUnlockManager>();
+    BuildHouseDoors(*layout, root);
+    BuildUnlockableItems(*layout, root);
+    BuildStoryPriceWindow(*layout, root);
     engine.EndBatch();
 }

@@ -60,6 +60,8 @@ void InventoryItemUI::SetAmount() {
     if (!label) return;
     const int balance = Balance();
     label->gameObject()->SetActive(balance > 1);
+    // An empty count badge says nothing to a child: it goes with its number.
+    if (itemType == ItemType::Currency && itemCountImage) itemCountImage->gameObject()->SetActive(balance > 1);
     label->SetText(balance >= 100 ? "99+" : std::to_string(balance));
     NumberLabelStyle::Apply(*label);
 }

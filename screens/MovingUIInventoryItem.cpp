@@ -10,7 +10,9 @@
 #include "engine/ui/ScrollRect.h"
 #include "foundation/currency/CurrencyManager.h"
 #include "foundation/sound/SoundManager.h"
+#include "screens/InventoryItemUI.h"
 #include "screens/MovingUIInventoryItemSlot.h"
+#include "engine/ui/Image.h"
 
 float MovingUIInventoryItem::Now() { return static_cast<float>(engine::Time::unscaledTime()); }
 
@@ -149,4 +151,13 @@ void MovingUIInventoryItem::OnDuplicateUp(engine::PointerEventData& eventData) {
     }
     MovingUIWindowGeneric::OnPointerUp(eventData);
     dragState = DragStates::NONE;
+}
+
+void MovingUIInventoryItem::OnCloneMade(engine::GameObject* copy) {
+    if (!inventoryItemUI || !inventoryItemUI->itemCountImage) return;
+    // The count's path below the entry names the same object in the copy.
+    std::string path;
+    for (engine::Transform* at = inventoryItemUI->itemCountImage->transform(); at && at != transform(); at = at->parent())
+        path = path.empty() ? at->gameObject()->name() : at->gameObject()->name() + "/" + path;
+    if (engine::Transform* count = copy->transform()->Find(path)) count->gameObject()->SetActive(false);
 }

@@ -71,6 +71,10 @@ public:
 
     void Awake() override;
 
+protected:
+    /// A copy shows the item alone: the count belongs to the entry.
+    void OnCloneMade(engine::GameObject* copy) override;
+
 private:
     bool IsCurrency() const { return itemData_ && itemData_->itemType == ItemType::Currency; }
     int Balance() const;

@@ -15,6 +15,11 @@
 #include "engine/ui/Text.h"
 #include "foundation/currency/CurrencyManager.h"
 #include "foundation/currency/CurrencyManagerData.h"
+#include "foundation/scene/SceneLayout.h"
+#include "foundation/window/CanvasReferences.h"
+#include "engine/core/Engine.h"
+#include "items/store/CraftedItemsManager.h"
+#include "platform/Log.h"
 #include "items/store/CraftedItemSlot.h"
 #include "screens/InventoryItemUI.h"
 #include "screens/MovingUIInventoryItem.h"
@@ -64,7 +69,7 @@ GameObject* BuildCurrencySlot(engine::Transform* parent) {
     placeholder->SetColor({1, 1, 1, 0.55f});
     slot->image = placeholder;
     slot->scaleItemOnPopulate = true;
-    slot->OnSlotPopulatedSound = SoundItem("ui_pop");
+    slot->OnSlotPopulatedSound = SoundItem("StarCollect");
     object->SetActive(true);
     return object;
 }
@@ -105,9 +110,9 @@ StoryTimeBuyUI* BuildStoryTimeBuyWindow(engine::Transform* canvas) {
     window->specialCreateDrawingImage = Art("ui/price_badge_make", {90, 90});
     window->specialSelectDrawingImage = Art("ui/price_badge_pick", {90, 90});
     window->defaultColor = {1, 1, 1, 0.8f};
-    window->specialButtonClickSound = SoundItem("ui_tap");
-    window->playButtonClickSound = SoundItem("ui_play");
-    window->openCloseSound = SoundItem("ui_whoosh");
+    window->specialButtonClickSound = SoundItem("ButtonClick");
+    window->playButtonClickSound = SoundItem("ButtonClick");
+    window->openCloseSound = SoundItem("WindowOpen");
 
     engine::Image* arrow = Picture("Arrow", root->transform(), "ui/price_arrow", {90, 60}, {0, 30});
     window->arrow = arrow->rectTransform();
@@ -188,11 +193,29 @@ engine::Transform* BuildInventoryRow(engine::Transform* canvas) {
         piece->scrollRect = scroller;
         piece->inventoryItemUI = display;
         piece->SetItemData({entry.Key, ItemType::Currency, TemplateType::Picture});
-        piece->pickSound = SoundItem("ui_pick");
-        piece->currencyBackSound = SoundItem("ui_pop");
+        piece->pickSound = SoundItem("ButtonClick");
+        piece->currencyBackSound = SoundItem("StarCollect");
         object->SetActive(true);
         display->Init(ItemType::Currency, index++, {});
         display->SetCurrencyName(entry.Key);
     }
     return bar->transform();
+}
+
+void BuildStoryPriceWindow(const SceneLayout& layout, const nlohmann::json& root) {
+    const nlohmann::json* section = layout.Section(root, "storyPriceWindow", false);
+    if (!section) return;
+    if (!CraftedItemsManager::Instance) GameObject::Create("CraftedItemsManager")->AddComponent<CraftedItemsManager>();
+    // Inside the scene's batch the canvas has not woken yet, so it is looked for, not asked.
+    CanvasReferences* canvas = CanvasReferences::Instance.get();
+    if (!canvas) {
+        auto found = engine::FindObjectsOfType<CanvasReferences>(true);
+        if (!found.empty()) canvas = found.front();
+    }
+    if (!canvas) {
+        layout.Error("storyPriceWindow", "needs the main canvas; the price window is not built");
+        return;
+    }
+    if (layout.Flag(*section, "inventory", true).value_or(true)) BuildInventoryRow(canvas->transform());
+    BuildStoryTimeBuyWindow(canvas->transform());
 }

@@ -16,7 +16,12 @@ engine::Transform* DoorLoadMinigame::GetTransform() { return transform(); }
 void DoorLoadMinigame::Start() {
     if (testDoor) minigameUnlocked_ = true;
     MinigameManager* frame = MinigameManager::Instance.get();
-    if (!frame || frame->GetMinigameState(minigame) != MinigameState::Unlocked) {
+    // A story played on an earlier visit has already unlocked the door.
+    StoryTimeManager* stories = StoryTimeManager::Instance.get();
+    const bool storyPlayed = storyRequired.name == "START" ||
+                             (stories && !storyRequired.name.empty() && stories->IsStoryTimeFinished(storyRequired.name));
+    if (frame && storyPlayed) frame->SetMinigameState(minigame, MinigameState::Unlocked);
+    if (!storyPlayed && (!frame || frame->GetMinigameState(minigame) != MinigameState::Unlocked)) {
         StoryTimeManager::OnStoryTimeFinished.Add(this, &DoorLoadMinigame::OnStoryTimeFinished);
         listening_ = true;
         return;
@@ -37,6 +42,7 @@ void DoorLoadMinigame::OnStoryTimeFinished(std::string name) {
     if (name != storyRequired.name) return;
     StoryTimeManager::OnStoryTimeFinished.Remove(this, &DoorLoadMinigame::OnStoryTimeFinished);
     listening_ = false;
+    if (MinigameManager* frame = MinigameManager::Instance.get()) frame->SetMinigameState(minigame, MinigameState::Unlocked);
     Unlock();
 }
 

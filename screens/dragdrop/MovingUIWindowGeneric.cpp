@@ -25,10 +25,10 @@ using engine::GameObject;
 using engine::RectTransform;
 
 /// A picture copy of `source` and its children: rectangles, images and labels, no behaviour.
-GameObject* CopyPicture(const GameObject& source, engine::Transform* parent) {
+GameObject* CopyPicture(const GameObject& source, engine::Transform* parent, bool top = true) {
     // Taken first: the copy may be made under the source itself.
     const std::vector<engine::Transform*> children = source.transform()->children();
-    GameObject* copy = GameObject::Create(source.name() + "(Clone)", parent);
+    GameObject* copy = GameObject::Create(top ? source.name() + "(Clone)" : source.name(), parent);
     if (auto* from = source.GetComponent<RectTransform>()) {
         RectTransform* to = RectTransform::Ensure(copy);
         to->SetAnchors(from->anchorMin(), from->anchorMax());
@@ -57,7 +57,7 @@ GameObject* CopyPicture(const GameObject& source, engine::Transform* parent) {
         label->SetRaycastTarget(false);
     }
     for (engine::Transform* child : children) {
-        GameObject* copied = CopyPicture(*child->gameObject(), copy->transform());
+        GameObject* copied = CopyPicture(*child->gameObject(), copy->transform(), false);
         copied->SetActive(child->gameObject()->activeSelf());
     }
     return copy;
@@ -107,6 +107,7 @@ void MovingUIWindowGeneric<T>::CreateCloneItem() {
         image->SetMaterial(nullptr);
         image->SetColor(engine::Color::white());
     }
+    OnCloneMade(copy);
 }
 
 template <class T>

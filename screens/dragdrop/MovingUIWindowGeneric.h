@@ -102,6 +102,8 @@ public:
     void Awake() override;
 
 protected:
+    /// A drag copy was just made (children keep their names; only the copy's own has "(Clone)").
+    virtual void OnCloneMade(engine::GameObject* copy) {}
     /// The screen point in canvas (world) space.
     engine::Vec3 CanvasPoint(engine::Vec2 screenPosition) const;
     static int ClosestFinger(engine::Vec2 screenPosition, int fallback);
