@@ -20,6 +20,9 @@
 #include "house/RoomUnlockManager.h"
 #include "house/RoomUnlockManagerData.h"
 #include "items/HouseItemsBuilder.h"
+#include "house/doors/HouseDoorsBuilder.h"
+#include "items/unlockable/UnlockableItemsBuilder.h"
+#include "screens/StoryTimeBuyWindowBuilder.h"
 #include "items/food/FoodItemManagerData.h"
 #include "items/bed/BedScene.h"
 #include "items/machines/BabyFoodMachine.h"
@@ -179,5 +182,8 @@ void BuildHouseScene() {
     BuildBed(*layout, root);
     GameObject::Create("HouseHatsController")->AddComponent<HouseHatsController>();
     GameObject::Create("RoomUnlockManager")->AddComponent<RoomUnlockManager>();
+    BuildHouseDoors(*layout, root);
+    BuildUnlockableItems(*layout, root);
+    BuildStoryPriceWindow(*layout, root);
     engine.EndBatch();
 }
