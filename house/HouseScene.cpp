@@ -13,10 +13,15 @@
 #include "foundation/scene/SceneFoundation.h"
 #include "foundation/scene/SceneLayout.h"
 #include "house/HouseController.h"
+#include "house/DraggableCameraSubscriptionHandler.h"
 #include "house/HouseManager.h"
+#include "house/HouseTouchController.h"
 #include "house/RoomData.h"
 #include "house/RoomUnlockManager.h"
 #include "house/RoomUnlockManagerData.h"
+#include "house/camera/ActiveAreaConfinerController.h"
+#include "house/camera/HouseCameraRig.h"
+#include "foundation/touch/TouchControls.h"
 #include "items/food/FoodItemManagerData.h"
 #include "items/machines/BabyFoodMachine.h"
 #include "items/nursery/NurseryBed.h"
@@ -135,6 +140,14 @@ void BuildHouseScene() {
     };
     house->activeAreaConfiner = makeConfiner("ActiveAreaConfiner", "walkableArea");
     house->houseTotalConfiner = makeConfiner("HouseTotalConfiner", "walkableArea");
+    // The camera rig over the main camera, and the touch model that drives it.
+    if (auto rig = HouseCameraRig::Build()) {
+        house->activeAreaConfinerController = rig->activeArea;
+        house->totalAreaConfinerController = rig->totalArea;
+    }
+    GameObject::Create("DraggableCameraSubscriptionHandler")->AddComponent<DraggableCameraSubscriptionHandler>();
+    if (auto* touches = engine::FindObjectOfType<TouchControls>(true))
+        touches->SetInterface(std::make_shared<HouseTouchController>());
 
     if (const nlohmann::json* bedLayout = layout->Section(root, "nurseryBed")) {
         GameObject* bedObject = GameObject::Create("NurseryBed");
