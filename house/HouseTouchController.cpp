@@ -6,6 +6,7 @@
 #include "creatures/Animal.h"
 #include "creatures/registry/AnimalManager.h"
 #include "engine/camera/Camera.h"
+#include "engine/camera/CameraConfiner2D.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -259,7 +260,14 @@ void HouseTouchController::ContinueScroll(const TouchInput& touch, TouchPhase ph
         Transform* t = live->transform();
         const Vec3 p = t->position();
         // A house narrower than the view keeps the camera at its left limit.
-        const float x = std::max(lo, std::min(p.x + dx, hi));
+        float x = std::max(lo, std::min(p.x + dx, hi));
+        // The camera's own confiner corrects only the view, not the camera's object: without
+        // this, a finger pushing past the reachable area would pile up travel that it must undo
+        // before the view moves back.
+        auto* confiner = live->gameObject()->GetComponent<engine::CameraConfiner2D>();
+        if (confiner && confiner->enabled() && confiner->boundingShape())
+            x = confiner->Confine({x, main->transform()->position().y},
+                                  {main->orthographicSize * main->aspect(), main->orthographicSize}).x;
         t->SetPosition({x, p.y, p.z});
     }
     lastPos_ = current;
