@@ -140,6 +140,11 @@ void BuildHouseScene() {
     };
     house->activeAreaConfiner = makeConfiner("ActiveAreaConfiner", "walkableArea");
     house->houseTotalConfiner = makeConfiner("HouseTotalConfiner", "walkableArea");
+    // The camera rig over the main camera, and the touch model that drives it.
+    if (auto rig = HouseCameraRig::Build()) {
+        house->activeAreaConfinerController = rig->activeArea;
+        house->totalAreaConfinerController = rig->totalArea;
+    }
     GameObject::Create("DraggableCameraSubscriptionHandler")->AddComponent<DraggableCameraSubscriptionHandler>();
     if (auto* touches = engine::FindObjectOfType<TouchControls>(true))
         touches->SetInterface(std::make_shared<HouseTouchController>());
@@ -178,9 +183,4 @@ void BuildHouseScene() {
     }
     GameObject::Create("RoomUnlockManager")->AddComponent<RoomUnlockManager>();
     engine.EndBatch();
-    // The camera rig drives the main camera, which is known only once the batch has woken it.
-    if (auto rig = HouseCameraRig::Build()) {
-        house->activeAreaConfinerController = rig->activeArea;
-        house->totalAreaConfinerController = rig->totalArea;
-    }
 }

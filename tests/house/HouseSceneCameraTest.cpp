@@ -64,6 +64,13 @@ protected:
         Screen::Reset();
     }
 
+    // Builds the scene the way a scene load does: inside one batch, so nothing wakes until the
+    // whole scene exists.
+    void Build() {
+        engine->BeginBatch();
+        BuildHouseScene();
+        engine->EndBatch();
+    }
     // The x-y box of the active area's polygon, which bounds every camera.
     Bounds ActivePolygon() const {
         return ConfinerController::PolygonBounds(house()->activeAreaConfinerController->confiner.get());
@@ -85,7 +92,7 @@ protected:
 };
 
 TEST_F(HouseSceneCameraTest, TheFirstFrameFramesTheNurseryWithTheRigAndTouchesInPlace) {
-    BuildHouseScene();
+    Build();
     StepFrames(1);
     ASSERT_NE(house(), nullptr);
     ASSERT_NE(rig(), nullptr) << log.Dump();
@@ -119,7 +126,7 @@ TEST_F(HouseSceneCameraTest, TheFirstFrameFramesTheNurseryWithTheRigAndTouchesIn
 }
 
 TEST_F(HouseSceneCameraTest, AResizedWindowRefitsTheViewAndTheArea) {
-    BuildHouseScene();
+    Build();
     StepFrames(2);
     const float width = 2 * 5.4f * 1280.0f / 720.0f;
 
@@ -141,7 +148,7 @@ TEST_F(HouseSceneCameraTest, AResizedWindowRefitsTheViewAndTheArea) {
 TEST_F(HouseSceneCameraTest, DraggingTheWallScrollsAsFarAsTheActiveArea) {
     // A later visit: the first play's hatching window would hold the touches.
     SavedData::SetInt(HouseController::FIRST_TIME_PLAYING_STRING, 0);
-    BuildHouseScene();
+    Build();
     StepFrames(2);
     const Bounds area = house()->ActiveArea();
     const float halfWidth = 5.4f * 1280.0f / 720.0f;
