@@ -27,6 +27,8 @@ class BabyAnimal;
 class Egg;
 class Baby;
 class GrownAnimal;
+class Kid;
+class Adult;
 class BabyFoodMachine;
 class ItemBase;
 class ItemBox;
@@ -161,7 +163,12 @@ public:
 
     Egg* SpawnEgg(const std::string& animalKey, engine::Vec3 position);
     Baby* SpawnBaby(const std::string& animalKey, engine::Vec3 position);
-    /// Eggs and babies through the nursery bed; none for other stages here.
+    /// Avoidance priority of the next spawned kid or adult; one more per spawn, for the whole run.
+    static inline int priority = 50;
+    Kid* SpawnKid(const std::string& animalKey, engine::Vec3 position);
+    /// Also makes or refreshes the adult's house record.
+    Adult* SpawnAdult(const std::string& animalKey, engine::Vec3 position);
+    /// Eggs and babies through the nursery bed, kids and adults at the position.
     Animal* SpawnAnimal(const std::string& animalKey, AnimalManager::AnimalStage stage, engine::Vec3 position);
     /// Stores the new object under the key, destroying the old one (and emptying its bed slot).
     void ChangeAnimalObject(const std::string& animalKey, engine::GameObject* object, bool destroyExisting);
@@ -183,6 +190,12 @@ public:
 private:
     engine::Routine WaitForBabyFoodMachineReference();
     void OnLoadAnimalHouse(const std::string& animalKey, AnimalManager::AnimalStage stage);
+    /// A kid or adult back at its recorded spot with its recorded needs.
+    void RestoreGrownAnimal(const std::string& animalKey, AnimalManager::AnimalStage stage);
+    /// Builds the stage's object under the key and names it; null when it cannot be built.
+    template <class Stage>
+    Stage* SpawnGrown(const std::string& animalKey, AnimalManager::AnimalStage stage, const char* suffix,
+                      engine::Vec3 position);
     engine::GameObject* BuildCreature(const std::string& animalKey, AnimalManager::AnimalStage stage, engine::Vec3 position);
     /// Takes one box's bounds into [min, max].
     static void Widen(const engine::Bounds& bounds, float& min, float& max);

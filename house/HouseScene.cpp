@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "creatures/hats/HouseHatsController.h"
 #include "creatures/registry/AnimalManager.h"
 #include "creatures/registry/AnimalManagerData.h"
 #include "engine/core/Engine.h"
@@ -23,6 +24,7 @@
 #include "house/camera/HouseCameraRig.h"
 #include "foundation/touch/TouchControls.h"
 #include "items/food/FoodItemManagerData.h"
+#include "items/bed/BedScene.h"
 #include "items/machines/BabyFoodMachine.h"
 #include "items/nursery/NurseryBed.h"
 #include "items/registry/HouseItemManagerData.h"
@@ -181,6 +183,8 @@ void BuildHouseScene() {
         machine->itemTag = layout->Text(*machineLayout, "itemTag", "nursery_milk_machine").value_or("");
         AddPicture(machineObject, "items/baby_food_machine", {300, 420}, {0.5f, 0.0f}, -5);
     }
+    BuildBed(*layout, root);
+    GameObject::Create("HouseHatsController")->AddComponent<HouseHatsController>();
     GameObject::Create("RoomUnlockManager")->AddComponent<RoomUnlockManager>();
     engine.EndBatch();
 }
