@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "creatures/GrownAnimal.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -30,6 +31,16 @@ void DraggableCameraSubscriptionHandler::Awake() {
         return;
     }
     Instance = this;
+    // Dragged grown creatures follow the finger after each camera update through this handler.
+    GrownAnimal::services().registerCameraUpdate = [](GrownAnimal* animal) {
+        if (DraggableCameraSubscriptionHandler* handler = Instance.get(); handler && animal)
+            handler->SubscribeToCameraUpdate(animal, [ref = engine::Ref<GrownAnimal>(animal)] {
+                if (GrownAnimal* a = ref.get()) a->OnCameraUpdate();
+            });
+    };
+    GrownAnimal::services().unregisterCameraUpdate = [](GrownAnimal* animal) {
+        if (DraggableCameraSubscriptionHandler* handler = Instance.get()) handler->UnsubscribeToCameraUpdate(animal);
+    };
 }
 
 void DraggableCameraSubscriptionHandler::Start() {
@@ -44,7 +55,10 @@ void DraggableCameraSubscriptionHandler::OnDestroy() {
     if (cameraUpdateToken_) CameraController::OnCameraUpdate.Remove(cameraUpdateToken_);
     if (sceneUnloadedToken_) engine::SceneManager::sceneUnloaded.Remove(sceneUnloadedToken_);
     cameraUpdateToken_ = sceneUnloadedToken_ = 0;
-    if (Instance.get() == this) Instance.reset();
+    if (Instance.get() != this) return;
+    Instance.reset();
+    GrownAnimal::services().registerCameraUpdate = nullptr;
+    GrownAnimal::services().unregisterCameraUpdate = nullptr;
 }
 
 void DraggableCameraSubscriptionHandler::SubscribeToCameraUpdate(IDraggable* draggable, UpdateAction updateAction) {

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "creatures/Adult.h"
 #include "creatures/Animal.h"
-#include "creatures/registry/AnimalManager.h"
+#include "creatures/Kid.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraConfiner2D.h"
 #include "engine/camera/VirtualCamera.h"
@@ -385,9 +386,8 @@ void HouseTouchController::UpdateDraggedFlags() const {
         Animal* creature = t ? t->gameObject()->GetComponent<Animal>() : nullptr;
         if (!creature) continue;
         any = true;
-        const AnimalManager::AnimalStage stage = AnimalManager::GetAnimalStage(creature->animalKey);
-        kid = kid || stage == AnimalManager::AnimalStage::Kid;
-        adult = adult || stage == AnimalManager::AnimalStage::Adult;
+        kid = kid || dynamic_cast<Kid*>(creature);
+        adult = adult || dynamic_cast<Adult*>(creature);
         animal = animal || creature->animalType == AnimalData::AnimalType::Animal;
         bird = bird || creature->animalType == AnimalData::AnimalType::Bird;
     }
