@@ -123,6 +123,8 @@ TEST_F(HouseSceneCameraTest, TheFirstFrameFramesTheNurseryWithTheRigAndTouchesIn
     // The whole house, for the finger's scroll limit, spans every room.
     EXPECT_NEAR(house()->houseTotalConfiner->bounds().min().x, -62, 1e-3f);
     EXPECT_NEAR(house()->houseTotalConfiner->bounds().max().x, 62, 1e-3f);
+    EXPECT_NEAR(house()->totalAreaConfinerController->ConfinerBounds().min().x, -62, 1e-3f);
+    EXPECT_NEAR(house()->totalAreaConfinerController->ConfinerBounds().max().x, 62, 1e-3f);
 }
 
 TEST_F(HouseSceneCameraTest, AResizedWindowRefitsTheViewAndTheArea) {

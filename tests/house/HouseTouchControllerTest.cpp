@@ -30,6 +30,7 @@
 #include "house/camera/CameraController.h"
 #include "house/camera/HouseCameraRig.h"
 #include "tests/house/HouseFixture.h"
+#include "tests/support/EngineTest.h"
 
 using namespace engine;
 
@@ -412,6 +413,37 @@ TEST_F(HouseTouchControllerTest, DraggedObjectsUpdateAfterTheCamera) {
     handler->UnsubscribeToCameraUpdate(owl);  // not registered: nothing
     SceneManager::sceneUnloaded.Invoke(nullptr);
     EXPECT_FALSE(handler->IsSubscribed(cat));
+}
+
+// Outside the house (the start screen's window) there is neither rig nor house controller: only
+// the objects hear from their fingers.
+using HouseTouchControllerAloneTest = testsupport::EngineTest;
+
+TEST_F(HouseTouchControllerAloneTest, WithoutRigOrHouseOnlyTheObjectsAreTold) {
+    Screen::SetResolution(1920, 1080);
+    GameObject* main = GameObject::Create("Main Camera");
+    main->SetTag("MainCamera");
+    main->transform()->SetPosition({0, 0, -10});
+    main->AddComponent<Camera>()->orthographicSize = 5.4f;
+    auto script = std::make_shared<ScriptedInputProvider>();
+    Input::SetProvider(script);
+    auto* touches = GameObject::Create("TouchControls")->AddComponent<TouchControls>();
+    auto controller = std::make_shared<HouseTouchController>();
+    touches->SetInterface(controller);
+    GameObject* petObject = GameObject::Create("pet");
+    petObject->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+    auto* pet = petObject->AddComponent<Pet>();
+    StepFrames(1);
+    script->Finger(0).Press({960, 540}).Hold().MoveBy({30, 0}).Hold().Release();
+    script->Finger(1).Press({100, 100}).Hold().MoveBy({-200, 0}, 2).Release();
+    StepFrames(6);
+    EXPECT_EQ(pet->calls, (Calls{"start", "end"}));
+    EXPECT_GT(pet->continues, 0);
+    EXPECT_FALSE(controller->isDraggingObjects());
+    EXPECT_TRUE(controller->scrollTouchOrder().empty());
+    EXPECT_NEAR(main->transform()->position().x, 0, 1e-4f);
+    Input::SetProvider(nullptr);
+    Screen::Reset();
 }
 
 }  // namespace
