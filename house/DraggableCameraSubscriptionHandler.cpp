@@ -45,7 +45,6 @@ void DraggableCameraSubscriptionHandler::Awake() {
 
 void DraggableCameraSubscriptionHandler::Start() {
     if (Instance.get() != this) return;
-    subscribedDraggables_.clear();
     cameraUpdateToken_ = CameraController::OnCameraUpdate.Add(this, [this] { CameraUpdateHandle(); });
     sceneUnloadedToken_ = engine::SceneManager::sceneUnloaded.Add(
         this, [this](engine::Scene* scene) { ClearCameraSubscriptionsOnSceneChange(scene); });
