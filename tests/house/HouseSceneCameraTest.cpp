@@ -166,4 +166,25 @@ TEST_F(HouseSceneCameraTest, DraggingTheWallScrollsAsFarAsTheActiveArea) {
     EXPECT_NEAR(view()->transform()->position().x, area.max().x - halfWidth, 1e-3f);
 }
 
+// A hint's scripted scroll in the house: the touches are off meanwhile, the view stops at the
+// reachable edge, and the standard camera takes over where the scroll ended.
+TEST_F(HouseSceneCameraTest, AScriptedScrollStopsAtTheReachableEdge) {
+    SavedData::SetInt(HouseController::FIRST_TIME_PLAYING_STRING, 0);
+    Build();
+    StepFrames(2);
+    const float left = house()->ActiveArea().min().x + 5.4f * 1280.0f / 720.0f;
+    int ended = 0;
+    rig()->ScrollTo(Vec3{-40, 0, 0}, [&] { ++ended; }, 1.5f);
+    StepFrames(30);
+    EXPECT_FALSE(TouchControls::Instance->touchesEnabled());
+    EXPECT_EQ(ended, 0);
+    StepSeconds(1.2);
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(TouchControls::Instance->touchesEnabled());
+    EXPECT_EQ(rig()->GetActiveCam(), rig()->vCamList[CameraController::STANDARD].get());
+    EXPECT_NEAR(view()->transform()->position().x, left, 1e-3f);
+    StepFrames(10);
+    EXPECT_NEAR(view()->transform()->position().x, left, 1e-3f);
+}
+
 }  // namespace
