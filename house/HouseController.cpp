@@ -31,6 +31,9 @@
 #include "foundation/common/GlobalConstants.h"
 #include "foundation/save/SavedData.h"
 #include "house/RoomData.h"
+#include "house/camera/ActiveAreaConfinerController.h"
+#include "house/camera/CameraController.h"
+#include "house/camera/ConfinerController.h"
 #include "items/boxes/ItemBox.h"
 #include "items/framework/ItemBase.h"
 #include "items/registry/ItemManager.h"
@@ -40,6 +43,7 @@
 
 void HouseController::Awake() {
     Instance = this;
+    CameraController::houseArea = this;
     OnLoadAnimal.Add(this, &HouseController::OnLoadAnimalHouse);
     CollectRooms();
 }
@@ -47,6 +51,7 @@ void HouseController::Awake() {
 void HouseController::OnDestroy() {
     OnLoadAnimal.Remove(this, &HouseController::OnLoadAnimalHouse);
     if (Instance.get() == this) Instance.reset();
+    if (CameraController::houseArea == this) CameraController::houseArea = nullptr;
 }
 
 void HouseController::Start() {
@@ -354,6 +359,26 @@ void HouseController::RecalculateActiveArea() {
     min = std::min(min, bedX - half);
 
     SetConfinerX(activeAreaConfiner.get(), min - CAMERA_CONFINER_BUFFER_X, max + CAMERA_CONFINER_BUFFER_X);
+    if (activeAreaConfiner)
+        if (ActiveAreaConfinerController* polygon = activeAreaConfinerController.get()) polygon->RebuildConfiner(ActiveArea());
+}
+
+void HouseController::AddVerticalPadding() {
+    auto* box = dynamic_cast<engine::BoxCollider*>(activeAreaConfiner.get());
+    engine::Camera* camera = engine::Camera::main();
+    if (!box || !camera) return;
+    const float top = camera->ViewportToWorldPoint({0.5f, 1, 0}).y + 0.1f;
+    const float bottom = camera->ViewportToWorldPoint({0.5f, 0, 0}).y - 0.1f;
+    // The box keeps its x and z; only its y range becomes the view's.
+    engine::Transform* t = box->transform();
+    const float scale = t->lossyScale().y == 0 ? 1.0f : t->lossyScale().y;
+    engine::Vec3 center = box->center();
+    engine::Vec3 size = box->size();
+    center.y = ((top + bottom) * 0.5f - t->position().y) / scale;
+    size.y = (top - bottom) / std::fabs(scale);
+    box->SetCenter(center);
+    box->SetSize(size);
+    if (ActiveAreaConfinerController* polygon = activeAreaConfinerController.get()) polygon->RebuildConfiner(ActiveArea());
 }
 
 void HouseController::CalculateHouseTotalAreaBounds() {
@@ -363,6 +388,11 @@ void HouseController::CalculateHouseTotalAreaBounds() {
         if (room && room->HouseBounds()) Widen(room->GetBounds(), min, max);
     if (min > max) return;
     SetConfinerX(houseTotalConfiner.get(), min, max);
+    if (houseTotalConfiner)
+        if (ConfinerController* polygon = totalAreaConfinerController.get()) {
+            polygon->RebuildConfiner(houseTotalConfiner->bounds());
+            if (CameraController* rig = CameraController::Instance.get()) rig->InvalidateConfinerCaches();
+        }
 }
 
 engine::Vec3 HouseController::CalculateVelocityTowardsPoint(engine::Vec3 start, engine::Vec3 target, float gravity) {

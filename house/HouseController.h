@@ -15,6 +15,7 @@
 #include "creatures/dialog/EmoticonItem.h"
 #include "creatures/registry/AnimalManager.h"
 #include "house/CollectibleData.h"
+#include "house/camera/IHouseCameraArea.h"
 #include "items/registry/HouseItemData.h"
 
 namespace engine {
@@ -33,10 +34,12 @@ class BabyFoodMachine;
 class ItemBase;
 class ItemBox;
 class RoomData;
+class ActiveAreaConfinerController;
+class ConfinerController;
 
 /// The controller of the "House" scene, reached through `Instance`: the floor rule, the rooms,
 /// the active area, the creature objects by key, the currencies and the drag flags the items read.
-class HouseController : public engine::Behaviour {
+class HouseController : public engine::Behaviour, public IHouseCameraArea {
 public:
     /// tan 20°, the tilt of the house floor.
     static constexpr float FLOOR_TANGENT = 0.36397022f;
@@ -78,6 +81,9 @@ public:
     engine::Ref<engine::Collider> activeAreaConfiner;
     /// The whole house, every room.
     engine::Ref<engine::Collider> houseTotalConfiner;
+    /// The camera rig's polygons of the two areas; rebuilt whenever the areas change (none: no rig).
+    engine::Ref<ActiveAreaConfinerController> activeAreaConfinerController;
+    engine::Ref<ConfinerController> totalAreaConfinerController;
 
     /// The reward currency paid into boxes and stories, and the star currency of the pickups.
     CurrencyItem rewardCurrency{"reward"};
@@ -133,7 +139,10 @@ public:
 
     /// Rebuilds the active area from the tagged items, the first boxes in active rooms and the
     /// nursery bed with a screen around it.
-    void RecalculateActiveArea();
+    void RecalculateActiveArea() override;
+    /// Stretches the active area to the camera view's height (+0.1 above and below); the camera
+    /// rig calls it at its first fit to the screen.
+    void AddVerticalPadding() override;
     /// Rebuilds the whole-house area from the rooms.
     void CalculateHouseTotalAreaBounds();
     /// The active area's current box (empty without a confiner).

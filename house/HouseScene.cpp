@@ -15,7 +15,9 @@
 #include "foundation/scene/SceneFoundation.h"
 #include "foundation/scene/SceneLayout.h"
 #include "house/HouseController.h"
+#include "house/DraggableCameraSubscriptionHandler.h"
 #include "house/HouseManager.h"
+#include "house/HouseTouchController.h"
 #include "house/RoomData.h"
 #include "house/RoomUnlockManager.h"
 #include "house/RoomUnlockManagerData.h"
@@ -23,6 +25,9 @@
 #include "house/doors/HouseDoorsBuilder.h"
 #include "items/unlockable/UnlockableItemsBuilder.h"
 #include "screens/StoryTimeBuyWindowBuilder.h"
+#include "house/camera/ActiveAreaConfinerController.h"
+#include "house/camera/HouseCameraRig.h"
+#include "foundation/touch/TouchControls.h"
 #include "items/food/FoodItemManagerData.h"
 #include "items/bed/BedScene.h"
 #include "items/machines/BabyFoodMachine.h"
@@ -145,6 +150,14 @@ void BuildHouseScene() {
     };
     house->activeAreaConfiner = makeConfiner("ActiveAreaConfiner", "walkableArea");
     house->houseTotalConfiner = makeConfiner("HouseTotalConfiner", "walkableArea");
+    // The camera rig over the main camera, and the touch model that drives it.
+    if (auto rig = HouseCameraRig::Build()) {
+        house->activeAreaConfinerController = rig->activeArea;
+        house->totalAreaConfinerController = rig->totalArea;
+    }
+    GameObject::Create("DraggableCameraSubscriptionHandler")->AddComponent<DraggableCameraSubscriptionHandler>();
+    if (auto* touches = engine::FindObjectOfType<TouchControls>(true))
+        touches->SetInterface(std::make_shared<HouseTouchController>());
 
     if (const nlohmann::json* bedLayout = layout->Section(root, "nurseryBed")) {
         GameObject* bedObject = GameObject::Create("NurseryBed");
