@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "creatures/Baby.h"
 #include "creatures/CreatureRig.h"
@@ -12,6 +13,8 @@
 #include "engine/core/Layers.h"
 #include "engine/physics/Physics.h"
 #include "house/HouseManager.h"
+#include "house/camera/DepthScaler.h"
+#include "items/food/Food.h"
 #include "items/machines/BabyFoodMachine.h"
 #include "items/nursery/NurseryBed.h"
 #include "engine/core/Engine.h"
@@ -31,6 +34,8 @@
 
 void HouseController::Awake() {
     Instance = this;
+    IHatchingHouse::Current = this;
+    ITutorialHouse::Current = this;
     OnLoadAnimal.Add(this, &HouseController::OnLoadAnimalHouse);
     CollectRooms();
 }
@@ -38,6 +43,8 @@ void HouseController::Awake() {
 void HouseController::OnDestroy() {
     OnLoadAnimal.Remove(this, &HouseController::OnLoadAnimalHouse);
     if (Instance.get() == this) Instance.reset();
+    if (IHatchingHouse::Current == this) IHatchingHouse::Current = nullptr;
+    if (ITutorialHouse::Current == this) ITutorialHouse::Current = nullptr;
 }
 
 void HouseController::Start() {
@@ -335,3 +342,41 @@ void HouseController::CompleteTutorialStage(int stage) {
     }
     if (ItemManager::TutorialStage() < stage) SavedData::SetInt("Completed_Tutorial", stage);
 }
+
+engine::Transform* HouseController::GetBabyFoodOnGround() const {
+    for (const FloorThing& thing : foodItems) {
+        Food* food = thing.object ? thing.object->GetComponent<Food>() : nullptr;
+        if (food && food->foodSlot.canEatKid) return food->transform();
+    }
+    return nullptr;
+}
+
+// ---- The house the hatching window and the tutorial ask ---------------------------------------
+
+engine::GameObject* HouseController::GetAnimalObject(const std::string& animalKey) {
+    return std::as_const(*this).GetAnimalObject(animalKey);
+}
+
+bool HouseController::IsFirstTimePlaying() { return std::as_const(*this).IsFirstTimePlaying(); }
+
+void HouseController::SetDepthScaling(engine::GameObject* animal, bool enabled) {
+    if (!animal) return;
+    if (auto* scaler = animal->GetComponent<DepthScaler>()) scaler->SetEnabled(enabled);
+}
+
+void HouseController::ShowHouseUI() {
+    if (engine::GameObject* ui = houseUI.get()) ui->SetActive(true);
+}
+
+void HouseController::SetOpeningItem(bool opening) {
+    if (ItemManager* registry = ItemManager::Instance.get()) registry->isOpeningItem = opening;
+}
+
+engine::Transform* HouseController::FirstAnimal() {
+    engine::GameObject* object = GetAnimalObject(FirstAnimalKey);
+    return object ? object->transform() : nullptr;
+}
+
+engine::Transform* HouseController::BabyFoodMachine() { return babyFoodMachine ? babyFoodMachine->transform() : nullptr; }
+
+bool HouseController::MachineHasBottles() { return babyFoodMachine && babyFoodMachine->GetActiveBottleCount() > 0; }

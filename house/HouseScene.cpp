@@ -23,6 +23,9 @@
 #include "items/registry/HouseItemManagerData.h"
 #include "items/registry/ItemManager.h"
 #include "platform/Log.h"
+#include "screens/HatchingWindowBuilder.h"
+#include "screens/TutorialManager.h"
+#include "foundation/window/CanvasReferences.h"
 #include "story/StoryTimeManager.h"
 
 namespace {
@@ -81,6 +84,17 @@ void BuildRooms(const SceneLayout& layout, const nlohmann::json& rooms, float fl
     }
 }
 
+/// The hatching window under the main canvas, built once the scene is awake so that it registers.
+void BuildHatching(const SceneLayout& layout) {
+    const nlohmann::json* section = layout.Section(layout.root(), "hatching");
+    CanvasReferences* canvas = engine::FindObjectOfType<CanvasReferences>();
+    if (!section || !canvas) {
+        platform::Log::Error("House: no hatching window (it needs a \"hatching\" section and the main canvas); eggs cannot hatch");
+        return;
+    }
+    BuildHatchingWindow(layout, *section, canvas->transform());
+}
+
 }  // namespace
 
 void BuildHouseScene() {
@@ -99,6 +113,7 @@ void BuildHouseScene() {
     if (!HouseManager::Instance) GameObject::Create("HouseManager")->AddComponent<HouseManager>();
     GameObject::Create("StoryTimeManager")->AddComponent<StoryTimeManager>()->Initialize();
     GameObject::Create("ItemManager")->AddComponent<ItemManager>();
+    GameObject::Create("TutorialManager")->AddComponent<TutorialManager>();
 
     float floorTop = -2.0f;
     if (const nlohmann::json* floor = layout->Section(root, "floor")) {
@@ -170,4 +185,5 @@ void BuildHouseScene() {
     }
     GameObject::Create("RoomUnlockManager")->AddComponent<RoomUnlockManager>();
     engine.EndBatch();
+    BuildHatching(*layout);
 }
