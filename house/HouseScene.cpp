@@ -19,6 +19,7 @@
 #include "house/RoomUnlockManagerData.h"
 #include "items/food/FoodItemManagerData.h"
 #include "items/machines/BabyFoodMachine.h"
+#include "items/machines/BabyFoodMachineClickable.h"
 #include "items/nursery/NurseryBed.h"
 #include "items/registry/HouseItemManagerData.h"
 #include "items/registry/ItemManager.h"
@@ -182,6 +183,17 @@ void BuildHouseScene() {
         auto* machine = machineObject->AddComponent<BabyFoodMachine>();
         machine->itemTag = layout->Text(*machineLayout, "itemTag", "nursery_milk_machine").value_or("");
         AddPicture(machineObject, "items/baby_food_machine", {300, 420}, {0.5f, 0.0f}, -5);
+        // The body takes taps; the bottle shelf in front of it hands out bottles to a dragging finger.
+        auto* body = machineObject->AddComponent<engine::BoxCollider>();
+        body->SetIsTrigger(true);
+        body->SetCenter({0, 2.1f, 0});
+        body->SetSize({3.0f, 4.2f, 1});
+        GameObject* shelf = GameObject::Create("BottleArea", machineObject->transform());
+        shelf->transform()->SetLocalPosition({0, 0.9f, -0.2f});
+        auto* shelfArea = shelf->AddComponent<engine::BoxCollider>();
+        shelfArea->SetIsTrigger(true);
+        shelfArea->SetSize({2.6f, 1.6f, 0.5f});
+        shelf->AddComponent<BabyFoodMachineClickable>();
     }
     GameObject::Create("RoomUnlockManager")->AddComponent<RoomUnlockManager>();
     engine.EndBatch();
