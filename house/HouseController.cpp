@@ -56,6 +56,7 @@ void HouseController::Start() {
     LoadAnimals();
     if (IsFirstTimePlaying()) PlayStartAnimation();
     startLog.push_back("house loaded");
+    houseLoaded = true;
     OnHouseControllerLoad.Invoke();
     const int animalLayer = engine::Layers::NameToLayer("Animal");
     if (animalLayer >= 0) engine::Physics::IgnoreLayerCollision(animalLayer, animalLayer, true);

@@ -70,6 +70,8 @@ public:
     std::function<engine::GameObject*(const std::string&, AnimalManager::AnimalStage, engine::Vec3)> creatureBuilder;
     /// Where the first frame's steps are told, in order (kept for checks and the trace).
     std::vector<std::string> startLog;
+    /// The first frame has run up to OnHouseControllerLoad.
+    bool houseLoaded = false;
 
     /// The instance rule's multiplier (its last digit differs from the constant's).
     float Y_POS_MULTIPLIER = 0.36397025f;

@@ -15,6 +15,8 @@
 #include "house/HouseController.h"
 #include "house/HouseManager.h"
 #include "house/RoomData.h"
+#include "house/hints/ActionHintManager.h"
+#include "house/hints/HintManager.h"
 #include "house/RoomUnlockManager.h"
 #include "house/RoomUnlockManagerData.h"
 #include "items/food/FoodItemManagerData.h"
@@ -196,6 +198,9 @@ void BuildHouseScene() {
         shelf->AddComponent<BabyFoodMachineClickable>();
     }
     GameObject::Create("RoomUnlockManager")->AddComponent<RoomUnlockManager>();
+    GameObject* hints = GameObject::Create("HintManager");
+    hints->AddComponent<HintManager>();
+    hints->AddComponent<ActionHintManager>();
     engine.EndBatch();
     BuildHatching(*layout);
 }
