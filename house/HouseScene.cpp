@@ -14,6 +14,7 @@
 #include "foundation/scene/SceneLayout.h"
 #include "house/HouseController.h"
 #include "house/HouseManager.h"
+#include "house/HouseStoryWorld.h"
 #include "house/RoomData.h"
 #include "house/hints/ActionHintManager.h"
 #include "house/hints/HintManager.h"
@@ -114,7 +115,7 @@ void BuildHouseScene() {
 
     if (!AnimalManager::Instance) GameObject::Create("AnimalManager")->AddComponent<AnimalManager>();
     if (!HouseManager::Instance) GameObject::Create("HouseManager")->AddComponent<HouseManager>();
-    GameObject::Create("StoryTimeManager")->AddComponent<StoryTimeManager>()->Initialize();
+    auto* stories = GameObject::Create("StoryTimeManager")->AddComponent<StoryTimeManager>();
     GameObject::Create("ItemManager")->AddComponent<ItemManager>();
     GameObject::Create("TutorialManager")->AddComponent<TutorialManager>();
 
@@ -139,6 +140,7 @@ void BuildHouseScene() {
 
     GameObject* houseObject = GameObject::Create("HouseController");
     auto* house = houseObject->AddComponent<HouseController>();
+    houseObject->AddComponent<HouseStoryWorld>();
     auto makeConfiner = [&](const char* name, const char* key) -> engine::BoxCollider* {
         const nlohmann::json* area = layout->Section(root, key);
         if (!area) return nullptr;
@@ -202,5 +204,7 @@ void BuildHouseScene() {
     hints->AddComponent<HintManager>();
     hints->AddComponent<ActionHintManager>();
     engine.EndBatch();
+    // Stories start once the rooms, the item registry and the floor records they may convert are awake.
+    stories->Initialize();
     BuildHatching(*layout);
 }
