@@ -198,6 +198,14 @@ void BuildHouseScene() {
         shelfArea->SetIsTrigger(true);
         shelfArea->SetSize({2.6f, 1.6f, 0.5f});
         shelf->AddComponent<BabyFoodMachineClickable>();
+        // Bottle k stands right, middle, then left on the machine's shelf.
+        for (float x : {0.6f, 0.0f, -0.6f}) {
+            GameObject* bottle = GameObject::Create("Bottle", machineObject->transform());
+            bottle->transform()->SetLocalPosition({x, 0.8f, -0.05f});
+            bottle->transform()->SetLocalScale({0.6f, 0.6f, 1});
+            AddPicture(bottle, "items/milk_bottle", {80, 150}, {0.5f, 0.0f}, -4);
+            machine->bottlePictures.push_back(bottle);
+        }
     }
     GameObject::Create("RoomUnlockManager")->AddComponent<RoomUnlockManager>();
     GameObject* hints = GameObject::Create("HintManager");

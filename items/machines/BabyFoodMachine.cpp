@@ -46,6 +46,8 @@ void BabyFoodMachine::Start() {
 }
 
 void BabyFoodMachine::ShowBottles() {
+    for (std::size_t k = 0; k < bottlePictures.size(); ++k)
+        if (engine::GameObject* picture = bottlePictures[k].get()) picture->SetActive(static_cast<int>(k) < activeFoodItems);
     engine::Skeleton* skeleton = skeletonAnimation ? skeletonAnimation->skeleton() : nullptr;
     if (!skeleton) return;
     for (int k = 1; k <= MAX_BOTTLES; ++k) {

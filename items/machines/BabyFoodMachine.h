@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "creatures/animation/AttachmentData.h"
 #include "engine/core/Resources.h"
@@ -26,6 +27,9 @@ public:
     int activeFoodItems = 0;
     /// The bottle: a Food with a sprite renderer; a bare one when unset.
     std::optional<engine::Template> foodItemTemplate;
+    /// Pictures of the bottles standing in the machine, bottle k at index k - 1 (right, middle,
+    /// left); each shown while the machine holds that many bottles. Used when it has no skeleton.
+    std::vector<engine::Ref<engine::GameObject>> bottlePictures;
     /// Screen pixels after which a touch on the body becomes a camera scroll.
     float maxDrag = 50;
     engine::Vec3 lastPos;
