@@ -24,6 +24,7 @@
 #include "items/registry/ItemManager.h"
 #include "platform/Log.h"
 #include "story/StoryTimeManager.h"
+#include "story/StoryTimeUIBuilder.h"
 
 namespace {
 
@@ -118,6 +119,7 @@ void BuildHouseScene() {
         BuildRooms(*layout, *rooms, floorTop);
     else
         layout->Error("rooms", "is missing: the house has no rooms");
+    BuildStoryTimeUI();
 
     GameObject* houseObject = GameObject::Create("HouseController");
     auto* house = houseObject->AddComponent<HouseController>();
