@@ -28,6 +28,8 @@ void StoryTimePopUp::SetFlowMachine(const std::string&) {
 
 void StoryTimePopUp::TweenOpen() {
     closingForEnd = false;
+    // A window that was closed when the story started has not heard of it.
+    if (!flowMachine) SetFlowMachine("");
     gameObject()->SetActive(true);
     SetIsMoving(true);
     if (UIManager::Instance) UIManager::Instance->SetActiveWindow(this, true);

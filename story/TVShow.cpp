@@ -19,6 +19,10 @@ void TVShow::Awake() {
     SetRenderersActive(false);
 }
 
+void TVShow::Start() {
+    if (!routine_) SetRenderersActive(false);
+}
+
 void TVShow::OnDestroy() {
     if (Instance.get() == this) Instance.reset();
 }

@@ -34,6 +34,8 @@ public:
     bool IsRunning() const { return routine_ != 0; }
 
     void Awake() override;
+    /// Renderers set after creation are dark too until a show starts.
+    void Start() override;
     void OnDestroy() override;
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "story/StoryTimeManager.h"
 #include "story/StoryTimeManagerData.h"
 #include "story/StoryTimeRunner.h"
+#include "story/units/BaseUnit.h"
 
 namespace storytest {
 
@@ -38,6 +40,27 @@ public:
     std::vector<std::string> rewards;
     std::map<int, bool> hats;
 };
+
+/// A unit that breaks as a faulty unit would: it throws when entered.
+class BreakingUnit : public BaseUnit {
+public:
+    const engine::ControlOutput* Enter(engine::Flow&) override { throw std::runtime_error("the prop is missing"); }
+};
+
+inline const bool kBreakingUnitRegistered = [] {
+    engine::FlowUnitTypes().Register<BreakingUnit>("StoryTest.Break");
+    return true;
+}();
+
+/// Waits, then breaks.
+inline const char* kBreakingStory = R"({
+  "units": [{"id": "start", "type": "Start"}, {"id": "setup", "type": "SetupAnimalUnit"},
+            {"id": "wait", "type": "DelayStoryTimeAction", "values": {"Time": 2}},
+            {"id": "boom", "type": "StoryTest.Break"}, {"id": "end", "type": "EndStoryTimeUnit"}],
+  "control": [{"from": "start", "output": "trigger", "to": "setup", "input": "In"},
+              {"from": "setup", "output": "OnComplete", "to": "wait", "input": "In"},
+              {"from": "wait", "output": "OnComplete", "to": "boom", "input": "In"},
+              {"from": "boom", "output": "OnComplete", "to": "end", "input": "In"}]})";
 
 /// Setup -> Transition -> Delay(0) -> End: the shortest story that does what every story does.
 inline const char* kShortStory = R"({

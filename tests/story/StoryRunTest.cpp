@@ -14,17 +14,6 @@ using Keys = std::vector<std::string>;
 
 namespace {
 
-/// A unit that breaks as a faulty unit would: it throws when entered.
-class BreakingUnit : public BaseUnit {
-public:
-    const engine::ControlOutput* Enter(engine::Flow&) override { throw std::runtime_error("the prop is missing"); }
-};
-
-const bool registered = [] {
-    engine::FlowUnitTypes().Register<BreakingUnit>("StoryTest.Break");
-    return true;
-}();
-
 class StoryRunTest : public StoryRunFixture {
 protected:
     StoryRunTest() {
@@ -129,14 +118,7 @@ TEST_F(StoryRunTest, AStartThatCannotHappenLeavesTheGameGoingAndGivesTheStakeBac
 }
 
 TEST_F(StoryRunTest, AGraphThatBreaksMidRunEndsTheStoryUnfinishedAndRestoresTheHouse) {
-    Graph("Breaks", R"({
-      "units": [{"id": "start", "type": "Start"}, {"id": "setup", "type": "SetupAnimalUnit"},
-                {"id": "wait", "type": "DelayStoryTimeAction", "values": {"Time": 0.5}},
-                {"id": "boom", "type": "StoryTest.Break"}, {"id": "end", "type": "EndStoryTimeUnit"}],
-      "control": [{"from": "start", "output": "trigger", "to": "setup", "input": "In"},
-                  {"from": "setup", "output": "OnComplete", "to": "wait", "input": "In"},
-                  {"from": "wait", "output": "OnComplete", "to": "boom", "input": "In"},
-                  {"from": "boom", "output": "OnComplete", "to": "end", "input": "In"}]})");
+    Graph("Breaks", kBreakingStory);
     std::string error;
     Story("1_Breaks", "Breaks", {*StoryTimePrice::Parse("reward/1", error)});
     StoryTimeManager* stories = StartHouse();
@@ -144,7 +126,7 @@ TEST_F(StoryRunTest, AGraphThatBreaksMidRunEndsTheStoryUnfinishedAndRestoresTheH
     ASSERT_TRUE(stories->OpenStory("1_Breaks"));
     ASSERT_TRUE(StepUntil([&] { return Playing(); }, 10));
     engine::Time::SetTimeScale(0.1f);  // paused when it broke
-    ASSERT_TRUE(StepUntil([&] { return !Playing(); }, 600)) << log.Dump();
+    ASSERT_TRUE(StepUntil([&] { return !Playing(); }, 3000)) << log.Dump();
     StepFrames(1);
 
     EXPECT_TRUE(log.HasContaining("the prop is missing")) << log.Dump();
