@@ -6,7 +6,7 @@
 /// What running a story asks of the house beyond the creatures, touches and windows it reaches
 /// itself: its hints and HUD, the reward pickups and the crafted-item store. The house (or a test)
 /// makes its implementation `Current` while it lives. Without one, hints and HUD stay as they are,
-/// crafted prices consume nothing and a reward is kept as a saved floor-pickup record, so it is
+/// crafted prices consume nothing (and none can be paid) and a reward is kept as a saved floor-pickup record, so it is
 /// never lost.
 class IStoryRunWorld {
 public:
@@ -27,4 +27,6 @@ public:
     virtual void DeleteCraftedItem(int id) = 0;
     virtual bool IsHat(int id) = 0;
     virtual void TakeOffHat(int id) = 0;
+    /// Crafted items of the kind (drawing 0, hat 1) and template that no story or slot holds.
+    virtual int FreeCraftedItemsCount(int kind, int templateType) = 0;
 };

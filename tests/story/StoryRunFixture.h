@@ -35,10 +35,15 @@ public:
     void DeleteCraftedItem(int id) override { calls.push_back("delete " + std::to_string(id)); }
     bool IsHat(int id) override { return hats.count(id) > 0; }
     void TakeOffHat(int id) override { calls.push_back("take off " + std::to_string(id)); }
+    int FreeCraftedItemsCount(int kind, int templateType) override {
+        auto found = freeItems.find({kind, templateType});
+        return found == freeItems.end() ? 0 : found->second;
+    }
 
     std::vector<std::string> calls;
     std::vector<std::string> rewards;
     std::map<int, bool> hats;
+    std::map<std::pair<int, int>, int> freeItems;
 };
 
 /// A unit that breaks as a faulty unit would: it throws when entered.
