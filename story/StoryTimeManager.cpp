@@ -79,6 +79,9 @@ void StoryTimeManager::Initialize() {
     if (animalManagerLoadToken_) AnimalManager::OnAnimalManagerLoad.Remove(animalManagerLoadToken_);
     animalManagerLoadToken_ = 0;
     Instance = this;
+    // A house built without a catalogue of its own uses the program's live one.
+    if (!manager && StoryTimeManagerData::Instance())
+        manager = std::static_pointer_cast<StoryTimeManagerData>(StoryTimeManagerData::Instance()->shared_from_this());
     dataContainer = std::make_unique<SaveDataContainer<int>>(STORY_PLAYED_SAVED_DATA_STRING, kNotPlayed, '|', true, true);
     dataConverter_ = std::make_unique<StoryTimeDataConverter>(*this);
     dataConverter_->ConvertSavedData(*dataContainer);
