@@ -133,7 +133,9 @@ void BuildTV() {
 void BuildStoryTimeUI() {
     if (!SavedInfoManager::Instance) GameObject::Create("SavedInfoManager")->AddComponent<SavedInfoManager>();
     BuildTV();
+    // While the scene is built its behaviours have not woken: look for the canvas itself.
     CanvasReferences* canvas = CanvasReferences::Instance.get();
+    if (!canvas) canvas = engine::FindObjectOfType<CanvasReferences>(true);
     if (!canvas) {
         platform::Log::Error("StoryTimeUI: the scene has no main canvas; stories play without a pause button");
         return;
