@@ -8,6 +8,7 @@
 #include "engine/camera/Screen.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/flowgraph/FlowMachine.h"
 #include "engine/ui/Image.h"
@@ -25,6 +26,7 @@
 #include "platform/Log.h"
 #include "story/IStoryRunWorld.h"
 #include "story/PreloadableStoryTime.h"
+#include "story/StoryMotion.h"
 #include "story/StoryPriceSettlement.h"
 #include "story/StoryTimeInstructionShower.h"
 #include "story/StoryTimeManager.h"
@@ -346,6 +348,73 @@ void StoryTimeRunner::ShowTV(bool active) {
         tv->Hide();
 }
 
+void StoryTimeRunner::ChangePosition(engine::Transform* transform, engine::Vec3 startPos, engine::Vec3 targetPos,
+                                     engine::AnimationCurve curve, float time, Callback onActionComplete,
+                                     Progress onProgress) {
+    changePosRoutines_.push_back(StartRoutine(StoryMotion::Change(transform, StoryMotion::Channel::Position, startPos,
+                                                                  targetPos, std::move(curve), time,
+                                                                  std::move(onActionComplete), std::move(onProgress))));
+}
+
+void StoryTimeRunner::ChangeScale(engine::Transform* transform, engine::Vec3 startScale, engine::Vec3 targetScale,
+                                  engine::AnimationCurve curve, float time, Callback onActionComplete,
+                                  Progress onProgress) {
+    StartRoutine(StoryMotion::Change(transform, StoryMotion::Channel::Scale, startScale, targetScale, std::move(curve),
+                                     time, std::move(onActionComplete), std::move(onProgress)));
+}
+
+void StoryTimeRunner::ChangeRotation(engine::Transform* transform, engine::Vec3 startRot, engine::Vec3 targetRot,
+                                     engine::AnimationCurve curve, float time, Callback onActionComplete,
+                                     Progress onProgress) {
+    StartRoutine(StoryMotion::Change(transform, StoryMotion::Channel::Rotation, startRot, targetRot, std::move(curve),
+                                     time, std::move(onActionComplete), std::move(onProgress)));
+}
+
+void StoryTimeRunner::AnimateTransform(engine::Transform* transform, engine::Vec3 position, engine::Vec3 rotation,
+                                       engine::Vec3 scale, engine::AnimationCurve posCurve,
+                                       engine::AnimationCurve rotCurve, engine::AnimationCurve scaleCurve, float time,
+                                       Callback onActionComplete, Progress onProgress) {
+    StartRoutine(StoryMotion::Animate(transform, position, rotation, scale, std::move(posCurve), std::move(rotCurve),
+                                      std::move(scaleCurve), time, std::move(onActionComplete), std::move(onProgress)));
+}
+
+void StoryTimeRunner::ParabolaMove(engine::Transform* transform, engine::Vec3 targetPos, float height, float time,
+                                   Callback onActionComplete, Progress onProgress) {
+    StartRoutine(StoryMotion::Parabola(transform, targetPos, height, time, std::move(onActionComplete),
+                                       std::move(onProgress)));
+}
+
+engine::GameObject* StoryTimeRunner::SpawnObject(const engine::Template* obj, engine::Vec3 pos, engine::Vec3 rotation,
+                                                 engine::Vec3 scale) {
+    engine::GameObject* spawned = obj ? engine::Instantiate(*obj) : engine::GameObject::Create("NewSpawnedObject");
+    if (!spawned) return nullptr;
+    spawned->transform()->SetPosition(pos);
+    spawned->transform()->SetRotation(engine::Quat::Euler(rotation));
+    if (!(scale == engine::Vec3{1, 1, 1})) spawned->transform()->SetLocalScale(scale);
+    createdObjects.emplace_back(spawned);
+    return spawned;
+}
+
+void StoryTimeRunner::DespawnObject(engine::GameObject* obj) {
+    if (!obj) return;
+    std::erase_if(createdObjects, [obj](const engine::Ref<engine::GameObject>& o) { return o.get() == obj; });
+    engine::Destroy(obj);
+}
+
+void StoryTimeRunner::AddSpawnedObjectToCreateObjectsList(engine::GameObject* obj) {
+    if (!obj) return;
+    for (const engine::Ref<engine::GameObject>& o : createdObjects)
+        if (o.get() == obj) return;
+    createdObjects.emplace_back(obj);
+}
+
+void StoryTimeRunner::RemoveFollower(engine::GameObject* gm) {
+    engine::Transform* holder = gm ? gm->transform()->parent() : nullptr;
+    if (!holder) return;
+    gm->transform()->SetParent(holder->parent());
+    engine::Destroy(holder->gameObject());
+}
+
 bool StoryTimeRunner::AddDrawing(int id) {
     if (std::find(drawingIds_.begin(), drawingIds_.end(), id) != drawingIds_.end()) return false;
     drawingIds_.push_back(id);
@@ -380,6 +449,9 @@ void StoryTimeRunner::RestoreHouse(const std::vector<Animal*>& animals) {
     if (SoundManager* sounds = SoundManager::Instance.get()) sounds->SetMixerVolumeStoryTime(1, true);
     SetPlaying(false);
     CancelInvoke("StorySetupLimit" + std::to_string(run_));
+    for (engine::RoutineHandle routine : changePosRoutines_)
+        if (routine) StopRoutine(routine);
+    changePosRoutines_.clear();
     if (activeInstructionShower_) {
         activeInstructionShower_->Stop();
         engine::Destroy(activeInstructionShower_->gameObject());

@@ -7,6 +7,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/curve/AnimationCurve.h"
 #include "engine/flowgraph/FlowGraphAsset.h"
 #include "story/StoryTimeScriptableObject.h"
 #include "story/units/StoryTimeServices.h"
@@ -20,6 +21,7 @@ namespace engine {
 class FlowMachine;
 class GameObject;
 class Transform;
+struct Template;
 }  // namespace engine
 
 /// Runs an opened story in the house: covers the screen, waits for the story's graph, binds its
@@ -76,6 +78,31 @@ public:
     void ShowInstructions(float time, std::shared_ptr<engine::Sprite> image, Callback callback) override;
     void ShowTV(bool active) override;
 
+    // Moves and objects for the units (scaled game time; a destroyed transform ends a move
+    // without its completion).
+    using Progress = std::function<void(float)>;
+    /// World position; stopped by the end of the story.
+    void ChangePosition(engine::Transform* transform, engine::Vec3 startPos, engine::Vec3 targetPos,
+                        engine::AnimationCurve curve, float time, Callback onActionComplete, Progress onProgress);
+    void ChangeScale(engine::Transform* transform, engine::Vec3 startScale, engine::Vec3 targetScale,
+                     engine::AnimationCurve curve, float time, Callback onActionComplete, Progress onProgress);
+    /// Euler angles in degrees.
+    void ChangeRotation(engine::Transform* transform, engine::Vec3 startRot, engine::Vec3 targetRot,
+                        engine::AnimationCurve curve, float time, Callback onActionComplete, Progress onProgress);
+    void AnimateTransform(engine::Transform* transform, engine::Vec3 position, engine::Vec3 rotation, engine::Vec3 scale,
+                          engine::AnimationCurve posCurve, engine::AnimationCurve rotCurve,
+                          engine::AnimationCurve scaleCurve, float time, Callback onActionComplete, Progress onProgress);
+    void ParabolaMove(engine::Transform* transform, engine::Vec3 targetPos, float height, float time,
+                      Callback onActionComplete, Progress onProgress);
+    /// A copy of the template `obj` (or a new empty "NewSpawnedObject") placed there; removed at the
+    /// story's end.
+    engine::GameObject* SpawnObject(const engine::Template* obj, engine::Vec3 pos, engine::Vec3 rotation,
+                                    engine::Vec3 scale);
+    void DespawnObject(engine::GameObject* obj);
+    void AddSpawnedObjectToCreateObjectsList(engine::GameObject* obj);
+    /// `gm` leaves its bone-follower holder for the holder's parent; the holder goes.
+    void RemoveFollower(engine::GameObject* gm);
+
     void OnDestroy() override;
 
 private:
@@ -101,6 +128,8 @@ private:
     /// The creatures the story readied, ended by a skip the graph does not handle.
     std::vector<engine::Ref<Animal>> storyAnimals_;
     engine::RoutineHandle letterboxRoutine_ = 0;
+    /// The position moves, stopped by the end of the story.
+    std::vector<engine::RoutineHandle> changePosRoutines_;
     int loadToken_ = 0;
     /// Counts runs, so a late callback of an earlier run is told apart.
     int run_ = 0;
