@@ -227,10 +227,11 @@ TEST_F(StoryScreensTest, TheTextTableAnswersEmptyForAnUnsetKeyAndKeepsOneInstanc
     table->SetInfo("1_Long", "3|1");
     table->SetInfo("1_Long", "4|0");
     EXPECT_EQ(SavedInfoManager::Instance->GetInfo("1_Long"), "4|0");
-    auto* again = GameObject::Create("SavedInfo2")->AddComponent<SavedInfoManager>();
+    GameObject* second = GameObject::Create("SavedInfo2");
+    second->AddComponent<SavedInfoManager>();
     StepFrames(1);
     EXPECT_EQ(SavedInfoManager::Instance.get(), table);
-    EXPECT_EQ(again->gameObject()->GetComponent<SavedInfoManager>(), nullptr);
+    EXPECT_EQ(second->GetComponent<SavedInfoManager>(), nullptr);  // the component went, its object stays
 }
 
 TEST_F(StoryScreensTest, GraphVariablesBindByTheirNames) {
