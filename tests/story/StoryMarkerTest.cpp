@@ -4,7 +4,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
 #include "story/PreloadableStoryTime.h"
+#include "story/markers/StoryMarkerTemplate.h"
 #include "story/markers/StorytimeHint.h"
+#include "story/markers/TutorialStoryTimeHint.h"
 
 using namespace storytest;
 using engine::GameObject;
@@ -130,4 +132,20 @@ TEST_F(StoryMarkerTest, TheLockDropsAndFadesBeforeTheOpeningGoesOn) {
     EXPECT_TRUE(done);
     EXPECT_NEAR(marker->lockGraphic->transform()->localPosition().y, startY - 1, 1e-3f);
     EXPECT_EQ(marker->lockGraphic->GetComponent<engine::SpriteRenderer>()->color().a, 0);
+}
+
+TEST_F(StoryMarkerTest, TheMarkerTemplateGivesAStoryBoxThatTakesTapsOnlyOnceShown) {
+    Story("1_A", "A");
+    StartHouse();
+    for (bool tutorial : {false, true}) {
+        GameObject* object = engine::Instantiate(MakeStoryMarkerTemplate(tutorial));
+        auto* hint = object->GetComponent<StorytimeHint>();
+        ASSERT_TRUE(hint && hint->child && hint->lockGraphic && hint->starPosition && hint->boxCollider);
+        EXPECT_EQ(dynamic_cast<TutorialStoryTimeHint*>(hint) != nullptr, tutorial);
+        EXPECT_EQ(hint->boxCollider->size().x, 0);
+        hint->Init([](PressableHint::ResultCallback result) { result(true); }, 20, "1_A");
+        EXPECT_EQ(hint->StKey(), "1_A");
+        EXPECT_EQ(hint->boxCollider->size(), hint->colliderSize);
+        EXPECT_EQ(hint->GetStarPosition(), hint->starPosition.get());
+    }
 }
