@@ -27,6 +27,7 @@ engine::Template MakeStoryMarkerTemplate(bool tutorial) {
     marker.name = tutorial ? "TutorialStoryMarker" : "StoryMarker";
     marker.build = [tutorial](engine::Transform* parent) {
         engine::GameObject* root = engine::GameObject::Create(tutorial ? "TutorialStoryMarker" : "StoryMarker", parent);
+        root->transform()->SetLocalScale({1.35f, 1.35f, 1});  // big enough for a small finger
         engine::GameObject* body = engine::GameObject::Create("Body", root->transform());
         Picture(body, "story/marker_box", {180, 170}, {0.5f, 0}, kSortingOrder);
         engine::GameObject* lock = engine::GameObject::Create("Lock", root->transform());

@@ -26,6 +26,8 @@
 #include "story/StoryTimePopUp.h"
 #include "story/StoryTimeRunner.h"
 #include "story/StoryTimeUI.h"
+#include "story/markers/StoryMarkerTemplate.h"
+#include "story/markers/StorytimeHint.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -102,6 +104,13 @@ TEST_F(StorySceneTest, AStoryMidPlayShowsTheLetterboxThePauseButtonAndTheInstruc
     BuildHouseScene();
     StepFrames(30);
     CurrencyManager::Instance->SetCurrency("reward", 1);
+    // The story's marker in the nursery, before it is opened.
+    engine::GameObject* marker = engine::Instantiate(MakeStoryMarkerTemplate(false));
+    marker->transform()->SetPosition({3.2f, -2.6f, -1});
+    marker->GetComponent<StorytimeHint>()->Init([](PressableHint::ResultCallback) {}, 20, "1_Picnic");
+    StepSeconds(0.4);
+    Shot("story_marker.png");
+    engine::Destroy(marker);
     StoryTimeManager* stories = StoryTimeManager::Instance.get();
     ASSERT_TRUE(stories);
     ASSERT_TRUE(stories->OpenStory("1_Picnic")) << log.Dump();
