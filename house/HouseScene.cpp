@@ -44,6 +44,7 @@
 #include "screens/TutorialManager.h"
 #include "foundation/window/CanvasReferences.h"
 #include "story/StoryTimeManager.h"
+#include "story/StoryTimeUIBuilder.h"
 
 namespace {
 
@@ -152,6 +153,7 @@ void BuildHouseScene() {
         BuildRooms(*layout, *rooms, floorTop);
     else
         layout->Error("rooms", "is missing: the house has no rooms");
+    BuildStoryTimeUI();
 
     GameObject* houseObject = GameObject::Create("HouseController");
     auto* house = houseObject->AddComponent<HouseController>();
