@@ -13,6 +13,7 @@
 #include "engine/skeleton/BoneFollower.h"
 #include "foundation/sound/SoundObject.h"
 #include "platform/Log.h"
+#include "story/units/RendererColorOpacity.h"
 
 using engine::Vec3;
 
@@ -126,13 +127,6 @@ engine::Routine ParabolaRoutine(engine::Ref<engine::Transform> transform, Vec3 t
     Report(progress, 1);
     Done(done);
 }
-
-/// One renderer's colour when the fade began.
-struct RendererColorOpacity {
-    engine::Ref<engine::Renderer> renderer;
-    engine::Color color;
-    float opacity = 1;
-};
 
 void PutAlpha(const std::vector<RendererColorOpacity>& records, const std::function<float(const RendererColorOpacity&)>& alpha) {
     for (const RendererColorOpacity& record : records) {
@@ -263,7 +257,7 @@ void StoryTimeServices::AnimateOpacity(engine::GameObject* object, float opacity
     auto record = [&](engine::Renderer* renderer) {
         const auto& material = renderer->material();
         engine::Color color = material ? material->color() : engine::Color(1, 1, 1, 1);
-        records.push_back({engine::Ref<engine::Renderer>(renderer), color, color.a});
+        records.emplace_back(renderer, color, color.a);
     };
     if (auto* own = object->GetComponent<engine::Renderer>()) record(own);
     for (engine::Renderer* renderer : object->GetComponentsInChildren<engine::Renderer>()) record(renderer);

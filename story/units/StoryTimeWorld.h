@@ -23,9 +23,10 @@ struct StoryTimeWorld {
     static inline std::function<bool(Animal*)> isGrown;
     /// Whether the creature is an adult (it has its own skins and attachments).
     static inline std::function<bool(Animal*)> isAdult;
-    /// GrownAnimal.Jump(target, time -1, height -1, no instant start, landing Instant, done,
-    /// no landing callback, the story's jump and landing sounds).
-    static inline std::function<void(Animal*, engine::Vec3 target, Result done)> jump;
+    /// GrownAnimal.Jump(target, time, height, no instant start, landing Instant, done, no landing
+    /// callback, jump sound "F2-pet-jump-from floor", landing sound "F2-pet-land-on-floor");
+    /// -1 time or height take the creature's own.
+    static inline std::function<void(Animal*, engine::Vec3 target, float time, float height, Result done)> jump;
     /// GrownAnimal.WalkTo(target, done, animate, staticPosition, speed).
     static inline std::function<void(Animal*, engine::Vec3 target, Result done, bool animate, bool staticPosition,
                                      float speed)>
