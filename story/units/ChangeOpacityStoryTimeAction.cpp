@@ -1,8 +1,8 @@
 #include "story/units/ChangeOpacityStoryTimeAction.h"
 
-#include "story/units/StoryUnitValues.h"
-#include "story/units/StoryTimeServices.h"
 #include "engine/core/GameObject.h"
+#include "story/units/StoryTimeServices.h"
+#include "story/units/StoryUnitValues.h"
 
 void ChangeOpacityStoryTimeAction::Definition() {
     BaseProgressUnit::Definition();

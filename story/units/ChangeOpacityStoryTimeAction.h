@@ -1,6 +1,6 @@
 #pragma once
-#include "story/units/StoryValueTypes.h"
 #include "story/units/BaseProgressUnit.h"
+#include "story/units/StoryValueTypes.h"
 
 /// Fades every renderer of the object and its active descendants to "Target Opacity", each from
 /// its own alpha and keeping its colour, over "Time" seconds.

@@ -1,9 +1,10 @@
 #include "story/units/ChangePitchStoryTimeUnit.h"
 
+#include <cmath>
+
 #include "foundation/sound/SoundManager.h"
 #include "foundation/sound/SoundObject.h"
 #include "story/units/StoryUnitValues.h"
-#include <cmath>
 
 void ChangePitchStoryTimeUnit::Definition() {
     BaseProgressUnit::Definition();

@@ -1,6 +1,6 @@
 #pragma once
-#include "story/units/StoryValueTypes.h"
 #include "story/units/BaseProgressUnit.h"
+#include "story/units/StoryValueTypes.h"
 
 /// Glides a sound's pitch from "Start Position" to "Target Position" semitones (0 is the
 /// normal pitch) along "Curve" over "Time" seconds.

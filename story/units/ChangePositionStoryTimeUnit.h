@@ -1,6 +1,6 @@
 #pragma once
-#include "story/units/StoryValueTypes.h"
 #include "story/units/BaseProgressUnit.h"
+#include "story/units/StoryValueTypes.h"
 
 /// Animates the object's world position from "Start Position" to "Target Position" along "Curve"
 /// over "Time" seconds.

@@ -1,8 +1,8 @@
 #include "story/units/ChangeRotationStoryTimeUnit.h"
 
-#include "story/units/StoryUnitValues.h"
-#include "story/units/StoryTimeServices.h"
 #include "engine/core/Transform.h"
+#include "story/units/StoryTimeServices.h"
+#include "story/units/StoryUnitValues.h"
 
 void ChangeRotationStoryTimeUnit::Definition() {
     BaseProgressUnit::Definition();

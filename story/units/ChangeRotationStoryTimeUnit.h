@@ -1,6 +1,6 @@
 #pragma once
-#include "story/units/StoryValueTypes.h"
 #include "story/units/BaseProgressUnit.h"
+#include "story/units/StoryValueTypes.h"
 
 /// Animates the object's rotation (Euler angles, degrees) from "Start Rotation" to "Target Rotation" along "Curve"
 /// over "Time" seconds.

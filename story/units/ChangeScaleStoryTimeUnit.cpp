@@ -1,8 +1,8 @@
 #include "story/units/ChangeScaleStoryTimeUnit.h"
 
-#include "story/units/StoryUnitValues.h"
-#include "story/units/StoryTimeServices.h"
 #include "engine/core/Transform.h"
+#include "story/units/StoryTimeServices.h"
+#include "story/units/StoryUnitValues.h"
 
 void ChangeScaleStoryTimeUnit::Definition() {
     BaseProgressUnit::Definition();

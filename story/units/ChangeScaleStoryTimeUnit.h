@@ -1,6 +1,6 @@
 #pragma once
-#include "story/units/StoryValueTypes.h"
 #include "story/units/BaseProgressUnit.h"
+#include "story/units/StoryValueTypes.h"
 
 /// Animates the object's local scale from "Start Scale" to "Target Scale" along "Curve"
 /// over "Time" seconds.

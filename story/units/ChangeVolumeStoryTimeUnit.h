@@ -1,6 +1,6 @@
 #pragma once
-#include "story/units/StoryValueTypes.h"
 #include "story/units/BaseProgressUnit.h"
+#include "story/units/StoryValueTypes.h"
 
 /// Glides a sound's volume from "Start Volume" to "Target Volume" along "Curve" over "Time"
 /// seconds.

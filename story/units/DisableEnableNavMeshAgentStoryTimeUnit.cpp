@@ -1,11 +1,11 @@
 #include "story/units/DisableEnableNavMeshAgentStoryTimeUnit.h"
 
 #include "creatures/Animal.h"
+#include "engine/core/GameObject.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "story/units/StoryCreatures.h"
 #include "story/units/StoryTimeWorld.h"
 #include "story/units/StoryUnitValues.h"
-#include "engine/core/GameObject.h"
-#include "engine/navigation/NavMeshAgent.h"
 
 void DisableEnableNavMeshAgentStoryTimeUnit::Definition() {
     BaseUnit::Definition();

@@ -1,7 +1,7 @@
 #include "story/units/EnableNavMeshObstacleStoryTimeUnit.h"
 
-#include "story/units/StoryUnitValues.h"
 #include "engine/navigation/NavMeshObstacle.h"
+#include "story/units/StoryUnitValues.h"
 
 void EnableNavMeshObstacleStoryTimeUnit::Definition() {
     BaseUnit::Definition();

@@ -1,9 +1,9 @@
 #include "story/units/FollowBoneStoryTimeUnit.h"
 
-#include "story/units/StoryUnitValues.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/skeleton/BoneFollower.h"
+#include "story/units/StoryUnitValues.h"
 
 void FollowBoneStoryTimeUnit::Definition() {
     BaseUnit::Definition();

@@ -1,11 +1,11 @@
 #include "story/units/FollowWithBodyStoryTimeUnit.h"
 
 #include "creatures/Animal.h"
-#include "story/units/StoryUnitValues.h"
 #include "creatures/animation/LookController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
+#include "story/units/StoryUnitValues.h"
 
 void FollowWithBodyStoryTimeUnit::Definition() {
     BaseDoUntilUnit::Definition();

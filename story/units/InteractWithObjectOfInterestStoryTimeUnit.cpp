@@ -1,9 +1,9 @@
 #include "story/units/InteractWithObjectOfInterestStoryTimeUnit.h"
 
 #include "creatures/Animal.h"
+#include "platform/Log.h"
 #include "story/units/StoryTimeWorld.h"
 #include "story/units/StoryUnitValues.h"
-#include "platform/Log.h"
 
 void InteractWithObjectOfInterestStoryTimeUnit::Definition() {
     BaseUnit::Definition();

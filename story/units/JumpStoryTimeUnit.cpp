@@ -1,10 +1,10 @@
 #include "story/units/JumpStoryTimeUnit.h"
 
 #include "creatures/Animal.h"
+#include "platform/Log.h"
 #include "story/units/StoryCreatures.h"
 #include "story/units/StoryTimeWorld.h"
 #include "story/units/StoryUnitValues.h"
-#include "platform/Log.h"
 
 void JumpStoryTimeUnit::Definition() {
     BaseUnit::Definition();

@@ -1,9 +1,9 @@
 #include "story/units/LookAtWithBodyStoryTime.h"
 
 #include "creatures/Animal.h"
-#include "story/units/StoryUnitValues.h"
 #include "creatures/animation/LookController.h"
 #include "engine/core/GameObject.h"
+#include "story/units/StoryUnitValues.h"
 
 void LookAtWithBodyStoryTime::Definition() {
     BaseUnit::Definition();

@@ -1,12 +1,12 @@
 #include "story/units/MoveOrTeleportStoryTimeUnit.h"
 
 #include "creatures/Animal.h"
+#include "engine/core/Transform.h"
+#include "platform/Log.h"
 #include "story/units/StoryCreatures.h"
+#include "story/units/StoryFloor.h"
 #include "story/units/StoryTimeWorld.h"
 #include "story/units/StoryUnitValues.h"
-#include "story/units/StoryFloor.h"
-#include "platform/Log.h"
-#include "engine/core/Transform.h"
 
 void MoveOrTeleportStoryTimeUnit::Definition() {
     BaseUnit::Definition();

@@ -1,8 +1,8 @@
 #include "story/units/ParabolaMoveStoryTimeUnit.h"
 
-#include "story/units/StoryUnitValues.h"
-#include "story/units/StoryTimeServices.h"
 #include "engine/core/Transform.h"
+#include "story/units/StoryTimeServices.h"
+#include "story/units/StoryUnitValues.h"
 
 void ParabolaMoveStoryTimeUnit::Definition() {
     BaseProgressUnit::Definition();

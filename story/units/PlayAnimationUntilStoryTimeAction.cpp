@@ -1,13 +1,13 @@
 #include "story/units/PlayAnimationUntilStoryTimeAction.h"
 
 #include "creatures/Animal.h"
-#include "story/units/StoryCreatures.h"
-#include "story/units/StoryUnitValues.h"
-#include "platform/Log.h"
-#include "engine/skeleton/SkeletonAnimation.h"
-#include "engine/skeleton/SkeletonGraphic.h"
 #include "creatures/animation/SpineAnimationsController.h"
 #include "creatures/animation/SpineUIAnimationsController.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/skeleton/SkeletonGraphic.h"
+#include "platform/Log.h"
+#include "story/units/StoryCreatures.h"
+#include "story/units/StoryUnitValues.h"
 
 void PlayAnimationUntilStoryTimeAction::Definition() {
     BaseDoUntilUnit::Definition();

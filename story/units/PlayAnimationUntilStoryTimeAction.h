@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+
 #include "creatures/animation/AnimationTrack.h"
 #include "creatures/animation/ISpineAnimationsController.h"
 #include "story/units/BaseDoUntilUnit.h"

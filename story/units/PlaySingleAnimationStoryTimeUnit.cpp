@@ -1,14 +1,15 @@
 #include "story/units/PlaySingleAnimationStoryTimeUnit.h"
 
+#include <memory>
+
 #include "creatures/Animal.h"
-#include "story/units/StoryUnitValues.h"
-#include "story/units/StoryTimeServices.h"
-#include "platform/Log.h"
-#include "engine/skeleton/SkeletonAnimation.h"
-#include "engine/skeleton/SkeletonGraphic.h"
 #include "creatures/animation/SpineAnimationsController.h"
 #include "creatures/animation/SpineUIAnimationsController.h"
-#include <memory>
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/skeleton/SkeletonGraphic.h"
+#include "platform/Log.h"
+#include "story/units/StoryTimeServices.h"
+#include "story/units/StoryUnitValues.h"
 
 void PlaySingleAnimationStoryTimeUnit::Definition() {
     BaseProgressUnit::Definition();

@@ -1,10 +1,10 @@
 #include "story/units/PlaySoundObjectStoryTimeUnit.h"
 
+#include "engine/core/Transform.h"
 #include "foundation/sound/SoundManager.h"
 #include "foundation/sound/SoundObject.h"
 #include "story/units/StoryTimeServices.h"
 #include "story/units/StoryUnitValues.h"
-#include "engine/core/Transform.h"
 
 void PlaySoundObjectStoryTimeUnit::Definition() {
     BaseUnit::Definition();

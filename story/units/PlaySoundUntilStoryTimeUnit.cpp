@@ -2,8 +2,8 @@
 
 #include "foundation/sound/SoundManager.h"
 #include "foundation/sound/SoundObject.h"
-#include "story/units/StoryTimeServices.h"
 #include "platform/Log.h"
+#include "story/units/StoryTimeServices.h"
 
 void PlaySoundUntilStoryTimeUnit::Definition() {
     BaseDoUntilUnit::Definition();

@@ -3,8 +3,8 @@
 #include "engine/curve/AnimationCurve.h"
 #include "foundation/sound/SoundItem.h"
 #include "foundation/sound/SoundObject.h"
-#include "story/units/StoryValueTypes.h"
 #include "story/units/BaseDoUntilUnit.h"
+#include "story/units/StoryValueTypes.h"
 
 /// How "Stop" ends a sound played until stopped.
 enum class SoundStopType { Instant = 0, FadeOut = 1, BPMStop = 2 };

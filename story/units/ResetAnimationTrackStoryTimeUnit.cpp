@@ -1,10 +1,10 @@
 #include "story/units/ResetAnimationTrackStoryTimeUnit.h"
 
-#include "story/units/StoryUnitValues.h"
-#include "engine/skeleton/SkeletonAnimation.h"
-#include "engine/skeleton/SkeletonGraphic.h"
 #include "creatures/animation/SpineAnimationsController.h"
 #include "creatures/animation/SpineUIAnimationsController.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/skeleton/SkeletonGraphic.h"
+#include "story/units/StoryUnitValues.h"
 
 void ResetAnimationTrackStoryTimeUnit::Definition() {
     BaseUnit::Definition();

@@ -1,8 +1,8 @@
 #include "story/units/ShowDialogBubbleStoryTimeUnit.h"
 
 #include "creatures/Animal.h"
-#include "story/units/StoryUnitValues.h"
 #include "platform/Log.h"
+#include "story/units/StoryUnitValues.h"
 
 void ShowDialogBubbleStoryTimeUnit::Definition() {
     BaseUnit::Definition();

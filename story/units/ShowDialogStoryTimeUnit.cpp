@@ -1,8 +1,8 @@
 #include "story/units/ShowDialogStoryTimeUnit.h"
 
 #include "creatures/Animal.h"
-#include "story/units/StoryUnitValues.h"
 #include "platform/Log.h"
+#include "story/units/StoryUnitValues.h"
 
 void ShowDialogStoryTimeUnit::Definition() {
     BaseUnit::Definition();

@@ -1,10 +1,10 @@
 #include "story/units/StopFollowingBoneStoryTimeUnit.h"
 
-#include "story/units/StoryUnitValues.h"
-#include "story/units/StoryTimeServices.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/skeleton/BoneFollower.h"
+#include "story/units/StoryTimeServices.h"
+#include "story/units/StoryUnitValues.h"
 
 void StopFollowingBoneStoryTimeUnit::Definition() {
     BaseUnit::Definition();

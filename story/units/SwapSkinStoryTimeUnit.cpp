@@ -1,10 +1,10 @@
 #include "story/units/SwapSkinStoryTimeUnit.h"
 
 #include "creatures/Animal.h"
-#include "story/units/StoryCreatures.h"
-#include "story/units/StoryUnitValues.h"
-#include "story/units/StoryTimeServices.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "story/units/StoryCreatures.h"
+#include "story/units/StoryTimeServices.h"
+#include "story/units/StoryUnitValues.h"
 
 void SwapSkinStoryTimeUnit::Definition() {
     BaseUnit::Definition();

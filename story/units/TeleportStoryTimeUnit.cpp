@@ -1,11 +1,11 @@
 #include "story/units/TeleportStoryTimeUnit.h"
 
 #include "creatures/Animal.h"
+#include "engine/core/Transform.h"
 #include "story/units/StoryCreatures.h"
+#include "story/units/StoryFloor.h"
 #include "story/units/StoryTimeWorld.h"
 #include "story/units/StoryUnitValues.h"
-#include "story/units/StoryFloor.h"
-#include "engine/core/Transform.h"
 
 void TeleportStoryTimeUnit::Definition() {
     BaseUnit::Definition();

@@ -1,6 +1,6 @@
 #pragma once
-#include "story/units/StoryValueTypes.h"
 #include "story/units/BaseProgressUnit.h"
+#include "story/units/StoryValueTypes.h"
 
 /// Animates position, rotation and scale at once, from where the object is to the three targets,
 /// each along its own curve, over "Time" seconds.
