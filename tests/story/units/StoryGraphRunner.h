@@ -108,6 +108,7 @@ public:
                            const std::string& input) {
             doc["control"].push_back({{"from", from}, {"output", output}, {"to", to}, {"input", input}});
         };
+        if (!values.is_object()) values = json::object();
         doc["units"].push_back({{"id", "unit"}, {"type", type}, {"values", values}});
         doc["units"].push_back({{"id", "done"}, {"type", "Test.Mark"}, {"values", {{"Text", "done"}}}});
         doc["units"].push_back({{"id", "reached"}, {"type", "Test.Mark"}, {"values", {{"Text", "reached"}}}});
