@@ -70,9 +70,14 @@ std::optional<FlowValue> ParseText(const nlohmann::json& j) {
 /// A named enumeration: its number (0 .. names - 1) or its name.
 engine::FlowValueTypes::Parser NamedEnum(std::vector<std::string> names) {
     return [names = std::move(names)](const nlohmann::json& j) -> std::optional<FlowValue> {
+        if (j.is_number_unsigned()) {
+            auto n = j.get<unsigned long long>();
+            if (n >= names.size()) return std::nullopt;
+            return FlowValue(static_cast<int>(n));
+        }
         if (j.is_number_integer()) {
-            long long n = j.get<long long>();
-            if (j.is_number_unsigned() || n < 0 || n >= static_cast<long long>(names.size())) return std::nullopt;
+            auto n = j.get<long long>();
+            if (n < 0 || n >= static_cast<long long>(names.size())) return std::nullopt;
             return FlowValue(static_cast<int>(n));
         }
         if (!j.is_string()) return std::nullopt;
