@@ -96,7 +96,9 @@ TEST_F(AuthoredStoriesTest, TheCatalogueListsEveryRoomsStoryInOrderOfPlay) {
     ASSERT_TRUE(parsed);
     for (const auto& entry : parsed.value()["entries"]) {
         std::string key = entry["Value"]["activeAfterStorytime"].get<std::string>();
-        if (key != "START") EXPECT_TRUE(catalogue->StoryTimeExists(key)) << key;
+        if (key != "START") {
+            EXPECT_TRUE(catalogue->StoryTimeExists(key)) << key;
+        }
     }
 }
 
@@ -190,4 +192,52 @@ TEST_F(AuthoredStoriesTest, EveryStoryPlaysHeadlessToItsEndOnce) {
         }
         DestroyImmediate(owner);
     }
+}
+
+TEST_F(AuthoredStoriesTest, DamagedStoryGraphsAreRefusedOrRunWithoutCrashing) {
+    auto text = Resources::Load<TextAsset>("Story Flows/4_LivingRoomToys");
+    ASSERT_TRUE(text);
+    auto* services = GameObject::Create("StoryTimeManager")->AddComponent<EndCounter>();
+    StoryTimeServices::SetInstance(services);
+    std::vector<std::string> damaged;
+    for (std::size_t cut = 1; cut < 10; ++cut) damaged.push_back(text->text.substr(0, text->text.size() * cut / 10));
+    auto parsed = platform::Json::Parse(text->text);
+    ASSERT_TRUE(parsed);
+    const nlohmann::json& whole = parsed.value();
+    // Each unit left out in turn (its connections then name a missing unit), and each connection.
+    for (std::size_t i = 0; i < whole["units"].size(); i += 3) {
+        nlohmann::json copy = whole;
+        copy["units"].erase(i);
+        damaged.push_back(copy.dump());
+    }
+    for (std::size_t i = 0; i < whole["control"].size(); i += 2) {
+        nlohmann::json copy = whole;
+        copy["control"].erase(i);
+        damaged.push_back(copy.dump());
+    }
+    for (const char* type : {"float", "list<Animal>", "no such type"}) {
+        nlohmann::json copy = whole;
+        copy["variables"][0]["type"] = type;
+        damaged.push_back(copy.dump());
+    }
+    int refused = 0;
+    for (const std::string& document : damaged) {
+        log.Clear();
+        auto asset = FlowGraphAsset::FromText("Story Flows/Damaged", document);
+        if (!asset) {
+            ++refused;
+            EXPECT_TRUE(log.HasContaining("Story Flows/Damaged")) << "a refusal names the file";
+            continue;
+        }
+        // Unbound variables and missing links: the units that lack what they need go on or stop
+        // their branch, and nothing crashes.
+        GameObject* owner = GameObject::Create("StoryGraph");
+        auto graph = FlowGraph::Instantiate(asset->graph, owner);
+        graph->Start();
+        StepSeconds(3);
+        graph.reset();
+        DestroyImmediate(owner);
+        services->CleanUpStoryObjects();
+    }
+    EXPECT_GE(refused, 9) << "every cut text is refused";
 }

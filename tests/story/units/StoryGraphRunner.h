@@ -139,7 +139,7 @@ public:
             doc["units"].push_back({{"id", "var " + b.port}, {"type", "GetVariable"}, {"settings", {{"name", b.port}}}});
             doc["value"].push_back({{"from", "var " + b.port}, {"output", "value"}, {"to", "unit"}, {"input", b.port}});
         }
-        auto definition = engine::FlowGraphDefinition::Load("Story Flows/test", doc);
+        definition = engine::FlowGraphDefinition::Load("Story Flows/test", doc);
         EXPECT_TRUE(definition) << type;
         if (!definition) return nullptr;
         owner = engine::GameObject::Create("StoryGraph");
@@ -158,6 +158,7 @@ public:
     }
 
     UnitTestServices* services = nullptr;
+    std::shared_ptr<const engine::FlowGraphDefinition> definition;
     engine::GameObject* owner = nullptr;
     std::shared_ptr<engine::FlowGraph> graph;
 };

@@ -92,3 +92,16 @@ TEST_F(StorySkeletonUnitsTest, PlayUntilLoopsPastStopAndAStopBeforeStartPlaysNot
     EXPECT_EQ(Marks(), (std::vector<std::string>{"done"}));
     EXPECT_EQ(prop->AnimationName(), "");
 }
+
+TEST_F(StorySkeletonUnitsTest, EveryRunOfAStoryStartsWithFreshUnitFlags) {
+    // A "Stop" before "Start" in one run must not make the next run skip its animation.
+    auto first = runner.Run("PlayAnimationUntilStoryTimeAction", {{"Animation", "wave"}}, Prop(), "", true);
+    first->TriggerCustomEvent("stop");
+    first->TriggerCustomEvent("start");
+    EXPECT_EQ(prop->AnimationName(), "");
+    auto second = FlowGraph::Instantiate(runner.definition, runner.owner);
+    for (FlowVariable& variable : second->variables()) variable.value = FlowValue(prop->gameObject());
+    second->Start();
+    second->TriggerCustomEvent("start");
+    EXPECT_EQ(prop->AnimationName(), "wave");
+}
