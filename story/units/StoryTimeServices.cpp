@@ -208,7 +208,7 @@ void StoryTimeServices::RunStoryRoutine(engine::Routine routine) {
 }
 
 void StoryTimeServices::ChangePosition(engine::Transform* transform, Vec3 start, Vec3 target,
-                                       const engine::AnimationCurve& curve, float time, Callback onActionComplete,
+                                       engine::AnimationCurve curve, float time, Callback onActionComplete,
                                        Progress onProgress) {
     if (!transform) return;
     RunStoryRoutine(CurveRoutine(engine::Ref<engine::Transform>(transform), Channel::Position, start, target, curve,
@@ -216,7 +216,7 @@ void StoryTimeServices::ChangePosition(engine::Transform* transform, Vec3 start,
 }
 
 void StoryTimeServices::ChangeRotation(engine::Transform* transform, Vec3 start, Vec3 target,
-                                       const engine::AnimationCurve& curve, float time, Callback onActionComplete,
+                                       engine::AnimationCurve curve, float time, Callback onActionComplete,
                                        Progress onProgress) {
     if (!transform) return;
     RunStoryRoutine(CurveRoutine(engine::Ref<engine::Transform>(transform), Channel::Rotation, start, target, curve,
@@ -224,7 +224,7 @@ void StoryTimeServices::ChangeRotation(engine::Transform* transform, Vec3 start,
 }
 
 void StoryTimeServices::ChangeScale(engine::Transform* transform, Vec3 start, Vec3 target,
-                                    const engine::AnimationCurve& curve, float time, Callback onActionComplete,
+                                    engine::AnimationCurve curve, float time, Callback onActionComplete,
                                     Progress onProgress) {
     if (!transform) return;
     RunStoryRoutine(CurveRoutine(engine::Ref<engine::Transform>(transform), Channel::Scale, start, target, curve, time,
@@ -232,9 +232,8 @@ void StoryTimeServices::ChangeScale(engine::Transform* transform, Vec3 start, Ve
 }
 
 void StoryTimeServices::AnimateTransform(engine::Transform* transform, Vec3 position, Vec3 rotation, Vec3 scale,
-                                         const engine::AnimationCurve& positionCurve,
-                                         const engine::AnimationCurve& rotationCurve,
-                                         const engine::AnimationCurve& scaleCurve, float time,
+                                         engine::AnimationCurve positionCurve, engine::AnimationCurve rotationCurve,
+                                         engine::AnimationCurve scaleCurve, float time,
                                          Callback onActionComplete, Progress onProgress) {
     if (!transform) return;
     RunStoryRoutine(AnimateTransformRoutine(engine::Ref<engine::Transform>(transform),
@@ -250,7 +249,7 @@ void StoryTimeServices::ParabolaMove(engine::Transform* transform, Vec3 target, 
                                     std::move(onActionComplete), std::move(onProgress)));
 }
 
-void StoryTimeServices::AnimateOpacity(engine::GameObject* object, float opacity, const engine::AnimationCurve& curve,
+void StoryTimeServices::AnimateOpacity(engine::GameObject* object, float opacity, engine::AnimationCurve curve,
                                        float time, Callback onActionComplete, Progress onProgress) {
     if (!object) return;
     std::vector<RendererColorOpacity> records;
@@ -313,7 +312,7 @@ void StoryTimeServices::RemoveFollower(engine::GameObject* follower) {
     engine::Destroy(holder->gameObject());
 }
 
-engine::GameObject* StoryTimeServices::SpawnObject(const std::optional<engine::Template>& original, Vec3 position,
+engine::GameObject* StoryTimeServices::SpawnObject(const engine::Template* original, Vec3 position,
                                                    Vec3 rotation, Vec3 scale) {
     engine::GameObject* object = original ? engine::Instantiate(*original, nullptr, position, engine::Quat::Euler(rotation))
                                           : nullptr;
@@ -335,7 +334,7 @@ void StoryTimeServices::DespawnObject(engine::GameObject* object) {
     engine::Destroy(object);
 }
 
-void StoryTimeServices::KeepCreatedObject(engine::GameObject* object) {
+void StoryTimeServices::AddSpawnedObjectToCreateObjectsList(engine::GameObject* object) {
     if (object) createdObjects_.emplace_back(object);
 }
 

@@ -53,28 +53,27 @@ public:
     // frame first. A routine whose object is destroyed ends without completing.
     /// World position from `start` to `target` along `curve` of elapsed / time.
     virtual void ChangePosition(engine::Transform* transform, engine::Vec3 start, engine::Vec3 target,
-                                const engine::AnimationCurve& curve, float time, Callback onActionComplete,
+                                engine::AnimationCurve curve, float time, Callback onActionComplete,
                                 Progress onProgress);
     /// Each Euler angle (degrees) of the world rotation, as ChangePosition.
     virtual void ChangeRotation(engine::Transform* transform, engine::Vec3 start, engine::Vec3 target,
-                                const engine::AnimationCurve& curve, float time, Callback onActionComplete,
+                                engine::AnimationCurve curve, float time, Callback onActionComplete,
                                 Progress onProgress);
     /// The local scale, as ChangePosition.
     virtual void ChangeScale(engine::Transform* transform, engine::Vec3 start, engine::Vec3 target,
-                             const engine::AnimationCurve& curve, float time, Callback onActionComplete,
+                             engine::AnimationCurve curve, float time, Callback onActionComplete,
                              Progress onProgress);
     /// From the current position, rotation and scale to the three targets, each on its curve.
     virtual void AnimateTransform(engine::Transform* transform, engine::Vec3 position, engine::Vec3 rotation,
-                                  engine::Vec3 scale, const engine::AnimationCurve& positionCurve,
-                                  const engine::AnimationCurve& rotationCurve,
-                                  const engine::AnimationCurve& scaleCurve, float time, Callback onActionComplete,
+                                  engine::Vec3 scale, engine::AnimationCurve positionCurve, engine::AnimationCurve rotationCurve,
+                                  engine::AnimationCurve scaleCurve, float time, Callback onActionComplete,
                                   Progress onProgress);
     /// A straight line from the current position to `target`, raised by 4·height·t·(1 - t).
     virtual void ParabolaMove(engine::Transform* transform, engine::Vec3 target, float height, float time,
                               Callback onActionComplete, Progress onProgress);
     /// The alpha of every renderer of the object and its active descendants, from its own start
     /// to `opacity`, the curve read at the elapsed seconds; a time below 0 ends at once.
-    virtual void AnimateOpacity(engine::GameObject* object, float opacity, const engine::AnimationCurve& curve,
+    virtual void AnimateOpacity(engine::GameObject* object, float opacity, engine::AnimationCurve curve,
                                 float time, Callback onActionComplete, Progress onProgress);
 
     // Skeletons that are not creatures.
@@ -97,12 +96,12 @@ public:
     // Objects the story makes (removed at the story's end with CleanUpStoryObjects).
     /// A copy of the template (an empty "NewSpawnedObject" without one) at the position and
     /// rotation; the local scale is set unless it is (1, 1, 1).
-    virtual engine::GameObject* SpawnObject(const std::optional<engine::Template>& original, engine::Vec3 position,
+    virtual engine::GameObject* SpawnObject(const engine::Template* original, engine::Vec3 position,
                                             engine::Vec3 rotation, engine::Vec3 scale);
     /// Taken out of the created objects and destroyed.
     virtual void DespawnObject(engine::GameObject* object);
     /// Takes ownership of an object made for the story (an unlockable item spawned by it).
-    virtual void KeepCreatedObject(engine::GameObject* object);
+    virtual void AddSpawnedObjectToCreateObjectsList(engine::GameObject* object);
     /// The story's lasting sounds, stopped at its end.
     virtual void AddStorySound(SoundObject* sound);
     virtual void RemoveStorySound(SoundObject* sound);
