@@ -24,6 +24,7 @@
 #include "items/registry/ItemManager.h"
 #include "platform/Log.h"
 #include "story/StoryTimeManager.h"
+#include "story/StoryTimeManagerData.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ void LoadCatalogues() {
     if (!HouseItemManagerData::Instance()) HouseItemManagerData::Load(HouseItemManagerData::DEFAULT_PATH);
     if (!RoomUnlockManagerData::Instance()) RoomUnlockManagerData::Load(RoomUnlockManagerData::DEFAULT_PATH);
     if (!FoodItemManagerData::Instance()) FoodItemManagerData::Load(FoodItemManagerData::DEFAULT_PATH);
+    if (!StoryTimeManagerData::Instance()) StoryTimeManagerData::Load(StoryTimeManagerData::DEFAULT_PATH);
 }
 
 void BuildRooms(const SceneLayout& layout, const nlohmann::json& rooms, float floorTop) {
@@ -97,7 +99,10 @@ void BuildHouseScene() {
 
     if (!AnimalManager::Instance) GameObject::Create("AnimalManager")->AddComponent<AnimalManager>();
     if (!HouseManager::Instance) GameObject::Create("HouseManager")->AddComponent<HouseManager>();
-    GameObject::Create("StoryTimeManager")->AddComponent<StoryTimeManager>()->Initialize();
+    auto* stories = GameObject::Create("StoryTimeManager")->AddComponent<StoryTimeManager>();
+    if (StoryTimeManagerData* catalogue = StoryTimeManagerData::Instance())
+        stories->manager = std::static_pointer_cast<StoryTimeManagerData>(catalogue->shared_from_this());
+    stories->Initialize();
     GameObject::Create("ItemManager")->AddComponent<ItemManager>();
 
     float floorTop = -2.0f;
