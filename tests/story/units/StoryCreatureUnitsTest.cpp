@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "house/HouseController.h"
 #include "story/units/FollowWithEyesUntilStoryTimeUnit.h"
+#include "story/units/JumpAction.h"
 #include "story/units/StoryTimeWorld.h"
 #include "story/units/TeleportStoryTimeUnit.h"
 #include "tests/story/units/StoryGraphRunner.h"
@@ -162,4 +163,33 @@ TEST_F(StoryCreatureUnitsTest, EyesFollowUntilStopAndAStopBeforeStartSkipsTheFol
     graph->TriggerCustomEvent("start");
     EXPECT_EQ(Marks(), (std::vector<std::string>{"done"}));
     EXPECT_EQ(kid->eyeFollowCoroutine, 0) << "the eyes do not follow";
+}
+
+TEST_F(StoryCreatureUnitsTest, AJumpActionFollowsTheShareOfTheGroundCovered) {
+    std::function<void(bool)> land;
+    StoryTimeWorld::jump = [&](Animal*, Vec3, float time, float height, StoryTimeWorld::Result done) {
+        EXPECT_FLOAT_EQ(time, 0.7f);
+        EXPECT_FLOAT_EQ(height, 1.2f);
+        land = done;
+    };
+    GameObject* target = GameObject::Create("Stool");
+    target->transform()->SetPosition({4, 0, 0});
+    auto* action = GameObject::Create("Jump")->AddComponent<JumpAction>();
+    action->animal = engine::Ref<Animal>(kid);
+    action->targetObject = engine::Ref<Transform>(target->transform());
+    action->targetOffset = {0, 0, 2};
+    action->time = 0.7f;
+    action->height = 1.2f;
+    action->Begin({}, {});
+    ASSERT_TRUE(land);
+    EXPECT_EQ(action->startPos, Vec3{});
+    kid->transform()->SetPosition({2, 3, 1});  // half way over the ground, high in the air
+    StepFrames(1);
+    EXPECT_NEAR(action->GetProgress(), 0.5f, 1e-4f);
+    kid->transform()->SetPosition({4, 0, 2});
+    StepFrames(1);
+    EXPECT_NEAR(action->GetProgress(), 1, 1e-4f);
+    kid->transform()->SetPosition({0, 0, 0});
+    StepFrames(1);
+    EXPECT_NEAR(action->GetProgress(), 1, 1e-4f) << "no longer updated once there";
 }

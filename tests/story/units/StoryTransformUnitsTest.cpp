@@ -139,3 +139,13 @@ TEST_F(StoryTransformUnitsTest, AnObjectDestroyedMidAnimationEndsItWithoutComple
     StepSeconds(1.5);
     EXPECT_TRUE(Marks().empty());
 }
+
+TEST_F(StoryTransformUnitsTest, TheStorysEndStopsItsAnimationsWithoutCompletingThem) {
+    runner.Run("ChangePositionStoryTimeUnit", {{"Target Position", {8, 0, 0}}}, Object());
+    StepFrames(3);
+    const Vec3 stopped = object->transform()->position();
+    runner.services->EndStoryTime({});
+    StepSeconds(1.5);
+    EXPECT_EQ(object->transform()->position(), stopped);
+    EXPECT_TRUE(Marks().empty());
+}
