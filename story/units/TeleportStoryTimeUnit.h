@@ -1,5 +1,8 @@
 #pragma once
+#include "engine/core/Math.h"
 #include "story/units/BaseUnit.h"
+
+class Animal;
 
 /// Puts any creature on the floor below "Target" at once: a grown one through its path-finding
 /// agent, standing on the floor; otherwise 0.18 above it.
@@ -12,4 +15,8 @@ public:
 
     void Definition() override;
     const engine::ControlOutput* Enter(engine::Flow& flow) override;
+
+private:
+    /// Warps the creature's path-finding agent; false when it has none that can.
+    static bool Warp(Animal* animal, engine::Vec3 position);
 };
