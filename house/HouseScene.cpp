@@ -45,6 +45,7 @@
 #include "foundation/window/CanvasReferences.h"
 #include "story/StoryTimeManager.h"
 #include "story/StoryTimeUIBuilder.h"
+#include "story/StoryTimeManagerData.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ void LoadCatalogues() {
     if (!HouseItemManagerData::Instance()) HouseItemManagerData::Load(HouseItemManagerData::DEFAULT_PATH);
     if (!RoomUnlockManagerData::Instance()) RoomUnlockManagerData::Load(RoomUnlockManagerData::DEFAULT_PATH);
     if (!FoodItemManagerData::Instance()) FoodItemManagerData::Load(FoodItemManagerData::DEFAULT_PATH);
+    if (!StoryTimeManagerData::Instance()) StoryTimeManagerData::Load(StoryTimeManagerData::DEFAULT_PATH);
 }
 
 void BuildRooms(const SceneLayout& layout, const nlohmann::json& rooms, float floorTop) {
@@ -130,6 +132,8 @@ void BuildHouseScene() {
     if (!AnimalManager::Instance) GameObject::Create("AnimalManager")->AddComponent<AnimalManager>();
     if (!HouseManager::Instance) GameObject::Create("HouseManager")->AddComponent<HouseManager>();
     auto* stories = GameObject::Create("StoryTimeManager")->AddComponent<StoryTimeManager>();
+    if (StoryTimeManagerData* catalogue = StoryTimeManagerData::Instance())
+        stories->manager = std::static_pointer_cast<StoryTimeManagerData>(catalogue->shared_from_this());
     GameObject::Create("ItemManager")->AddComponent<ItemManager>();
     GameObject::Create("InteractionController")->AddComponent<InteractionController>();
     GameObject::Create("FPMManager")->AddComponent<FPMManager>();
