@@ -38,7 +38,8 @@ bool Adult::EnterDoor(engine::GameObject* hit) {
     auto* door = hit->GetComponent<DoorLoadMinigame>();
     if (!door || !door->minigameUnlocked() || !door->CanDragFluffinOnSlot()) return false;
     door->OnDragFluffinOnSlot(animalKey);
-    return true;
+    // A refused scene change leaves the door usable: the adult then falls rather than shrinking away.
+    return door->transitioning();
 }
 
 bool Adult::DropOnDoor() {
