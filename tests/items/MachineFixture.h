@@ -82,6 +82,9 @@ protected:
         creature->animalAI.reset();
         // The rig leaves the motor (the drop into a place) to the scene.
         if (!creature->animalMotor) creature->animalMotor = creature->gameObject()->template AddComponent<AnimalMotor>();
+        // These tests run the items' entry methods themselves; an AI choosing idles meanwhile
+        // would replace the item's animations.
+        creature->animalAI.reset();
         return creature;
     }
     /// A started timer of `seconds`.
