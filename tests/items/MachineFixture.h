@@ -77,9 +77,6 @@ protected:
             ADD_FAILURE() << "no " << key << " from the house";
             return nullptr;
         }
-        // The tests run the items' entry methods themselves, without an action: no AI may choose
-        // one in between.
-        creature->animalAI.reset();
         // The rig leaves the motor (the drop into a place) to the scene.
         if (!creature->animalMotor) creature->animalMotor = creature->gameObject()->template AddComponent<AnimalMotor>();
         // These tests run the items' entry methods themselves; an AI choosing idles meanwhile
