@@ -475,22 +475,36 @@ void StoryTimeManager::DebugRemoveTimers() {
 
 // ---- Running --------------------------------------------------------------------------------
 
-bool StoryTimeManager::OpenStory(const std::string& stKey) {
-    if (isStoryTimePlaying() || isStoryTimeStarting) {
-        platform::Log::Warning("StoryTimeManager: story " + stKey + " is not opened while another one opens or plays");
-        return false;
-    }
+namespace {
+
+std::string RewardCurrency() {
+    HouseController* house = HouseController::Instance.get();
+    return house ? house->rewardCurrency.name : CurrencyManager::DEFAULT_REWARD_CURRENCY;
+}
+
+}  // namespace
+
+bool StoryTimeManager::CanOpenStory(const std::string& stKey) const {
+    if (isStoryTimePlaying() || isStoryTimeStarting) return false;
     if (ItemManager* registry = ItemManager::Instance.get(); registry && registry->isOpeningItem) return false;
-    if (!Contains(ActiveStoryTimes, stKey)) {
-        platform::Log::Warning("StoryTimeManager: story " + stKey + " is not available; it is not opened");
+    if (!Contains(ActiveStoryTimes, stKey)) return false;
+    CurrencyManager* currencies = CurrencyManager::Instance.get();
+    return currencies && currencies->GetCurrencyAmount(RewardCurrency()) >= 1;
+}
+
+bool StoryTimeManager::OpenStory(const std::string& stKey) {
+    if (!CanOpenStory(stKey)) {
+        platform::Log::Warning("StoryTimeManager: story " + stKey +
+                               " is not opened (another opens or plays, an item opens, it is not offered, or no reward unit)");
         return false;
     }
     CurrencyManager* currencies = CurrencyManager::Instance.get();
-    HouseController* house = HouseController::Instance.get();
-    const std::string reward = house ? house->rewardCurrency.name : CurrencyManager::DEFAULT_REWARD_CURRENCY;
-    if (!currencies || currencies->GetCurrencyAmount(reward) < 1) return false;
+    const std::string reward = RewardCurrency();
     isStoryTimeStarting = true;
     if (TouchControls* touches = TouchControls::Instance.get()) touches->EnableTouches(false);
+    if (GetRequiredDrawingsAmount(stKey) > 0)
+        if (IStoryRunWorld* world = IStoryRunWorld::Current)
+            if (const int drawing = world->ChooseDrawingForStory(); drawing >= 0) AddDrawing(drawing);
     // The unit stays recorded as lost until the story finishes, so a run that never ends (the app
     // killed mid-story) gets it back at the next start, and only once.
     currencies->ChangeCurrency(reward, -1, false);

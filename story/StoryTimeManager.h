@@ -123,8 +123,11 @@ public:
     StoryTimeRunner* Runner() const { return runner_.get(); }
     /// The opening of an active story: refused (false) while a story plays or opens, while an item
     /// is being opened, or without a unit of the reward currency. Otherwise touches go off, one
-    /// unit is paid and recorded as lost until the story ends, and the story starts.
+    /// unit is paid and recorded as lost until the story ends, a drawing is chosen when the price
+    /// asks for one, and the story starts.
     bool OpenStory(const std::string& stKey);
+    /// Whether OpenStory would go ahead now.
+    bool CanOpenStory(const std::string& stKey) const;
     /// The opening used when a bought story should start (the marker's opening without its
     /// animation until the hint manager plays it).
     void StartStoryTimeAnimated(const std::string& stKey) { OpenStory(stKey); }
