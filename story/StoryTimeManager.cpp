@@ -19,6 +19,7 @@
 #include "house/CollectibleData.h"
 #include "house/HouseController.h"
 #include "house/HouseManager.h"
+#include "items/nursery/NurseryBed.h"
 #include "items/registry/ItemManager.h"
 #include "story/IStoryRunWorld.h"
 #include "story/StoryPriceSettlement.h"
@@ -95,6 +96,11 @@ void StoryTimeManager::Initialize() {
         this, [this](const std::string& key, AnimalManager::AnimalStage stage) {
             AnimalStateChanged(key, static_cast<int>(stage));
         });
+    // A creature put back into the nursery bed at the house's start counts as a stage change.
+    bedLoadToken_ = NurseryBed::OnAnimalLoaded.Add(this, [this](const std::string& key, AnimalManager::AnimalStage stage) {
+        AnimalStateChanged(key, static_cast<int>(stage));
+    });
+    itemUnlockToken_ = ItemManager::OnUnlockItem.Add(this, [this](const std::string& tag) { ItemUnlocked(tag); });
     finishedToken_ = OnStoryTimeFinished.Add(this, [this](std::string key) { UnlockStoryBecauseOfStory(key); });
     OnStoryTimeManagerLoad.Invoke();
     LoadStoryTimes();
@@ -105,6 +111,8 @@ void StoryTimeManager::OnDestroy() {
     if (!IsLive()) return;
     AnimalManager::OnUnlockAnimal.Remove(unlockAnimalToken_);
     AnimalManager::OnAnimalStateChanged.Remove(animalStateToken_);
+    NurseryBed::OnAnimalLoaded.Remove(bedLoadToken_);
+    ItemManager::OnUnlockItem.Remove(itemUnlockToken_);
     OnStoryTimeFinished.Remove(finishedToken_);
     Instance.reset();
 }
@@ -385,13 +393,25 @@ void StoryTimeManager::UnlockStoryBecauseOfStory(const std::string& finishedSt) 
 
 void StoryTimeManager::AnimalUnlocked(const std::string& animalKey) { AnimalStateChanged(animalKey, 1); }
 
-void StoryTimeManager::AnimalStateChanged(const std::string& animalKey, int stage) {
-    platform::Log::Info("Animal state changed: " + animalKey + " to " + StageName(stage));
+void StoryTimeManager::ScanInactiveForAnimal(const std::string& animalKey, int stage) {
     for (int i = 0; i < static_cast<int>(InactiveStoryTimes.size());) {
         const std::string key = InactiveStoryTimes[static_cast<std::size_t>(i)];
         UnlockStoryBecauseOfAnimal(animalKey, stage, i);
         if (i < static_cast<int>(InactiveStoryTimes.size()) && InactiveStoryTimes[static_cast<std::size_t>(i)] == key) ++i;
     }
+}
+
+engine::Routine StoryTimeManager::RecheckNewBaby(std::string animalKey) {
+    // A hatching egg reports the baby stage before the baby takes its place in the nursery bed,
+    // where "any" baby requirements count: look again once it lies there.
+    co_await engine::NextFrame{};
+    if (static_cast<int>(AnimalManager::GetAnimalStage(animalKey)) == kBabyStage) ScanInactiveForAnimal(animalKey, kBabyStage);
+}
+
+void StoryTimeManager::AnimalStateChanged(const std::string& animalKey, int stage) {
+    platform::Log::Info("Animal state changed: " + animalKey + " to " + StageName(stage));
+    ScanInactiveForAnimal(animalKey, stage);
+    if (stage == kBabyStage && IsLive()) StartRoutine("RecheckNewBaby " + animalKey, RecheckNewBaby(animalKey));
     for (int j = 0; j < static_cast<int>(ActiveStoryTimes.size());) {
         const std::string key = ActiveStoryTimes[static_cast<std::size_t>(j)];
         if (LockStoryBecauseOfAnimal(animalKey, stage, j)) platform::Log::Info("Locked ST successfully");

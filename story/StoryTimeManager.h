@@ -172,6 +172,8 @@ private:
     void RecordWait(const std::string& key, float seconds);
     engine::Routine WaitAndEvaluate(std::string key, float seconds);
     bool UnlockStoryBecauseOfAnimal(const std::string& animalKey, int stage, int& inactiveIndex);
+    void ScanInactiveForAnimal(const std::string& animalKey, int stage);
+    engine::Routine RecheckNewBaby(std::string animalKey);
     bool LockStoryBecauseOfAnimal(const std::string& animalKey, int stage, int activeIndex);
     bool UnlockStoryBecauseOfItem(const std::string& itemTag, int& inactiveIndex);
     bool IsLive() const { return Instance.get() == this; }
@@ -189,4 +191,6 @@ private:
     int animalManagerLoadToken_ = 0;
     int unlockAnimalToken_ = 0;
     int animalStateToken_ = 0;
+    int bedLoadToken_ = 0;
+    int itemUnlockToken_ = 0;
 };
