@@ -97,6 +97,10 @@ TEST_F(StoryPriceWindowSceneTest, ThePriceWindowStandsByItsMarkerAboveTheInvento
     const char* folder = std::getenv("FLUFFINS_SCREENSHOT_DIR");
     const std::filesystem::path out = std::filesystem::path(folder ? folder : dataDir.string()) / "price_window.png";
     EXPECT_TRUE(runner->SaveScreenshot(out.string()));
+    // Leaving the house with a coin in a slot: the caller hears false and the coin comes back.
+    engine::DestroyImmediate(window->gameObject());
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    EXPECT_EQ(money->GetCurrencyAmount("star"), 5);
 }
 
 }  // namespace

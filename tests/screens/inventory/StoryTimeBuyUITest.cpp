@@ -40,6 +40,8 @@ protected:
         StepFrames(1);
     }
     ~StoryTimeBuyUITest() override {
+        // Gone before the answers it reports into: a window destroyed while open says false.
+        if (StoryTimeBuyUI* live = StoryTimeBuyUI::Instance.get()) DestroyImmediate(live->gameObject());
         StoryTimeBuyUI::services = {};
         StoryTimeBuyUI::Instance.reset();
         CraftedItemsManager::Instance.reset();
