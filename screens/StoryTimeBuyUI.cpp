@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/currency/CurrencyManager.h"
@@ -624,5 +625,8 @@ void StoryTimeBuyUI::CleanUpObjects(float time) {
 
 void StoryTimeBuyUI::OnTouchBegan(TouchInput& touch) {
     if (isOpen() == isMoving() || isClosingInMotion || touch.type == TOUCH_TYPE::UI) return;
+    // A finger on the window or the inventory is a UI touch even before the scene's controller says so.
+    engine::EventSystem* events = engine::EventSystem::current();
+    if (events && !events->RaycastAll(touch.touch.position).empty()) return;
     Close();
 }
