@@ -114,6 +114,7 @@ void StoryTimeBuyUI::OnDestroy() {
         slot->ForgetPiece();
     }
     if (onPurchase && !paid_) ReportPurchase(false);
+    if (auto waiting = std::exchange(reopenWaiting_, nullptr)) waiting(false);
     UserInterfaceBase::OnDestroy();
     if (Instance.get() == this) Instance.reset();
 }
@@ -165,9 +166,11 @@ void StoryTimeBuyUI::Open(std::shared_ptr<StoryTimeScriptableObject> story, cons
         ReportPurchase(false);
         ClearDrawings();
         ReturnCurrency();
+        // Only the latest request comes back; one it replaces hears false now.
+        if (auto replaced = std::exchange(reopenWaiting_, std::move(onPurchaseCallback))) replaced(false);
         engine::Ref<StoryTimeBuyUI> self(this);
-        auto reopen = [self, story, stKey, onPurchaseCallback] {
-            if (self) self->Open(story, stKey, onPurchaseCallback);
+        auto reopen = [self, story, stKey] {
+            if (self) self->Open(story, stKey, std::exchange(self->reopenWaiting_, nullptr));
         };
         currencies.clear();
         if (inMotion)

@@ -97,6 +97,10 @@ public:
     void TweenOpen(std::shared_ptr<StoryTimeScriptableObject> story, std::function<void()> onFinishOpening);
     void TweenClose(std::function<void()> onFinishClosing);
     void TweenCloseInMotion(std::function<void()> onFinishClosing);
+    /// The window base's forms: the story shown, no completion.
+    void TweenOpen() override { TweenOpen(loadedStory, {}); }
+    void TweenClose() override { TweenClose(std::function<void()>{}); }
+    void TweenCloseInMotion() override { TweenCloseInMotion(std::function<void()>{}); }
     /// Every coin in a slot flies home (refunded, the entry usable again); crafted slots are emptied.
     void ReturnCurrency();
     void SetUpStoryBuy(std::shared_ptr<StoryTimeScriptableObject> story);
@@ -144,4 +148,6 @@ private:
     std::vector<int> chosenDrawings_;
     /// The story shown has been paid: nothing may turn touches back on or report again.
     bool paid_ = false;
+    /// The caller of an Open that waits for the window to close first.
+    std::function<void(bool)> reopenWaiting_;
 };
