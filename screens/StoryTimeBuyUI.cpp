@@ -27,6 +27,8 @@
 #include "screens/MovingUIInventoryItem.h"
 #include "screens/MovingUIInventoryItemSlot.h"
 #include "screens/TutorialManager.h"
+#include "story/SavedInfoManager.h"
+#include "story/StoryTimeManager.h"
 #include "story/StoryTimePrice.h"
 #include "story/StoryTimeScriptableObject.h"
 
@@ -127,18 +129,32 @@ void StoryTimeBuyUI::ReportPurchase(bool paidFor) {
 
 void StoryTimeBuyUI::ClearDrawings() {
     chosenDrawings_.clear();
-    if (services.ClearDrawingsList) services.ClearDrawingsList();
+    if (services.ClearDrawingsList)
+        services.ClearDrawingsList();
+    else if (StoryTimeManager* stories = StoryTimeManager::Instance.get())
+        stories->ClearDrawingsList();
+}
+
+void StoryTimeBuyUI::AddDrawing(int id) {
+    chosenDrawings_.push_back(id);
+    if (services.AddDrawing)
+        services.AddDrawing(id);
+    else if (StoryTimeManager* stories = StoryTimeManager::Instance.get())
+        stories->AddDrawing(id);
 }
 
 void StoryTimeBuyUI::SetInfo(const std::string& key, const std::string& value) {
     if (services.SetInfo)
         services.SetInfo(key, value);
+    else if (SavedInfoManager* table = SavedInfoManager::Instance.get())
+        table->SetInfo(key, value);
     else
         localInfo_[key] = value;
 }
 
 std::string StoryTimeBuyUI::GetInfo(const std::string& key) const {
     if (services.GetInfo) return services.GetInfo(key);
+    if (SavedInfoManager* table = SavedInfoManager::Instance.get()) return table->GetInfo(key);
     auto found = localInfo_.find(key);
     return found == localInfo_.end() ? std::string() : found->second;
 }
@@ -577,8 +593,7 @@ void StoryTimeBuyUI::OnCraftedItemPopulateSlot(CraftedItemSlot*, InventoryItemDa
     if (data.itemType == ItemType::Drawing)
         if (auto id = WholeNumber(data.key)) {
             ClearDrawings();
-            chosenDrawings_.push_back(*id);
-            if (services.AddDrawing) services.AddDrawing(*id);
+            AddDrawing(*id);
         }
     if (!paid_ && CheckIfAllItemsArePaid()) Paid();
 }

@@ -39,8 +39,9 @@ public:
     enum class ContentDirection { Up = 0, Down = 1, Left = 2, Right = 3 };
     static constexpr int MAX_ITEMS = 3;
 
-    /// What the window needs of the running story and of the program's saved-info table. The story
-    /// runner fills these in; each one left empty keeps a table of the window's own.
+    /// Overrides of what the window asks of others. Left empty, the drawing list goes to the story
+    /// manager and the info table to SavedInfoManager (a table of the window's own without one);
+    /// creations and the drawing picker wait for the minigames, which set them.
     struct Services {
         std::function<void()> ClearDrawingsList;
         std::function<void(int)> AddDrawing;
@@ -134,6 +135,7 @@ private:
     void Paid();
     void ReportPurchase(bool paid);
     void ClearDrawings();
+    void AddDrawing(int id);
     void SetInfo(const std::string& key, const std::string& value);
     std::string GetInfo(const std::string& key) const;
     void SetTouches(bool enabled);
