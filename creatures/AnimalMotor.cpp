@@ -139,7 +139,7 @@ void AnimalMotor::Land() {
     for (const engine::RaycastHit& hit : engine::Physics::RaycastAll({p.x, 25, p.z}, {0, -1, 0}, 50, animalLayer,
                                                                      engine::QueryTriggerInteraction::Collide)) {
         auto* other = hit.collider->gameObject()->GetComponent<GrownAnimal>();
-        if (!other || other == animal.get() || other->bodyState != GrownAnimal::ANIMAL_BODY_STATE::Idle) continue;
+        if (!other || other == animal.get() || other->bodyState() != GrownAnimal::ANIMAL_BODY_STATE::Idle) continue;
         engine::Vec3 q = other->transform()->position();
         q.z += 0.1f;
         q.y = HouseController::GetFloorYFromZStatic(q.z);

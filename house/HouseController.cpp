@@ -5,7 +5,15 @@
 #include <limits>
 #include <utility>
 
+#include "creatures/Adult.h"
 #include "creatures/Baby.h"
+#include "creatures/Kid.h"
+#include "creatures/AnimalMotor.h"
+#include "creatures/hats/HatController.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "creatures/CreatureRig.h"
 #include "creatures/Egg.h"
 #include "creatures/registry/AnimalManagerData.h"
@@ -19,12 +27,16 @@
 #include "items/nursery/NurseryBed.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "foundation/common/GlobalConstants.h"
 #include "foundation/save/SavedData.h"
 #include "house/RoomData.h"
+#include "house/camera/ActiveAreaConfinerController.h"
+#include "house/camera/CameraController.h"
+#include "house/camera/ConfinerController.h"
 #include "items/boxes/ItemBox.h"
 #include "items/framework/ItemBase.h"
 #include "items/registry/ItemManager.h"
@@ -35,6 +47,7 @@
 
 void HouseController::Awake() {
     Instance = this;
+    CameraController::houseArea = this;
     IHatchingHouse::Current = this;
     ITutorialHouse::Current = this;
     OnLoadAnimal.Add(this, &HouseController::OnLoadAnimalHouse);
@@ -44,6 +57,7 @@ void HouseController::Awake() {
 void HouseController::OnDestroy() {
     OnLoadAnimal.Remove(this, &HouseController::OnLoadAnimalHouse);
     if (Instance.get() == this) Instance.reset();
+    if (CameraController::houseArea == this) CameraController::houseArea = nullptr;
     if (IHatchingHouse::Current == this) IHatchingHouse::Current = nullptr;
     if (ITutorialHouse::Current == this) ITutorialHouse::Current = nullptr;
 }
@@ -81,7 +95,28 @@ void HouseController::LoadAnimals() {
 }
 
 void HouseController::OnLoadAnimalHouse(const std::string& animalKey, AnimalManager::AnimalStage stage) {
+    if (stage == AnimalManager::AnimalStage::Kid || stage == AnimalManager::AnimalStage::Adult)
+        RestoreGrownAnimal(animalKey, stage);
     OnSpawnAnimal.Invoke(animalKey, stage);
+}
+
+void HouseController::RestoreGrownAnimal(const std::string& animalKey, AnimalManager::AnimalStage stage) {
+    const AnimalHouseData* record = HouseManager::Instance ? HouseManager::Instance->GetAnimalHouseData(animalKey) : nullptr;
+    engine::Vec3 position = defaultAnimalSpawnPos;
+    // Copied before spawning: spawning an adult refreshes its record from the new creature's
+    // default needs, which would otherwise overwrite the saved ones.
+    std::vector<AnimalNeedKVP> savedNeeds;
+    if (record && std::isfinite(record->position[0]) && std::isfinite(record->position[1])) {
+        position = {record->position[0], record->position[1] * Y_POS_MULTIPLIER, record->position[1]};
+        savedNeeds = record->savedNeeds;
+    } else if (record) {
+        platform::Log::Error("The house record of " + animalKey + " is damaged; it starts at the default spot");
+    }
+    GrownAnimal* animal = stage == AnimalManager::AnimalStage::Kid ? static_cast<GrownAnimal*>(SpawnKid(animalKey, position))
+                                                                  : static_cast<GrownAnimal*>(SpawnAdult(animalKey, position));
+    if (!animal) return;
+    for (const AnimalNeedKVP& need : savedNeeds) animal->SetNeedValue(need.need, need.value);
+    if (stage == AnimalManager::AnimalStage::Adult && HouseManager::Instance) HouseManager::Instance->AddAnimalHouseData(animalKey);
 }
 
 void HouseController::PlayStartAnimation() {
@@ -151,10 +186,76 @@ Baby* HouseController::SpawnBaby(const std::string& animalKey, engine::Vec3 posi
     return baby;
 }
 
-Animal* HouseController::SpawnAnimal(const std::string& animalKey, AnimalManager::AnimalStage stage, engine::Vec3) {
+namespace {
+/// What a grown creature needs beside its rig: a kinematic body and a motor for drags and falls,
+/// a path-finding agent, and for adults a hat quad on a head marker.
+void AddGrownParts(engine::GameObject* object, AnimalManager::AnimalStage stage) {
+    const int animalLayer = engine::Layers::NameToLayer("Animal");
+    if (animalLayer >= 0) object->SetLayer(animalLayer);
+    if (!object->GetComponent<engine::Rigidbody>()) {
+        auto* body = object->AddComponent<engine::Rigidbody>();
+        body->SetIsKinematic(true);
+        body->SetUseGravity(false);
+    }
+    if (!object->GetComponent<engine::NavMeshAgent>()) object->AddComponent<engine::NavMeshAgent>();
+    if (!object->GetComponent<AnimalMotor>()) object->AddComponent<AnimalMotor>();
+    if (stage != AnimalManager::AnimalStage::Adult || object->GetComponentInChildren<HatController>(true)) return;
+    float top = 2;
+    if (auto* body = object->GetComponentInChildren<engine::Renderer>(true))
+        top = body->bounds().max().y - object->transform()->position().y;
+    engine::GameObject* head = engine::GameObject::Create("HatPoint", object->transform());
+    head->transform()->SetLocalPosition({0, top * 0.85f, 0});
+    engine::GameObject* hat = engine::GameObject::Create("Hat", head->transform());
+    auto quad = std::make_shared<engine::Mesh>();
+    quad->SetVertices({{-0.5f, 0, 0}, {-0.5f, 1, 0}, {0.5f, 1, 0}, {0.5f, 0, 0}});
+    quad->SetUVs({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+    quad->SetTriangles({0, 1, 2, 0, 2, 3});
+    hat->AddComponent<engine::MeshFilter>()->SetMesh(quad);
+    hat->AddComponent<engine::MeshRenderer>();
+    auto* hats = object->AddComponent<HatController>();
+    hats->hatGO = hat;
+    hats->hintObject = head->transform();
+    hats->Awake();
+}
+}  // namespace
+
+template <class Stage>
+Stage* HouseController::SpawnGrown(const std::string& animalKey, AnimalManager::AnimalStage stage, const char* suffix,
+                                   engine::Vec3 position) {
+    engine::GameObject* object = BuildCreature(animalKey, stage, {0, 0, 0});
+    if (!object) return nullptr;
+    AddGrownParts(object, stage);
+    Stage* animal = object->GetComponent<Stage>();
+    if (!animal) animal = object->AddComponent<Stage>();
+    ChangeAnimalObject(animalKey, object, true);
+    object->SetName(animalKey + suffix);
+    object->transform()->SetPosition(position);
+    if (auto* agent = object->GetComponent<engine::NavMeshAgent>()) agent->avoidancePriority = priority;
+    ++priority;
+    return animal;
+}
+
+Kid* HouseController::SpawnKid(const std::string& animalKey, engine::Vec3 position) {
+    Kid* kid = SpawnGrown<Kid>(animalKey, AnimalManager::AnimalStage::Kid, "_KID", position);
+    if (kid) kid->Init(animalKey);
+    return kid;
+}
+
+Adult* HouseController::SpawnAdult(const std::string& animalKey, engine::Vec3 position) {
+    Adult* adult = SpawnGrown<Adult>(animalKey, AnimalManager::AnimalStage::Adult, "_ADULT", position);
+    if (!adult) return nullptr;
+    adult->EnableDisableNavmeshAgent(false);
+    adult->Init(animalKey);
+    if (HouseManager* records = HouseManager::Instance.get()) records->AddAnimalHouseData(animalKey);
+    return adult;
+}
+
+Animal* HouseController::SpawnAnimal(const std::string& animalKey, AnimalManager::AnimalStage stage, engine::Vec3 position) {
     auto* bed = dynamic_cast<NurseryBed*>(nurseryBed.get());
     if ((stage == AnimalManager::AnimalStage::Egg || stage == AnimalManager::AnimalStage::Baby) && bed)
         return bed->AddToSlotSpawnDebug(animalKey, true);
+    if (stage == AnimalManager::AnimalStage::Kid) return SpawnKid(animalKey, position);
+    if (stage == AnimalManager::AnimalStage::Adult) return SpawnAdult(animalKey, position);
     return nullptr;
 }
 
@@ -289,6 +390,26 @@ void HouseController::RecalculateActiveArea() {
     min = std::min(min, bedX - half);
 
     SetConfinerX(activeAreaConfiner.get(), min - CAMERA_CONFINER_BUFFER_X, max + CAMERA_CONFINER_BUFFER_X);
+    if (activeAreaConfiner)
+        if (ActiveAreaConfinerController* polygon = activeAreaConfinerController.get()) polygon->RebuildConfiner(ActiveArea());
+}
+
+void HouseController::AddVerticalPadding() {
+    auto* box = dynamic_cast<engine::BoxCollider*>(activeAreaConfiner.get());
+    engine::Camera* camera = engine::Camera::main();
+    if (!box || !camera) return;
+    const float top = camera->ViewportToWorldPoint({0.5f, 1, 0}).y + 0.1f;
+    const float bottom = camera->ViewportToWorldPoint({0.5f, 0, 0}).y - 0.1f;
+    // The box keeps its x and z; only its y range becomes the view's.
+    engine::Transform* t = box->transform();
+    const float scale = t->lossyScale().y == 0 ? 1.0f : t->lossyScale().y;
+    engine::Vec3 center = box->center();
+    engine::Vec3 size = box->size();
+    center.y = ((top + bottom) * 0.5f - t->position().y) / scale;
+    size.y = (top - bottom) / std::fabs(scale);
+    box->SetCenter(center);
+    box->SetSize(size);
+    if (ActiveAreaConfinerController* polygon = activeAreaConfinerController.get()) polygon->RebuildConfiner(ActiveArea());
 }
 
 void HouseController::CalculateHouseTotalAreaBounds() {
@@ -298,6 +419,11 @@ void HouseController::CalculateHouseTotalAreaBounds() {
         if (room && room->HouseBounds()) Widen(room->GetBounds(), min, max);
     if (min > max) return;
     SetConfinerX(houseTotalConfiner.get(), min, max);
+    if (houseTotalConfiner)
+        if (ConfinerController* polygon = totalAreaConfinerController.get()) {
+            polygon->RebuildConfiner(houseTotalConfiner->bounds());
+            if (CameraController* rig = CameraController::Instance.get()) rig->InvalidateConfinerCaches();
+        }
 }
 
 engine::Vec3 HouseController::CalculateVelocityTowardsPoint(engine::Vec3 start, engine::Vec3 target, float gravity) {
@@ -333,7 +459,7 @@ bool HouseController::IsMilkMachineUnlocked() const {
     // A machine that is not registered is not there: a failed lookup answers false.
     ItemBase* machine = registry->GetItem(std::string(GlobalConstants::MILK_MACHINE_TAG));
     if (!machine) {
-        platform::Log::Warning("IsMilkMachineUnlocked: no item is registered under \"" +
+        platform::Log::Error("IsMilkMachineUnlocked: no item is registered under \"" +
                                std::string(GlobalConstants::MILK_MACHINE_TAG) + "\"");
         return false;
     }

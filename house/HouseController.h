@@ -12,8 +12,10 @@
 #include "engine/core/Object.h"
 #include "engine/core/Resources.h"
 #include "foundation/currency/CurrencyItem.h"
+#include "creatures/dialog/EmoticonItem.h"
 #include "creatures/registry/AnimalManager.h"
 #include "house/CollectibleData.h"
+#include "house/camera/IHouseCameraArea.h"
 #include "items/registry/HouseItemData.h"
 #include "screens/IHatchingHouse.h"
 #include "screens/ITutorialHouse.h"
@@ -28,15 +30,19 @@ class BabyAnimal;
 class Egg;
 class Baby;
 class GrownAnimal;
+class Kid;
+class Adult;
 class BabyFoodMachine;
 class ItemBase;
 class ItemBox;
 class RoomData;
+class ActiveAreaConfinerController;
+class ConfinerController;
 
 /// The controller of the "House" scene, reached through `Instance`: the floor rule, the rooms,
 /// the active area, the creature objects by key, the currencies and the drag flags the items read.
 /// While it lives it is the house the hatching window and the tutorial's hints ask.
-class HouseController : public engine::Behaviour, public IHatchingHouse, public ITutorialHouse {
+class HouseController : public engine::Behaviour, public IHouseCameraArea, public IHatchingHouse, public ITutorialHouse {
 public:
     /// tan 20°, the tilt of the house floor.
     static constexpr float FLOOR_TANGENT = 0.36397022f;
@@ -80,6 +86,9 @@ public:
     engine::Ref<engine::Collider> activeAreaConfiner;
     /// The whole house, every room.
     engine::Ref<engine::Collider> houseTotalConfiner;
+    /// The camera rig's polygons of the two areas; rebuilt whenever the areas change (none: no rig).
+    engine::Ref<ActiveAreaConfinerController> activeAreaConfinerController;
+    engine::Ref<ConfinerController> totalAreaConfinerController;
 
     /// The reward currency paid into boxes and stories, and the star currency of the pickups.
     CurrencyItem rewardCurrency{"reward"};
@@ -92,6 +101,8 @@ public:
     engine::Ref<ItemBase> nurseryBed;
     /// Set by the baby-food machine when it is created.
     engine::Ref<::BabyFoodMachine> babyFoodMachine;
+    /// The need bubbles the creature AI shows.
+    EmoticonItem sleepEmoticon{"sleepy"}, hungerEmoticonKid{"hungry"}, hungerEmoticonAdult{"hungry"};
     /// The item-box template and the box pictures by box type.
     std::optional<engine::Template> itemBoxPrefab;
     std::vector<std::shared_ptr<engine::Sprite>> itemBoxSprites;
@@ -133,7 +144,10 @@ public:
 
     /// Rebuilds the active area from the tagged items, the first boxes in active rooms and the
     /// nursery bed with a screen around it.
-    void RecalculateActiveArea();
+    void RecalculateActiveArea() override;
+    /// Stretches the active area to the camera view's height (+0.1 above and below); the camera
+    /// rig calls it at its first fit to the screen.
+    void AddVerticalPadding() override;
     /// Rebuilds the whole-house area from the rooms.
     void CalculateHouseTotalAreaBounds();
     /// The active area's current box (empty without a confiner).
@@ -157,7 +171,12 @@ public:
 
     Egg* SpawnEgg(const std::string& animalKey, engine::Vec3 position);
     Baby* SpawnBaby(const std::string& animalKey, engine::Vec3 position);
-    /// Eggs and babies through the nursery bed; none for other stages here.
+    /// Avoidance priority of the next spawned kid or adult; one more per spawn, for the whole run.
+    static inline int priority = 50;
+    Kid* SpawnKid(const std::string& animalKey, engine::Vec3 position);
+    /// Also makes or refreshes the adult's house record.
+    Adult* SpawnAdult(const std::string& animalKey, engine::Vec3 position);
+    /// Eggs and babies through the nursery bed, kids and adults at the position.
     Animal* SpawnAnimal(const std::string& animalKey, AnimalManager::AnimalStage stage, engine::Vec3 position);
     /// Stores the new object under the key, destroying the old one (and emptying its bed slot).
     void ChangeAnimalObject(const std::string& animalKey, engine::GameObject* object, bool destroyExisting);
@@ -196,6 +215,12 @@ public:
 private:
     engine::Routine WaitForBabyFoodMachineReference();
     void OnLoadAnimalHouse(const std::string& animalKey, AnimalManager::AnimalStage stage);
+    /// A kid or adult back at its recorded spot with its recorded needs.
+    void RestoreGrownAnimal(const std::string& animalKey, AnimalManager::AnimalStage stage);
+    /// Builds the stage's object under the key and names it; null when it cannot be built.
+    template <class Stage>
+    Stage* SpawnGrown(const std::string& animalKey, AnimalManager::AnimalStage stage, const char* suffix,
+                      engine::Vec3 position);
     engine::GameObject* BuildCreature(const std::string& animalKey, AnimalManager::AnimalStage stage, engine::Vec3 position);
     /// Takes one box's bounds into [min, max].
     static void Widen(const engine::Bounds& bounds, float& min, float& max);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "creatures/ai/InteractionController.h"
+#include "creatures/hats/HouseHatsController.h"
 #include "creatures/registry/AnimalManager.h"
 #include "creatures/registry/AnimalManagerData.h"
 #include "engine/core/Engine.h"
@@ -13,15 +15,26 @@
 #include "foundation/scene/SceneFoundation.h"
 #include "foundation/scene/SceneLayout.h"
 #include "house/HouseController.h"
+#include "house/DraggableCameraSubscriptionHandler.h"
 #include "house/HouseManager.h"
+#include "house/HouseTouchController.h"
 #include "house/HouseStoryWorld.h"
 #include "house/RoomData.h"
 #include "house/hints/ActionHintManager.h"
 #include "house/hints/HintManager.h"
 #include "house/RoomUnlockManager.h"
 #include "house/RoomUnlockManagerData.h"
+#include "items/HouseItemsBuilder.h"
+#include "house/doors/HouseDoorsBuilder.h"
+#include "items/unlockable/UnlockableItemsBuilder.h"
+#include "screens/StoryTimeBuyWindowBuilder.h"
+#include "house/camera/ActiveAreaConfinerController.h"
+#include "house/camera/HouseCameraRig.h"
+#include "foundation/touch/TouchControls.h"
 #include "items/food/FoodItemManagerData.h"
+#include "items/bed/BedScene.h"
 #include "items/machines/BabyFoodMachine.h"
+#include "items/machines/FPMManager.h"
 #include "items/machines/BabyFoodMachineClickable.h"
 #include "items/nursery/NurseryBed.h"
 #include "items/registry/HouseItemManagerData.h"
@@ -31,6 +44,8 @@
 #include "screens/TutorialManager.h"
 #include "foundation/window/CanvasReferences.h"
 #include "story/StoryTimeManager.h"
+#include "story/StoryTimeUIBuilder.h"
+#include "story/StoryTimeManagerData.h"
 
 namespace {
 
@@ -52,6 +67,7 @@ void LoadCatalogues() {
     if (!HouseItemManagerData::Instance()) HouseItemManagerData::Load(HouseItemManagerData::DEFAULT_PATH);
     if (!RoomUnlockManagerData::Instance()) RoomUnlockManagerData::Load(RoomUnlockManagerData::DEFAULT_PATH);
     if (!FoodItemManagerData::Instance()) FoodItemManagerData::Load(FoodItemManagerData::DEFAULT_PATH);
+    if (!StoryTimeManagerData::Instance()) StoryTimeManagerData::Load(StoryTimeManagerData::DEFAULT_PATH);
 }
 
 void BuildRooms(const SceneLayout& layout, const nlohmann::json& rooms, float floorTop) {
@@ -116,7 +132,11 @@ void BuildHouseScene() {
     if (!AnimalManager::Instance) GameObject::Create("AnimalManager")->AddComponent<AnimalManager>();
     if (!HouseManager::Instance) GameObject::Create("HouseManager")->AddComponent<HouseManager>();
     auto* stories = GameObject::Create("StoryTimeManager")->AddComponent<StoryTimeManager>();
+    if (StoryTimeManagerData* catalogue = StoryTimeManagerData::Instance())
+        stories->manager = std::static_pointer_cast<StoryTimeManagerData>(catalogue->shared_from_this());
     GameObject::Create("ItemManager")->AddComponent<ItemManager>();
+    GameObject::Create("InteractionController")->AddComponent<InteractionController>();
+    GameObject::Create("FPMManager")->AddComponent<FPMManager>();
     GameObject::Create("TutorialManager")->AddComponent<TutorialManager>();
 
     float floorTop = -2.0f;
@@ -137,6 +157,7 @@ void BuildHouseScene() {
         BuildRooms(*layout, *rooms, floorTop);
     else
         layout->Error("rooms", "is missing: the house has no rooms");
+    BuildStoryTimeUI();
 
     GameObject* houseObject = GameObject::Create("HouseController");
     auto* house = houseObject->AddComponent<HouseController>();
@@ -155,6 +176,14 @@ void BuildHouseScene() {
     };
     house->activeAreaConfiner = makeConfiner("ActiveAreaConfiner", "walkableArea");
     house->houseTotalConfiner = makeConfiner("HouseTotalConfiner", "walkableArea");
+    // The camera rig over the main camera, and the touch model that drives it.
+    if (auto rig = HouseCameraRig::Build()) {
+        house->activeAreaConfinerController = rig->activeArea;
+        house->totalAreaConfinerController = rig->totalArea;
+    }
+    GameObject::Create("DraggableCameraSubscriptionHandler")->AddComponent<DraggableCameraSubscriptionHandler>();
+    if (auto* touches = engine::FindObjectOfType<TouchControls>(true))
+        touches->SetInterface(std::make_shared<HouseTouchController>());
 
     if (const nlohmann::json* bedLayout = layout->Section(root, "nurseryBed")) {
         GameObject* bedObject = GameObject::Create("NurseryBed");
@@ -207,7 +236,13 @@ void BuildHouseScene() {
             machine->bottlePictures.push_back(bottle);
         }
     }
+    HouseItemsBuilder::Build(*layout, root, house);
+    BuildBed(*layout, root);
+    GameObject::Create("HouseHatsController")->AddComponent<HouseHatsController>();
     GameObject::Create("RoomUnlockManager")->AddComponent<RoomUnlockManager>();
+    BuildHouseDoors(*layout, root);
+    BuildUnlockableItems(*layout, root);
+    BuildStoryPriceWindow(*layout, root);
     GameObject* hints = GameObject::Create("HintManager");
     hints->AddComponent<HintManager>();
     hints->AddComponent<ActionHintManager>();

@@ -101,6 +101,8 @@ HatchingUI* BuildHatchingWindow(const SceneLayout& layout, const nlohmann::json&
     window->itemAppearSound = *appear;
     auto* tap = dim->gameObject()->AddComponent<engine::Button>();
     tap->onClick.AddPersistentListener(window, "OnClickEgg");
+    tap->onClick.AddPersistentListener(window, "OnBoxClick");
+    tap->onClick.AddPersistentListener(window, "OnClickEggBox");
     // Created once with the scene so that it registers itself, then closed until an egg opens it.
     root->SetActive(true);
     root->SetActive(false);

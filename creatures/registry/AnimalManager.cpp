@@ -10,7 +10,12 @@
 #include "foundation/common/TraceLogging.h"
 #include "foundation/currency/CurrencyManager.h"
 #include "foundation/save/SavedData.h"
+#include "creatures/Adult.h"
 #include "creatures/Baby.h"
+#include "creatures/Kid.h"
+#include "creatures/animation/JumpingController.h"
+#include "engine/core/Layers.h"
+#include "engine/physics/Physics.h"
 #include "house/HouseController.h"
 #include "items/nursery/NurseryBed.h"
 #include "kit/AnalyticsWrapper.h"
@@ -201,15 +206,46 @@ void AnimalManager::GrowAnimal(const std::string& animalKey) {
             StartRoutine(WaitForEggDelay(eggRewardDelay, reward, animalKey));
             break;
         }
-        case AnimalStage::Baby:
+        case AnimalStage::Baby: {
+            auto* bed = dynamic_cast<NurseryBed*>(house->nurseryBed.get());
+            const float bedZ = bed ? bed->transform()->position().z : p.z;
             SetAnimalStage(animalKey, AnimalStage::Kid);
             SavedData::SetInt("Growth_Cycle_" + animalKey, 0);
+            if (Kid* kid = house->SpawnKid(animalKey, p)) {
+                kid->ChangeBehaviourState(GrownAnimal::ANIMAL_BEHAVIOUR_STATE::Manual);
+                kid->EnableDisableNavmeshAgent(false);
+                const float z = bedZ - 4;
+                const engine::Vec3 landing{p.x, house->GetFloorYFromZ(z), z};
+                engine::Ref<Kid> jumper = kid;
+                auto done = [jumper](bool) {
+                    if (!jumper) return;
+                    jumper->EnableDisableNavmeshAgent(true);
+                    jumper->ChangeBehaviourState(GrownAnimal::ANIMAL_BEHAVIOUR_STATE::AI);
+                };
+                if (kid->jumpingController)
+                    kid->jumpingController->JumpToDynamic(landing, 10, JumpLandingType::Any, false, done, nullptr, false);
+                else
+                    done(false);
+            }
+            if (bed) bed->UpdateSlotInfo();
             SpawnCollectables(reward, animalKey);
             break;
-        case AnimalStage::Kid:
+        }
+        case AnimalStage::Kid: {
+            // Spawning the adult destroys the kid's object (it replaces it under the key).
             SetAnimalStage(animalKey, AnimalStage::Adult);
+            if (Adult* adult = house->SpawnAdult(animalKey, p)) {
+                engine::RaycastHit hit;
+                if (engine::Physics::SphereCast(p, 1, {0, -1, 0}, hit, engine::Mathf::Infinity,
+                                                engine::Layers::GetMask({"Background"}),
+                                                engine::QueryTriggerInteraction::Ignore))
+                    adult->transform()->SetPosition(hit.point);
+                adult->EnableDisableNavmeshAgent(false);
+                adult->EnableDisableNavmeshAgent(true);
+            }
             SpawnCollectables(reward, animalKey);
             break;
+        }
         default:
             platform::Log::Warning("animal " + animalKey + " is not in a growable state");
             break;

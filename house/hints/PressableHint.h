@@ -9,7 +9,8 @@
 class PressableHint : public engine::Behaviour {
 public:
     /// Called with the hint's completion: true removes the hint, false shows it again.
-    using Interaction = std::function<void(std::function<void(bool)>)>;
+    using ResultCallback = std::function<void(bool)>;
+    using Interaction = std::function<void(ResultCallback)>;
 
     Interaction onInteraction;
     /// Seconds given at set-up (story hints get 20); nothing reads it.

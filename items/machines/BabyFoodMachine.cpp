@@ -16,6 +16,9 @@
 #include "house/HouseController.h"
 #include "items/food/Food.h"
 #include "items/food/FoodItemManagerData.h"
+#include "items/machines/FPMManager.h"
+#include "engine/core/WallClock.h"
+#include "foundation/timer/TimerManager.h"
 #include "platform/Log.h"
 
 AttachmentData BabyFoodMachine::BottleAttachment(int k) {
@@ -26,6 +29,7 @@ AttachmentData BabyFoodMachine::BottleAttachment(int k) {
 
 void BabyFoodMachine::Awake() {
     ItemBase::Awake();
+    if (FPMManager* machines = FPMManager::Instance.get()) machines->RegisterFPM(this);
     if (HouseController* house = HouseController::Instance.get()) house->babyFoodMachine = this;
 }
 
@@ -148,4 +152,28 @@ void BabyFoodMachine::Interrupt(GrownAnimal* animal, bool instant, Callback call
         fpmSlot.Complete(false);
     }
     if (callback) callback();
+}
+
+void BabyFoodMachine::SetAnimalIntoMachine(const std::string& animalKey) {
+    platform::Log::Warning("BabyFoodMachine: " + animalKey + " cannot power the machine yet; it stays out");
+}
+
+void BabyFoodMachine::GiveOfflineCompletedReward(const std::string& animalKey) {
+    TimerManager* timers = TimerManager::Instance.get();
+    std::shared_ptr<Timer> timer = timers ? timers->GetTimer(_TIMER_KEY) : nullptr;
+    activeFoodItems = std::clamp(SavedData::GetInt(KEY_SAVEDATA_BOTTLES, 0), 0, MAX_BOTTLES);
+    if (!timer) return;
+    // Bottles only while the machine has room for them.
+    if (timer->IsDone()) SpawnBottle();
+    constexpr std::int64_t productTime = 15;
+    std::int64_t away = engine::WallClock::Current()->UtcNowUnixSecondsWhole() - timer->GetTargetTime();
+    while (activeFoodItems < foodItemSlots && away > productTime) {
+        SpawnBottle();
+        away -= productTime;
+    }
+    timers->DeleteTimer(timer);
+    if (activeFoodItems < foodItemSlots)
+        SetAnimalIntoMachine(animalKey);
+    else if (FPMManager* machines = FPMManager::Instance.get())
+        machines->ReleaseEntry(animalKey);
 }

@@ -8,13 +8,14 @@
 #include "foundation/touch/IClickable.h"
 #include "items/framework/ItemBase.h"
 #include "items/framework/Slot.h"
+#include "items/machines/iFPM.h"
 
 class Food;
 
 /// The nursery's milk machine: up to three bottles stand in it; a bottle pulled out becomes a
 /// floor food that babies and kids eat. The first play gets three free bottles. A tap on the body
 /// plays its tap reaction; a finger that drags on its bottle area pulls the newest bottle out.
-class BabyFoodMachine : public ItemBase, public IClickable {
+class BabyFoodMachine : public ItemBase, public iFPM, public IClickable {
 public:
     static constexpr const char* _TIMER_KEY = "BabyFoodMachineTimerKey";
     static constexpr const char* KEY_SAVEDATA_BOTTLES = "Baby_Food_Machine_Bottles";
@@ -56,6 +57,13 @@ public:
     bool CanInterrupt(GrownAnimal*, bool isDrag) override { return isDrag; }
     std::pair<float, float> GetSlotPositionOffset(GrownAnimal*, const std::string&) override { return {0, 0}; }
 
+    std::string MachineKey() const override { return _machineKey; }
+    std::string TimerKey() const override { return _TIMER_KEY; }
+    void SetMachineActive(bool value) override { machineActive = value; }
+    /// Powering the machine needs the grown stages; until then nobody is put back in.
+    void SetAnimalIntoMachine(const std::string& animalKey) override;
+    /// The bottles made while the app was away, never more than the machine holds.
+    void GiveOfflineCompletedReward(const std::string& animalKey) override;
     // Touches on the machine's body.
     void OnClickStart(engine::Vec3 touchPos) override;
     void OnClickContinue(engine::Vec3 touchPos) override;

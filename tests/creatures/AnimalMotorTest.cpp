@@ -15,6 +15,9 @@ namespace {
 
 class TestGrown : public GrownAnimal {
 public:
+    std::string GetAnimalKey() override { return animalKey; }
+    // The flat test floor is not the house's tilted one: no floor band here, the motor alone.
+    void LateUpdate() override {}
     void GetInterrupted(bool, Callback callback) override {
         if (callback) callback();
     }
@@ -43,7 +46,7 @@ protected:
         auto* body = object->AddComponent<engine::Rigidbody>();
         body->SetIsKinematic(true);
         body->SetUseGravity(false);
-        object->AddComponent<TestGrown>()->bodyState = GrownAnimal::ANIMAL_BODY_STATE::Idle;
+        object->AddComponent<TestGrown>()->ChangeBodyState(GrownAnimal::ANIMAL_BODY_STATE::Idle);
         return object->AddComponent<AnimalMotor>();
     }
     bool FallUntilLanded(AnimalMotor* motor, int& landings) {

@@ -1,0 +1,60 @@
+#include "creatures/Adult.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/tween/TweenManager.h"
+#include "house/HouseController.h"
+#include "house/camera/DepthScaler.h"
+
+void Adult::Init(const std::string& key) {
+    GrownAnimal::Init(key);
+    SetNeedValue(ANIMAL_NEEDS::ENERGY, 100);
+    SetNeedValue(ANIMAL_NEEDS::HUNGER, 100);
+    CalculateChangeValue();
+}
+
+void Adult::WalkTo(engine::Vec3 target, MoveCallback callback, bool animate, bool staticPosition,
+                   float movementSpeed) {
+    target.y = HouseController::GetFloorYFromZStatic(target.z);
+    const auto& accessible = services().isAreaAccessible;
+    if (!accessible || accessible(this, target)) {
+        GrownAnimal::WalkTo(target, std::move(callback), animate, staticPosition, movementSpeed);
+        return;
+    }
+    if (callback) callback(false);
+}
+
+void Adult::EatFood(const std::string& foodKey, Callback callback) {
+    ActivateAttachment(AttachmentData{"food", "food", foodKey});
+    GrownAnimal::EatFood(foodKey, std::move(callback));
+}
+
+bool Adult::DropOnDoor() {
+    if (!tryEnterDoor) return false;
+    const int mask = engine::Layers::GetMask({"BackgroundRaycastable"});
+    for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(transform()->position(), {0, 0, 1},
+                                                                     engine::Mathf::Infinity, mask,
+                                                                     engine::QueryTriggerInteraction::Collide)) {
+        if (!hit.collider || !tryEnterDoor(*this, hit.collider->gameObject())) continue;
+        if (auto* scaler = GetComponent<DepthScaler>()) scaler->SetEnabled(false);
+        engine::TweenDef def;
+        def.duration = DOOR_SHRINK_TIME;
+        engine::TweenManager::Current().Scale(transform(), engine::Vec3::zero(), def);
+        return true;
+    }
+    return false;
+}
+
+void Adult::OnDragEnd(engine::Vec3) {
+    engine::GameObject* below = nullptr;
+    if (!BeginDrop(below)) return;
+    if (!TutorialBlocksItemDrop()) {
+        // The floor ray is only the fallback of an empty point query for adults.
+        if (below ? DropOnActions(below) : DropOnFloorRay()) return;
+    }
+    if (!TutorialBlocksDoorDrop() && DropOnDoor()) return;
+    FallToFloor();
+}

@@ -1,0 +1,570 @@
+#include "creatures/GrownAnimal.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "creatures/AnimalMotor.h"
+#include "creatures/hats/HatController.h"
+#include "creatures/animation/SleepController.h"
+#include "creatures/animation/WalkController.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/physics2d/Physics2D.h"
+#include "engine/render/Renderer.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "foundation/common/TraceLogging.h"
+#include "engine/audio/AudioMixer.h"
+#include "foundation/sound/SoundManager.h"
+#include "house/HouseController.h"
+#include "house/camera/CameraController.h"
+#include "items/framework/ItemBase.h"
+#include "platform/Log.h"
+#include "screens/TutorialManager.h"
+#include "story/StoryTimeManager.h"
+
+using BodyState = GrownAnimal::ANIMAL_BODY_STATE;
+using Drive = GrownAnimal::ANIMAL_BEHAVIOUR_STATE;
+
+GrownAnimal::Services& GrownAnimal::services() {
+    static Services instance;
+    return instance;
+}
+
+void GrownAnimal::Awake() {
+    if (!meshRenderer) meshRenderer = GetComponentInChildren<engine::Renderer>(true);
+    if (!navigationAgent) navigationAgent = GetComponent<engine::NavMeshAgent>();
+    if (!animalAI && aiFactory) animalAI = aiFactory(*this, navigationAgent.get());
+    if (!animalMotor) animalMotor = GetComponent<AnimalMotor>();
+    animalParams = AnimalParams{};
+    if (!sleepController) sleepController = GetComponent<SleepController>();
+    if (!jumpingController) jumpingController = GetComponent<JumpingController>();
+    if (!movementController) movementController = GetComponent<WalkController>();
+    prevPos = transform()->position();
+}
+
+void GrownAnimal::Init(const std::string& key) {
+    Animal::Init(key);
+    if (auto* hat = GetComponentInChildren<HatController>(true)) hat->animalKey = key;
+    animalParams.Init();
+    if (sleepController) sleepController->Init();
+    if (jumpingController) jumpingController->Init();
+    if (movementController) movementController->Init();
+    const bool tutorial = TutorialManager::Instance &&
+                          TutorialManager::Instance->tutorialStage() ==
+                              TutorialManager::TutorialStageProgress::FirstStoryCompleted &&
+                          key == HouseController::FirstAnimalKey;
+    ChangeBehaviourState(tutorial ? Drive::Tutorial : Drive::AI);
+    ChangeBodyState(BodyState::None);
+    StartNeedsRoutine();
+}
+
+void GrownAnimal::OnDestroy() {
+    if (services().unregisterCameraUpdate) services().unregisterCameraUpdate(this);
+    LeaveDraggedList();
+}
+
+bool GrownAnimal::IsStoryPlaying() const {
+    StoryTimeManager* stories = StoryTimeManager::Instance.get();
+    return stories && stories->isStoryTimePlaying();
+}
+
+// ---- States ----
+
+void GrownAnimal::ChangeBodyState(ANIMAL_BODY_STATE state) {
+    const ANIMAL_BODY_STATE old = bodyState_;
+    if (state == old) return;
+    switch (old) {
+        case BodyState::Idle:
+        case BodyState::Eating: bodyStateIsCustomAnimating = false; break;
+        case BodyState::Moving:
+            bodyStateIsCustomAnimating = false;
+            if (movementController) movementController->End(false, nullptr);
+            break;
+        case BodyState::Falling:
+        case BodyState::Dragging:
+            if (animalMotor && animalMotor->rb) animalMotor->rb->SetVelocity(engine::Vec3::zero());
+            break;
+        default: break;
+    }
+    switch (state) {
+        case BodyState::None:
+            if (old == BodyState::Falling) FallEndEvent.Invoke();
+            break;
+        case BodyState::Moving: EnableDisableNavmeshAgent(true); break;
+        case BodyState::Eating: bodyStateIsCustomAnimating = true; break;
+        case BodyState::Dragging:
+            if (cachedBehaviourState == Drive::AI && animalAI) animalAI->SetCurrentAction(nullptr);
+            EnableDisableNavmeshAgent(false);
+            break;
+        case BodyState::Jumping:
+        case BodyState::Animating: EnableDisableNavmeshAgent(false); break;
+        default: break;
+    }
+    BodyStateChangeEvent.Invoke(old, state);
+    bodyState_ = state;
+}
+
+void GrownAnimal::EnableDisableNavmeshAgent(bool enabled) {
+    if (navigationAgent) navigationAgent->SetEnabled(enabled);
+}
+
+// ---- Frame ----
+
+void GrownAnimal::Update() {
+    if (animalAI) animalAI->ManualUpdate();
+    if ((bodyState_ == BodyState::Falling || bodyState_ == BodyState::Dragging) && animalMotor)
+        animalMotor->ManualUpdate();
+    const engine::Vec3 p = transform()->position();
+    facingDirection = p.x < prevPos.x ? Direction::Left : Direction::Right;
+    prevPos = p;
+    if (bodyState_ == BodyState::Idle) idlingTimer -= engine::Time::deltaTime();
+}
+
+void GrownAnimal::LateUpdate() {
+    tempUpdatePos = transform()->position();
+    // The floor height follows the unclamped depth: a creature pushed past the band keeps the
+    // height of where it was pushed to.
+    const float floorY = HouseController::Instance ? HouseController::Instance->GetFloorYFromZ(tempUpdatePos.z)
+                                                   : HouseController::GetFloorYFromZStatic(tempUpdatePos.z);
+    tempUpdatePos.z =
+        std::clamp(tempUpdatePos.z, HouseController::LIMIT_BOUNDS_FRONT_Z, HouseController::LIMIT_BOUNDS_BACK_Z);
+    if (!(tempUpdatePos.y > floorY)) tempUpdatePos.y = floorY;
+    transform()->SetPosition(tempUpdatePos);
+}
+
+void GrownAnimal::StartNeedsRoutine() { StartRoutine("needs", NeedsRoutine()); }
+
+engine::Routine GrownAnimal::NeedsRoutine() {
+    const float interval = static_cast<float>(needUpdateInterval);
+    while (true) {
+        co_await engine::WaitSeconds{interval};
+        NeedStep();
+    }
+}
+
+void GrownAnimal::NeedStep() {
+    const int c = changeValue;
+    if (bodyState_ != BodyState::Sleeping) ChangeNeedValue(ANIMAL_NEEDS::ENERGY, -c);
+    ChangeNeedValue(ANIMAL_NEEDS::FUN, -2 * c);
+    ChangeNeedValue(ANIMAL_NEEDS::SOCIAL, -2 * c);
+    ChangeNeedValue(ANIMAL_NEEDS::HUNGER, -c);
+}
+
+// ---- Interruption ----
+
+bool GrownAnimal::IsInterruptible(bool isDrag) {
+    if (behaviourState_ == Drive::Manual) return false;
+    if (behaviourState_ == Drive::Tutorial) return true;
+    if (ItemBase* item = interactingItem.get(); item && !item->CanInterrupt(this, isDrag)) return false;
+    switch (bodyState_) {
+        case BodyState::None:
+        case BodyState::Idle:
+        case BodyState::Moving:
+        case BodyState::Animating:
+        case BodyState::Communicating: return true;
+        case BodyState::Jumping:
+        case BodyState::Falling:
+        case BodyState::Sleeping: return isDrag;
+        case BodyState::Eating:
+        case BodyState::Dragging: return false;
+    }
+    return false;
+}
+
+void GrownAnimal::InterruptWithItem(bool instant, Callback callback,
+                                    const std::function<void(std::function<void()>)>& windDown, bool itemCallsBack) {
+    ItemBase* item = interactingItem.get();
+    if (!item) {
+        windDown([callback] {
+            if (callback) callback();
+        });
+        return;
+    }
+    // Both the item's end and the wind-down must happen, in either order, before the caller hears.
+    struct Join {
+        int pending = 2;
+        Callback callback;
+    };
+    auto join = std::make_shared<Join>();
+    join->callback = std::move(callback);
+    const std::string key = animalKey;
+    auto arrive = [join, key] {
+        if (join->pending <= 0) return;
+        if (--join->pending == 1) {
+            TraceLogging::Log(TraceLogging::LogPrio::LOW, "GrownAnimal", key + " Interrupt Callback Flag Set To True.");
+            return;
+        }
+        TraceLogging::Log(TraceLogging::LogPrio::LOW, "GrownAnimal", key + " Interrupt Complete.");
+        Callback done = std::move(join->callback);
+        join->callback = nullptr;
+        if (done) done();
+    };
+    // Listen for the action's end first: the wind-down may end the action at once.
+    if (animalAI) {
+        auto token = std::make_shared<engine::Event<>::Token>(0);
+        auto fired = std::make_shared<bool>(false);
+        *token = animalAI->ActionEndEvent.Add(this, [this, token, fired, arrive] {
+            if (*fired) return;
+            *fired = true;
+            if (animalAI) animalAI->ActionEndEvent.Remove(*token);
+            arrive();
+        });
+    }
+    if (itemCallsBack) {
+        item->Interrupt(this, instant, arrive);
+    } else {
+        item->Interrupt(this, instant, nullptr);
+        windDown(arrive);
+    }
+    if (!animalAI) arrive();
+}
+
+void GrownAnimal::GetInterrupted(bool instant, Callback callback) {
+    TraceLogging::Log(TraceLogging::LogPrio::LOW, "GrownAnimal",
+                      animalKey + " Getting Interrupted (state: " + std::to_string(static_cast<int>(bodyState_)) + ").");
+    switch (bodyState_) {
+        case BodyState::None:
+        case BodyState::Communicating:
+            if (callback) callback();
+            return;
+        case BodyState::Idle:
+            if (!interactingItem) {
+                if (callback) callback();
+                return;
+            }
+            InterruptWithItem(instant, std::move(callback), nullptr, true);
+            return;
+        case BodyState::Moving:
+            if (animalAI)
+                animalAI->InterruptMovement(instant, std::move(callback));
+            else {
+                ChangeBodyState(BodyState::None);
+                if (callback) callback();
+            }
+            return;
+        case BodyState::Eating:
+        case BodyState::Animating: {
+            const bool eating = bodyState_ == BodyState::Eating;
+            InterruptWithItem(instant, std::move(callback), [this, instant, eating](std::function<void()> end) {
+                if (instant) {
+                    if (eating) {
+                        PlayAnimation(IDLE_FRONT, true, AnimationTrack::TrackBody, nullptr);
+                        ChangeBodyState(BodyState::None);
+                        // The idle replaced the meal's animation, and with it the meal's own end.
+                        FinishEating();
+                    } else {
+                        if (spineAnimationsController)
+                            spineAnimationsController->ResetTrack(static_cast<int>(AnimationTrack::TrackBody));
+                        for (auto& [track, handle] : animationCoroutines)
+                            if (handle) StopRoutine(handle);
+                        animationCoroutines.clear();
+                    }
+                    end();
+                    return;
+                }
+                std::shared_ptr<engine::TrackEntry> entry;
+                if (engine::SkeletonAnimation* skeleton = skeletonAnimation()) {
+                    if (eating) {
+                        entry = skeleton->state()->GetCurrent(static_cast<int>(AnimationTrack::TrackBody));
+                    } else {
+                        for (int track = 0; track < 12 && !entry; ++track) entry = skeleton->state()->GetCurrent(track);
+                    }
+                }
+                StartRoutine(WaitForEntryEnd(entry, std::move(end)));
+            });
+            return;
+        }
+        case BodyState::Jumping:
+            InterruptWithItem(instant, std::move(callback), [this, instant](std::function<void()> end) {
+                if (jumpingController)
+                    jumpingController->End(instant, std::move(end));
+                else
+                    end();
+            });
+            return;
+        case BodyState::Sleeping:
+            InterruptWithItem(instant, std::move(callback), [this, instant](std::function<void()> end) {
+                if (sleepController)
+                    sleepController->End(instant, std::move(end));
+                else
+                    end();
+            });
+            return;
+        case BodyState::Falling:
+            if (animalMotor)
+                animalMotor->InterruptFall(instant, std::move(callback));
+            else if (callback)
+                callback();
+            return;
+        case BodyState::Dragging:
+            if (instant) {
+                // Taken from the finger at once: the drag no longer follows it nor counts as one.
+                if (services().unregisterCameraUpdate) services().unregisterCameraUpdate(this);
+                LeaveDraggedList();
+            }
+            if (animalMotor)
+                animalMotor->InterruptDrag(instant, std::move(callback));
+            else if (callback)
+                callback();
+            return;
+    }
+}
+
+engine::Routine GrownAnimal::WaitForEntryEnd(std::shared_ptr<engine::TrackEntry> entry, std::function<void()> done) {
+    if (entry) co_await engine::WaitForComplete(entry);
+    done();
+}
+
+// ---- Drag and drop ----
+
+void GrownAnimal::TrackDrag() {
+    HouseController* house = HouseController::Instance.get();
+    if (!house) return;
+    house->isFluffinBeingDragged = true;
+    if (std::find(house->draggedAnimals.begin(), house->draggedAnimals.end(), this) == house->draggedAnimals.end())
+        house->draggedAnimals.push_back(this);
+    if (IsAdult())
+        house->isAdultBeingDragged = true;
+    else if (IsKid())
+        house->isKidBeingDragged = true;
+    if (animalType == AnimalData::AnimalType::Bird)
+        house->isBirdBeingDragged = true;
+    else
+        house->isAnimalBeingDragged = true;
+}
+
+void GrownAnimal::LeaveDraggedList() {
+    if (HouseController* house = HouseController::Instance.get()) std::erase(house->draggedAnimals, this);
+}
+
+bool GrownAnimal::TutorialBlocksItemDrop() const {
+    const auto& hook = services().itemDragInEnabled;
+    return behaviourState_ == Drive::Tutorial && !(hook ? hook() : false);
+}
+
+bool GrownAnimal::TutorialBlocksDoorDrop() const {
+    const auto& hook = services().doorDragInEnabled;
+    return behaviourState_ == Drive::Tutorial && !(hook ? hook() : true);
+}
+
+void GrownAnimal::OnDragStart(engine::Vec3 touchPos) {
+    if (services().registerCameraUpdate) services().registerCameraUpdate(this);
+    if (bodyState_ == BodyState::Dragging) return;
+    cachedBehaviourState = behaviourState_;
+    ChangeBehaviourState(Drive::Manual);
+    GetInterrupted(true, [this] {
+        ChangeBodyState(BodyState::Dragging);
+        PlayAnimation(FACE_EMPTY, false, AnimationTrack::TrackFace, nullptr);
+    });
+    engine::Camera* camera = engine::Camera::main();
+    const engine::Vec3 screen = camera ? camera->WorldToScreenPoint(transform()->position()) : engine::Vec3{};
+    touchOffset = screen - touchPos;
+    if (touchOffset.Magnitude() > MAX_TOUCH_OFFSET) touchOffset = touchOffset.Normalized() * MAX_TOUCH_OFFSET;
+    touchOffset.z = screen.z;
+    screenSpacePos = touchPos;
+    const engine::Vec3 p = transform()->position();
+    lastAnimalPos = p;
+    targetPos = p;
+    dragTargetZ = p.z;
+    lastTouchPos = camera ? camera->ScreenToWorldPoint(touchPos + touchOffset) : p;
+    lastDragWasHeight = false;
+    const bool tutorialHidden = cachedBehaviourState == Drive::Tutorial &&
+                                !(services().itemDragInEnabled ? services().itemDragInEnabled() : false);
+    if (!tutorialHidden) TrackDrag();
+    SoundManager::PlayRandom(transform(), pickUpSounds);
+    HideBubble(false, nullptr);
+}
+
+void GrownAnimal::OnCameraUpdate() {
+    if (bodyState_ != BodyState::Dragging) return;
+    HouseController* house = HouseController::Instance.get();
+    engine::Camera* camera = engine::Camera::main();
+    if (animalMotor && animalMotor->state != AnimalMotor::MOTOR_STATE::Idle) return;
+    if (!camera) return;
+    engine::Vec3 target = camera->ScreenToWorldPoint(screenSpacePos + touchOffset);
+    target.z = std::clamp(dragTargetZ, HouseController::LIMIT_DRAG_FRONT_Z, HouseController::LIMIT_DRAG_BACK_Z);
+    const float multiplier = house ? house->Y_POS_MULTIPLIER : HouseController::Y_POS_MULTIPLIER_VALUE;
+    target.y = std::max(target.y, target.z * multiplier);
+    engine::Vec3 p = transform()->position();
+    p += (target - p) * (engine::Time::deltaTime() * DRAG_FOLLOW_SPEED);
+    if (house && house->activeAreaConfiner) {
+        const engine::Bounds area = house->activeAreaConfiner->bounds();
+        if (p.x > area.max().x - DRAG_SIDE_MARGIN)
+            p.x = area.max().x - DRAG_SIDE_MARGIN;
+        else if (p.x < area.min().x + DRAG_SIDE_MARGIN)
+            p.x = area.min().x + DRAG_SIDE_MARGIN;
+        if (meshRenderer) {
+            const engine::Bounds body = meshRenderer->bounds();
+            const float offsetY = p.y - transform()->position().y;
+            const float top = body.max().y + offsetY, bottom = body.min().y + offsetY;
+            if (top > area.max().y)
+                p.y -= top - area.max().y;
+            else if (bottom < area.min().y)
+                p.y += area.min().y - bottom;
+        }
+    }
+    transform()->SetPosition(p);
+}
+
+void GrownAnimal::OnDragContinue(engine::Vec3 touchPos, engine::TouchPhase phase) {
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) return;
+    const engine::Vec3 world = camera->ScreenToWorldPoint(touchPos);
+    screenSpacePos = touchPos;
+    const auto* cameras = CameraController::Instance.get();
+    const bool scrolled = cameras && camera->transform()->position().x != cameras->lastCameraPos().x;
+    auto heightStep = [&] {
+        targetPos = camera->ScreenToWorldPoint(touchPos + touchOffset);
+        targetPos.z = transform()->position().z;
+        dragTargetZ = transform()->position().z;
+    };
+    if (world != lastTouchPos || scrolled) {
+        engine::RaycastHit hit;
+        const engine::Ray ray = camera->ScreenPointToRay(touchPos + touchOffset);
+        const int background = engine::Layers::GetMask({"Background"});
+        bool handled = false;
+        if (engine::Physics::Raycast(ray.origin, ray.direction, hit, engine::Mathf::Infinity, background)) {
+            auto mesh = engine::NavMesh::SamplePosition(hit.point, 0.5f, engine::NavMesh::AllAreas);
+            if (mesh && lastTouchPos.y >= world.y && targetPos.z >= mesh->position.z) {
+                lastTouchPos = world;
+                targetPos = hit.point;
+                dragTargetZ = hit.point.z;
+                lastDragWasHeight = false;
+                handled = true;
+            } else if (hit.collider && world.y < hit.collider->bounds().min().y) {
+                handled = true;
+            }
+        }
+        if (!handled) {
+            lastTouchPos = world;
+            heightStep();
+            lastDragWasHeight = true;
+        }
+    }
+    if (phase == engine::TouchPhase::Stationary) heightStep();
+    const engine::Vec3 p = transform()->position();
+    if (engine::SkeletonAnimation* skeleton = skeletonAnimation()) {
+        auto current = skeleton->state()->GetCurrent(static_cast<int>(AnimationTrack::TrackBody));
+        const std::string playing = current ? current->animationName() : std::string();
+        const char* next = nullptr;
+        if (p.x - lastAnimalPos.x > 0.1f && playing != PICK_UP_RIGHT)
+            next = PICK_UP_RIGHT;
+        else if (lastAnimalPos.x - p.x > 0.1f && playing != PICK_UP_LEFT)
+            next = PICK_UP_LEFT;
+        if (next) {
+            skeleton->state()->ClearTrack(static_cast<int>(AnimationTrack::TrackBody));
+            if (spineAnimationsController)
+                spineAnimationsController->SetAnimation(next, static_cast<int>(AnimationTrack::TrackBody), true);
+        }
+    }
+    lastAnimalPos = p;
+}
+
+engine::Vec3 GrownAnimal::BodyCenterBottomHalf() const {
+    if (!meshRenderer) return transform()->position();
+    const engine::Bounds body = meshRenderer->bounds();
+    return {body.center.x, body.center.y - 0.5f * body.extents.y, body.center.z};
+}
+
+bool GrownAnimal::BeginDrop(engine::GameObject*& below) {
+    if (services().unregisterCameraUpdate) services().unregisterCameraUpdate(this);
+    below = nullptr;
+    if (bodyState_ != BodyState::Dragging) return false;
+    LeaveDraggedList();
+    const engine::Vec3 point = BodyCenterBottomHalf();
+    const int mask = ~engine::Layers::GetMask({"Animal", "Ignore Raycast"});
+    // Room backdrops lie under every point too: the object below is the first one with actions.
+    for (engine::Collider2D* hit : engine::Physics2D::OverlapPointAll({point.x, point.y}, mask)) {
+        if (!hit || (animalAI && animalAI->DropOptions(hit->gameObject(), false).empty())) continue;
+        below = hit->gameObject();
+        break;
+    }
+    ChangeBehaviourState(cachedBehaviourState);
+    cachedBehaviourState = Drive::None;
+    return true;
+}
+
+AIAction* GrownAnimal::BestDropAction(const std::vector<DropOption>& options, int energy) {
+    const DropOption* best = nullptr;
+    int bestUtility = 0;
+    for (const DropOption& option : options) {
+        if (!option.action || !option.canDropIn || !(option.available && option.available())) continue;
+        if (option.isSleep && energy > SLEEP_DROP_MAX_ENERGY) continue;
+        const int utility = option.utility ? option.utility() : 0;
+        if (!best || utility > bestUtility) {
+            best = &option;
+            bestUtility = utility;
+        }
+    }
+    return best ? best->action : nullptr;
+}
+
+bool GrownAnimal::DropOnActions(engine::GameObject* object) {
+    if (!object || !animalAI) return false;
+    AIAction* best = BestDropAction(animalAI->DropOptions(object, false), GetNeedValue(ANIMAL_NEEDS::ENERGY));
+    if (!best) return false;
+    if (animalMotor && animalMotor->collider) animalMotor->collider->SetIsTrigger(true);
+    animalAI->SelectAction(best);
+    return true;
+}
+
+bool GrownAnimal::DropOnFloorRay() {
+    if (!animalAI) return false;
+    const int mask = engine::Layers::GetMask({"ObjectOfInterest"});
+    for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(transform()->position(), {0, -1, 0}, 20, mask,
+                                                                     engine::QueryTriggerInteraction::Collide)) {
+        if (!hit.collider) continue;
+        for (const DropOption& option : animalAI->DropOptions(hit.collider->gameObject(), true)) {
+            if (!option.action || !option.canDropIn || !(option.available && option.available())) continue;
+            if (animalMotor && animalMotor->collider) animalMotor->collider->SetIsTrigger(true);
+            animalAI->SelectAction(option.action);
+            return true;
+        }
+    }
+    return false;
+}
+
+void GrownAnimal::OnDragEnd(engine::Vec3) {
+    engine::GameObject* below = nullptr;
+    if (!BeginDrop(below)) return;
+    if (!TutorialBlocksItemDrop() && DropOnActions(below)) return;
+    if (!TutorialBlocksDoorDrop() && DropOnFloorRay()) return;
+    FallToFloor();
+}
+
+void GrownAnimal::OnDragCanceled(engine::Vec3) {
+    if (services().unregisterCameraUpdate) services().unregisterCameraUpdate(this);
+    LeaveDraggedList();
+    ChangeBehaviourState(cachedBehaviourState);
+    cachedBehaviourState = Drive::None;
+    FallToFloor();
+}
+
+void GrownAnimal::FallToFloor() {
+    ChangeBodyState(BodyState::Falling);
+    const float dt = engine::Time::deltaTime();
+    const engine::Vec3 velocity = dt > 0 ? (transform()->position() - lastAnimalPos) / dt : engine::Vec3::zero();
+    if (animalMotor && animalMotor->rb) animalMotor->rb->SetVelocity(velocity);
+    auto landed = [this] {
+        if (animalAI) animalAI->SetCurrentAction(nullptr);
+        SoundManager::MixerGroup group = nullptr;
+        if (SoundManager::Instance && SoundManager::Instance->mainMixer)
+            group = SoundManager::Instance->mainMixer->FindGroup("SFX");
+        SoundItem drop(DROP_SOUND, group);
+        SoundManager::Play(transform()->position(), &drop);
+        IdleInPlace(false, 5, nullptr, true);
+    };
+    if (animalMotor)
+        animalMotor->StartFall(!lastDragWasHeight, landed);
+    else
+        landed();
+}

@@ -1,0 +1,292 @@
+// The activities of a grown creature and the story-time hand-over.
+#include <cmath>
+
+#include "creatures/AnimalMotor.h"
+#include "creatures/GrownAnimal.h"
+#include "creatures/animation/SleepController.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "engine/core/WallClock.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/Physics.h"
+#include "engine/audio/AudioMixer.h"
+#include "foundation/sound/SoundManager.h"
+#include "house/HouseController.h"
+#include "kit/AnalyticsWrapper.h"
+#include "platform/Log.h"
+
+using BodyState = GrownAnimal::ANIMAL_BODY_STATE;
+using Drive = GrownAnimal::ANIMAL_BEHAVIOUR_STATE;
+
+namespace {
+SoundManager::MixerGroup SfxGroup() {
+    if (SoundManager::Instance && SoundManager::Instance->mainMixer)
+        return SoundManager::Instance->mainMixer->FindGroup("SFX");
+    return nullptr;
+}
+
+void PlayNamedSound(engine::Transform* at, const std::string& name) {
+    if (name.empty()) return;
+    SoundItem item(name, SfxGroup());
+    SoundManager::Play(at, &item);
+}
+}  // namespace
+
+bool GrownAnimal::s_droppedIntoSlotOnce = false;
+
+// ---- Walking ----
+
+void GrownAnimal::WalkTo(engine::Vec3 target, MoveCallback callback, bool animate, bool staticPosition,
+                         float movementSpeed) {
+    ChangeBodyState(BodyState::Moving);
+    if (navigationAgent && !navigationAgent->isOnNavMesh())
+        if (auto mesh = engine::NavMesh::SamplePosition(transform()->position(), 25, engine::NavMesh::AllAreas)) {
+            transform()->SetPosition(mesh->position);
+            EnableDisableNavmeshAgent(false);
+            EnableDisableNavmeshAgent(true);
+        }
+    engine::Vec3 destination = target;
+    engine::RaycastHit hit;
+    if (engine::Physics::Raycast({target.x, 50, target.z}, {0, -1, 0}, hit, engine::Mathf::Infinity,
+                                 engine::Layers::GetMask({"Background"}), engine::QueryTriggerInteraction::Ignore))
+        destination = hit.point;
+    if (!animalAI || !animalAI->SetDestination(destination, animate, staticPosition, movementSpeed)) {
+        // The walk's owner still hears of the failure, once, so it can end its action and drop
+        // the place it reserved.
+        GetInterrupted(false, [callback] {
+            if (callback) callback(false);
+        });
+        return;
+    }
+    bodyStateIsCustomAnimating = !animate;
+    AIAction* remembered = animalAI->currentAction();
+    animalAI->movementCallback = [this, remembered, callback](bool success) { WalkEnd(success, remembered, callback); };
+}
+
+void GrownAnimal::WalkEnd(bool success, AIAction* rememberedAction, const MoveCallback& callback) {
+    MoveCallback keep = callback;
+    if (animalAI) animalAI->movementCallback = nullptr;
+    if (navigationAgent && navigationAgent->enabled()) navigationAgent->ResetPath();
+    AIAction* now = animalAI ? animalAI->currentAction() : nullptr;
+    if (success && now != rememberedAction) {
+        platform::Log::Warning("Caught walk callback with different actions. Old: " +
+                               (animalAI ? animalAI->ActionName(rememberedAction) : std::string("null")) +
+                               ", New: " + (animalAI ? animalAI->ActionName(now) : std::string("null")));
+        if (keep) keep(false);
+        return;
+    }
+    bodyStateIsCustomAnimating = false;
+    if (success && keep) {
+        keep(true);
+        return;
+    }
+    ChangeBodyState(BodyState::None);
+    if (keep) keep(success);
+}
+
+// ---- Sleeping, eating ----
+
+void GrownAnimal::Sleep(float time, SleepCallback callback) {
+    const double now = engine::WallClock::Current()->UtcNowUnixSeconds();
+    SleepData sleep;
+    sleep.start = static_cast<long long>(std::floor(now));
+    sleep.end = static_cast<long long>(std::floor(now + static_cast<double>(time)));
+    ChangeBodyState(BodyState::Sleeping);
+    if (!sleepController) {
+        platform::Log::Error(gameObject()->name() + " cannot sleep: it has no sleep controller");
+        if (callback) callback(false, 0);
+        return;
+    }
+    sleepController->StartSleepFor(sleep, facingDirection, [this, callback](bool success, float slept) {
+        if (success) CalculateChangeValue();
+        if (callback) callback(success, slept);
+    });
+}
+
+void GrownAnimal::EatFood(const std::string&, Callback callback) {
+    ChangeBodyState(BodyState::Eating);
+    eatCallback_ = std::move(callback);
+    SoundManager::PlayRandom(transform(), eat01);
+    PlayAnimation(EAT, false, AnimationTrack::TrackBody, [this] {
+        if (bodyState_ == BodyState::Eating) ChangeBodyState(BodyState::None);
+        FinishEating();
+    });
+}
+
+void GrownAnimal::FinishEating() {
+    Callback callback = std::move(eatCallback_);
+    eatCallback_ = nullptr;
+    if (callback) callback();
+}
+
+// ---- Jumping, bouncing ----
+
+void GrownAnimal::Jump(engine::Vec3 endpoint, float, float, bool instantStart, JumpLandingType landingType,
+                       MoveCallback completion, Callback landing, const std::string& jumpSoundKey,
+                       const std::string& landingSoundKey) {
+    ChangeBodyState(BodyState::Jumping);
+    if (!jumpingController) {
+        platform::Log::Error(gameObject()->name() + " cannot jump: it has no jump controller");
+        ChangeBodyState(BodyState::None);
+        if (completion) completion(false);
+        return;
+    }
+    PlayNamedSound(transform(), jumpSoundKey);
+    jumpingController->JumpToDynamic(
+        endpoint, 10, landingType, false,
+        [this, completion](bool success) {
+            ChangeBodyState(BodyState::None);
+            if (completion) completion(success);
+        },
+        [this, landing, landingSoundKey] {
+            PlayNamedSound(transform(), landingSoundKey);
+            if (landing) landing();
+        },
+        instantStart);
+}
+
+void GrownAnimal::Bounce(int bounceAmount, float speed, float height, MoveCallback completion, float delay,
+                         Callback onBounceStart, Callback onBounceEnd) {
+    ChangeBodyState(BodyState::Jumping);
+    if (!jumpingController) {
+        platform::Log::Error(gameObject()->name() + " cannot bounce: it has no jump controller");
+        if (completion) completion(false);
+        return;
+    }
+    jumpingController->Bounce(bounceAmount, speed, height, std::move(completion), delay, std::move(onBounceStart),
+                              std::move(onBounceEnd));
+}
+
+// ---- Idling ----
+
+void GrownAnimal::IdleInPlace(bool loop, float idlingDuration, MoveCallback callback, bool canPlaySpecialAnim) {
+    ChangeBodyState(BodyState::Idle);
+    bodyStateIsCustomAnimating = true;
+    idlingTimer = idlingDuration;
+    PlayIdleStep(loop, std::move(callback), canPlaySpecialAnim);
+}
+
+void GrownAnimal::PlayIdleStep(bool loop, MoveCallback callback, bool allowSpecial) {
+    bool special = false;
+    if (allowSpecial && IsAdult() && services().consoleActive && services().consoleActive())
+        special = engine::Random::Range(0, 10) == 0;
+    const std::string name = special ? std::string(SPECIAL_IDLE)
+                                     : std::string("idle/bodyFrontIdle0") + (engine::Random::Range(0, 2) == 0 ? "2" : "3");
+    // The special chance is spent once it was drawn.
+    const bool allowNext = allowSpecial && !special;
+    Animal::PlayAnimation(name, special ? false : loop, AnimationTrack::TrackBody, [this, loop, callback, allowNext] {
+        if (bodyState_ != BodyState::Idle) {
+            if (callback) callback(false);
+            return;
+        }
+        if (idlingTimer > 0) {
+            PlayIdleStep(loop, callback, allowNext);
+            return;
+        }
+        ChangeBodyState(BodyState::None);
+        if (callback) callback(true);
+    });
+}
+
+// ---- Slots and pickups ----
+
+void GrownAnimal::DropInto(engine::Vec3 target, MoveCallback callback, float speed) {
+    if (!s_droppedIntoSlotOnce) {
+        s_droppedIntoSlotOnce = true;
+        AnalyticsWrapper::TrackEventOnce("Dragged Pet Into The Slot", "Dragged Pet Into The Slot");
+    }
+    if (!animalMotor) {
+        platform::Log::Error(gameObject()->name() + " cannot fly into a slot: it has no motor");
+        if (callback) callback(false);
+        return;
+    }
+    animalMotor->StartFlightInto(target, std::move(callback), speed);
+}
+
+engine::GameObject* GrownAnimal::DropCurrency(const std::string& currencyName, int amount, engine::Vec3 dropForce,
+                                              Callback onDropCurrency, bool showHintIfNotPickedUp) {
+    Services& hooks = services();
+    engine::GameObject* pickup =
+        hooks.spawnCurrencyPickup ? hooks.spawnCurrencyPickup(currencyName, amount, dropForce, showHintIfNotPickedUp)
+                                  : nullptr;
+    if (!pickup) {
+        platform::Log::Error(gameObject()->name() + " could not hand over a " + currencyName + " pickup");
+        if (onDropCurrency) onDropCurrency();
+        return nullptr;
+    }
+    ChangeBehaviourState(Drive::Manual);
+    if (hooks.holdInLeftHand) hooks.holdInLeftHand(this, pickup, true);
+    engine::Ref<engine::GameObject> held = pickup;
+    PlayAnimation(CURRENCY_TAKEOUT, false, AnimationTrack::TrackBody, [this, held, onDropCurrency] {
+        ChangeBehaviourState(Drive::AI);
+        Services& services = GrownAnimal::services();
+        if (held) {
+            if (services.holdInLeftHand) services.holdInLeftHand(this, held.get(), false);
+            if (services.startPickupDrop) services.startPickupDrop(held.get());
+        }
+        if (onDropCurrency) onDropCurrency();
+    });
+    return pickup;
+}
+
+// ---- Body animations ----
+
+void GrownAnimal::PlayAnimation(const std::string& name, bool loop, AnimationTrack track, Callback onComplete,
+                                std::function<void(float)> onProgress) {
+    if (track == AnimationTrack::TrackBody && !bodyStateIsCustomAnimating) ChangeBodyState(BodyState::Animating);
+    Animal::PlayAnimation(name, loop, track, std::move(onComplete), std::move(onProgress));
+}
+
+std::shared_ptr<ISpineAnimationsController> GrownAnimal::PlayAnimationUntil(const std::string& name,
+                                                                            AnimationTrack track) {
+    if (track == AnimationTrack::TrackBody && !bodyStateIsCustomAnimating) ChangeBodyState(BodyState::Animating);
+    return Animal::PlayAnimationUntil(name, track);
+}
+
+void GrownAnimal::PlayAnimationFor(const std::string& name, int time, AnimationTrack track, Callback onComplete) {
+    if (track == AnimationTrack::TrackBody && !bodyStateIsCustomAnimating) ChangeBodyState(BodyState::Animating);
+    Animal::PlayAnimationFor(name, time, track, std::move(onComplete));
+}
+
+void GrownAnimal::PlayLoopAnimation(const std::string& name, int loopCount, AnimationTrack track,
+                                    Callback onComplete) {
+    if (track == AnimationTrack::TrackBody && !bodyStateIsCustomAnimating) ChangeBodyState(BodyState::Animating);
+    Animal::PlayLoopAnimation(name, loopCount, track, std::move(onComplete));
+}
+
+// ---- Story time ----
+
+void GrownAnimal::GetReadyForStoryTime(EmptyAction* emptyAction, Callback onComplete) {
+    ChangeBehaviourState(Drive::Manual);
+    if (services().lockFromMachine) services().lockFromMachine(animalKey);
+    HideBubble(true, nullptr);
+    GetInterrupted(true, [this, emptyAction, onComplete] {
+        if (animalAI) {
+            animalAI->movementCallback = nullptr;
+            animalAI->SetEmptyAction(emptyAction);
+        }
+        ChangeBodyState(BodyState::None);
+        if (onComplete) onComplete();
+    });
+}
+
+void GrownAnimal::EndStoryTime() {
+    ChangeBehaviourState(Drive::AI);
+    GetInterrupted(true, nullptr);
+    if (animalAI) {
+        animalAI->SetCurrentAction(nullptr);
+        if (navigationAgent && navigationAgent->enabled()) animalAI->InterruptMovement(true, nullptr);
+    }
+    engine::Vec3 p = transform()->position();
+    const auto& accessible = services().isAreaAccessible;
+    if (accessible && !accessible(this, p)) p = HouseController::defaultAnimalSpawnPos;
+    p.y = HouseController::Instance ? HouseController::Instance->GetFloorYFromZ(p.z)
+                                    : HouseController::GetFloorYFromZStatic(p.z);
+    transform()->SetParent(nullptr, true);
+    transform()->SetPosition(p);
+    bodyStateIsCustomAnimating = false;
+    Animal::EndStoryTime();
+}

@@ -1,0 +1,102 @@
+#include "creatures/hats/HatController.h"
+
+#include "creatures/hats/HouseHatsController.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "foundation/save/SavedData.h"
+#include "platform/Log.h"
+
+void HatController::Awake() {
+    if (!meshRend && hatGO) meshRend = hatGO->GetComponent<engine::Renderer>();
+}
+
+void HatController::Start() {
+    HideHat();
+    LoadHat();
+}
+
+void HatController::HideHat() {
+    if (hatGO) hatGO->SetActive(false);
+}
+
+void HatController::LoadHat() {
+    const int id = SavedData::GetInt(HatString + animalKey, -1);
+    if (id < 0 || !findHat) return;
+    std::optional<WearableHat> hat = findHat(id);
+    if (!hat) return;
+    // Two records naming one hat: the creature that put it on first keeps it.
+    const std::string owner = hat->wearer ? hat->wearer() : std::string();
+    if (!owner.empty() && owner != animalKey && HouseHatsController::Instance)
+        if (HatController* other = HouseHatsController::Instance->FindController(owner);
+            other && other->hatItem && other->hatItem->itemID == id) {
+            platform::Log::Warning("Hat " + std::to_string(id) + " is worn by " + owner + "; " + animalKey +
+                                   " goes without it");
+            SavedData::SetInt(HatString + animalKey, -1);
+            return;
+        }
+    SetHat(std::move(hat));
+}
+
+void HatController::TakeOffOtherWearer(const WearableHat& hat, const std::string& newWearer) {
+    const std::string owner = hat.wearer ? hat.wearer() : std::string();
+    if (owner.empty() || owner == newWearer) return;
+    SavedData::SetInt(HatString + owner, -1);
+    HatController* other = HouseHatsController::Instance ? HouseHatsController::Instance->FindController(owner) : nullptr;
+    if (other && other->hatItem && other->hatItem->itemID == hat.itemID) {
+        other->hatItem.reset();
+        other->HideHat();
+    }
+}
+
+void HatController::SetHat(std::optional<WearableHat> hat) {
+    if (hatItem) {
+        if (hatItem->setWearer) hatItem->setWearer("");
+        hatItem.reset();
+    }
+    if (!hat) {
+        HideHat();
+        SavedData::SetInt(HatString + animalKey, -1);
+        return;
+    }
+    TakeOffOtherWearer(*hat, animalKey);
+    hatItem = std::move(hat);
+    if (hatItem->setWearer) hatItem->setWearer(animalKey);
+    SavedData::SetInt(HatString + animalKey, hatItem->itemID);
+    hatMaterial = defaultHatMaterial ? std::make_shared<engine::Material>(*defaultHatMaterial)
+                                     : std::make_shared<engine::Material>("Hat");
+    hatMaterial->SetMainTexture(hatItem->texture ? hatItem->texture() : nullptr);
+    ShowHat();
+}
+
+void HatController::ShowHat() {
+    if (!hatGO) return;
+    if (meshRend) meshRend->SetMaterial(hatMaterial);
+    hatGO->SetActive(true);
+    const std::shared_ptr<engine::Texture> texture =
+        meshRend && meshRend->sharedMaterial() ? meshRend->sharedMaterial()->mainTexture()
+                                               : (hatMaterial ? hatMaterial->mainTexture() : nullptr);
+    if (texture)
+        hatGO->transform()->SetLocalScale({static_cast<float>(texture->width()) / 512.0f * HAT_UNITS_PER_512,
+                                           static_cast<float>(texture->height()) / 512.0f * HAT_UNITS_PER_512, 0});
+    const engine::Vec3 offset = hatItem ? hatItem->hatOffset : engine::Vec3{};
+    hatGO->transform()->SetLocalPosition({offset.x, offset.y, -0.001f});
+}
+
+engine::Vec3 HatController::GetPosition() const {
+    return hintObject ? hintObject->position() : transform()->position();
+}
+
+void HatController::OnDragStart() {
+    if (hintShown) return;
+    if (showHint) showHint(hintObject ? hintObject.get() : transform());
+    hintShown = true;
+}
+
+void HatController::OnDragEnd() {
+    if (!hintShown) return;
+    if (hideHints) hideHints(hintObject ? hintObject.get() : transform());
+    hintShown = false;
+}

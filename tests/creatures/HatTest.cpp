@@ -1,0 +1,147 @@
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "creatures/hats/HatController.h"
+#include "creatures/hats/HouseHatsController.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "foundation/save/SavedData.h"
+#include "tests/creatures/GrownFixture.h"
+
+namespace {
+
+class HatTest : public GrownFixture {
+protected:
+    struct StoredHat {
+        std::string wearer;
+        engine::Vec3 offset;
+        std::shared_ptr<engine::Texture> texture;
+    };
+
+    HatTest() {
+        manager = MakeManager();
+        hats = engine::GameObject::Create("Hats")->AddComponent<HouseHatsController>();
+        store[4] = {"", {0.5f, 1.5f, 0}, std::make_shared<engine::Texture2D>("hat4", 512, 256)};
+        store[7] = {"", {0, 2, 0}, std::make_shared<engine::Texture2D>("hat7", 256, 256)};
+        HatController::findHat = [this](int id) -> std::optional<WearableHat> {
+            auto found = store.find(id);
+            if (found == store.end()) return std::nullopt;
+            WearableHat hat;
+            hat.itemID = id;
+            hat.hatOffset = found->second.offset;
+            hat.texture = [this, id] { return store[id].texture; };
+            hat.wearer = [this, id] { return store[id].wearer; };
+            hat.setWearer = [this, id](const std::string& key) { store[id].wearer = key; };
+            return hat;
+        };
+        HatController::showHint = [this](engine::Transform*) { ++hintsShown; };
+        HatController::hideHints = [this](engine::Transform*) { ++hintsHidden; };
+    }
+    ~HatTest() override {
+        HatController::findHat = nullptr;
+        HatController::showHint = HatController::hideHints = nullptr;
+        HouseHatsController::Instance.reset();
+    }
+
+    /// An adult with a hat object and a head marker; listed with the house's hats.
+    HatController* MakeWearer(const std::string& key, engine::Vec3 head) {
+        manager->SetAnimalStage(key, AnimalManager::AnimalStage::Adult);
+        Adult* adult = Make<Adult>(key, head - engine::Vec3{0, 2, 0});
+        auto* hatObject = engine::GameObject::Create(key + " hat");
+        hatObject->AddComponent<engine::MeshRenderer>();
+        hatObject->transform()->SetParent(adult->transform(), false);
+        auto* marker = engine::GameObject::Create(key + " head");
+        marker->transform()->SetPosition(head);
+        auto* controller = adult->gameObject()->AddComponent<HatController>();
+        controller->hatGO = hatObject;
+        controller->hintObject = marker->transform();
+        controller->animalKey = key;
+        controller->Awake();
+        EXPECT_TRUE(hats->TryAddHatToList(key, AnimalManager::AnimalStage::Adult));
+        return controller;
+    }
+
+    AnimalManager* manager;
+    HouseHatsController* hats;
+    std::map<int, StoredHat> store;
+    int hintsShown = 0, hintsHidden = 0;
+};
+
+TEST_F(HatTest, ABareAdultWritesNothingAndAWornHatSitsScaledOnTheHead) {
+    HatController* cat = MakeWearer("cat", {0, 3, 0});
+    StepFrames(1);
+    EXPECT_FALSE(cat->hatGO->activeSelf());
+    EXPECT_FALSE(SavedData::HasKey("Hat_cat"));
+    EXPECT_FALSE(hats->TryAddHatToList("cat", AnimalManager::AnimalStage::Adult));  // listed once
+    EXPECT_FALSE(hats->TryAddHatToList("cat", AnimalManager::AnimalStage::Kid));
+
+    hats->SetHat(cat, HatController::findHat(4));
+    EXPECT_TRUE(cat->hatGO->activeSelf());
+    EXPECT_EQ(SavedData::GetInt("Hat_cat", -1), 4);
+    EXPECT_EQ(store[4].wearer, "cat");
+    const engine::Vec3 scale = cat->hatGO->transform()->localScale();
+    EXPECT_NEAR(scale.x, 7.66f, 1e-4);
+    EXPECT_NEAR(scale.y, 3.83f, 1e-4);
+    EXPECT_EQ(cat->hatGO->transform()->localPosition(), (engine::Vec3{0.5f, 1.5f, -0.001f}));
+
+    hats->SetHat(cat, std::nullopt);
+    EXPECT_FALSE(cat->hatGO->activeSelf());
+    EXPECT_EQ(SavedData::GetInt("Hat_cat", 0), -1);
+    EXPECT_EQ(store[4].wearer, "");
+}
+
+TEST_F(HatTest, OneHatHasOneWearer) {
+    HatController* cat = MakeWearer("cat", {0, 3, 0});
+    HatController* fox = MakeWearer("fox", {4, 3, 0});
+    StepFrames(1);
+    cat->SetHat(HatController::findHat(4));
+    fox->SetHat(HatController::findHat(7));
+    // The fox takes the cat's hat: the cat goes bare, its record too; the fox's old hat is free.
+    fox->SetHat(HatController::findHat(4));
+    EXPECT_EQ(store[4].wearer, "fox");
+    EXPECT_EQ(store[7].wearer, "");
+    EXPECT_EQ(SavedData::GetInt("Hat_cat", 0), -1);
+    EXPECT_EQ(SavedData::GetInt("Hat_fox", 0), 4);
+    EXPECT_FALSE(cat->hatItem);
+    EXPECT_FALSE(cat->hatGO->activeSelf());
+}
+
+TEST_F(HatTest, TwoRecordsNamingOneHatLeaveItWithTheFirstToLoad) {
+    SavedData::SetInt("Hat_cat", 4);
+    SavedData::SetInt("Hat_fox", 4);
+    SavedData::SetInt("Hat_owl", 99);  // a hat that no longer exists
+    HatController* cat = MakeWearer("cat", {0, 3, 0});
+    HatController* fox = MakeWearer("fox", {4, 3, 0});
+    HatController* owl = MakeWearer("owl", {8, 3, 0});
+    StepFrames(1);
+    ASSERT_TRUE(cat->hatItem);
+    EXPECT_EQ(cat->hatItem->itemID, 4);
+    EXPECT_FALSE(fox->hatItem);
+    EXPECT_EQ(store[4].wearer, "cat");
+    EXPECT_EQ(SavedData::GetInt("Hat_fox", 0), -1);
+    EXPECT_FALSE(owl->hatItem);
+    EXPECT_EQ(SavedData::GetInt("Hat_owl", 0), 99);  // kept as saved
+}
+
+TEST_F(HatTest, HeadsAreFoundInTheirPlaneAndOnlyHatDragsShowHints) {
+    HatController* cat = MakeWearer("cat", {0, 3, 0});
+    HatController* fox = MakeWearer("fox", {4, 3, 0});
+    EXPECT_EQ(hats->CheckIfOverAnimal({0.5f, 3.5f, -40}, 1), cat);  // any depth
+    EXPECT_EQ(hats->CheckIfOverAnimal({4, 2, 9}, 1), fox);
+    EXPECT_EQ(hats->CheckIfOverAnimal({2, 3, 0}, 1), nullptr);
+
+    hats->OnItemDragStart(ItemType::Drawing);
+    EXPECT_EQ(hintsShown, 0);
+    EXPECT_FALSE(hats->IsItemBeingDragged());
+    hats->OnItemDragStart(ItemType::Hat);
+    hats->OnItemDragStart(ItemType::Hat);
+    EXPECT_EQ(hintsShown, 2);  // one per head, never a second
+    EXPECT_TRUE(hats->IsItemBeingDragged());
+    hats->OnItemDragEnd(ItemType::Hat);
+    EXPECT_EQ(hintsHidden, 2);
+    EXPECT_FALSE(hats->IsItemBeingDragged());
+}
+
+}  // namespace
