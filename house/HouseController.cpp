@@ -43,7 +43,6 @@
 #include "platform/Log.h"
 #include "screens/TutorialManager.h"
 #include "story/StoryTimeManager.h"
-#include "story/StoryTimeManagerData.h"
 
 void HouseController::Awake() {
     Instance = this;
@@ -354,28 +353,6 @@ void HouseController::RecalculateActiveArea() {
                 if (box->spriteRenderer) Widen(box->spriteRenderer->bounds(), min, max);
             }
             if (matches >= BOX_COUNT_AFFECTING_CONFINER) break;
-        }
-    }
-
-    // Story hints are kept in view; a room whose story could start now ends the area at its edge
-    // (an assignment, later rooms overriding earlier ones).
-    if (StoryTimeManagerData* catalogue = stories->Manager()) {
-        for (const std::string& key : stories->ActiveStoryTimes) {
-            auto story = catalogue->GetStoryTime(key);
-            if (!story) continue;
-            min = std::min(min, story->hintPos.x - CAMERA_CONFINER_ST_HINT_BUFFER_X);
-            max = std::max(max, story->hintPos.x + CAMERA_CONFINER_ST_HINT_BUFFER_X);
-        }
-        for (RoomData* room : rooms) {
-            auto story = room ? catalogue->GetStoryTime(room->GetRequiredSTKey()) : nullptr;
-            if (!story || stories->IsStoryTimeFinished(story->name) ||
-                !stories->EvaluateStoryTime(story->requirements, story->name))
-                continue;
-            const engine::Bounds bounds = room->GetBounds();
-            if (story->hintPos.x < bounds.center.x)
-                max = bounds.min().x - 2;
-            else
-                min = bounds.max().x + 2;
         }
     }
 

@@ -5,7 +5,6 @@
 #include "house/RoomUnlockManager.h"
 #include "engine/render/SpriteRenderer.h"
 #include "items/boxes/ItemBox.h"
-#include "story/StoryTimeManagerData.h"
 #include "tests/house/HouseFixture.h"
 
 namespace {
@@ -109,32 +108,6 @@ TEST_F(RoomsAndAreaTest, TheActiveAreaIsTheBedWithAScreenAroundItWidenedByTagged
     const engine::Bounds total = house->houseTotalConfiner->bounds();
     EXPECT_NEAR(total.min().x, -30, 1e-3f);
     EXPECT_NEAR(total.max().x, 30, 1e-3f);
-}
-
-TEST_F(RoomsAndAreaTest, StoryHintsWidenTheAreaAndARoomWhoseStoryCanStartEndsItAtItsEdge) {
-    RoomData* nursery = MakeRoom("NurseryRoom", -10, 10);
-    nursery->isActive = true;
-    MakeRoom("Kitchen", 10, 30, "1_Kitchen", false);
-    MakeRoom("Bathroom", -30, -10, "2_Bath", false);
-    auto story = [](const std::string& key, float hintX, bool available) {
-        auto definition = std::make_shared<StoryTimeScriptableObject>();
-        definition->name = key;
-        definition->hintPos = {hintX, 0, 0};
-        definition->isLive = true;
-        // A story waiting for one never finished cannot start now.
-        if (!available) definition->requirements.push_back({StoryTimeRequirementType::StoryTime, "9_Never"});
-        return StoryTimeManagerData::Entry{key, definition};
-    };
-    stories->manager = StoryTimeManagerData::Create({story("1_Kitchen", 5, true), story("2_Bath", -20, false),
-                                                     story("3_Sofa", -9, true)});
-    stories->ActiveStoryTimes = {"3_Sofa", "1_Kitchen"};
-    MakeHouse(0);
-    house->RecalculateActiveArea();
-    engine::Bounds area = house->ActiveArea();
-    // The kitchen's story can start from the nursery: the area stops 2 short of the kitchen.
-    EXPECT_NEAR(area.max().x, 10 - 2 + 2, 1e-3f);
-    // The bathroom's story cannot start: the active sofa story's hint, 2.5 wide, reaches left.
-    EXPECT_NEAR(area.min().x, -9 - 2.5f - 2, 1e-3f);
 }
 
 TEST_F(RoomsAndAreaTest, FloorRuleAndLaunchVelocity) {
