@@ -21,6 +21,10 @@
 #include "house/HouseController.h"
 #include "house/HouseManager.h"
 #include "house/HouseScene.h"
+#include "items/food/Food.h"
+#include "items/registry/ItemManager.h"
+#include "engine/camera/Camera.h"
+#include <functional>
 #include "house/RoomUnlockManagerData.h"
 #include "items/food/FoodItemManagerData.h"
 #include "items/machines/BabyFoodMachine.h"
@@ -73,6 +77,33 @@ protected:
     void TapMiddle(float gap) {
         input->Finger(0).Press({640, 360}).Hold(1).Release();
         StepSeconds(gap);
+    }
+
+    /// The screen point of a world point now (the camera may have moved).
+    static engine::Vec2 OnScreen(engine::Vec3 world) {
+        const engine::Vec3 screen = engine::Camera::main()->WorldToScreenPoint(world);
+        return {screen.x, screen.y};
+    }
+    /// A finger goes down on `from`, travels to wherever `to()` is on screen, frame by frame,
+    /// then rests a few frames and lifts.
+    void Drag(engine::Vec3 from, const std::function<engine::Vec3()>& to, int frames = 30) {
+        const engine::Vec2 start = OnScreen(from);
+        input->Finger(0).Press(start);
+        StepFrames(1);
+        for (int i = 1; i <= frames; ++i) {
+            const engine::Vec2 goal = OnScreen(to());
+            const float t = static_cast<float>(i) / static_cast<float>(frames);
+            input->Finger(0).MoveTo({start.x + (goal.x - start.x) * t, start.y + (goal.y - start.y) * t});
+            StepFrames(1);
+        }
+        input->Finger(0).MoveTo(OnScreen(to()));
+        input->Finger(0).Hold(8).Release();
+        StepFrames(12);
+    }
+    void HatchTheIntroEgg() {
+        BuildHouseScene();
+        StepFrames(3);
+        for (int i = 0; i < 5; ++i) TapMiddle(0.8f);
     }
 
     std::shared_ptr<engine::ScriptedInputProvider> input;
@@ -129,6 +160,44 @@ TEST_F(HouseSceneFirstPlay, TheIntroOpensTheHatchingWindowAndFiveSpacedTapsHatch
     ASSERT_NE(house->GetAnimalObject("cat"), nullptr);
     EXPECT_NE(house->GetAnimalObject("cat")->GetComponent<Baby>(), nullptr);
     EXPECT_EQ(window->eventKey, "cat");
+}
+
+TEST_F(HouseSceneFirstPlay, ABottleDraggedFromTheMachineOntoTheHungryCatFeedsItAndItIsReadyToGrow) {
+    HatchTheIntroEgg();
+    HouseController* house = HouseController::Instance.get();
+    ASSERT_NE(house, nullptr);
+    Baby* baby = house->GetAnimalObject("cat")->GetComponent<Baby>();
+    ASSERT_NE(baby, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return baby->state == BabyAnimal::State::AskingForFood; }, 60 * 20))
+        << "hungry with the machine there";
+    StepSeconds(3);  // the window has closed and the house takes touches again
+    BabyFoodMachine* machine = house->babyFoodMachine.get();
+    ASSERT_EQ(machine->GetActiveBottleCount(), 3);
+    HouseManager* records = HouseManager::Instance.get();
+
+    // Let go beside the baby: the bottle falls to the floor and waits there, saved.
+    const engine::Vec3 shelf = machine->transform()->position() + engine::Vec3{0, 0.9f, -0.2f};
+    Drag(shelf, [&] { return machine->transform()->position() + engine::Vec3{-3, 1.5f, 0}; });
+    EXPECT_EQ(machine->GetActiveBottleCount(), 2);
+    ASSERT_EQ(house->foodItems.size(), 1u);
+    Food* bottle = house->foodItems[0].object ? house->foodItems[0].object->GetComponent<Food>() : nullptr;
+    ASSERT_NE(bottle, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return !bottle->falling; }, 120));
+    EXPECT_NEAR(bottle->transform()->position().y, HouseController::GetFloorYFromZStatic(bottle->transform()->position().z), 1e-3f);
+    ASSERT_EQ(records->collectablesData.size(), 1u);
+    EXPECT_EQ(records->collectablesData[0]->type, CollectibleType::Food);
+    EXPECT_EQ(baby->state, BabyAnimal::State::AskingForFood) << "not fed by a bottle on the floor";
+
+    // Picked up again and let go over the baby (it floats a little above the finger): it eats,
+    // and the cat needs no cycle to grow.
+    auto babyMiddle = [&] { return baby->transform()->position() + engine::Vec3{0, 0.3f, 0}; };
+    Drag(bottle->transform()->position() + engine::Vec3{0, 0.3f, 0}, babyMiddle);
+    EXPECT_EQ(baby->state, BabyAnimal::State::Eating);
+    EXPECT_TRUE(records->collectablesData.empty()) << "an eaten bottle leaves the saved floor";
+    EXPECT_EQ(ItemManager::TutorialStage(), 4);
+    ASSERT_TRUE(StepUntil([&] { return baby->readyToGrowUp(); }, 60 * 20));
+    EXPECT_EQ(baby->GetNeedValue(ANIMAL_NEEDS::HUNGER), 100);
+    EXPECT_EQ(machine->GetActiveBottleCount(), 2);
 }
 
 }  // namespace
