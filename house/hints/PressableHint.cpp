@@ -6,7 +6,7 @@
 #include "house/hints/HintManager.h"
 #include "story/StoryTimeManager.h"
 
-bool PressableHint::HiddenForStory() {
+bool PressableHint::HeldBack() {
     HintManager* hints = HintManager::Instance.get();
     StoryTimeManager* stories = StoryTimeManager::Instance.get();
     return hints && !hints->CanShowHints() && stories && stories->isStoryTimePlaying();
@@ -16,7 +16,7 @@ void PressableHint::Init(Interaction interaction, float timeoutSeconds) {
     onInteraction = std::move(interaction);
     timeout = timeoutSeconds;
     currentPosition = transform()->position();
-    if (HiddenForStory())
+    if (HeldBack())
         Hide();
     else
         Show();
@@ -25,7 +25,7 @@ void PressableHint::Init(Interaction interaction, float timeoutSeconds) {
 void PressableHint::Hide() { SetShownFlags(false); }
 
 void PressableHint::Show() {
-    if (HiddenForStory()) {
+    if (HeldBack()) {
         Hide();
         return;
     }

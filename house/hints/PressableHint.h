@@ -43,7 +43,7 @@ protected:
         isTemporarilyHidden_ = !shown;
     }
     /// Hints are held back: the manager says no and a story plays.
-    static bool HiddenForStory();
+    static bool HeldBack();
 
 private:
     bool isShown_ = false;
