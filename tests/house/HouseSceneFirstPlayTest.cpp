@@ -10,6 +10,7 @@
 #include "creatures/animation/SkeletonLibrary.h"
 #include "creatures/registry/AnimalManager.h"
 #include "creatures/registry/AnimalManagerData.h"
+#include "creatures/registry/AnimalParameters.h"
 #include "engine/camera/Screen.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -24,6 +25,7 @@
 #include "items/food/Food.h"
 #include "items/registry/ItemManager.h"
 #include "engine/camera/Camera.h"
+#include <cmath>
 #include <functional>
 #include "house/RoomUnlockManagerData.h"
 #include "items/food/FoodItemManagerData.h"
@@ -85,7 +87,7 @@ protected:
         return {screen.x, screen.y};
     }
     /// A finger goes down on `from`, travels to wherever `to()` is on screen, frame by frame,
-    /// then rests a few frames and lifts.
+    /// stays over it a few frames and lifts.
     void Drag(engine::Vec3 from, const std::function<engine::Vec3()>& to, int frames = 30) {
         const engine::Vec2 start = OnScreen(from);
         input->Finger(0).Press(start);
@@ -96,9 +98,13 @@ protected:
             input->Finger(0).MoveTo({start.x + (goal.x - start.x) * t, start.y + (goal.y - start.y) * t});
             StepFrames(1);
         }
-        input->Finger(0).MoveTo(OnScreen(to()));
-        input->Finger(0).Hold(8).Release();
-        StepFrames(12);
+        // The camera follows the dragged object: the finger keeps over the target while it settles.
+        for (int i = 0; i < 10; ++i) {
+            input->Finger(0).MoveTo(OnScreen(to()));
+            StepFrames(1);
+        }
+        input->Finger(0).Release();
+        StepFrames(4);
     }
     void HatchTheIntroEgg() {
         BuildHouseScene();
@@ -198,6 +204,42 @@ TEST_F(HouseSceneFirstPlay, ABottleDraggedFromTheMachineOntoTheHungryCatFeedsItA
     ASSERT_TRUE(StepUntil([&] { return baby->readyToGrowUp(); }, 60 * 20));
     EXPECT_EQ(baby->GetNeedValue(ANIMAL_NEEDS::HUNGER), 100);
     EXPECT_EQ(machine->GetActiveBottleCount(), 2);
+}
+
+TEST_F(HouseSceneFirstPlay, ALaterBabyFedByFingerSleepsItsTimeAndWakesWithOneMoreCycle) {
+    SavedData::SetInt(HouseController::FIRST_TIME_PLAYING_STRING, 0);
+    SavedData::SetInt("Completed_Tutorial", 4);
+    SavedData::SetInt(std::string(AnimalManager::AnimalPrefix) + "puppy", static_cast<int>(AnimalManager::AnimalStage::Baby));
+    // The second creature: its timing row sleeps 10 s and needs one cycle.
+    SavedData::SetInt(std::string(AnimalManager::AnimalNumberPrefix) + "puppy" + AnimalManager::AnimalNumberSuffix, 2);
+    SavedData::SetInt(BabyFoodMachine::KEY_SAVEDATA_BOTTLES, 1);
+    BuildHouseScene();
+    StepFrames(3);
+    HouseController* house = HouseController::Instance.get();
+    ASSERT_NE(house, nullptr);
+    ASSERT_NE(house->GetAnimalObject("puppy"), nullptr);
+    Baby* baby = house->GetAnimalObject("puppy")->GetComponent<Baby>();
+    ASSERT_NE(baby, nullptr);
+    EXPECT_EQ(house->GetAnimalObject("cat"), nullptr) << "no intro on a later visit";
+    baby->SetNeedValue(ANIMAL_NEEDS::HUNGER, 1);
+    ASSERT_TRUE(StepUntil([&] { return baby->state == BabyAnimal::State::AskingForFood; }, 60 * 20));
+
+    BabyFoodMachine* machine = house->babyFoodMachine.get();
+    Drag(machine->transform()->position() + engine::Vec3{0, 0.9f, -0.2f},
+         [&] { return baby->transform()->position() + engine::Vec3{0, 0.3f, 0}; });
+    EXPECT_EQ(machine->GetActiveBottleCount(), 0);
+    EXPECT_EQ(baby->state, BabyAnimal::State::Eating);
+    ASSERT_TRUE(StepUntil([&] { return baby->didEat && baby->state == BabyAnimal::State::Idle; }, 60 * 20));
+
+    baby->SetNeedValue(ANIMAL_NEEDS::ENERGY, 0);
+    ASSERT_TRUE(StepUntil([&] { return baby->state == BabyAnimal::State::Sleeping; }, 60 * 60));
+    const int base = AnimalParameters().GetSleepTime("puppy");
+    EXPECT_GE(baby->lastSleepTime, static_cast<int>(std::floor(base * 0.8f)));
+    EXPECT_LE(baby->lastSleepTime, static_cast<int>(std::ceil(base * 1.2f)));
+    ASSERT_TRUE(StepUntil([&] { return baby->state == BabyAnimal::State::Idle; }, 60 * (baby->lastSleepTime + 8)));
+    EXPECT_EQ(SavedData::GetInt("Growth_Cycle_puppy", -1), 1);
+    EXPECT_EQ(baby->GetNeedValue(ANIMAL_NEEDS::ENERGY), 100);
+    EXPECT_FALSE(baby->readyToGrowUp()) << "a cycle counts, the next meal decides";
 }
 
 }  // namespace
