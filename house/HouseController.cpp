@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "creatures/Adult.h"
 #include "creatures/Baby.h"
@@ -20,6 +21,8 @@
 #include "engine/core/Layers.h"
 #include "engine/physics/Physics.h"
 #include "house/HouseManager.h"
+#include "house/camera/DepthScaler.h"
+#include "items/food/Food.h"
 #include "items/machines/BabyFoodMachine.h"
 #include "items/nursery/NurseryBed.h"
 #include "engine/core/Engine.h"
@@ -44,6 +47,8 @@
 void HouseController::Awake() {
     Instance = this;
     CameraController::houseArea = this;
+    IHatchingHouse::Current = this;
+    ITutorialHouse::Current = this;
     OnLoadAnimal.Add(this, &HouseController::OnLoadAnimalHouse);
     CollectRooms();
 }
@@ -52,6 +57,8 @@ void HouseController::OnDestroy() {
     OnLoadAnimal.Remove(this, &HouseController::OnLoadAnimalHouse);
     if (Instance.get() == this) Instance.reset();
     if (CameraController::houseArea == this) CameraController::houseArea = nullptr;
+    if (IHatchingHouse::Current == this) IHatchingHouse::Current = nullptr;
+    if (ITutorialHouse::Current == this) ITutorialHouse::Current = nullptr;
 }
 
 void HouseController::Start() {
@@ -63,6 +70,7 @@ void HouseController::Start() {
     LoadAnimals();
     if (IsFirstTimePlaying()) PlayStartAnimation();
     startLog.push_back("house loaded");
+    houseLoaded = true;
     OnHouseControllerLoad.Invoke();
     const int animalLayer = engine::Layers::NameToLayer("Animal");
     if (animalLayer >= 0) engine::Physics::IgnoreLayerCollision(animalLayer, animalLayer, true);
@@ -428,7 +436,7 @@ bool HouseController::IsMilkMachineUnlocked() const {
     // A machine that is not registered is not there: a failed lookup answers false.
     ItemBase* machine = registry->GetItem(std::string(GlobalConstants::MILK_MACHINE_TAG));
     if (!machine) {
-        platform::Log::Warning("IsMilkMachineUnlocked: no item is registered under \"" +
+        platform::Log::Error("IsMilkMachineUnlocked: no item is registered under \"" +
                                std::string(GlobalConstants::MILK_MACHINE_TAG) + "\"");
         return false;
     }
@@ -461,3 +469,41 @@ void HouseController::CompleteTutorialStage(int stage) {
     }
     if (ItemManager::TutorialStage() < stage) SavedData::SetInt("Completed_Tutorial", stage);
 }
+
+engine::Transform* HouseController::GetBabyFoodOnGround() const {
+    for (const FloorThing& thing : foodItems) {
+        Food* food = thing.object ? thing.object->GetComponent<Food>() : nullptr;
+        if (food && food->foodSlot.canEatKid) return food->transform();
+    }
+    return nullptr;
+}
+
+// ---- The house the hatching window and the tutorial ask ---------------------------------------
+
+engine::GameObject* HouseController::GetAnimalObject(const std::string& animalKey) {
+    return std::as_const(*this).GetAnimalObject(animalKey);
+}
+
+bool HouseController::IsFirstTimePlaying() { return std::as_const(*this).IsFirstTimePlaying(); }
+
+void HouseController::SetDepthScaling(engine::GameObject* animal, bool enabled) {
+    if (!animal) return;
+    if (auto* scaler = animal->GetComponent<DepthScaler>()) scaler->SetEnabled(enabled);
+}
+
+void HouseController::ShowHouseUI() {
+    if (engine::GameObject* ui = houseUI.get()) ui->SetActive(true);
+}
+
+void HouseController::SetOpeningItem(bool opening) {
+    if (ItemManager* registry = ItemManager::Instance.get()) registry->isOpeningItem = opening;
+}
+
+engine::Transform* HouseController::FirstAnimal() {
+    engine::GameObject* object = GetAnimalObject(FirstAnimalKey);
+    return object ? object->transform() : nullptr;
+}
+
+engine::Transform* HouseController::BabyFoodMachine() { return babyFoodMachine ? babyFoodMachine->transform() : nullptr; }
+
+bool HouseController::MachineHasBottles() { return babyFoodMachine && babyFoodMachine->GetActiveBottleCount() > 0; }

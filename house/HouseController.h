@@ -12,10 +12,13 @@
 #include "engine/core/Object.h"
 #include "engine/core/Resources.h"
 #include "foundation/currency/CurrencyItem.h"
+#include "creatures/dialog/EmoticonItem.h"
 #include "creatures/registry/AnimalManager.h"
 #include "house/CollectibleData.h"
 #include "house/camera/IHouseCameraArea.h"
 #include "items/registry/HouseItemData.h"
+#include "screens/IHatchingHouse.h"
+#include "screens/ITutorialHouse.h"
 
 namespace engine {
 class Collider;
@@ -38,7 +41,8 @@ class ConfinerController;
 
 /// The controller of the "House" scene, reached through `Instance`: the floor rule, the rooms,
 /// the active area, the creature objects by key, the currencies and the drag flags the items read.
-class HouseController : public engine::Behaviour, public IHouseCameraArea {
+/// While it lives it is the house the hatching window and the tutorial's hints ask.
+class HouseController : public engine::Behaviour, public IHouseCameraArea, public IHatchingHouse, public ITutorialHouse {
 public:
     /// tan 20°, the tilt of the house floor.
     static constexpr float FLOOR_TANGENT = 0.36397022f;
@@ -72,6 +76,8 @@ public:
     std::function<engine::GameObject*(const std::string&, AnimalManager::AnimalStage, engine::Vec3)> creatureBuilder;
     /// Where the first frame's steps are told, in order (kept for checks and the trace).
     std::vector<std::string> startLog;
+    /// The first frame has run up to OnHouseControllerLoad.
+    bool houseLoaded = false;
 
     /// The instance rule's multiplier (its last digit differs from the constant's).
     float Y_POS_MULTIPLIER = 0.36397025f;
@@ -94,7 +100,9 @@ public:
     /// Set by the nursery bed when it is created.
     engine::Ref<ItemBase> nurseryBed;
     /// Set by the baby-food machine when it is created.
-    engine::Ref<BabyFoodMachine> babyFoodMachine;
+    engine::Ref<::BabyFoodMachine> babyFoodMachine;
+    /// The need bubbles the creature AI shows.
+    EmoticonItem sleepEmoticon{"sleepy"}, hungerEmoticonKid{"hungry"}, hungerEmoticonAdult{"hungry"};
     /// The item-box template and the box pictures by box type.
     std::optional<engine::Template> itemBoxPrefab;
     std::vector<std::shared_ptr<engine::Sprite>> itemBoxSprites;
@@ -180,8 +188,25 @@ public:
     void DeleteAllCollectables();
 
     bool IsFirstTimePlaying() const;
+    /// The first food on the floor that kids and babies eat (destroyed food counts as absent), or null.
+    engine::Transform* GetBabyFoodOnGround() const;
     /// Whether the milk machine is registered and its object is active.
     bool IsMilkMachineUnlocked() const;
+
+    // The hatching window's house.
+    engine::GameObject* GetAnimalObject(const std::string& animalKey) override;
+    bool IsFirstTimePlaying() override;
+    void SetDepthScaling(engine::GameObject* animal, bool enabled) override;
+    void ShowHouseUI() override;
+    void SetOpeningItem(bool opening) override;
+    /// The house's interface, shown again when the hatching window lets go (may be unset).
+    engine::Ref<engine::GameObject> houseUI;
+
+    // The tutorial's house.
+    engine::Transform* FirstAnimal() override;
+    engine::Transform* BabyFoodMachine() override;
+    bool MachineHasBottles() override;
+    engine::Transform* BabyFoodOnGround() override { return GetBabyFoodOnGround(); }
 
     void Awake() override;
     void Start() override;

@@ -1,11 +1,15 @@
 #include "screens/HatchingUI.h"
 
+#include <algorithm>
+
+#include "engine/camera/Camera.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MethodRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SortingGroup.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -18,10 +22,22 @@
 #include "platform/Log.h"
 #include "screens/IHatchingEgg.h"
 #include "screens/IHatchingHouse.h"
+#include "creatures/registry/AnimalManager.h"
+#include "creatures/registry/AnimalManagerData.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/skeleton/AnimationState.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/skeleton/TrackEntry.h"
+#include "items/boxes/EggBox.h"
+#include "items/boxes/ItemBox.h"
+#include "items/framework/ItemBase.h"
+#include "kit/AnalyticsWrapper.h"
 
 namespace {
 
-const bool registered = engine::MethodRegistry<>::Register<HatchingUI>("OnClickEgg", &HatchingUI::OnClickEgg);
+const bool registered = engine::MethodRegistry<>::Register<HatchingUI>("OnClickEgg", &HatchingUI::OnClickEgg) &&
+                        engine::MethodRegistry<>::Register<HatchingUI>("OnBoxClick", &HatchingUI::OnBoxClick) &&
+                        engine::MethodRegistry<>::Register<HatchingUI>("OnClickEggBox", &HatchingUI::OnClickEggBox);
 
 constexpr float kEggGrowth = 0.15f;
 constexpr float kBabyGrowth = 0.1f;
@@ -74,6 +90,16 @@ engine::Vec3 HatchingUI::GetSpotlightMiddle() const {
     return spotlightRect ? spotlightRect->transform()->position() : transform()->position();
 }
 
+engine::Vec3 HatchingUI::GetSpotlightMiddleWorld() const {
+    const engine::Vec3 middle = GetSpotlightMiddle();
+    // The window lies on a screen canvas, whose world is pixels: creatures stand at the house point under it.
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) return middle;
+    engine::Vec3 world = camera->ScreenToWorldPoint({middle.x, middle.y, 0});
+    world.z = itemPosition.z;
+    return world;
+}
+
 SoundItem* HatchingUI::TapSound(std::vector<SoundItem>& sounds, int tapNumber) {
     // The lists hold one sound per tap; a shorter list stays silent past its end.
     if (tapNumber < 1 || tapNumber > static_cast<int>(sounds.size())) return nullptr;
@@ -85,9 +111,7 @@ SoundItem* HatchingUI::TapSound(std::vector<SoundItem>& sounds, int tapNumber) {
 void HatchingUI::Open(IHatchingEgg* egg, bool instant) {
     canClick = false;
     if (isMoving()) return;
-    egg_.reset();
-    eggTarget_ = nullptr;
-    animalKey.clear();
+    ClearTargets();
     auto* component = dynamic_cast<engine::Component*>(egg);
     if (!component) {
         platform::Log::Error("HatchingUI: asked to open for an egg that is not in the scene; nothing opened");
@@ -109,7 +133,12 @@ void HatchingUI::TweenOpenEgg(bool instant) {
     released_ = false;
     engine::GameObject* eggObject = EggObject();
     itemPosition = eggObject->transform()->position();
-    if (auto renderer = eggObject->GetComponentsInChildren<engine::Renderer>(true); !renderer.empty()) {
+    sortingLayer = "Default";
+    sortingID = 0;
+    if (auto* group = eggObject->GetComponent<engine::SortingGroup>()) {
+        sortingLayer = group->sortingLayerName();
+        sortingID = group->sortingOrder();
+    } else if (auto renderer = eggObject->GetComponentsInChildren<engine::Renderer>(true); !renderer.empty()) {
         sortingLayer = renderer.front()->sortingLayerName();
         sortingID = renderer.front()->sortingOrder();
     }
@@ -123,12 +152,12 @@ void HatchingUI::TweenOpenEgg(bool instant) {
         Grow(eggObject->transform(), kEggGrowth);
         eggTarget_->PlayIdleAnim();
         ShowShadow(true);
-        eggObject->transform()->SetPosition(GetSpotlightMiddle());
+        eggObject->transform()->SetPosition(GetSpotlightMiddleWorld());
         FinishOpening();
         engine::Ref<HatchingUI> self(this);
         Invoke("PlaceEgg", 0.01f, [self] {
             HatchingUI* window = self.get();
-            if (window && window->EggObject()) window->EggObject()->transform()->SetPosition(window->GetSpotlightMiddle());
+            if (window && window->EggObject()) window->EggObject()->transform()->SetPosition(window->GetSpotlightMiddleWorld());
         });
         return;
     }
@@ -145,7 +174,7 @@ void HatchingUI::EggOutOfHouse() {
     engine::GameObject* eggObject = EggObject();
     if (!eggObject) return;  // Update closes the window
     Grow(eggObject->transform(), kEggGrowth);
-    eggObject->transform()->SetPosition(GetSpotlightMiddle());
+    eggObject->transform()->SetPosition(GetSpotlightMiddleWorld());
     FadeBackdrop(0, 1, EGG_BACKDROP_FADE_TIME, [this] { EggInSpotlight(); });
 }
 
@@ -153,7 +182,7 @@ void HatchingUI::EggInSpotlight() {
     engine::GameObject* eggObject = EggObject();
     if (!eggObject) return;
     ShowShadow(true);
-    eggObject->transform()->SetPosition(GetSpotlightMiddle());
+    eggObject->transform()->SetPosition(GetSpotlightMiddleWorld());
     engine::Ref<HatchingUI> self(this);
     eggTarget_->PlayHatchingStartFadeInAnim([self] {
         HatchingUI* window = self.get();
@@ -301,8 +330,300 @@ void HatchingUI::SetLayerAllChildren(engine::GameObject* root, const std::string
                                      int objectLayer) {
     if (!root) return;
     if (objectLayer != -1) root->SetLayer(objectLayer);
+    // A creature drawn by its skeleton sorts as one group.
+    if (auto* group = root->GetComponent<engine::SortingGroup>()) {
+        group->SetSortingLayerName(layerName);
+        group->SetSortingOrder(order);
+    }
     for (engine::Renderer* renderer : root->GetComponentsInChildren<engine::Renderer>(true)) {
         renderer->SetSortingLayerName(layerName);
         renderer->SetSortingOrder(order);
     }
+}
+
+// ---- Boxes ----------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kItemBoxTaps = HatchingUI::BOX_CRACK_COUNT;
+constexpr int kEggBoxTaps = HatchingUI::EGGBOX_CRACK_COUNT;
+constexpr float kBoxBackdropFadeTime = 1.5f;
+constexpr float kItemReleaseDelay = 0.2f;
+constexpr float kEggReleaseDelay = 0.15f;
+/// An item-box tap is accepted again a full second after the last one at the earliest.
+constexpr float kItemTapMinimum = 1.0f;
+/// A small sprite item is shown this much larger in the spotlight.
+constexpr float kSmallItemGrowth = 1.5f;
+constexpr float kSmallItemSize = 3.0f;
+
+const char* BoxTypeName(BoxType type) {
+    switch (type) {
+        case BoxType::tall: return "tall";
+        case BoxType::wide: return "wide";
+        default: return "square";
+    }
+}
+
+std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+/// Whole minutes of the saved total play time.
+int PlayMinutes() { return static_cast<int>(SavedData::total_play_time / 60.0); }
+
+}  // namespace
+
+ItemBox* HatchingUI::itemBox() const { return itemBox_.get(); }
+EggBox* HatchingUI::eggBox() const { return eggBox_.get(); }
+
+std::string HatchingUI::ItemBoxAnimation(BoxType type, const std::string& kind, int tap) {
+    const std::string name = BoxTypeName(type);
+    return name + "/box " + name + " " + kind + " " + TwoDigits(tap);
+}
+
+std::string HatchingUI::EggBoxAnimation(const std::string& kind, int tap) { return "box " + kind + " " + TwoDigits(tap); }
+
+engine::Vec3 HatchingUI::BoxSkeletonScale(engine::Vec3 scaleOverride, engine::Vec3 minimum) {
+    auto axis = [](float override, float least) { return std::max(least, override == 0 ? 1.414f : override + 0.414f); };
+    return {axis(scaleOverride.x, minimum.x), axis(scaleOverride.y, minimum.y), 1};
+}
+
+void HatchingUI::ClearTargets() {
+    egg_.reset();
+    eggTarget_ = nullptr;
+    itemBox_.reset();
+    eggBox_.reset();
+    animalKey.clear();
+}
+
+void HatchingUI::Open(ItemBox* box) {
+    canClick = false;
+    if (isMoving()) return;
+    ClearTargets();
+    if (!box || !box->item) {
+        platform::Log::Error("HatchingUI: asked to open an item box without an item; nothing opened");
+        return;
+    }
+    itemBox_ = box;
+    if (isOpen()) {
+        TweenClose();
+        return;
+    }
+    ItemBase* item = box->item.get();
+    itemPosition = item->transform()->position();
+    itemObjectLayer_ = item->gameObject()->layer();
+    itemScale_ = item->transform()->localScale();
+    if (item->renderer) {
+        sortingLayer = item->renderer->sortingLayerName();
+        sortingID = item->renderer->sortingOrder();
+    }
+    AnalyticsWrapper::GA_TrackEvent("Item", item->itemTag + " Purchased", std::to_string(PlayMinutes()), PlayMinutes());
+    AnalyticsWrapper::TrackEventOnce("Started Hatching", "Started Hatching");
+    TweenOpenBox(box->transform(), BoxSkeletonScale(box->boxData.scaleOverride, minimumBoxScale));
+    PlayBoxAnimation(ItemBoxAnimation(box->GetBoxType(), "idle", 1), true);
+}
+
+void HatchingUI::Open(EggBox* box) {
+    canClick = false;
+    if (isMoving()) return;
+    ClearTargets();
+    if (!box) return;
+    eggBox_ = box;
+    animalKey = box->GetAnimalKey();
+    if (isOpen()) {
+        TweenClose();
+        return;
+    }
+    TweenOpenBox(box->transform(), {1.414f, 1.414f, 1});
+    PlayBoxAnimation(EggBoxAnimation("idle", 1), true);
+}
+
+engine::GameObject* HatchingUI::BoxVisual() const {
+    if (itemBox_) return itemBoxSkeleton ? itemBoxSkeleton->gameObject() : itemBox_->gameObject();
+    if (eggBox_) return eggBoxSkeleton ? eggBoxSkeleton->gameObject() : eggBox_->gameObject();
+    return nullptr;
+}
+
+float HatchingUI::PlayBoxAnimation(const std::string& name, bool loop) {
+    engine::SkeletonAnimation* skeleton = itemBox_ ? itemBoxSkeleton.get() : eggBoxSkeleton.get();
+    engine::AnimationState* state = skeleton ? skeleton->state() : nullptr;
+    if (!state) return 0;
+    auto entry = state->SetAnimation(0, name, loop);
+    return entry ? entry->animation().duration : 0;
+}
+
+void HatchingUI::TweenOpenBox(engine::Transform* box, engine::Vec3 scale) {
+    SetIsMoving(true);
+    released_ = false;
+    boxPosition_ = box->position();
+    HatchableBox* hatchable = itemBox_ ? static_cast<HatchableBox*>(itemBox_.get()) : eggBox_.get();
+    engine::GameObject* visual = BoxVisual();
+    // The box's place in the house, a little below its middle, is where the picture leaves from.
+    engine::Vec3 start = box->position();
+    if (hatchable && hatchable->spriteRenderer) {
+        const engine::Bounds bounds = hatchable->spriteRenderer->bounds();
+        start = bounds.center;
+        start.y -= 0.8f * bounds.extents.y;
+    }
+    const bool ownPicture = visual == box->gameObject();
+    if (hatchable && hatchable->spriteRenderer && !ownPicture) hatchable->spriteRenderer->SetEnabled(false);
+    if (!ownPicture) {
+        visual->SetActive(true);
+        visual->transform()->SetPosition(start);
+        visual->transform()->SetLocalScale(scale);
+    }
+    SetLayerAllChildren(visual, sortingLayerConst, boxSortingOrder, -1);
+
+    gameObject()->SetActive(true);
+    if (UIManager::Instance) UIManager::Instance->SetActiveWindow(this, true);
+    SetBackdropAlpha(0);
+    transform()->SetLocalScale({1, 1, 1});
+    SoundManager::Play(&boxSlidesToCenterSound);
+    FadeBackdrop(0, 1, kBoxBackdropFadeTime, nullptr);
+    engine::Ref<HatchingUI> self(this);
+    engine::Tweens().Move(visual->transform(), GetSpotlightMiddle(),
+                          {.duration = BOX_FLY_TIME, .ease = engine::Ease::OutCubic, .target = visual,
+                           .onComplete = [self] {
+                               HatchingUI* window = self.get();
+                               if (!window || !window->BoxVisual()) return;
+                               window->FinishOpening();
+                               window->BoxVisual()->transform()->SetPosition(window->GetSpotlightMiddle());
+                               if (ItemBox* box = window->itemBox())
+                                   window->PlayBoxAnimation(ItemBoxAnimation(box->GetBoxType(), "idle", 1), true);
+                               else
+                                   window->PlayBoxAnimation(EggBoxAnimation("idle", 1), true);
+                           }});
+}
+
+void HatchingUI::OnBoxClick() {
+    if (itemBox_) BoxTap(true);
+}
+
+void HatchingUI::OnClickEggBox() {
+    if (eggBox_) BoxTap(false);
+}
+
+void HatchingUI::BoxTap(bool item) {
+    if (!canClick) return;
+    canClick = false;
+    const int tap = unboxLevel;
+    const int taps = item ? kItemBoxTaps : kEggBoxTaps;
+    if (tap > taps) return;  // swallowed: the box is on its way out
+    unboxLevel = tap + 1;
+    if (SoundItem* sound = TapSound(item ? boxClickSounds : eggBoxClickSounds, tap)) SoundManager::Play(sound);
+    const BoxType type = item ? itemBox_->GetBoxType() : BoxType::square;
+    const float length = PlayBoxAnimation(item ? ItemBoxAnimation(type, "click", tap) : EggBoxAnimation("click", tap), false);
+    engine::Ref<HatchingUI> self(this);
+    // An item box keeps every tap for at least a second; an egg box takes the next when its click ends.
+    Invoke("BoxTapDone", item ? std::max(length, kItemTapMinimum) : length, [self, item, type, tap, taps] {
+        HatchingUI* window = self.get();
+        if (!window) return;
+        if (tap + 1 <= taps)
+            window->PlayBoxAnimation(item ? ItemBoxAnimation(type, "idle", tap + 1) : EggBoxAnimation("idle", tap + 1), true);
+        window->canClick = true;
+    });
+    if (tap < taps) return;
+    Invoke("BoxRelease", item ? kItemReleaseDelay : kEggReleaseDelay, [self, item] {
+        HatchingUI* window = self.get();
+        if (!window) return;
+        if (item)
+            window->ReleaseItem();
+        else
+            window->ReleaseEgg();
+    });
+}
+
+void HatchingUI::ReleaseItem() {
+    ItemBox* box = itemBox_.get();
+    ItemBase* item = box ? box->item.get() : nullptr;
+    if (!item) return;
+    // The window shares the house's world space, so the item comes out where the box stands in the
+    // spotlight, its picture's middle on the spotlight's middle.
+    item->gameObject()->SetActive(true);
+    scaleChange = 0;
+    if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(item->renderer.get())) {
+        const engine::Vec3 size = sprite->bounds().size();
+        if (size.x < kSmallItemSize && size.y < kSmallItemSize) {
+            item->transform()->SetLocalScale(itemScale_ * kSmallItemGrowth);
+            scaleChange = 1;
+        }
+    }
+    engine::Vec3 middle = GetSpotlightMiddle();
+    if (item->renderer) middle += item->transform()->position() - item->renderer->bounds().center;
+    item->transform()->SetPosition(middle);
+    SetLayerAllChildren(item->gameObject(), sortingLayerConst, itemSortingOrder, 0);
+    if (engine::GameObject* visual = BoxVisual(); visual && visual != box->gameObject()) visual->SetActive(false);
+    else if (box->spriteRenderer) box->spriteRenderer->SetEnabled(false);
+
+    engine::Ref<HatchingUI> self(this);
+    Invoke("ItemEndParticle", WAIT_FOR_AUTO_END_CLICK_TIME, [self] {
+        HatchingUI* window = self.get();
+        if (!window || !window->itemBox()) return;
+        if (ItemBase* shown = window->itemBox()->item.get())
+            AnalyticsWrapper::GA_TrackEvent("Item", shown->itemTag + " Hatched", std::to_string(PlayMinutes()), PlayMinutes());
+        window->PlayHatchingEndParticle();
+        if (IHatchingHouse* house = IHatchingHouse::Current) house->CheckForCompletedGame();
+    });
+    Invoke("ItemPlaced", WAIT_FOR_AUTO_END_CLICK_TIME + WAIT_FOR_ENDING_ANIM_TIME, [self] {
+        HatchingUI* window = self.get();
+        ItemBox* opened = window ? window->itemBox() : nullptr;
+        ItemBase* placed = opened ? opened->item.get() : nullptr;
+        if (!placed) return;
+        placed->transform()->SetLocalScale(window->itemScale_);
+        window->scaleChange = 0;
+        const engine::Vec3 home = window->boxPosition_ - opened->boxData.positionModifier;
+        placed->transform()->SetPosition(home);
+        window->posForPlaceParticle = home;
+        SetLayerAllChildren(placed->gameObject(), window->sortingLayer, window->sortingID, window->itemObjectLayer_);
+        window->eventKey = placed->itemTag;
+        // The unlock and the end of the refund are saved together: a restart neither opens the
+        // box again nor gives its unit back.
+        opened->SetUnlocked();
+        window->released_ = true;
+        if (CurrencyManager::Instance) CurrencyManager::Instance->SetLostCurrencyString("");
+        opened->Destroy();
+        if (window->itemBoxSkeleton) window->itemBoxSkeleton->gameObject()->SetActive(false);
+        window->Close();
+    });
+}
+
+void HatchingUI::ReleaseEgg() {
+    EggBox* box = eggBox_.get();
+    if (!box) return;
+    eventKey.clear();
+    if (engine::Image* image = hatchedItemImage.get()) {
+        const AnimalData data = AnimalManagerData::Instance() ? AnimalManagerData::Instance()->GetValue(animalKey) : AnimalData{};
+        image->SetSprite(data.eggSprite);
+        image->transform()->SetLocalScale({1.2f, 1.2f, 1});
+        if (engine::Transform* holder = image->transform()->parent()) holder->SetPosition(GetSpotlightMiddle());
+        image->gameObject()->SetActive(true);
+    }
+    ShowShadow(true);
+    engine::Ref<HatchingUI> self(this);
+    Invoke("EggBoxEndParticle", WAIT_FOR_AUTO_END_CLICK_TIME, [self] {
+        HatchingUI* window = self.get();
+        if (!window || !window->eggBox()) return;
+        window->eggBox()->SetUnlocked();
+        window->PlayHatchingEndParticle();
+        const int unlocked = AnimalManager::Instance ? AnimalManager::Instance->GetUnlockedAnimalCount() : 0;
+        AnalyticsWrapper::GA_TrackEvent("Pets", "Pet Box Number " + std::to_string(unlocked) + " Hatched",
+                                        std::to_string(PlayMinutes()), PlayMinutes());
+    });
+    Invoke("EggBoxPlaced", WAIT_FOR_AUTO_END_CLICK_TIME + WAIT_FOR_ENDING_ANIM_TIME, [self] {
+        HatchingUI* window = self.get();
+        EggBox* opened = window ? window->eggBox() : nullptr;
+        if (!opened) return;
+        const std::string key = window->animalKey;
+        // The creature's unlock and the end of the refund are saved together.
+        if (AnimalManager* animals = AnimalManager::Instance.get()) animals->UnlockAnimal(key, AnimalManager::AnimalStage::Egg);
+        window->released_ = true;
+        if (CurrencyManager::Instance) CurrencyManager::Instance->SetLostCurrencyString("");
+        IHatchingHouse* house = IHatchingHouse::Current;
+        engine::GameObject* egg = house ? house->GetAnimalObject(key) : nullptr;
+        window->posForPlaceParticle = egg ? egg->transform()->position() : window->boxPosition_;
+        window->eventKey = key;
+        engine::Destroy(opened->gameObject());
+        if (window->hatchedItemImage) window->hatchedItemImage->gameObject()->SetActive(false);
+        if (window->eggBoxSkeleton) window->eggBoxSkeleton->gameObject()->SetActive(false);
+        if (house) house->MoveCameraTo(window->posForPlaceParticle);
+        window->Close();
+    });
 }

@@ -16,6 +16,12 @@ class Image;
 class RectTransform;
 }  // namespace engine
 class IHatchingEgg;
+class ItemBox;
+class EggBox;
+enum class BoxType;
+namespace engine {
+class SkeletonAnimation;
+}
 
 /// The hatching window of the house: the house darkens behind a backdrop with a spotlight, the
 /// egg comes into the spotlight, the child's taps crack it, the baby appears and goes back to the
@@ -55,7 +61,16 @@ public:
     /// One per tap of an item box and of an egg box.
     std::vector<SoundItem> boxClickSounds, eggBoxClickSounds;
 
+    /// The box pictures in the spotlight; unset, the box itself comes into the spotlight.
+    engine::Ref<engine::SkeletonAnimation> itemBoxSkeleton, eggBoxSkeleton;
+    /// Shows the released egg of an egg box.
+    engine::Ref<engine::Image> hatchedItemImage;
+    /// Lower bound of the item-box picture's scale per axis.
+    engine::Vec3 minimumBoxScale{1.1f, 1.1f, 1};
+
     // State.
+    /// The released item was enlarged and must be shrunk back.
+    int scaleChange = 0;
     std::string animalKey;
     int unboxLevel = 1;
     bool canClick = false;
@@ -69,6 +84,9 @@ public:
     /// Starts the egg's sequence (refused while moving; closes instead when open). `instant`: the
     /// first-play intro, straight into the spotlight without the egg's fade animations.
     void Open(IHatchingEgg* egg, bool instant);
+    /// Starts an item box's or an egg box's sequence, with the same refusals as an egg's.
+    void Open(ItemBox* box);
+    void Open(EggBox* box);
     using UserInterfaceBase::Open;
     void Close() override;
     void TweenClose() override;
@@ -76,11 +94,24 @@ public:
 
     /// The tap surface: passes taps to the egg while one is shown and the window is still.
     void OnClickEgg();
+    /// Taps on an item box (five open it) and on an egg box (four); nothing without one.
+    void OnBoxClick();
+    void OnClickEggBox();
+    ItemBox* itemBox() const;
+    EggBox* eggBox() const;
+    /// The item-box picture's scale: per axis the larger of the minimum and 1.414 (no override on
+    /// that axis) or the override + 0.414.
+    static engine::Vec3 BoxSkeletonScale(engine::Vec3 scaleOverride, engine::Vec3 minimum);
+    /// "square/box square idle 01" and the like; egg boxes: "box click 03".
+    static std::string ItemBoxAnimation(BoxType type, const std::string& kind, int tap);
+    static std::string EggBoxAnimation(const std::string& kind, int tap);
     /// Called by the egg on the tap that hatches it.
     void OnEggHatch();
     /// The landing sound where the result went back.
     void SpawnEndSmoke(engine::Vec3 position);
     engine::Vec3 GetSpotlightMiddle() const;
+    /// The house point under the spotlight's middle (at the egg's depth), where the egg is shown.
+    engine::Vec3 GetSpotlightMiddleWorld() const;
     /// The egg shown now, or nullptr.
     IHatchingEgg* egg() const;
     /// The sound of tap `tapNumber` (from 1) of a list, or nullptr past its end.
@@ -105,6 +136,22 @@ private:
     static void SetLayerAllChildren(engine::GameObject* root, const std::string& layerName, int order, int objectLayer);
     engine::GameObject* EggObject() const;
 
+    void ClearTargets();
+    void TweenOpenBox(engine::Transform* box, engine::Vec3 scale);
+    /// The shown box picture (its skeleton's object, or the box), or null.
+    engine::GameObject* BoxVisual() const;
+    /// Plays a box animation on track 0; its length in seconds (0 without a skeleton).
+    float PlayBoxAnimation(const std::string& name, bool loop);
+    void BoxTap(bool item);
+    void ReleaseItem();
+    void ReleaseEgg();
+
+    engine::Ref<ItemBox> itemBox_;
+    engine::Ref<EggBox> eggBox_;
+    int itemObjectLayer_ = 0;
+    engine::Vec3 itemScale_;
+    /// Where the box stood in the house (the box itself may fly into the spotlight).
+    engine::Vec3 boxPosition_;
     engine::Ref<engine::Component> egg_;
     IHatchingEgg* eggTarget_ = nullptr;
     /// The result has gone back to the house: the box's spent unit is no longer refunded.

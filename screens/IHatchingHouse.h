@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "engine/core/Math.h"
+
 namespace engine {
 class GameObject;
 }
@@ -22,4 +24,8 @@ public:
     virtual void ShowHouseUI() = 0;
     /// The item registry's "a box is being opened" (boxes ignore taps while it is set).
     virtual void SetOpeningItem(bool opening) = 0;
+    /// An item came out of its box: the house checks whether everything is unlocked now.
+    virtual void CheckForCompletedGame() {}
+    /// Puts the house camera over a world point (where an egg box's egg went).
+    virtual void MoveCameraTo(engine::Vec3) {}
 };

@@ -1,6 +1,7 @@
 #include "screens/InventoryItemUI.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -10,11 +11,28 @@
 
 void InventoryItemUI::Awake() {
     if (!backgroundImage) backgroundImage = GetComponent<engine::Image>();
+    if (backgroundImage && backgroundImage->sprite())
+        size = {backgroundImage->sprite()->rect.width, backgroundImage->sprite()->rect.height};
+}
+
+void InventoryItemUI::SetColor(engine::Color color) {
+    if (backgroundImage) backgroundImage->SetColor(color);
+    if (itemImage) itemImage->SetColor(color);
+    if (itemCountImage) itemCountImage->SetColor(color);
+    if (Text) Text->SetColor(color);
 }
 
 void InventoryItemUI::OnDestroy() { DisableCurrencyUpdate(); }
 
 void InventoryItemUI::Init(ItemType type, int index, engine::Vec2 customSize) {
+    if (type == ItemType::Drawing || type == ItemType::Hat) {
+        if (engine::Image* image = itemImage.get()) {
+            engine::RectTransform* rect = engine::RectTransform::Ensure(image->gameObject());
+            rect->SetAnchoredPosition({0, 4});
+            rect->SetSizeDelta({190, 190});
+        }
+        if (itemCountImage) itemCountImage->gameObject()->SetActive(false);
+    }
     if (type == ItemType::Currency && currencyToken_ == 0)
         currencyToken_ = CurrencyManager::OnCurrencyUpdated.Add(
             this, [this](std::string currency, int amount) { UpdateDisplay(currency, amount); });
@@ -42,6 +60,8 @@ void InventoryItemUI::SetAmount() {
     if (!label) return;
     const int balance = Balance();
     label->gameObject()->SetActive(balance > 1);
+    // An empty count badge says nothing to a child: it goes with its number.
+    if (itemType == ItemType::Currency && itemCountImage) itemCountImage->gameObject()->SetActive(balance > 1);
     label->SetText(balance >= 100 ? "99+" : std::to_string(balance));
     NumberLabelStyle::Apply(*label);
 }

@@ -8,6 +8,8 @@
 #include "foundation/currency/ICurrencySlot.h"
 #include "items/ItemType.h"
 
+class CraftedItemBase;
+
 namespace engine {
 class Image;
 class Material;
@@ -20,6 +22,8 @@ struct Sprite;
 /// 1 or less and shown as "99+" from 100.
 class InventoryItemUI : public engine::Behaviour, public ICurrencySlot {
 public:
+    /// The crafted drawing shown, when the entry is one.
+    std::shared_ptr<CraftedItemBase> craftedItem;
     /// Picture of the item.
     engine::Ref<engine::Image> itemImage;
     /// Image behind the count.
@@ -34,9 +38,12 @@ public:
     ItemType itemType = ItemType::Currency;
     std::string currencyName;
     int siblingIndex = 0;
+    /// Pixel size of the background's sprite, taken when the entry is created.
+    engine::Vec2 size;
 
-    /// Sets the entry up for a kind of item: a currency follows its balance from now on; a
-    /// non-zero `customSize` becomes the entry's size.
+    /// Sets the entry up for a kind of item: a drawing or hat shows its picture at 190 x 190 and
+    /// no count; a currency follows its balance from now on; a non-zero `customSize` becomes the
+    /// entry's size.
     void Init(ItemType type, int siblingIndex, engine::Vec2 customSize = {}) override;
     /// Binds the entry to a currency key: its icon, then its count.
     void SetCurrencyName(const std::string& name) override;
@@ -48,6 +55,9 @@ public:
     void UpdateDisplay(const std::string& currency, int amount);
     /// The item picture's sprite.
     void SetImage(std::shared_ptr<engine::Sprite> sprite);
+    void SetCraftedItemSprite(std::shared_ptr<engine::Sprite> sprite) { SetImage(std::move(sprite)); }
+    /// Tints the background, the item picture, the count's image and the label.
+    void SetColor(engine::Color color);
     /// Stops following currency changes.
     void DisableCurrencyUpdate();
     /// Accessors.

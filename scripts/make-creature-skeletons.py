@@ -178,7 +178,8 @@ def body_animations(bird):
                 "interactions/bodyRightPiano02"] + [f"interactions/bodyFrontBabyPlay0{v}" for v in range(1, 5)] + \
                ["storytime/bodyBackSwing01", "storytime/bodyLeftPaint01", "storytime/bodyLeftPaint02",
                 "storytime/bodyLeftShowUp01", "storytime/bodyLeftSneeze01", "storytime/bodyLeftSniffing01",
-                "storytime/bodyLeftWatering01", "storytime/bodyRightWatering01"]
+                "storytime/bodyLeftWatering01", "storytime/bodyRightWatering01",
+                "interactions/bodyRightKitchenSink01", "interactions/bodyRightKitchenSink02"]
     for i, name in enumerate(gestures):
         d = 1.2 + 0.1 * (i % 5)
         A.append(anim(name, d, [wave(limbs[0], "rotate", d, 30, 2), wave("head", "rotate", d, 6, 1),
@@ -194,8 +195,9 @@ def creature_skeleton(bird, keys):
                  ("eyeControl", "head", 0.1, 0.15), ("mouth", "head", 0.15, -0.2), ("hand", "wingRight", 0.3, 0),
                  ("food", "head", 0.35, -0.35), ("hat", "head", 0, 0.9)]
         order = ["tail", "footLeft", "footRight", "wingLeft", "body", "belly", "wingRight", "head", "feature",
-                 "cheeks", "eyes", "mouth", "food", "prop", "basket"]
-        slot_bone = {"belly": "body", "cheeks": "head", "eyes": "eyeControl", "prop": "hand", "basket": "root"}
+                 "cheeks", "eyes", "mouth", "food", "prop", "basket", "waterDrop"]
+        slot_bone = {"belly": "body", "cheeks": "head", "eyes": "eyeControl", "prop": "hand", "basket": "root",
+                     "waterDrop": "head"}
     else:
         bones = [("root", None, 0, 0), ("body", "root", 0, 0.9), ("legBackLeft", "body", -0.55, -0.55),
                  ("legBackRight", "body", -0.35, -0.6), ("legFrontLeft", "body", 0.35, -0.6),
@@ -204,14 +206,16 @@ def creature_skeleton(bird, keys):
                  ("eyeControl", "head", 0.1, 0.1), ("mouth", "head", 0.15, -0.3), ("hand", "legFrontRight", 0, -0.3),
                  ("food", "head", 0.3, -0.45), ("hat", "head", 0, 0.85)]
         order = ["tail", "legBackLeft", "legBackRight", "body", "belly", "legFrontLeft", "legFrontRight", "earLeft",
-                 "head", "earRight", "feature", "cheeks", "eyes", "mouth", "food", "prop", "basket"]
-        slot_bone = {"belly": "body", "cheeks": "head", "eyes": "eyeControl", "prop": "hand", "basket": "root"}
+                 "head", "earRight", "feature", "cheeks", "eyes", "mouth", "food", "prop", "basket", "waterDrop"]
+        slot_bone = {"belly": "body", "cheeks": "head", "eyes": "eyeControl", "prop": "hand", "basket": "root",
+                     "waterDrop": "head"}
     face = {"eyes": ["eyesOpen", "eyesHappy", "eyesSad", "eyesClosed"],
             "mouth": ["mouthSmile", "mouthFlat", "mouthOpen", "mouthSad", "mouthEat"]}
-    shared = {"prop", "basket", "food"}
+    shared = {"prop", "basket", "food", "waterDrop"}
     slots = []
     for name in order:
-        setup = face[name][0] if name in face else name
+        # The sink's drops show only while they are worn.
+        setup = face[name][0] if name in face else (None if name == "waterDrop" else name)
         slot = {"name": name, "bone": slot_bone.get(name, name)}
         if setup:
             slot["attachment"] = setup
@@ -245,6 +249,9 @@ def creature_skeleton(bird, keys):
                                                   for n in ("food", "MilkBottle", "Apple", "Carrot", "Cookie", "Fish", "Seeds")]})
     skins.append({"name": "props", "attachments": [placed("prop", n, f"creatures/shared/props#{n}")
                                                    for n in ("prop", "marker", "wateringCan", "brush", "flower")]})
+    # The sink's water drops: one piece over the head for all three drop slots the sink names.
+    skins.append({"name": "kitchen sink", "attachments": [placed("waterDrop", "waterDrop",
+                                                                 f"items/sink_drops#{'bird' if bird else 'fourlegged'}")]})
     return {"name": "bird" if bird else "fourlegged",
             "bones": [dict({"name": n}, **({"parent": p, "x": x, "y": y} if p else {})) for n, p, x, y in bones],
             "slots": slots, "skins": skins,

@@ -80,11 +80,48 @@ void NavigationModule::OnAnimate(float deltaTime, float unscaledDeltaTime) {
     for (NavMeshAgent* agent : agents) agent->Finish(deltaTime);
 }
 
+namespace {
+
+/// Agents on the walkable area by x, for finding the ones within reach of a point without
+/// visiting all of them; answers come back in agent order, so sums add up in the same order.
+class AgentsByX {
+public:
+    explicit AgentsByX(const std::vector<Vec3>& positions) {
+        for (size_t i = 0; i < positions.size(); ++i) byX_.push_back({positions[i].x, i});
+        std::sort(byX_.begin(), byX_.end());
+    }
+    /// Indices (ascending) of the agents whose x lies within `reach` of `x`.
+    void Near(float x, float reach, std::vector<size_t>& out) const {
+        out.clear();
+        auto from = std::lower_bound(byX_.begin(), byX_.end(), std::pair<float, size_t>{x - reach, 0});
+        for (auto it = from; it != byX_.end() && it->first <= x + reach; ++it) out.push_back(it->second);
+        std::sort(out.begin(), out.end());
+    }
+
+private:
+    std::vector<std::pair<float, size_t>> byX_;
+};
+
+}  // namespace
+
 void NavigationModule::Avoid(std::vector<NavMeshAgent*>& agents) {
+    // Beyond this distance along x no pair can come within its combined radius inside the horizon.
+    float maxRadius = 0, maxSpeed = 0;
+    for (NavMeshAgent* agent : agents) {
+        maxRadius = std::max(maxRadius, agent->radius);
+        maxSpeed = std::max(maxSpeed, Flat(agent->preferredVelocity_).Magnitude());
+    }
+    const float reach = (2 * maxRadius + kAvoidMargin + 2 * maxSpeed * kAvoidHorizon) * 1.001f + 1e-3f;
+    std::vector<Vec3> positions(agents.size());
+    for (size_t k = 0; k < agents.size(); ++k) positions[k] = agents[k]->position_;
+    const AgentsByX byX(positions);
+    std::vector<size_t> near;
     for (NavMeshAgent* a : agents) {
         if (!a->onMesh_) continue;
         Vec2 steer;
-        for (NavMeshAgent* b : agents) {
+        byX.Near(a->position_.x, reach, near);
+        for (size_t index : near) {
+            NavMeshAgent* b = agents[index];
             if (b == a || !b->onMesh_) continue;
             int pa = a->ClampedPriority(), pb = b->ClampedPriority();
             if (pb > pa) continue;  // the less important one does the yielding
@@ -128,9 +165,32 @@ void NavigationModule::Separate(std::vector<NavMeshAgent*>& agents) {
         agent->position_ = backend_->MoveAlongSurface(from, to, agent->areaMask);
         return Vec2::Dot(Flat(agent->position_ - from), direction);
     };
+    float maxRadius = 0;
+    for (NavMeshAgent* agent : agents) maxRadius = std::max(maxRadius, agent->radius);
+    std::vector<size_t> near;
     for (int pass = 0; pass < kSeparationPasses; ++pass) {
+        // Pairs are visited in the same order as over every pair, but only those that can overlap
+        // when their turn comes: within both radii of the positions at the pass start, widened by
+        // the most any agent has been pushed in this pass so far.
+        std::vector<Vec3> start(agents.size());
+        for (size_t k = 0; k < agents.size(); ++k) start[k] = agents[k]->position_;
+        const AgentsByX byX(start);
+        float pushedMost = 0;
         for (size_t i = 0; i < agents.size(); ++i) {
-            for (size_t j = i + 1; j < agents.size(); ++j) {
+            float widenedBy = -1;
+            size_t next = 0;  // position in `near` of the next pair partner
+            size_t lastJ = i;
+            for (;;) {
+                if (pushedMost != widenedBy) {
+                    // (Re)collect partners after the last one visited; the window only grows.
+                    widenedBy = pushedMost;
+                    const float reach = (2 * maxRadius + 2 * pushedMost) * 1.001f + 1e-3f;
+                    byX.Near(start[i].x, reach, near);
+                    next = static_cast<size_t>(std::upper_bound(near.begin(), near.end(), lastJ) - near.begin());
+                }
+                if (next >= near.size()) break;
+                const size_t j = near[next++];
+                lastJ = j;
                 NavMeshAgent* a = agents[i];
                 NavMeshAgent* b = agents[j];
                 if (!a->onMesh_ || !b->onMesh_) continue;
@@ -151,6 +211,8 @@ void NavigationModule::Separate(std::vector<NavMeshAgent*>& agents) {
                     float moved = push(b, n, overlap * 0.5f);
                     push(a, -n, overlap - moved);
                 }
+                pushedMost = std::max({pushedMost, Flat(a->position_ - start[i]).Magnitude(),
+                                       Flat(b->position_ - start[j]).Magnitude()});
             }
         }
     }

@@ -435,47 +435,66 @@ void PhysicsWorld::Substep(std::vector<Entry>& entries, std::vector<Body>& bodie
 std::map<PhysicsWorld::PairKey, PhysicsWorld::Touch> PhysicsWorld::FindTouches(const std::vector<Entry>& entries,
                                                                               const std::vector<Body>& bodies) const {
     std::map<PairKey, Touch> touches;
-    for (size_t ia = 0; ia < entries.size(); ++ia) {
+    // One pair seen from `a` (which has a body); true when it touches.
+    auto tryPair = [&](size_t ia, size_t ib) {
         const Entry& a = entries[ia];
-        if (a.body < 0) continue;
-        for (size_t ib = 0; ib < entries.size(); ++ib) {
-            const Entry& b = entries[ib];
-            if (ib == ia || b.body == a.body) continue;
-            PairKey key = std::minmax(a.collider->GetInstanceID(), b.collider->GetInstanceID());
-            if (touches.count(key)) continue;
-            bool trigger = a.trigger || b.trigger;
-            bool aDynamic = bodies[static_cast<size_t>(a.body)].dynamic;
-            bool bDynamic = b.body >= 0 && bodies[static_cast<size_t>(b.body)].dynamic;
-            if (!trigger && !aDynamic && !bDynamic) continue;
-            if (!MayTouch(a.collider, b.collider)) continue;
-            float margin = trigger ? 0.0f : kSkin;
-            if (!Grow(a.bounds, margin).Intersects(b.bounds)) continue;
-            bool found = false;
-            geometry::Contact best;
-            for (const ConvexShape& sa : a.shapes)
-                for (const ConvexShape& sb : b.shapes) {
-                    geometry::Contact c;
-                    if (!geometry::Collide(sa, sb, margin, c)) continue;
-                    if (!found || c.separation < best.separation) best = c;
-                    found = true;
-                }
-            if (!found) continue;
-            bool aIsLow = a.collider->GetInstanceID() == key.first;
-            const Entry& low = aIsLow ? a : b;
-            const Entry& high = aIsLow ? b : a;
-            if (!aIsLow) best.normal = -best.normal;
-            Touch t;
-            t.low = low.collider;
-            t.high = high.collider;
-            if (low.body >= 0) t.lowBody = bodies[static_cast<size_t>(low.body)].rigidbody;
-            if (high.body >= 0) t.highBody = bodies[static_cast<size_t>(high.body)].rigidbody;
-            t.trigger = trigger;
-            t.contact = best;
-            if (low.body >= 0) t.lowVelocity = bodies[static_cast<size_t>(low.body)].stepVelocity;
-            if (high.body >= 0) t.highVelocity = bodies[static_cast<size_t>(high.body)].stepVelocity;
-            touches.emplace(key, t);
+        const Entry& b = entries[ib];
+        if (a.body < 0 || b.body == a.body) return false;
+        PairKey key = std::minmax(a.collider->GetInstanceID(), b.collider->GetInstanceID());
+        if (touches.count(key)) return false;
+        bool trigger = a.trigger || b.trigger;
+        bool aDynamic = bodies[static_cast<size_t>(a.body)].dynamic;
+        bool bDynamic = b.body >= 0 && bodies[static_cast<size_t>(b.body)].dynamic;
+        if (!trigger && !aDynamic && !bDynamic) return false;
+        if (!MayTouch(a.collider, b.collider)) return false;
+        float margin = trigger ? 0.0f : kSkin;
+        if (!Grow(a.bounds, margin).Intersects(b.bounds)) return false;
+        bool found = false;
+        geometry::Contact best;
+        for (const ConvexShape& sa : a.shapes)
+            for (const ConvexShape& sb : b.shapes) {
+                geometry::Contact c;
+                if (!geometry::Collide(sa, sb, margin, c)) continue;
+                if (!found || c.separation < best.separation) best = c;
+                found = true;
+            }
+        if (!found) return false;
+        bool aIsLow = a.collider->GetInstanceID() == key.first;
+        const Entry& low = aIsLow ? a : b;
+        const Entry& high = aIsLow ? b : a;
+        if (!aIsLow) best.normal = -best.normal;
+        Touch t;
+        t.low = low.collider;
+        t.high = high.collider;
+        if (low.body >= 0) t.lowBody = bodies[static_cast<size_t>(low.body)].rigidbody;
+        if (high.body >= 0) t.highBody = bodies[static_cast<size_t>(high.body)].rigidbody;
+        t.trigger = trigger;
+        t.contact = best;
+        if (low.body >= 0) t.lowVelocity = bodies[static_cast<size_t>(low.body)].stepVelocity;
+        if (high.body >= 0) t.highVelocity = bodies[static_cast<size_t>(high.body)].stepVelocity;
+        touches.emplace(key, t);
+        return true;
+    };
+    // Only pairs whose x-extents meet (within the skin) can touch: a sweep along x finds them
+    // without trying every pair. Each pair is tried as the full search would: from the lower
+    // entry first, then from the higher one.
+    std::vector<size_t> order(entries.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t l, size_t r) {
+        return entries[l].bounds.min().x < entries[r].bounds.min().x;
+    });
+    std::vector<std::pair<size_t, size_t>> candidates;
+    for (size_t k = 0; k < order.size(); ++k) {
+        const Entry& a = entries[order[k]];
+        const float reach = a.bounds.max().x + 2 * kSkin;
+        for (size_t m = k + 1; m < order.size() && entries[order[m]].bounds.min().x <= reach; ++m) {
+            if (a.body < 0 && entries[order[m]].body < 0) continue;
+            candidates.emplace_back(std::minmax(order[k], order[m]));
         }
     }
+    std::sort(candidates.begin(), candidates.end());
+    for (const auto& [low, high] : candidates)
+        if (!tryPair(low, high)) tryPair(high, low);
     return touches;
 }
 

@@ -4,9 +4,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "items/registry/ItemManager.h"
+#include "platform/Log.h"
+#include "screens/HatchingUI.h"
 
 void EggBox::Awake() {
     HatchableBox::Awake();
+    PlacePicture();
     if (ItemManager* registry = ItemManager::Instance.get()) registry->AddEggBoxReference(this, false);
 }
 
@@ -18,4 +21,17 @@ void EggBox::Start() {
 
 void EggBox::SetUnlocked() {
     if (ItemManager* registry = ItemManager::Instance.get()) registry->AddEggBoxReference(this, true);
+}
+
+void EggBox::OpenHatching() {
+    if (HatchingUI* window = HatchingUI::Instance.get()) {
+        window->Open(this);
+        return;
+    }
+    platform::Log::Error("EggBox: the house has no hatching window; the box stays shut");
+    AbandonOpening();
+}
+
+void EggBox::OpenPurchasePopUp() {
+    platform::Log::Warning("EggBox: the house has no earn-currency pop-up to open for \"" + GetAnimalKey() + "\"");
 }

@@ -11,6 +11,9 @@ public:
 
     const std::string& GetAnimalKey() const { return animalID.name; }
     void SetUnlocked();
+    /// The hatching window takes out the egg.
+    void OpenHatching() override;
+    void OpenPurchasePopUp() override;
 
     /// Registers.
     void Awake() override;

@@ -1,18 +1,240 @@
 #include "items/boxes/HatchableBox.h"
 
+#include "engine/animation/Animator.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/tween/TweenManager.h"
+#include "foundation/currency/CurrencyManager.h"
+#include "foundation/sound/SoundManager.h"
+#include "foundation/touch/TouchControls.h"
+#include "house/HouseController.h"
+#include "items/registry/ItemManager.h"
+#include "platform/Log.h"
+#include "screens/TutorialManager.h"
+#include "story/StoryTimeManager.h"
+
+namespace {
+
+constexpr const char* kShinePos = "_ShinePos";
+
+std::string RewardCurrencyKey() {
+    HouseController* house = HouseController::Instance.get();
+    return house ? house->rewardCurrency.name : CurrencyManager::DEFAULT_REWARD_CURRENCY;
+}
+
+}  // namespace
 
 void HatchableBox::Awake() {
     lockRemoved = false;
     if (!spriteRenderer) spriteRenderer = GetComponentInChildren<engine::SpriteRenderer>(true);
+    SetShinePos(shineSize.x);
+    engine::Ref<HatchableBox> self(this);
+    storyStartedToken_ = StoryTimeManager::OnStoryTimeStarted.Add(this, [self](std::string) {
+        if (HatchableBox* box = self.get()) box->StopBuyableParticles();
+    });
+    storyFinishedToken_ = StoryTimeManager::OnStoryTimeFinished.Add(this, [self](std::string) {
+        HatchableBox* box = self.get();
+        if (box && box->isActive_) box->PlayBuyableParticles();
+    });
+}
+
+void HatchableBox::OnDestroy() {
+    StoryTimeManager::OnStoryTimeStarted.Remove(storyStartedToken_);
+    StoryTimeManager::OnStoryTimeFinished.Remove(storyFinishedToken_);
+    CancelShine();
+}
+
+engine::Transform* HatchableBox::GetTransform() { return transform(); }
+
+engine::Transform* HatchableBox::GetStarPosition() const {
+    return starPosition ? starPosition.get() : transform();
+}
+
+bool HatchableBox::IsVisible() const { return spriteRenderer && spriteRenderer->isVisible(); }
+
+void HatchableBox::SetShinePos(float value) {
+    if (spriteRenderer) spriteRenderer->material()->SetFloat(kShinePos, value);
 }
 
 void HatchableBox::SetBoxState(bool active) {
     isActive_ = active;
+    if (animator) animator->SetBool("isActive", isSelected);
+    if (active)
+        PlayBuyableParticles();
+    else
+        StopBuyableParticles();
     OnBoxStateChange.Invoke(active);
 }
 
-engine::Transform* HatchableBox::GetStarPosition() const {
-    return starPosition ? starPosition.get() : transform();
+void HatchableBox::PlayBuyableParticles() {
+    if (!buyableParticles && buyableParticlesPrefab) {
+        if (engine::GameObject* sparkles = engine::Instantiate(*buyableParticlesPrefab, transform())) {
+            sparkles->transform()->SetLocalPosition({0, 0, -0.25f});
+            buyableParticles = sparkles->GetComponent<engine::ParticleSystem>();
+            if (buyableParticles) buyableParticles->shape().radius = 3.5f;
+        }
+    }
+    if (buyableParticles) buyableParticles->Play();
+}
+
+void HatchableBox::StopBuyableParticles() {
+    if (buyableParticles) buyableParticles->Stop();
+}
+
+void HatchableBox::CancelShine() {
+    if (shineDescr) engine::Tweens().Cancel(shineDescr);
+    shineDescr = {};
+}
+
+void HatchableBox::Update() {
+    const bool visible = IsVisible();
+    if (visible != wasVisible_) {
+        wasVisible_ = visible;
+        OnBoxVisible.Invoke(visible);
+    }
+    if (!isActive_) return;
+    randomTime -= engine::Time::deltaTime();
+    if (randomTime > 0) return;
+    randomTime = static_cast<float>(engine::Random::Range(5, 20));
+    Shine();
+}
+
+void HatchableBox::Shine() {
+    SetShinePos(shineSize.x);
+    engine::Ref<HatchableBox> self(this);
+    shineDescr = engine::Tweens().Value(
+        shineSize.x, shineSize.y,
+        [self](float value) {
+            if (HatchableBox* box = self.get()) box->SetShinePos(value);
+        },
+        {.duration = SHINE_TIME, .target = gameObject(), .onComplete = [self] {
+             if (HatchableBox* box = self.get()) box->SetShinePos(box->shineSize.y);
+         }});
+}
+
+void HatchableBox::OnClickStart(engine::Vec3 touchPos) {
+    lastPos = touchPos;
+    distanceMoved = 0;
+}
+
+void HatchableBox::OnClickContinue(engine::Vec3 touchPos) {
+    distanceMoved += (touchPos - lastPos).Magnitude();
+    if (distanceMoved > maxDrag)
+        if (TouchControls* touches = TouchControls::Instance.get())
+            if (auto touch = touches->GetClosestTouch({touchPos.x, touchPos.y})) touches->ChangeTouchToCameraScroll(*touch);
+    lastPos = touchPos;
+}
+
+void HatchableBox::OnClickEnd(engine::Vec3) {
+    if (distanceMoved >= maxDrag || !(isActive_ || isSelected)) return;
+    ItemManager* registry = ItemManager::Instance.get();
+    if (registry && registry->isOpeningItem) return;
+    if (StoryTimeManager* stories = StoryTimeManager::Instance.get())
+        if (stories->isStoryTimePlaying() || stories->isStoryTimeStarting) return;
+
+    CurrencyManager* currencies = CurrencyManager::Instance.get();
+    if (currencies && currencies->GetCurrencyAmount(RewardCurrencyKey()) > 0) {
+        if (TutorialManager* tutorial = TutorialManager::Instance.get()) tutorial->HideClickItemHatchHint();
+        if (registry) registry->isOpeningItem = true;
+        StopBuyableParticles();
+        if (TouchControls* touches = TouchControls::Instance.get()) touches->EnableTouches(false);
+        FlyStar();
+        return;
+    }
+    if (ItemManager::TutorialStage() > 1) OpenPurchasePopUp();
+}
+
+void HatchableBox::FlyStar() {
+    // The star leaves from the currency counter's corner of the screen.
+    engine::Vec3 from = GetStarPosition()->position();
+    if (engine::Camera* camera = engine::Camera::main()) {
+        from = camera->ViewportToWorldPoint({0.08f, 0.92f, 10});
+        from.z = GetStarPosition()->position().z - 0.5f;
+    }
+    engine::GameObject* star = starPrefab ? engine::Instantiate(*starPrefab) : nullptr;
+    if (!star) {
+        star = engine::GameObject::Create("FlyingStar");
+        auto* picture = star->AddComponent<engine::SpriteRenderer>();
+        picture->SetSprite(engine::Sprite::Create("items/box_star", nullptr, {0, 0, 100, 100}, {0.5f, 0.5f}));
+        picture->SetSortingOrder(40);
+    }
+    star->transform()->SetPosition(from);
+    star->transform()->SetLocalScale(starScaleOverride);
+    engine::Ref<HatchableBox> self(this);
+    engine::Ref<engine::GameObject> starRef(star);
+    engine::Tweens().Value(0.0f, -360.0f, [starRef](float angle) {
+        if (engine::GameObject* s = starRef.get()) s->transform()->SetLocalEulerAngles({0, 0, angle});
+    }, {.duration = STAR_FLIGHT_TIME, .target = star});
+    engine::Tweens().Move(star->transform(), GetStarPosition()->position(),
+                          {.duration = STAR_FLIGHT_TIME, .ease = engine::Ease::InOutSine, .target = star,
+                           .onComplete = [self, starRef] {
+                               if (engine::GameObject* s = starRef.get()) engine::Destroy(s);
+                               if (HatchableBox* box = self.get()) box->StarArrived();
+                           }});
+}
+
+void HatchableBox::StarArrived() {
+    SoundManager::Play(transform(), &starGoesIntoLockSound);
+    engine::Ref<HatchableBox> self(this);
+    RemoveLock(LOCK_DROP_TIME, [self] {
+        HatchableBox* box = self.get();
+        if (!box) return;
+        const std::string key = RewardCurrencyKey();
+        if (CurrencyManager* currencies = CurrencyManager::Instance.get()) {
+            // Recorded with the spend, so a restart before the content is out gives the unit back.
+            currencies->SetLostCurrencyString(key + ";");
+            currencies->ChangeCurrency(key, -1, false);
+        }
+        box->OpenHatching();
+    });
+}
+
+void HatchableBox::RemoveLock(float animTime, std::function<void()> OnComplete) {
+    SoundManager::Play(transform(), &boxUnlockedSound);
+    lockRemoved = true;
+    engine::GameObject* lock = lockGraphic.get();
+    if (!lock) {
+        if (OnComplete) OnComplete();
+        return;
+    }
+    engine::Tweens().MoveLocalY(lock->transform(), lock->transform()->position().y - 1, {.duration = animTime, .target = lock});
+    auto* picture = lock->GetComponent<engine::SpriteRenderer>();
+    if (!picture) {
+        engine::Tweens().Value(0.0f, 1.0f, [](float) {}, {.duration = animTime, .target = lock, .onComplete = std::move(OnComplete)});
+        return;
+    }
+    engine::Ref<engine::SpriteRenderer> pictureRef(picture);
+    engine::Tweens().Value(picture->color(), engine::Color{1, 1, 1, 0}, [pictureRef](engine::Color colour) {
+        if (engine::SpriteRenderer* p = pictureRef.get()) p->SetColor(colour);
+    }, {.duration = animTime, .target = lock, .onComplete = std::move(OnComplete)});
+}
+
+void HatchableBox::PlacePicture() {
+    engine::SpriteRenderer* picture = spriteRenderer.get();
+    if (!picture || !picture->sprite()) return;
+    const float height = picture->sprite()->rect.height / 100.0f;
+    picture->transform()->SetLocalPosition({0, -height * 0.5f, 0});
+    // The box's touch area, when it has one, covers its picture.
+    if (auto* area = GetComponent<engine::BoxCollider>()) {
+        const engine::Bounds bounds = picture->sprite()->bounds();
+        area->SetCenter(picture->transform()->localPosition() + bounds.center);
+        area->SetSize({bounds.size().x, bounds.size().y, 0.5f});
+    }
+}
+
+void HatchableBox::AbandonOpening() {
+    if (CurrencyManager* currencies = CurrencyManager::Instance.get()) {
+        currencies->ChangeCurrency(RewardCurrencyKey(), 1, false);
+        currencies->SetLostCurrencyString("");
+    }
+    if (ItemManager* registry = ItemManager::Instance.get()) registry->isOpeningItem = false;
+    if (TouchControls* touches = TouchControls::Instance.get()) touches->EnableTouches(true);
 }

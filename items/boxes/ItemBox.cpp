@@ -2,12 +2,20 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/SpriteRenderer.h"
 #include "items/framework/ItemBase.h"
+#include "platform/Log.h"
+#include "screens/HatchingUI.h"
 #include "items/registry/ItemManager.h"
 
 void ItemBox::SetUpBox(ItemBase* boxedItem, const ItemBoxData& data) {
     item = boxedItem;
     boxData = data;
+    const auto type = static_cast<std::size_t>(data.boxType);
+    if (starPosition && type < boxTypeStarPositions.size()) starPosition->SetLocalPosition(boxTypeStarPositions[type]);
+    if (lockGraphic && type < boxTypeLockSprites.size())
+        if (auto* lock = lockGraphic->GetComponent<engine::SpriteRenderer>()) lock->SetSprite(boxTypeLockSprites[type]);
+    PlacePicture();
     const engine::Vec3 scale = data.scaleOverride;
     const bool override = scale.x != 0 || scale.y != 0 || scale.z != 0;
     transform()->SetLocalScale(override ? engine::Vec3{scale.x, scale.y, scale.z == 0 ? 1.0f : scale.z}
@@ -23,3 +31,18 @@ void ItemBox::SetUnlocked() {
 }
 
 void ItemBox::Destroy() { engine::Destroy(gameObject()); }
+
+void ItemBox::OpenHatching() {
+    if (HatchingUI* window = HatchingUI::Instance.get()) {
+        window->Open(this);
+        return;
+    }
+    // Without the window the content would stay shut with the unit spent: give the unit back.
+    platform::Log::Error("ItemBox: the house has no hatching window; the box stays shut");
+    AbandonOpening();
+}
+
+void ItemBox::OpenPurchasePopUp() {
+    platform::Log::Warning("ItemBox: the house has no earn-currency pop-up to open for \"" +
+                           (item ? item->itemTag : std::string()) + "\"");
+}

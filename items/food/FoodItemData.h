@@ -14,5 +14,7 @@ struct FoodItemData {
     bool edibleByAdult = false;
 };
 
-/// {"sprite": sprite path, "edibleByKid": bool, "edibleByAdult": bool}; a missing or empty sprite throws.
+/// {"sprite": sprite path, "size": [w, h] pixels of its art (optional), "edibleByKid": bool,
+/// "edibleByAdult": bool}; a missing or empty sprite or a bad size throws. Pictures stand on their
+/// bottom edge.
 void from_json(const nlohmann::json& json, FoodItemData& data);

@@ -67,6 +67,9 @@ protected:
         MakeCatalogue({"cat", "fox", "owl"});
         // Not the first play: the intro would unlock "cat" as an egg.
         SavedData::SetInt(HouseController::FIRST_TIME_PLAYING_STRING, 0);
+        savedFactory_ = GrownAnimal::aiFactory;
+        savedServices_ = GrownAnimal::services();
+        GrownAnimal::services() = {};
         GrownAnimal::aiFactory = [](GrownAnimal& animal, engine::NavMeshAgent*) {
             return std::make_unique<FakeAI>(animal);
         };
@@ -82,8 +85,9 @@ protected:
         StepFrames(1);  // the house's first frame, before any creature is owned
     }
     ~GrownFixture() override {
-        GrownAnimal::aiFactory = nullptr;
-        GrownAnimal::services() = {};
+        // Put back what the program registered (the real AI), for the tests that follow.
+        GrownAnimal::aiFactory = savedFactory_;
+        GrownAnimal::services() = savedServices_;
     }
 
     /// A creature object with its controllers, collider, body and motor, without a stage.
@@ -123,4 +127,8 @@ protected:
     static FakeAI& AI(GrownAnimal* animal) { return static_cast<FakeAI&>(*animal->animalAI); }
 
     HouseController* house;
+
+private:
+    decltype(GrownAnimal::aiFactory) savedFactory_;
+    GrownAnimal::Services savedServices_;
 };

@@ -268,7 +268,8 @@ TEST_F(HatchingUITest, TheWindowIsBuiltClosedFromItsLayoutAndAMissingPieceIsLogg
     EXPECT_FALSE(built->isOpen());
     EXPECT_EQ(built->spotLightImage->spriteName(), "hatching/spotlight");
     EXPECT_EQ(built->itemAppearSound.name, "StarCollect");
-    ASSERT_EQ(built->backgroundImage->gameObject()->GetComponent<Button>()->onClick.persistentListeners().size(), 1u);
+    ASSERT_EQ(built->backgroundImage->gameObject()->GetComponent<Button>()->onClick.persistentListeners().size(), 3u)
+        << "one tap surface for the egg, the item box and the egg box";
 
     SceneLayout broken(nlohmann::json::parse(R"({"hatching": {"backdrop": {"sprite": 3}}})"), "Broken.json");
     EXPECT_EQ(BuildHatchingWindow(broken, broken.root()["hatching"], canvas->transform()), nullptr);

@@ -1,0 +1,44 @@
+#include "items/fridge/FridgeDoorClick.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "foundation/touch/TouchControls.h"
+#include "items/fridge/Fridge.h"
+
+void FridgeDoorClick::Start() {
+    if (!fridge) fridge = GetComponentInParent<Fridge>();
+}
+
+void FridgeDoorClick::HandleDoorOpening() {
+    if (mainCollider) mainCollider->transform()->SetLocalPosition({6, 0, 1});
+    if (openedDoorCollider) openedDoorCollider->SetEnabled(true);
+    ShowArt(true);
+}
+
+void FridgeDoorClick::HandleDoorClosing() {
+    if (mainCollider) mainCollider->transform()->SetLocalPosition({6, 0, 0});
+    if (openedDoorCollider) openedDoorCollider->SetEnabled(false);
+    ShowArt(false);
+}
+
+void FridgeDoorClick::ShowArt(bool open) {
+    if (closedDoorArt) closedDoorArt->SetActive(!open);
+    if (openDoorArt) openDoorArt->SetActive(open);
+}
+
+void FridgeDoorClick::OnClickStart(engine::Vec3 touchPos) {
+    lastPos = touchPos;
+    distanceMoved = 0;
+}
+
+void FridgeDoorClick::OnClickContinue(engine::Vec3 touchPos) {
+    distanceMoved += (touchPos - lastPos).Magnitude();
+    lastPos = touchPos;
+    if (distanceMoved <= maxDrag) return;
+    if (TouchControls* touches = TouchControls::Instance.get())
+        if (auto touch = touches->GetClosestTouch({touchPos.x, touchPos.y})) touches->ChangeTouchToCameraScroll(*touch);
+}
+
+void FridgeDoorClick::OnClickEnd(engine::Vec3) {
+    if (distanceMoved < maxDrag && fridge) fridge->OpenFridgeDoor();
+}

@@ -1,0 +1,96 @@
+#include "minigames/frame/DoorLoadMinigame.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "foundation/scene/SceneTransitionManager.h"
+#include "foundation/sound/SoundManager.h"
+#include "foundation/touch/TouchControls.h"
+#include "house/HouseController.h"
+#include "kit/AnalyticsWrapper.h"
+#include "minigames/frame/MinigameManager.h"
+#include "platform/Log.h"
+#include "story/StoryTimeManager.h"
+
+engine::Transform* DoorLoadMinigame::GetTransform() { return transform(); }
+
+void DoorLoadMinigame::Start() {
+    if (testDoor) minigameUnlocked_ = true;
+    MinigameManager* frame = MinigameManager::Instance.get();
+    // A story played on an earlier visit has already unlocked the door.
+    StoryTimeManager* stories = StoryTimeManager::Instance.get();
+    const bool storyPlayed = storyRequired.name == "START" ||
+                             (stories && !storyRequired.name.empty() && stories->IsStoryTimeFinished(storyRequired.name));
+    if (frame && storyPlayed) frame->SetMinigameState(minigame, MinigameState::Unlocked);
+    if (!storyPlayed && (!frame || frame->GetMinigameState(minigame) != MinigameState::Unlocked)) {
+        StoryTimeManager::OnStoryTimeFinished.Add(this, &DoorLoadMinigame::OnStoryTimeFinished);
+        listening_ = true;
+        return;
+    }
+    Unlock();
+}
+
+void DoorLoadMinigame::OnDestroy() {
+    if (listening_) StoryTimeManager::OnStoryTimeFinished.Remove(this, &DoorLoadMinigame::OnStoryTimeFinished);
+}
+
+void DoorLoadMinigame::Unlock() {
+    minigameUnlocked_ = true;
+    if (HouseController* house = HouseController::Instance.get()) house->RecalculateActiveArea();
+}
+
+void DoorLoadMinigame::OnStoryTimeFinished(std::string name) {
+    if (name != storyRequired.name) return;
+    StoryTimeManager::OnStoryTimeFinished.Remove(this, &DoorLoadMinigame::OnStoryTimeFinished);
+    listening_ = false;
+    if (MinigameManager* frame = MinigameManager::Instance.get()) frame->SetMinigameState(minigame, MinigameState::Unlocked);
+    Unlock();
+}
+
+bool DoorLoadMinigame::CanDragFluffinOnSlot() const {
+    SceneTransitionManager* transition = SceneTransitionManager::Instance.get();
+    return !transitioning_ && !(transition && transition->IsTransitionActive());
+}
+
+bool DoorLoadMinigame::Launch() {
+    AnalyticsWrapper::TrackEventOnce(std::string("Started ") + MinigameName(minigame) + " Minigame",
+                                     std::string("Started ") + MinigameName(minigame) + " Minigame");
+    SoundManager::Play(&clickSound);
+    MinigameManager* frame = MinigameManager::Instance.get();
+    if (!frame) {
+        platform::Log::Error("DoorLoadMinigame: no minigame frame to start " + std::string(MinigameName(minigame)));
+        return false;
+    }
+    return frame->LoadMinigame(minigame, "", false);
+}
+
+void DoorLoadMinigame::OnDragFluffinOnSlot(const std::string& key) {
+    if (transitioning_) return;
+    if (MinigameManager* frame = MinigameManager::Instance.get()) frame->AddTravellingFluffin(key, true);
+    transitioning_ = true;
+    // A refused change (a missing scene, a transition after all) leaves the door usable again.
+    transitioning_ = Launch();
+}
+
+void DoorLoadMinigame::OnClickStart(engine::Vec3 touchPos) {
+    lastPos = touchPos;
+    distanceMoved = 0;
+}
+
+void DoorLoadMinigame::OnClickContinue(engine::Vec3 touchPos) {
+    distanceMoved += engine::Vec3::Distance(touchPos, lastPos);
+    if (distanceMoved > maxDrag) {
+        if (TouchControls* touches = TouchControls::Instance.get()) {
+            const int finger = touches->GetClosestFingerId({touchPos.x, touchPos.y});
+            for (const auto& [id, record] : touches->activeTouches())
+                if (id == finger && record->type != TOUCH_TYPE::CAMERA_SCROLL) {
+                    touches->ChangeTouchToCameraScroll(*record);
+                    break;
+                }
+        }
+    }
+    lastPos = touchPos;
+}
+
+void DoorLoadMinigame::OnClickEnd(engine::Vec3) {
+    if (distanceMoved < maxDrag && minigameUnlocked_ && !transitioning_) transitioning_ = Launch();
+}

@@ -1,0 +1,65 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "foundation/sound/SoundItem.h"
+#include "foundation/touch/IClickable.h"
+#include "minigames/frame/Minigame.h"
+#include "story/StoryTimeItem.h"
+
+namespace engine {
+class Renderer;
+class Transform;
+}  // namespace engine
+
+/// A house door that starts one minigame: a tap on it, or a grown creature dropped in front of
+/// it, changes to the minigame's scene (through MinigameManager and GameManager). Inert until its
+/// minigame is unlocked, at its first frame or when its story first finishes.
+class DoorLoadMinigame : public engine::Behaviour, public IClickable {
+public:
+    /// The door counts as unlocked from its first frame.
+    bool testDoor = false;
+    Minigame minigame = Minigame::Jumper;
+    /// The story whose first finish unlocks the door.
+    StoryTimeItem storyRequired;
+    /// The door's visible body.
+    engine::Ref<engine::Renderer> renderer;
+    /// Where hints point; the door itself when not set.
+    engine::Ref<engine::Transform> hintTransform;
+    SoundItem clickSound;
+    /// Finger travel (world units) from which a press becomes a camera scroll instead of a tap.
+    float maxDrag = 150;
+
+    bool minigameUnlocked() const { return minigameUnlocked_; }
+    /// The door has started its minigame.
+    bool transitioning() const { return transitioning_; }
+    Minigame GetMinigameType() const { return minigame; }
+
+    /// Takes a creature now: not starting already and no scene transition running.
+    bool CanDragFluffinOnSlot() const;
+    /// Starts the minigame with this creature as its only traveller (unless already starting).
+    void OnDragFluffinOnSlot(const std::string& key);
+
+    void OnClickStart(engine::Vec3 touchPos) override;
+    void OnClickContinue(engine::Vec3 touchPos) override;
+    void OnClickEnd(engine::Vec3 touchPos) override;
+    void OnClickCanceled(engine::Vec3) override {}
+    int GetPriority() override { return 50; }
+    engine::Transform* GetTransform() override;
+
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void Unlock();
+    void OnStoryTimeFinished(std::string name);
+    bool Launch();
+
+    bool minigameUnlocked_ = false;
+    bool transitioning_ = false;
+    bool listening_ = false;
+    engine::Vec3 lastPos;
+    float distanceMoved = 0;
+};

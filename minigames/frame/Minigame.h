@@ -1,0 +1,19 @@
+#pragma once
+
+/// The minigames, by their saved index.
+enum class Minigame { PetsRacing = 0, Drawing = 1, HatDecoration = 2, Golf = 3, Jumper = 4 };
+
+/// Whether a minigame can be played.
+enum class MinigameState { Locked = 0, Unlocked = 1 };
+
+/// The enumeration name ("Jumper"), as analytics events spell it.
+inline const char* MinigameName(Minigame minigame) {
+    switch (minigame) {
+        case Minigame::PetsRacing: return "PetsRacing";
+        case Minigame::Drawing: return "Drawing";
+        case Minigame::HatDecoration: return "HatDecoration";
+        case Minigame::Golf: return "Golf";
+        case Minigame::Jumper: return "Jumper";
+    }
+    return "PetsRacing";
+}

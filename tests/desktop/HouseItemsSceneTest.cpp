@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "creatures/CreatureRig.h"
+#include "creatures/animation/SkeletonLibrary.h"
+#include "creatures/registry/AnimalManager.h"
+#include "creatures/registry/AnimalManagerData.h"
+#include "desktop/DesktopRunner.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "foundation/save/SavedData.h"
+#include "house/HouseController.h"
+#include "house/HouseManager.h"
+#include "house/HouseScene.h"
+#include "house/RoomUnlockManagerData.h"
+#include "items/boxes/EggBox.h"
+#include "items/boxes/ItemBox.h"
+#include "items/food/FoodItemManagerData.h"
+#include "items/fridge/FoodItemSlot.h"
+#include "items/fridge/Fridge.h"
+#include "items/registry/HouseItemManagerData.h"
+#include "items/registry/ItemManager.h"
+#include "items/sink/Sink.h"
+#include "tests/support/EngineTest.h"
+
+namespace {
+
+/// The house from its content with the kitchen and the first living room shown, drawn offscreen:
+/// the fridge open with foods on its shelves, the sink still in its box, two egg boxes.
+class HouseItemsSceneTest : public testsupport::EngineTest {
+protected:
+    HouseItemsSceneTest() {
+        SavedData::ResetForTests();
+        SavedData::Init();
+        AnimalManagerData::ResetForTests();
+        HouseItemManagerData::ResetForTests();
+        RoomUnlockManagerData::ResetForTests();
+        FoodItemManagerData::ResetForTests();
+        SkeletonLibrary::Clear();
+        CreatureRig::ResetForTests();
+        desktop::DesktopSettings settings;
+        settings.width = 1280;
+        settings.height = 720;
+        settings.offscreen = true;
+        runner = desktop::DesktopRunner::Open(settings);
+        runner->Attach(false);
+    }
+    ~HouseItemsSceneTest() override {
+        runner.reset();
+        AnimalManager::Instance.reset();
+        HouseManager::Instance.reset();
+        AnimalManagerData::ResetForTests();
+        HouseItemManagerData::ResetForTests();
+        RoomUnlockManagerData::ResetForTests();
+        FoodItemManagerData::ResetForTests();
+        SkeletonLibrary::Clear();
+        CreatureRig::ResetForTests();
+        SavedData::ResetForTests();
+    }
+    void Save(const std::string& name, float cameraX) {
+        engine::Camera::main()->transform()->SetPosition({cameraX, 1.5f, -10});
+        StepFrames(2);
+        runner->Draw();
+        const char* folder = std::getenv("FLUFFINS_SCREENSHOT_DIR");
+        const std::filesystem::path out = std::filesystem::path(folder ? folder : dataDir.string()) / name;
+        EXPECT_TRUE(runner->SaveScreenshot(out.string()));
+    }
+    std::unique_ptr<desktop::DesktopRunner> runner;
+};
+
+TEST_F(HouseItemsSceneTest, TheKitchenAndTheLivingRoomShowTheirFridgeSinkAndBoxes) {
+    SavedData::SetInt("FirstTimePlaying", 0);
+    SavedData::SetInt("Completed_Tutorial", 6);
+    SavedData::SetString("kitchen_fridge_unlocked", "1700000000");
+    SavedData::SetString(Fridge::KEY_SAVEDATA, "Apple;Carrot;Cookie;;Fish;");
+    BuildHouseScene();
+    StepFrames(5);
+    HouseController* house = HouseController::Instance.get();
+    ASSERT_NE(house, nullptr);
+    for (const char* room : {"Kitchen", "LivingRoom1"}) house->SetRoomActive(room);
+    StepFrames(5);
+
+    auto* fridge = engine::FindObjectOfType<Fridge>();
+    ASSERT_NE(fridge, nullptr) << log.Dump();
+    EXPECT_FALSE(fridge->IsLocked());
+    EXPECT_EQ(fridge->foodItemSlots.size(), 6u);
+    EXPECT_EQ(fridge->ShelfFields(), (std::vector<std::string>{"Apple", "Carrot", "Cookie", "", "Fish", ""}));
+    auto* sink = engine::FindObjectOfType<Sink>(true);
+    ASSERT_NE(sink, nullptr);
+    EXPECT_TRUE(sink->IsLocked());
+    ASSERT_NE(sink->GetItemBox(), nullptr) << "a locked sink waits in its box";
+    EXPECT_EQ(sink->GetItemBox()->GetBoxType(), BoxType::wide);
+    auto* area = sink->GetItemBox()->GetComponent<engine::BoxCollider>();
+    ASSERT_NE(area, nullptr) << "a finger finds the box by its touch area";
+    EXPECT_FLOAT_EQ(area->size().x, 3.2f) << "fitted over the wide box's picture";
+    ItemManager* registry = ItemManager::Instance.get();
+    ASSERT_NE(registry, nullptr);
+    EXPECT_NE(registry->GetEggBox("bunny"), nullptr);
+    EXPECT_NE(registry->GetEggBox("chick"), nullptr);
+    EXPECT_EQ(log.CountContaining("House.json"), 0) << log.Dump();
+
+    EXPECT_TRUE(fridge->OpenFridgeDoor());
+    Save("kitchen.png", 21);
+    Save("living_room.png", -25);
+
+    // The sink comes out of its box: it stands where the box stood, ready for an adult.
+    ItemBox* box = sink->GetItemBox();
+    box->SetUnlocked();
+    sink->gameObject()->SetActive(true);
+    box->Destroy();
+    EXPECT_FALSE(sink->IsLocked());
+    Save("kitchen_open.png", 21);
+}
+
+}  // namespace

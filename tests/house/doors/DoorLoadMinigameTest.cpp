@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "foundation/save/SavedData.h"
+#include "foundation/scene/GameManager.h"
+#include "foundation/scene/SceneTransitionManager.h"
+#include "minigames/frame/DoorLoadMinigame.h"
+#include "minigames/frame/MinigameManager.h"
+#include "platform/KeyedTaskQueue.h"
+#include "story/StoryTimeManager.h"
+#include "tests/support/EngineTest.h"
+
+using namespace engine;
+
+namespace {
+
+class DoorLoadMinigameTest : public testsupport::EngineTest {
+protected:
+    DoorLoadMinigameTest() {
+        platform::KeyedTaskQueue::SetDefaultMode(platform::TaskMode::Inline);
+        SceneList::Clear();
+        SceneList::Register("House", {});
+        SceneList::Register("JumperV3", {});
+        transitions = GameObject::Create("Transitions")->AddComponent<SceneTransitionManager>();
+        GameObject::Create("Game")->AddComponent<GameManager>();
+        frame = GameObject::Create("Minigames")->AddComponent<MinigameManager>();
+    }
+    ~DoorLoadMinigameTest() override { SceneList::Clear(); }
+
+    DoorLoadMinigame* MakeDoor(Minigame minigame, const std::string& story = "1_KitchenBreakfast") {
+        auto* door = GameObject::Create("Door")->AddComponent<DoorLoadMinigame>();
+        door->minigame = minigame;
+        door->storyRequired.name = story;
+        StepFrames(1);
+        return door;
+    }
+
+    SceneTransitionManager* transitions = nullptr;
+    MinigameManager* frame = nullptr;
+};
+
+}  // namespace
+
+TEST_F(DoorLoadMinigameTest, ALockedDoorIgnoresTapsUntilItsStoryFinishesThenATapChangesScene) {
+    DoorLoadMinigame* door = MakeDoor(Minigame::Jumper);
+    ASSERT_FALSE(door->minigameUnlocked());
+    door->OnClickStart({0, 0, 0});
+    door->OnClickEnd({0, 0, 0});
+    EXPECT_FALSE(transitions->IsTransitionActive());
+
+    StoryTimeManager::OnStoryTimeFinished.Invoke("other story");
+    EXPECT_FALSE(door->minigameUnlocked());
+    StoryTimeManager::OnStoryTimeFinished.Invoke("1_KitchenBreakfast");
+    ASSERT_TRUE(door->minigameUnlocked());
+
+    door->OnClickStart({0, 0, 0});
+    door->OnClickContinue({149, 0, 0});
+    door->OnClickEnd({149, 0, 0});
+    EXPECT_TRUE(door->transitioning());
+    EXPECT_TRUE(transitions->IsTransitionActive());
+    EXPECT_FALSE(door->CanDragFluffinOnSlot());
+}
+
+TEST_F(DoorLoadMinigameTest, AFarDraggedPressIsNoTap) {
+    frame->SetMinigameState(Minigame::Jumper, MinigameState::Unlocked);
+    DoorLoadMinigame* door = MakeDoor(Minigame::Jumper);
+    ASSERT_TRUE(door->minigameUnlocked());
+    door->OnClickStart({0, 0, 0});
+    door->OnClickContinue({100, 0, 0});
+    door->OnClickContinue({150, 0, 0});
+    door->OnClickEnd({150, 0, 0});
+    EXPECT_FALSE(door->transitioning());
+    EXPECT_FALSE(transitions->IsTransitionActive());
+}
+
+TEST_F(DoorLoadMinigameTest, ADroppedAdultTravelsAloneIntoTheMinigameAndASecondDropIsRefused) {
+    frame->SetMinigameState(Minigame::Jumper, MinigameState::Unlocked);
+    EXPECT_EQ(SavedData::GetString(MinigameManager::UNLOCKED_MINIGAMES_SAVED_DATA_STRING, ""), "|0;0|0;0|0;0|1;0");  // a fresh list starts with one empty element
+    frame->travellingFluffins = {"cat", "dog"};
+    DoorLoadMinigame* door = MakeDoor(Minigame::Jumper);
+    ASSERT_TRUE(door->CanDragFluffinOnSlot());
+    door->OnDragFluffinOnSlot("bunny");
+    EXPECT_EQ(frame->travellingFluffins, (std::vector<std::string>{"bunny"}));
+    EXPECT_TRUE(transitions->IsTransitionActive());
+    door->OnDragFluffinOnSlot("cat");
+    EXPECT_EQ(frame->travellingFluffins, (std::vector<std::string>{"bunny"}));
+}
+
+TEST_F(DoorLoadMinigameTest, AMinigameWithoutASceneIsLoggedAndTheDoorStaysUsable) {
+    frame->SetMinigameState(Minigame::Golf, MinigameState::Unlocked);
+    DoorLoadMinigame* door = MakeDoor(Minigame::Golf);
+    door->OnDragFluffinOnSlot("cat");
+    EXPECT_TRUE(log.HasContaining("cannot load scene \"Golf\"")) << log.Dump();
+    EXPECT_FALSE(door->transitioning());
+    EXPECT_TRUE(door->CanDragFluffinOnSlot());
+    EXPECT_FALSE(transitions->IsTransitionActive());
+}
