@@ -5,6 +5,8 @@
 
 #include "creatures/GrownAnimal.h"
 #include "creatures/IAnimalAI.h"
+#include "creatures/ai/AnimalAI.h"
+#include "creatures/ai/ObjectOfInterest.h"
 #include "creatures/animation/AnimationTrack.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -403,15 +405,25 @@ void Fridge::SetAnimalIntoMachine(const std::string& animalKey) {
     engine::GameObject* object = house ? house->GetAnimalObject(animalKey) : nullptr;
     auto* animal = object ? object->GetComponent<GrownAnimal>() : nullptr;
     if (!animal || animal->interactingItem.get() == this) return;
+    // The creature is busy with the fridge's own action, so its AI does not choose another.
+    if (IAnimalAI* ai = animal->animalAI.get())
+        for (ObjectOfInterest* action : gameObject()->GetComponentsInChildren<ObjectOfInterest>(true))
+            if (action->item() == this) {
+                ai->SetCurrentAction(action);
+                break;
+            }
     animal->transform()->SetPosition(FrontSpot(-4));
     engine::Ref<GrownAnimal> who(animal);
-    ActivateFPM(animal, [who](GrownAnimal*, bool) {
+    ActivateFPM(animal, [who](GrownAnimal*, bool success) {
         GrownAnimal* creature = who.get();
         if (!creature) return;
         IAnimalAI* ai = creature->animalAI.get();
         if (ai && creature->behaviourState() != GrownAnimal::ANIMAL_BEHAVIOUR_STATE::Manual) ai->SetCurrentAction(nullptr);
         creature->interactingItem = nullptr;
-        if (ai) ai->ActionEndEvent.Invoke();
+        if (auto* animalAI = dynamic_cast<AnimalAI*>(ai))
+            animalAI->FinishActionSequence(success);
+        else if (ai)
+            ai->ActionEndEvent.Invoke();
     });
 }
 
