@@ -209,6 +209,10 @@ void BuildFridge(const SceneLayout& layout, const nlohmann::json& section) {
     GameObject* object = Place(layout, section, "Fridge");
     object->SetActive(false);
     AddPicture(object, "items/fridge", {360, 580}, {0.5f, 0}, kItemOrder);
+    GameObject* wheel = GameObject::Create("Wheel", object->transform());
+    wheel->transform()->SetLocalPosition({0, 0.84f, -0.05f});
+    wheel->transform()->SetLocalScale({0.68f, 0.68f, 1});
+    AddPicture(wheel, "items/fridge_wheel", {120, 120}, {0.5f, 0.5f}, kItemOrder + 1);
 
     std::vector<Vec3> shelves;
     if (auto list = section.find("shelves"); list != section.end() && list->is_array()) {
@@ -268,6 +272,7 @@ void BuildFridge(const SceneLayout& layout, const nlohmann::json& section) {
             if (auto read = layout.Sound(*sounds, key)) *sound = *read;
     }
     fridge->fridgeDoor = door;
+    fridge->wheelArt = wheel->transform();
     fridge->fridgeCollider = AddTouchArea(object, {0, 2.9f, 0.2f}, {3.4f, 5.8f, 1});
     AddAction(layout, section, fridge, Fridge::ACTIVATE_FPM);
     object->SetActive(true);

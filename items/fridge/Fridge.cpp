@@ -223,6 +223,7 @@ void Fridge::Run(int run) {
     PlayTrack(0, "track 0 timer up", false, true);
     PlayTrack(7, "track 7 Fluffin power " + std::to_string(speed), false, true);
     PlayTrack(8, "track 8 wheel active", true, true);
+    wheelTurning_ = true;
     if (!wheelActiveSO) wheelActiveSO = SoundManager::Play(transform(), &wheelActive, true);
     StartProduct(run, CalculateTimeForNextItem(fpmSlot));
 }
@@ -325,6 +326,7 @@ void Fridge::StopFPMAnimation() {
     if (textTransform) textTransform->gameObject()->SetActive(false);
     PlayTrack(7, "track 7 Fluffin power off", false, true);
     PlayTrack(8, "track 8 wheel off", true, true);
+    wheelTurning_ = false;
     if (SoundObject* wheel = wheelActiveSO.get()) {
         wheel->Stop();
         wheelActiveSO.reset();
@@ -448,6 +450,11 @@ bool Fridge::OpenFridgeDoor() {
 }
 
 void Fridge::Update() {
+    if (wheelTurning_ && wheelArt) {
+        engine::Vec3 angles = wheelArt->localEulerAngles();
+        angles.z -= WHEEL_TURN_SPEED * engine::Time::deltaTime();
+        wheelArt->SetLocalEulerAngles(angles);
+    }
     HouseController* house = HouseController::Instance.get();
     const bool adultDragged = house && house->isAdultBeingDragged;
     if (adultDragged && !hintsShown && renderer && renderer->isVisible())
