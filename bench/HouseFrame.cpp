@@ -1,10 +1,14 @@
-// A frame of the house with 20 babies living their need cycle, 30 items and 100 floor foods,
-// next to the engine's frame with nothing in it.
+// A frame of the house with 20 creatures (babies on their skeletons, living their need cycle),
+// 30 items and 100 floor foods, next to the engine's frame with nothing in it.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "creatures/Baby.h"
+#include "creatures/CreatureRig.h"
+#include "creatures/registry/AnimalManagerData.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Engine.h"
 #include "house/HouseController.h"
 #include "house/HouseManager.h"
@@ -47,11 +51,23 @@ void BM_HouseFrame(benchmark::State& state) {
     engine::GameObject::Create("ItemManager")->AddComponent<ItemManager>();
     engine::GameObject::Create("HouseManager")->AddComponent<HouseManager>();
     auto* house = engine::GameObject::Create("House")->AddComponent<HouseController>();
+    engine::Resources::SetContentRoot(FLUFFINS_SOURCE_DIR "/content");
+    if (!AnimalManagerData::Instance()) AnimalManagerData::Load(AnimalManagerData::DEFAULT_PATH);
+    const CreatureRig* rig = CreatureRig::Get();
+    std::vector<std::string> keys;
+    if (AnimalManagerData* catalogue = AnimalManagerData::Instance())
+        for (const auto& entry : catalogue->animalDict()) keys.push_back(entry.Key);
+    if (!rig || keys.empty()) {
+        state.SkipWithError("the creature catalogue or rigs did not load from content/");
+        return;
+    }
     for (int i = 0; i < 20; ++i) {
-        engine::GameObject* object = engine::GameObject::Create("baby " + std::to_string(i));
-        object->transform()->SetPosition({static_cast<float>(i), 0, 0});
-        object->AddComponent<Baby>()->Init("bench" + std::to_string(i));
-        house->animalObjects["bench" + std::to_string(i)] = object;
+        const std::string& key = keys[static_cast<std::size_t>(i) % keys.size()];
+        engine::GameObject* object = rig->Build(key, AnimalManager::AnimalStage::Baby, {static_cast<float>(i) * 1.5f, 0, 0});
+        Baby* baby = object->GetComponent<Baby>();
+        if (!baby) baby = object->AddComponent<Baby>();
+        baby->Init(key);
+        house->animalObjects[key + " " + std::to_string(i)] = object;
     }
     for (int i = 0; i < 30; ++i) {
         engine::GameObject* object = engine::GameObject::Create("item " + std::to_string(i));

@@ -15,6 +15,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Layers.h"
+#include "engine/render/SortingGroup.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -159,6 +161,10 @@ engine::GameObject* CreatureRig::Build(const std::string& animalKey, AnimalManag
         skeleton->loop = true;
         skeleton->SetAnimationName(idle);
     }
+    // A creature is drawn by its skeleton: it sorts as one piece (the hatching window lifts it in front).
+    object->AddComponent<engine::SortingGroup>();
+    // Drops onto creatures and their landings look for them on the "Animal" layer.
+    object->SetLayer(engine::Layers::NameToLayer("Animal"));
     auto* collider = object->AddComponent<engine::BoxCollider>();
     collider->SetIsTrigger(true);
     collider->SetCenter({0, 1.4f, 0});

@@ -31,11 +31,11 @@ public:
     /// Raised when the egg hatches, with the key, the egg's position and the egg.
     engine::Event<const std::string&, engine::Vec3, Egg*> OnAnimalHatch;
 
-    std::string eggIdle01 = "idle/eggIdle01";
-    std::string eggIdle02 = "idle/eggIdle02";
-    std::string eggIdle03 = "idle/eggIdle03";
-    std::string eggHatchFadeOut = "reactions/eggHatchFadeOut";
-    std::string eggHatchFadeIn = "reactions/eggHatchFadeIn";
+    std::string eggIdle01 = "egg/eggIdle01";
+    std::string eggIdle02 = "egg/eggIdle02";
+    std::string eggIdle03 = "egg/eggIdle03";
+    std::string eggHatchFadeOut = "egg/eggHatchFadeOut";
+    std::string eggHatchFadeIn = "egg/eggHatchFadeIn";
     std::optional<engine::Template> clickParticlePrefab;
     std::optional<engine::Template> FinishExplosionParticlePrefab;
     std::vector<SoundItem> crackSounds;

@@ -256,7 +256,7 @@ void DesktopRenderer::Draw(int width, int height) {
     if (!engine::Engine::HasCurrent()) return;
     // A camera with a target texture draws into it (Camera::Render), not onto the screen.
     for (engine::Camera* camera : engine::Camera::allCameras())
-        if (!camera->targetTexture) DrawCamera(*camera);
+        if (!camera->targetTexture) DrawCamera(*camera, false);
 
     std::vector<engine::Canvas*> canvases;
     for (engine::Canvas* canvas : engine::FindObjectsOfType<engine::Canvas>())
@@ -265,17 +265,19 @@ void DesktopRenderer::Draw(int width, int height) {
                      [](auto* a, auto* b) { return a->sortingOrder() < b->sortingOrder(); });
     SDL_Rect screen{0, 0, width, height};
     for (engine::Canvas* canvas : canvases) DrawCanvasTree(*canvas->gameObject(), screen, false);
+    for (engine::Camera* camera : engine::Camera::allCameras())
+        if (!camera->targetTexture) DrawCamera(*camera, true);
     Flush();
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-void DesktopRenderer::DrawCamera(engine::Camera& camera) {
+void DesktopRenderer::DrawCamera(engine::Camera& camera, bool foreground) {
     // Each camera draws only into its viewport rectangle (SDL rows run down).
     const engine::RectInt area = camera.pixelRectInt();
     if (area.width <= 0 || area.height <= 0) return;
     const SDL_Rect viewport{area.x, height_ - area.y - area.height, area.width, area.height};
     SetClip(&viewport);
-    if (camera.clearFlags == engine::CameraClearFlags::SolidColor) {
+    if (!foreground && camera.clearFlags == engine::CameraClearFlags::SolidColor) {
         SDL_Color c = ToSdl(camera.backgroundColor);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
         SDL_RenderFillRect(renderer_, &viewport);
@@ -319,7 +321,10 @@ void DesktopRenderer::DrawCamera(engine::Camera& camera) {
         return std::tie(a.groupLayer, a.groupOrder, a.group, a.innerLayer, a.innerOrder, a.sequence) <
                std::tie(b.groupLayer, b.groupOrder, b.group, b.innerLayer, b.innerOrder, b.sequence);
     });
-    for (const Piece& piece : pieces) DrawWorldPiece(camera, *piece.object, piece.renderer, piece.skeleton);
+    const int foregroundRank = SortingLayerRank("ForeGround");
+    for (const Piece& piece : pieces)
+        if ((piece.groupLayer >= foregroundRank) == foreground)
+            DrawWorldPiece(camera, *piece.object, piece.renderer, piece.skeleton);
     SetClip(nullptr);
 }
 

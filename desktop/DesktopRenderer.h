@@ -61,7 +61,10 @@ public:
 private:
     using Corners = std::array<engine::Vec2, 4>;  // SDL pixels: bottom-left, top-left, top-right, bottom-right
 
-    void DrawCamera(engine::Camera& camera);
+    /// The camera's world pieces below the "ForeGround" sorting layer (`foreground` false, with
+    /// the clear), or those on it and above: the screen's canvases are drawn between the two, so
+    /// that what a window lifts onto "ForeGround" (the egg in the hatching window) is in front of it.
+    void DrawCamera(engine::Camera& camera, bool foreground);
     void DrawWorldPiece(engine::Camera& camera, engine::GameObject& object, engine::Renderer* renderer,
                         engine::SkeletonComponent* skeleton);
     void DrawCanvasTree(engine::GameObject& object, SDL_Rect clip, bool clipped);

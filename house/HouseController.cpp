@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "creatures/Adult.h"
 #include "creatures/Baby.h"
@@ -20,6 +21,8 @@
 #include "engine/core/Layers.h"
 #include "engine/physics/Physics.h"
 #include "house/HouseManager.h"
+#include "house/camera/DepthScaler.h"
+#include "items/food/Food.h"
 #include "items/machines/BabyFoodMachine.h"
 #include "items/nursery/NurseryBed.h"
 #include "engine/core/Engine.h"
@@ -31,6 +34,9 @@
 #include "foundation/common/GlobalConstants.h"
 #include "foundation/save/SavedData.h"
 #include "house/RoomData.h"
+#include "house/camera/ActiveAreaConfinerController.h"
+#include "house/camera/CameraController.h"
+#include "house/camera/ConfinerController.h"
 #include "items/boxes/ItemBox.h"
 #include "items/framework/ItemBase.h"
 #include "items/registry/ItemManager.h"
@@ -40,6 +46,9 @@
 
 void HouseController::Awake() {
     Instance = this;
+    CameraController::houseArea = this;
+    IHatchingHouse::Current = this;
+    ITutorialHouse::Current = this;
     OnLoadAnimal.Add(this, &HouseController::OnLoadAnimalHouse);
     CollectRooms();
 }
@@ -47,6 +56,9 @@ void HouseController::Awake() {
 void HouseController::OnDestroy() {
     OnLoadAnimal.Remove(this, &HouseController::OnLoadAnimalHouse);
     if (Instance.get() == this) Instance.reset();
+    if (CameraController::houseArea == this) CameraController::houseArea = nullptr;
+    if (IHatchingHouse::Current == this) IHatchingHouse::Current = nullptr;
+    if (ITutorialHouse::Current == this) ITutorialHouse::Current = nullptr;
 }
 
 void HouseController::Start() {
@@ -58,6 +70,7 @@ void HouseController::Start() {
     LoadAnimals();
     if (IsFirstTimePlaying()) PlayStartAnimation();
     startLog.push_back("house loaded");
+    houseLoaded = true;
     OnHouseControllerLoad.Invoke();
     const int animalLayer = engine::Layers::NameToLayer("Animal");
     if (animalLayer >= 0) engine::Physics::IgnoreLayerCollision(animalLayer, animalLayer, true);
@@ -354,6 +367,26 @@ void HouseController::RecalculateActiveArea() {
     min = std::min(min, bedX - half);
 
     SetConfinerX(activeAreaConfiner.get(), min - CAMERA_CONFINER_BUFFER_X, max + CAMERA_CONFINER_BUFFER_X);
+    if (activeAreaConfiner)
+        if (ActiveAreaConfinerController* polygon = activeAreaConfinerController.get()) polygon->RebuildConfiner(ActiveArea());
+}
+
+void HouseController::AddVerticalPadding() {
+    auto* box = dynamic_cast<engine::BoxCollider*>(activeAreaConfiner.get());
+    engine::Camera* camera = engine::Camera::main();
+    if (!box || !camera) return;
+    const float top = camera->ViewportToWorldPoint({0.5f, 1, 0}).y + 0.1f;
+    const float bottom = camera->ViewportToWorldPoint({0.5f, 0, 0}).y - 0.1f;
+    // The box keeps its x and z; only its y range becomes the view's.
+    engine::Transform* t = box->transform();
+    const float scale = t->lossyScale().y == 0 ? 1.0f : t->lossyScale().y;
+    engine::Vec3 center = box->center();
+    engine::Vec3 size = box->size();
+    center.y = ((top + bottom) * 0.5f - t->position().y) / scale;
+    size.y = (top - bottom) / std::fabs(scale);
+    box->SetCenter(center);
+    box->SetSize(size);
+    if (ActiveAreaConfinerController* polygon = activeAreaConfinerController.get()) polygon->RebuildConfiner(ActiveArea());
 }
 
 void HouseController::CalculateHouseTotalAreaBounds() {
@@ -363,6 +396,11 @@ void HouseController::CalculateHouseTotalAreaBounds() {
         if (room && room->HouseBounds()) Widen(room->GetBounds(), min, max);
     if (min > max) return;
     SetConfinerX(houseTotalConfiner.get(), min, max);
+    if (houseTotalConfiner)
+        if (ConfinerController* polygon = totalAreaConfinerController.get()) {
+            polygon->RebuildConfiner(houseTotalConfiner->bounds());
+            if (CameraController* rig = CameraController::Instance.get()) rig->InvalidateConfinerCaches();
+        }
 }
 
 engine::Vec3 HouseController::CalculateVelocityTowardsPoint(engine::Vec3 start, engine::Vec3 target, float gravity) {
@@ -431,3 +469,41 @@ void HouseController::CompleteTutorialStage(int stage) {
     }
     if (ItemManager::TutorialStage() < stage) SavedData::SetInt("Completed_Tutorial", stage);
 }
+
+engine::Transform* HouseController::GetBabyFoodOnGround() const {
+    for (const FloorThing& thing : foodItems) {
+        Food* food = thing.object ? thing.object->GetComponent<Food>() : nullptr;
+        if (food && food->foodSlot.canEatKid) return food->transform();
+    }
+    return nullptr;
+}
+
+// ---- The house the hatching window and the tutorial ask ---------------------------------------
+
+engine::GameObject* HouseController::GetAnimalObject(const std::string& animalKey) {
+    return std::as_const(*this).GetAnimalObject(animalKey);
+}
+
+bool HouseController::IsFirstTimePlaying() { return std::as_const(*this).IsFirstTimePlaying(); }
+
+void HouseController::SetDepthScaling(engine::GameObject* animal, bool enabled) {
+    if (!animal) return;
+    if (auto* scaler = animal->GetComponent<DepthScaler>()) scaler->SetEnabled(enabled);
+}
+
+void HouseController::ShowHouseUI() {
+    if (engine::GameObject* ui = houseUI.get()) ui->SetActive(true);
+}
+
+void HouseController::SetOpeningItem(bool opening) {
+    if (ItemManager* registry = ItemManager::Instance.get()) registry->isOpeningItem = opening;
+}
+
+engine::Transform* HouseController::FirstAnimal() {
+    engine::GameObject* object = GetAnimalObject(FirstAnimalKey);
+    return object ? object->transform() : nullptr;
+}
+
+engine::Transform* HouseController::BabyFoodMachine() { return babyFoodMachine ? babyFoodMachine->transform() : nullptr; }
+
+bool HouseController::MachineHasBottles() { return babyFoodMachine && babyFoodMachine->GetActiveBottleCount() > 0; }

@@ -15,7 +15,10 @@
 #include "creatures/dialog/EmoticonItem.h"
 #include "creatures/registry/AnimalManager.h"
 #include "house/CollectibleData.h"
+#include "house/camera/IHouseCameraArea.h"
 #include "items/registry/HouseItemData.h"
+#include "screens/IHatchingHouse.h"
+#include "screens/ITutorialHouse.h"
 
 namespace engine {
 class Collider;
@@ -33,10 +36,13 @@ class BabyFoodMachine;
 class ItemBase;
 class ItemBox;
 class RoomData;
+class ActiveAreaConfinerController;
+class ConfinerController;
 
 /// The controller of the "House" scene, reached through `Instance`: the floor rule, the rooms,
 /// the active area, the creature objects by key, the currencies and the drag flags the items read.
-class HouseController : public engine::Behaviour {
+/// While it lives it is the house the hatching window and the tutorial's hints ask.
+class HouseController : public engine::Behaviour, public IHouseCameraArea, public IHatchingHouse, public ITutorialHouse {
 public:
     /// tan 20°, the tilt of the house floor.
     static constexpr float FLOOR_TANGENT = 0.36397022f;
@@ -70,6 +76,8 @@ public:
     std::function<engine::GameObject*(const std::string&, AnimalManager::AnimalStage, engine::Vec3)> creatureBuilder;
     /// Where the first frame's steps are told, in order (kept for checks and the trace).
     std::vector<std::string> startLog;
+    /// The first frame has run up to OnHouseControllerLoad.
+    bool houseLoaded = false;
 
     /// The instance rule's multiplier (its last digit differs from the constant's).
     float Y_POS_MULTIPLIER = 0.36397025f;
@@ -78,6 +86,9 @@ public:
     engine::Ref<engine::Collider> activeAreaConfiner;
     /// The whole house, every room.
     engine::Ref<engine::Collider> houseTotalConfiner;
+    /// The camera rig's polygons of the two areas; rebuilt whenever the areas change (none: no rig).
+    engine::Ref<ActiveAreaConfinerController> activeAreaConfinerController;
+    engine::Ref<ConfinerController> totalAreaConfinerController;
 
     /// The reward currency paid into boxes and stories, and the star currency of the pickups.
     CurrencyItem rewardCurrency{"reward"};
@@ -89,7 +100,7 @@ public:
     /// Set by the nursery bed when it is created.
     engine::Ref<ItemBase> nurseryBed;
     /// Set by the baby-food machine when it is created.
-    engine::Ref<BabyFoodMachine> babyFoodMachine;
+    engine::Ref<::BabyFoodMachine> babyFoodMachine;
     /// The need bubbles the creature AI shows.
     EmoticonItem sleepEmoticon{"sleepy"}, hungerEmoticonKid{"hungry"}, hungerEmoticonAdult{"hungry"};
     /// The item-box template and the box pictures by box type.
@@ -133,7 +144,10 @@ public:
 
     /// Rebuilds the active area from the tagged items, the first boxes in active rooms and the
     /// nursery bed with a screen around it.
-    void RecalculateActiveArea();
+    void RecalculateActiveArea() override;
+    /// Stretches the active area to the camera view's height (+0.1 above and below); the camera
+    /// rig calls it at its first fit to the screen.
+    void AddVerticalPadding() override;
     /// Rebuilds the whole-house area from the rooms.
     void CalculateHouseTotalAreaBounds();
     /// The active area's current box (empty without a confiner).
@@ -174,8 +188,25 @@ public:
     void DeleteAllCollectables();
 
     bool IsFirstTimePlaying() const;
+    /// The first food on the floor that kids and babies eat (destroyed food counts as absent), or null.
+    engine::Transform* GetBabyFoodOnGround() const;
     /// Whether the milk machine is registered and its object is active.
     bool IsMilkMachineUnlocked() const;
+
+    // The hatching window's house.
+    engine::GameObject* GetAnimalObject(const std::string& animalKey) override;
+    bool IsFirstTimePlaying() override;
+    void SetDepthScaling(engine::GameObject* animal, bool enabled) override;
+    void ShowHouseUI() override;
+    void SetOpeningItem(bool opening) override;
+    /// The house's interface, shown again when the hatching window lets go (may be unset).
+    engine::Ref<engine::GameObject> houseUI;
+
+    // The tutorial's house.
+    engine::Transform* FirstAnimal() override;
+    engine::Transform* BabyFoodMachine() override;
+    bool MachineHasBottles() override;
+    engine::Transform* BabyFoodOnGround() override { return GetBabyFoodOnGround(); }
 
     void Awake() override;
     void Start() override;

@@ -15,23 +15,37 @@
 #include "foundation/scene/SceneFoundation.h"
 #include "foundation/scene/SceneLayout.h"
 #include "house/HouseController.h"
+#include "house/DraggableCameraSubscriptionHandler.h"
 #include "house/HouseManager.h"
+#include "house/HouseTouchController.h"
+#include "house/HouseStoryWorld.h"
 #include "house/RoomData.h"
+#include "house/hints/ActionHintManager.h"
+#include "house/hints/HintManager.h"
 #include "house/RoomUnlockManager.h"
 #include "house/RoomUnlockManagerData.h"
 #include "items/HouseItemsBuilder.h"
 #include "house/doors/HouseDoorsBuilder.h"
 #include "items/unlockable/UnlockableItemsBuilder.h"
 #include "screens/StoryTimeBuyWindowBuilder.h"
+#include "house/camera/ActiveAreaConfinerController.h"
+#include "house/camera/HouseCameraRig.h"
+#include "foundation/touch/TouchControls.h"
 #include "items/food/FoodItemManagerData.h"
 #include "items/bed/BedScene.h"
 #include "items/machines/BabyFoodMachine.h"
 #include "items/machines/FPMManager.h"
+#include "items/machines/BabyFoodMachineClickable.h"
 #include "items/nursery/NurseryBed.h"
 #include "items/registry/HouseItemManagerData.h"
 #include "items/registry/ItemManager.h"
 #include "platform/Log.h"
+#include "screens/HatchingWindowBuilder.h"
+#include "screens/TutorialManager.h"
+#include "foundation/window/CanvasReferences.h"
 #include "story/StoryTimeManager.h"
+#include "story/StoryTimeUIBuilder.h"
+#include "story/StoryTimeManagerData.h"
 
 namespace {
 
@@ -53,6 +67,7 @@ void LoadCatalogues() {
     if (!HouseItemManagerData::Instance()) HouseItemManagerData::Load(HouseItemManagerData::DEFAULT_PATH);
     if (!RoomUnlockManagerData::Instance()) RoomUnlockManagerData::Load(RoomUnlockManagerData::DEFAULT_PATH);
     if (!FoodItemManagerData::Instance()) FoodItemManagerData::Load(FoodItemManagerData::DEFAULT_PATH);
+    if (!StoryTimeManagerData::Instance()) StoryTimeManagerData::Load(StoryTimeManagerData::DEFAULT_PATH);
 }
 
 void BuildRooms(const SceneLayout& layout, const nlohmann::json& rooms, float floorTop) {
@@ -89,6 +104,17 @@ void BuildRooms(const SceneLayout& layout, const nlohmann::json& rooms, float fl
     }
 }
 
+/// The hatching window under the main canvas, built once the scene is awake so that it registers.
+void BuildHatching(const SceneLayout& layout) {
+    const nlohmann::json* section = layout.Section(layout.root(), "hatching");
+    CanvasReferences* canvas = engine::FindObjectOfType<CanvasReferences>();
+    if (!section || !canvas) {
+        platform::Log::Error("House: no hatching window (it needs a \"hatching\" section and the main canvas); eggs cannot hatch");
+        return;
+    }
+    BuildHatchingWindow(layout, *section, canvas->transform());
+}
+
 }  // namespace
 
 void BuildHouseScene() {
@@ -105,10 +131,13 @@ void BuildHouseScene() {
 
     if (!AnimalManager::Instance) GameObject::Create("AnimalManager")->AddComponent<AnimalManager>();
     if (!HouseManager::Instance) GameObject::Create("HouseManager")->AddComponent<HouseManager>();
-    GameObject::Create("StoryTimeManager")->AddComponent<StoryTimeManager>()->Initialize();
+    auto* stories = GameObject::Create("StoryTimeManager")->AddComponent<StoryTimeManager>();
+    if (StoryTimeManagerData* catalogue = StoryTimeManagerData::Instance())
+        stories->manager = std::static_pointer_cast<StoryTimeManagerData>(catalogue->shared_from_this());
     GameObject::Create("ItemManager")->AddComponent<ItemManager>();
     GameObject::Create("InteractionController")->AddComponent<InteractionController>();
     GameObject::Create("FPMManager")->AddComponent<FPMManager>();
+    GameObject::Create("TutorialManager")->AddComponent<TutorialManager>();
 
     float floorTop = -2.0f;
     if (const nlohmann::json* floor = layout->Section(root, "floor")) {
@@ -128,9 +157,11 @@ void BuildHouseScene() {
         BuildRooms(*layout, *rooms, floorTop);
     else
         layout->Error("rooms", "is missing: the house has no rooms");
+    BuildStoryTimeUI();
 
     GameObject* houseObject = GameObject::Create("HouseController");
     auto* house = houseObject->AddComponent<HouseController>();
+    houseObject->AddComponent<HouseStoryWorld>();
     auto makeConfiner = [&](const char* name, const char* key) -> engine::BoxCollider* {
         const nlohmann::json* area = layout->Section(root, key);
         if (!area) return nullptr;
@@ -145,6 +176,14 @@ void BuildHouseScene() {
     };
     house->activeAreaConfiner = makeConfiner("ActiveAreaConfiner", "walkableArea");
     house->houseTotalConfiner = makeConfiner("HouseTotalConfiner", "walkableArea");
+    // The camera rig over the main camera, and the touch model that drives it.
+    if (auto rig = HouseCameraRig::Build()) {
+        house->activeAreaConfinerController = rig->activeArea;
+        house->totalAreaConfinerController = rig->totalArea;
+    }
+    GameObject::Create("DraggableCameraSubscriptionHandler")->AddComponent<DraggableCameraSubscriptionHandler>();
+    if (auto* touches = engine::FindObjectOfType<TouchControls>(true))
+        touches->SetInterface(std::make_shared<HouseTouchController>());
 
     if (const nlohmann::json* bedLayout = layout->Section(root, "nurseryBed")) {
         GameObject* bedObject = GameObject::Create("NurseryBed");
@@ -177,6 +216,25 @@ void BuildHouseScene() {
         auto* machine = machineObject->AddComponent<BabyFoodMachine>();
         machine->itemTag = layout->Text(*machineLayout, "itemTag", "nursery_milk_machine").value_or("");
         AddPicture(machineObject, "items/baby_food_machine", {300, 420}, {0.5f, 0.0f}, -5);
+        // The body takes taps; the bottle shelf in front of it hands out bottles to a dragging finger.
+        auto* body = machineObject->AddComponent<engine::BoxCollider>();
+        body->SetIsTrigger(true);
+        body->SetCenter({0, 2.1f, 0});
+        body->SetSize({3.0f, 4.2f, 1});
+        GameObject* shelf = GameObject::Create("BottleArea", machineObject->transform());
+        shelf->transform()->SetLocalPosition({0, 0.9f, -0.2f});
+        auto* shelfArea = shelf->AddComponent<engine::BoxCollider>();
+        shelfArea->SetIsTrigger(true);
+        shelfArea->SetSize({2.6f, 1.6f, 0.5f});
+        shelf->AddComponent<BabyFoodMachineClickable>();
+        // Bottle k stands right, middle, then left on the machine's shelf.
+        for (float x : {0.6f, 0.0f, -0.6f}) {
+            GameObject* bottle = GameObject::Create("Bottle", machineObject->transform());
+            bottle->transform()->SetLocalPosition({x, 0.8f, -0.05f});
+            bottle->transform()->SetLocalScale({0.6f, 0.6f, 1});
+            AddPicture(bottle, "items/milk_bottle", {80, 150}, {0.5f, 0.0f}, -4);
+            machine->bottlePictures.push_back(bottle);
+        }
     }
     HouseItemsBuilder::Build(*layout, root, house);
     BuildBed(*layout, root);
@@ -185,5 +243,11 @@ void BuildHouseScene() {
     BuildHouseDoors(*layout, root);
     BuildUnlockableItems(*layout, root);
     BuildStoryPriceWindow(*layout, root);
+    GameObject* hints = GameObject::Create("HintManager");
+    hints->AddComponent<HintManager>();
+    hints->AddComponent<ActionHintManager>();
     engine.EndBatch();
+    // Stories start once the rooms, the item registry and the floor records they may convert are awake.
+    stories->Initialize();
+    BuildHatching(*layout);
 }

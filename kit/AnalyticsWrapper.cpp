@@ -10,6 +10,7 @@
 #include "kit/FirebaseWrapper.h"
 #include "kit/GoogleAnalytics.h"
 #include "kit/SavedDataReader.h"
+#include "story/StoryTimeManager.h"
 #include "platform/EventAnalyticsSdk.h"
 
 namespace {
@@ -17,6 +18,9 @@ namespace {
 double PlayMinutes() { return SavedData::total_play_time / 60.0; }
 
 int WholePlayMinutes() { return static_cast<int>(std::floor(PlayMinutes())); }
+
+/// The text up to the first blank.
+std::string FirstWord(const std::string& name) { return name.substr(0, name.find(' ')); }
 
 }  // namespace
 
@@ -62,6 +66,23 @@ void AnalyticsWrapper::Start() {
     Init();
     // Never unsubscribed: the wrapper lives as long as the program.
     AnimalManager::OnUnlockAnimal.Add(this, &AnalyticsWrapper::OnAnimalUnlocked);
+    StoryTimeManager::OnStoryTimeStarted.Add(this, [](std::string key) { TrackStoryTimeStartedEvent(key); });
+    StoryTimeManager::OnStoryTimeFinished.Add(this, [](std::string key) { TrackStoryTimeFinishedEvent(key); });
+}
+
+void AnalyticsWrapper::TrackStoryTimeStartedEvent(const std::string& storyName) {
+    const int minutes = WholePlayMinutes();
+    Plumora::GoogleAnalytics::TrackEvent("Stories", "Story Index " + FirstWord(storyName) + " Started",
+                                         std::to_string(minutes), minutes);
+}
+
+void AnalyticsWrapper::TrackStoryTimeFinishedEvent(const std::string& storyName) {
+    const int minutes = WholePlayMinutes();
+    const std::size_t finished = StoryTimeManager::Instance ? StoryTimeManager::Instance->FinishedStoryTimes.size() : 0;
+    Plumora::GoogleAnalytics::TrackEvent("Stories", "Story Number " + std::to_string(finished) + " Finished",
+                                         std::to_string(minutes), minutes);
+    Plumora::GoogleAnalytics::TrackEvent("Stories", "Story Index " + FirstWord(storyName) + " Finished",
+                                         std::to_string(minutes), minutes);
 }
 
 void AnalyticsWrapper::OnAnimalUnlocked(const std::string& animalKey) { TrackAnimalUnlockEvent(animalKey); }

@@ -45,6 +45,10 @@ public:
 
     /// "Pets" events for a creature's unlock: its unlock count and its key.
     static void TrackAnimalUnlockEvent(const std::string& animalKey);
+    /// "Stories" events: "Story Index <first word> Started".
+    static void TrackStoryTimeStartedEvent(const std::string& storyName);
+    /// "Stories" events: "Story Number <finished count> Finished", then "Story Index <first word> Finished".
+    static void TrackStoryTimeFinishedEvent(const std::string& storyName);
 
     /// Becomes the instance (or removes itself), stays across scenes and runs Init.
     void Start() override;

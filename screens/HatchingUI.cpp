@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/camera/Camera.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MethodRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SortingGroup.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -88,6 +90,16 @@ engine::Vec3 HatchingUI::GetSpotlightMiddle() const {
     return spotlightRect ? spotlightRect->transform()->position() : transform()->position();
 }
 
+engine::Vec3 HatchingUI::GetSpotlightMiddleWorld() const {
+    const engine::Vec3 middle = GetSpotlightMiddle();
+    // The window lies on a screen canvas, whose world is pixels: creatures stand at the house point under it.
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) return middle;
+    engine::Vec3 world = camera->ScreenToWorldPoint({middle.x, middle.y, 0});
+    world.z = itemPosition.z;
+    return world;
+}
+
 SoundItem* HatchingUI::TapSound(std::vector<SoundItem>& sounds, int tapNumber) {
     // The lists hold one sound per tap; a shorter list stays silent past its end.
     if (tapNumber < 1 || tapNumber > static_cast<int>(sounds.size())) return nullptr;
@@ -121,7 +133,12 @@ void HatchingUI::TweenOpenEgg(bool instant) {
     released_ = false;
     engine::GameObject* eggObject = EggObject();
     itemPosition = eggObject->transform()->position();
-    if (auto renderer = eggObject->GetComponentsInChildren<engine::Renderer>(true); !renderer.empty()) {
+    sortingLayer = "Default";
+    sortingID = 0;
+    if (auto* group = eggObject->GetComponent<engine::SortingGroup>()) {
+        sortingLayer = group->sortingLayerName();
+        sortingID = group->sortingOrder();
+    } else if (auto renderer = eggObject->GetComponentsInChildren<engine::Renderer>(true); !renderer.empty()) {
         sortingLayer = renderer.front()->sortingLayerName();
         sortingID = renderer.front()->sortingOrder();
     }
@@ -135,12 +152,12 @@ void HatchingUI::TweenOpenEgg(bool instant) {
         Grow(eggObject->transform(), kEggGrowth);
         eggTarget_->PlayIdleAnim();
         ShowShadow(true);
-        eggObject->transform()->SetPosition(GetSpotlightMiddle());
+        eggObject->transform()->SetPosition(GetSpotlightMiddleWorld());
         FinishOpening();
         engine::Ref<HatchingUI> self(this);
         Invoke("PlaceEgg", 0.01f, [self] {
             HatchingUI* window = self.get();
-            if (window && window->EggObject()) window->EggObject()->transform()->SetPosition(window->GetSpotlightMiddle());
+            if (window && window->EggObject()) window->EggObject()->transform()->SetPosition(window->GetSpotlightMiddleWorld());
         });
         return;
     }
@@ -157,7 +174,7 @@ void HatchingUI::EggOutOfHouse() {
     engine::GameObject* eggObject = EggObject();
     if (!eggObject) return;  // Update closes the window
     Grow(eggObject->transform(), kEggGrowth);
-    eggObject->transform()->SetPosition(GetSpotlightMiddle());
+    eggObject->transform()->SetPosition(GetSpotlightMiddleWorld());
     FadeBackdrop(0, 1, EGG_BACKDROP_FADE_TIME, [this] { EggInSpotlight(); });
 }
 
@@ -165,7 +182,7 @@ void HatchingUI::EggInSpotlight() {
     engine::GameObject* eggObject = EggObject();
     if (!eggObject) return;
     ShowShadow(true);
-    eggObject->transform()->SetPosition(GetSpotlightMiddle());
+    eggObject->transform()->SetPosition(GetSpotlightMiddleWorld());
     engine::Ref<HatchingUI> self(this);
     eggTarget_->PlayHatchingStartFadeInAnim([self] {
         HatchingUI* window = self.get();
@@ -313,6 +330,11 @@ void HatchingUI::SetLayerAllChildren(engine::GameObject* root, const std::string
                                      int objectLayer) {
     if (!root) return;
     if (objectLayer != -1) root->SetLayer(objectLayer);
+    // A creature drawn by its skeleton sorts as one group.
+    if (auto* group = root->GetComponent<engine::SortingGroup>()) {
+        group->SetSortingLayerName(layerName);
+        group->SetSortingOrder(order);
+    }
     for (engine::Renderer* renderer : root->GetComponentsInChildren<engine::Renderer>(true)) {
         renderer->SetSortingLayerName(layerName);
         renderer->SetSortingOrder(order);

@@ -110,6 +110,8 @@ public:
     /// The landing sound where the result went back.
     void SpawnEndSmoke(engine::Vec3 position);
     engine::Vec3 GetSpotlightMiddle() const;
+    /// The house point under the spotlight's middle (at the egg's depth), where the egg is shown.
+    engine::Vec3 GetSpotlightMiddleWorld() const;
     /// The egg shown now, or nullptr.
     IHatchingEgg* egg() const;
     /// The sound of tap `tapNumber` (from 1) of a list, or nullptr past its end.

@@ -106,5 +106,8 @@ HatchingUI* BuildHatchingWindow(const SceneLayout& layout, const nlohmann::json&
     // Created once with the scene so that it registers itself, then closed until an egg opens it.
     root->SetActive(true);
     root->SetActive(false);
+    // In a scene that is still loading nothing wakes yet: the window wakes when it first opens,
+    // and is the one to open until then.
+    if (!HatchingUI::Instance) HatchingUI::Instance = window;
     return window;
 }

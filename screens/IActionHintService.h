@@ -11,7 +11,7 @@ class Transform;
 enum class ActionHintMoveType { OnlyForward = 0, Stacionary = 1 };
 
 /// What the tutorial needs of the house's action-hint service: at most one pointing hint at a
-/// time, a smaller priority number winning. The house's hint manager implements it and makes
+/// time, a smaller priority number winning. The house's action-hint manager implements it and makes
 /// itself `Current` while it lives. Hints are components; a caller's Ref to one empties when the
 /// service removes it.
 class IActionHintService {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/format/DateTime.h"
@@ -11,8 +12,19 @@
 #include "foundation/timer/TimerManager.h"
 #include "platform/Log.h"
 #include "creatures/registry/AnimalManager.h"
+#include "engine/core/Random.h"
+#include "engine/physics/Physics.h"
+#include "foundation/currency/CurrencyManager.h"
+#include "foundation/touch/TouchControls.h"
+#include "house/CollectibleData.h"
+#include "house/HouseController.h"
+#include "house/HouseManager.h"
+#include "items/registry/ItemManager.h"
+#include "story/IStoryRunWorld.h"
+#include "story/StoryPriceSettlement.h"
 #include "story/IStoryRequirementWorld.h"
 #include "story/StoryTimeManagerData.h"
+#include "story/StoryTimeRunner.h"
 
 namespace {
 
@@ -67,10 +79,16 @@ void StoryTimeManager::Initialize() {
     if (animalManagerLoadToken_) AnimalManager::OnAnimalManagerLoad.Remove(animalManagerLoadToken_);
     animalManagerLoadToken_ = 0;
     Instance = this;
+    // A house built without a catalogue of its own uses the program's live one.
+    if (!manager && StoryTimeManagerData::Instance())
+        manager = std::static_pointer_cast<StoryTimeManagerData>(StoryTimeManagerData::Instance()->shared_from_this());
     dataContainer = std::make_unique<SaveDataContainer<int>>(STORY_PLAYED_SAVED_DATA_STRING, kNotPlayed, '|', true, true);
     dataConverter_ = std::make_unique<StoryTimeDataConverter>(*this);
     dataConverter_->ConvertSavedData(*dataContainer);
     storyTimeTemplates = std::make_unique<PreloadableStoryTimeContainer>();
+    runner_ = GetComponent<StoryTimeRunner>();
+    if (!runner_) runner_ = gameObject()->AddComponent<StoryTimeRunner>();
+    StoryTimeServices::SetInstance(runner_.get());
     LoadStoryTimes();
     unlockAnimalToken_ = AnimalManager::OnUnlockAnimal.Add(this, [this](const std::string& key) { AnimalUnlocked(key); });
     animalStateToken_ = AnimalManager::OnAnimalStateChanged.Add(
@@ -92,6 +110,7 @@ void StoryTimeManager::OnDestroy() {
 }
 
 void StoryTimeManager::LoadStoryTimes() {
+    ClearDrawingsList();
     ActiveStoryTimes = {};
     InactiveStoryTimes = {};
     FinishedStoryTimes = GetFinishedStoryTimes();
@@ -330,6 +349,7 @@ void StoryTimeManager::FinishStoryTime(const std::string& stKey) {
 void StoryTimeManager::SetStoryTimeAsFinished(const std::string& stKey) {
     const int number = ParseStoryNumberFromKey(stKey);
     if (number >= 1 && dataContainer) dataContainer->SetValue(number - 1, kFinished);
+    DropRewards(stKey);
     SetStoryTimeAsInactive(stKey);
     FinishStoryTime(stKey);
 }
@@ -450,5 +470,90 @@ void StoryTimeManager::DebugRemoveTimers() {
     for (auto& [key, routine] : lockedStWaitRoutines_) {
         if (routine) StopRoutine(routine);
         routine = {};
+    }
+}
+
+// ---- Running --------------------------------------------------------------------------------
+
+bool StoryTimeManager::OpenStory(const std::string& stKey) {
+    if (isStoryTimePlaying() || isStoryTimeStarting) {
+        platform::Log::Warning("StoryTimeManager: story " + stKey + " is not opened while another one opens or plays");
+        return false;
+    }
+    if (ItemManager* registry = ItemManager::Instance.get(); registry && registry->isOpeningItem) return false;
+    if (!Contains(ActiveStoryTimes, stKey)) {
+        platform::Log::Warning("StoryTimeManager: story " + stKey + " is not available; it is not opened");
+        return false;
+    }
+    CurrencyManager* currencies = CurrencyManager::Instance.get();
+    HouseController* house = HouseController::Instance.get();
+    const std::string reward = house ? house->rewardCurrency.name : CurrencyManager::DEFAULT_REWARD_CURRENCY;
+    if (!currencies || currencies->GetCurrencyAmount(reward) < 1) return false;
+    isStoryTimeStarting = true;
+    if (TouchControls* touches = TouchControls::Instance.get()) touches->EnableTouches(false);
+    // The unit stays recorded as lost until the story finishes, so a run that never ends (the app
+    // killed mid-story) gets it back at the next start, and only once.
+    currencies->ChangeCurrency(reward, -1, false);
+    currencies->SetLostCurrencyString(reward + ";");
+    InitStoryTime(stKey);
+    return true;
+}
+
+void StoryTimeManager::InitStoryTime(const std::string& stKey, std::shared_ptr<StoryTimeScriptableObject> story,
+                                     bool isTest) {
+    if (runner_) runner_->InitStoryTime(stKey, std::move(story), isTest);
+}
+
+void StoryTimeManager::EndStoryTime(const std::vector<Animal*>& animals) {
+    if (runner_) runner_->EndStoryTime(animals);
+}
+
+engine::FlowMachine* StoryTimeManager::activeFlowMachine() const {
+    return runner_ ? runner_->activeFlowMachine() : nullptr;
+}
+
+engine::Vec3 StoryTimeManager::GetCurrentStoryTimeHintPos() const {
+    return runner_ && runner_->currentStoryTimePlaying() ? runner_->currentStoryTimePlaying()->hintPos : engine::Vec3{};
+}
+
+bool StoryTimeManager::AddDrawing(int id) { return runner_ && runner_->AddDrawing(id); }
+
+void StoryTimeManager::ClearDrawingsList() {
+    if (runner_) runner_->ClearDrawingsList();
+}
+
+int StoryTimeManager::GetRequiredDrawingsAmount(const std::string& stKey) const {
+    auto story = manager ? manager->GetStoryTime(stKey) : nullptr;
+    return story ? StoryPriceSettlement::RequiredDrawings(story->price) : 0;
+}
+
+void StoryTimeManager::DropRewards(const std::string& stKey) {
+    auto story = manager ? manager->GetStoryTime(stKey) : nullptr;
+    if (!story) return;
+    const engine::Vec3 center = story->rewardPos;
+    const float gravity = std::abs(engine::Physics::gravity().y);
+    for (const StoryTimePrice& reward : story->reward) {
+        if (reward.currency.name.empty()) continue;
+        // Each entry drops one pickup worth 1, whatever its amount.
+        engine::IRandom& random = engine::Random::Current();
+        engine::Vec3 point{center.x + random.Range(-5.0f, 5.0f), 0, center.z + random.Range(-3.0f, 3.0f)};
+        point.y = HouseController::GetFloorYFromZStatic(point.z);
+        const engine::Vec3 force = HouseController::CalculateVelocityTowardsPoint(point, center, gravity);
+        if (IStoryRunWorld* world = IStoryRunWorld::Current) {
+            world->SpawnReward(point, reward.currency.name, 1, force);
+        } else if (HouseManager* records = HouseManager::Instance.get()) {
+            // No pickup to show: keep it as a saved floor record, so the reward is not lost.
+            auto record = std::make_shared<CollectibleData>();
+            record->type = CollectibleType::Currency;
+            record->position = point;
+            record->key = reward.currency.name;
+            record->amount = 1;
+            record->expires = true;
+            record->dropAnimated = true;
+            records->AddCollectable(record);
+            records->SaveCollectableItems();
+        } else {
+            platform::Log::Error("StoryTimeManager: no house to drop the reward " + reward.currency.name + " of " + stKey);
+        }
     }
 }

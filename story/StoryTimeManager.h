@@ -14,7 +14,13 @@
 #include "story/StoryTimeDataConverter.h"
 #include "story/StoryTimeRequirement.h"
 
+class Animal;
 class StoryTimeManagerData;
+class StoryTimeRunner;
+struct StoryTimeScriptableObject;
+namespace engine {
+class FlowMachine;
+}
 
 /// The story manager of the "House" scene (scene lifetime; absent elsewhere, where every story
 /// flag counts as false). This side of it keeps the story progress: which stories are offered
@@ -112,6 +118,30 @@ public:
     /// Queues the story's flow asset in the preloader (a story already queued keeps its entry).
     void AddStoryTimeToPreloader(const std::string& stKey, LoadPriority priority);
 
+    // Running a story (the runner on the same object does the work).
+    /// The runner made by Initialize; nullptr before.
+    StoryTimeRunner* Runner() const { return runner_.get(); }
+    /// The opening of an active story: refused (false) while a story plays or opens, while an item
+    /// is being opened, or without a unit of the reward currency. Otherwise touches go off, one
+    /// unit is paid and recorded as lost until the story ends, and the story starts.
+    bool OpenStory(const std::string& stKey);
+    /// The opening used when a bought story should start (the marker's opening without its
+    /// animation until the hint manager plays it).
+    void StartStoryTimeAnimated(const std::string& stKey) { OpenStory(stKey); }
+    /// Covers the screen and starts the story once its graph has loaded.
+    void InitStoryTime(const std::string& stKey, std::shared_ptr<StoryTimeScriptableObject> story = nullptr,
+                       bool isTest = false);
+    void EndStoryTime(const std::vector<Animal*>& animals);
+    /// The graph runner of the playing story, or nullptr.
+    engine::FlowMachine* activeFlowMachine() const;
+    /// The marker position of the story being played.
+    engine::Vec3 GetCurrentStoryTimeHintPos() const;
+    /// Remembers a crafted item chosen for the opened story's price (false when already chosen).
+    bool AddDrawing(int id);
+    void ClearDrawingsList();
+    /// The story's crafted-item prices that ask for a drawing.
+    int GetRequiredDrawingsAmount(const std::string& stKey) const;
+
     // Triggers: creatures, items and stories that change what is available.
     void AnimalUnlocked(const std::string& animalKey);
     void AnimalStateChanged(const std::string& animalKey, int stage);
@@ -142,11 +172,14 @@ private:
     bool LockStoryBecauseOfAnimal(const std::string& animalKey, int stage, int activeIndex);
     bool UnlockStoryBecauseOfItem(const std::string& itemTag, int& inactiveIndex);
     bool IsLive() const { return Instance.get() == this; }
+    /// One pickup worth 1 for every reward entry, around the story's reward point.
+    void DropRewards(const std::string& stKey);
 
     bool isStoryTimePlaying_ = false;
     bool initialized_ = false;
     /// Kept while a deferred step of the save conversion waits for the currencies.
     std::unique_ptr<StoryTimeDataConverter> dataConverter_;
+    engine::Ref<StoryTimeRunner> runner_;
     /// The pending re-evaluation of every story that has waited, in the order they first waited.
     std::vector<std::pair<std::string, engine::RoutineHandle>> lockedStWaitRoutines_;
     int finishedToken_ = 0;

@@ -15,3 +15,9 @@ std::vector<std::string> StoryTimeManagerData::BuildKeys(const std::vector<Entry
     keys.push_back(END_KEY);
     return keys;
 }
+
+void StoryTimeManagerData::ReadDocument(const nlohmann::json& document) {
+    entries_ = ReadEntries<std::shared_ptr<StoryTimeScriptableObject>>(document, "entries");
+    for (Entry& entry : entries_)
+        if (entry.Value) entry.Value->name = entry.Key;
+}

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/core/Math.h"
 #include "story/StoryTimePrice.h"
 #include "story/StoryTimePriceRequirement.h"
@@ -26,3 +28,13 @@ struct StoryTimeScriptableObject {
     /// Only live stories are listed, evaluated, marked or played.
     bool isLive = false;
 };
+
+/// Reads a story as the catalogue file writes it:
+///   {"flowAssetName": "1_KitchenBreakfast", "hintPos": [x, y, z], "rewardPos": [x, y, z],
+///    "requirements": [{"type": "Animal", "value": "2any"}, ...],
+///    "price": [{"type": "Currency", "value": "reward/1"}, ...], "reward": ["reward/3", "star/1"],
+///    "isLive": true}
+/// Types are written by name (or number); a reward is a currency key, "/" and a whole amount.
+/// A rewardPos left out or at (0, 0, 0) is the hintPos. Throws nlohmann::json errors (with the
+/// field named) for anything else.
+void from_json(const nlohmann::json& json, StoryTimeScriptableObject& story);

@@ -95,6 +95,8 @@ const FlowValue* FlowGraph::AuthoredValue(const ValueInput* input) const {
 void FlowGraph::Report(const FlowUnit* unit, const std::string& message) const {
     std::string where = unit ? ", unit '" + unit->id() + "' (" + unit->typeName() + ")" : std::string();
     platform::Log::Error("Flow graph '" + path() + "'" + where + ": " + message);
+    // A copy: the handler may end the graph's owner.
+    if (auto handler = onFailure_) handler(message);
 }
 
 void FlowGraph::StartFlow(const ControlOutput* output) {

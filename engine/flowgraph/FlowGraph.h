@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -51,6 +52,9 @@ public:
     /// Runs a new flow at `output` (a port of one of this instance's units) to its first wait.
     void StartFlow(const ControlOutput* output);
     bool HasValidConnection(const ControlOutput* output) const;
+    /// Called after a unit of this instance failed and its flow ended, with the logged message, so
+    /// the owner can end what waits on the graph.
+    void SetFailureHandler(std::function<void(const std::string&)> handler) { onFailure_ = std::move(handler); }
 
     /// The output feeding a value input of one of this instance's units, or nullptr.
     const ValueOutput* SourceOf(const ValueInput* input) const;
@@ -73,6 +77,7 @@ private:
     std::map<const ControlOutput*, const ControlInput*> control_;
     std::map<const ValueInput*, const ValueOutput*> value_;
     std::map<const ValueInput*, FlowValue> authored_;
+    std::function<void(const std::string&)> onFailure_;
 };
 
 }  // namespace engine

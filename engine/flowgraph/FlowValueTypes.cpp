@@ -15,10 +15,15 @@ std::optional<FlowValue> ParseFloat(const nlohmann::json& j) {
 }
 
 std::optional<FlowValue> ParseInt(const nlohmann::json& j) {
+    // The JSON reader keeps every non-negative whole number as unsigned.
+    if (j.is_number_unsigned()) {
+        auto wide = j.get<unsigned long long>();
+        if (wide > static_cast<unsigned long long>(std::numeric_limits<int>::max())) return std::nullopt;
+        return FlowValue(static_cast<int>(wide));
+    }
     if (j.is_number_integer()) {
         auto wide = j.get<long long>();
-        if (j.is_number_unsigned() || wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
-            return std::nullopt;
+        if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max()) return std::nullopt;
         return FlowValue(static_cast<int>(wide));
     }
     return std::nullopt;

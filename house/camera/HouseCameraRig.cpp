@@ -153,6 +153,11 @@ std::optional<HouseCameraRig::Parts> HouseCameraRig::Build(const SceneLayout& la
     }
 
     Camera* main = Camera::main();
+    // A scene still being built has not woken its camera, so it is not the main one yet: take
+    // the newest camera tagged for it.
+    if (!main)
+        for (Camera* camera : Engine::Current().FindObjectsOfType<Camera>(true))
+            if (camera->gameObject()->CompareTag("MainCamera")) main = camera;
     if (!main) {
         layout.Error("cameras", "the scene has no main camera to drive");
         return std::nullopt;

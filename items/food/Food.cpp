@@ -1,8 +1,17 @@
 #include "items/food/Food.h"
 
+#include <algorithm>
+
 #include "creatures/Baby.h"
+#include "creatures/GrownAnimal.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/Screen.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/SpriteRenderer.h"
 #include "house/HouseController.h"
 #include "house/HouseManager.h"
@@ -21,6 +30,7 @@ void Food::Init(engine::Vec3 position, const std::string& foodKey) {
     data->position = position;
     data->amount = 1;
     transform()->SetPosition(position);
+    dragTargetZ = position.z;
     foodSlot.foodKey = foodKey;
     activated = true;
     Register();
@@ -31,6 +41,7 @@ void Food::Init(const std::shared_ptr<CollectibleData>& saved) {
     data = saved;
     const float z = saved->position.z;
     transform()->SetPosition({saved->position.x, HouseController::GetFloorYFromZStatic(z), z});
+    dragTargetZ = z;
     FoodItemManagerData* catalogue = FoodItemManagerData::Instance();
     if (!catalogue || !catalogue->ValueExists(saved->key))
         platform::Log::Error("Food: the saved food \"" + saved->key + "\" is not in the food catalogue; it shows no picture");
@@ -51,4 +62,144 @@ bool Food::FeedBaby(BabyAnimal* baby) {
     baby->StartEating(this);
     engine::Destroy(gameObject());
     return true;
+}
+
+// ---- Dragging ------------------------------------------------------------------------------------
+
+namespace {
+
+engine::Vec3 ScreenToWorld(engine::Vec3 screen) {
+    engine::Camera* camera = engine::Camera::main();
+    return camera ? camera->ScreenToWorldPoint({screen.x, screen.y, 0}) : screen;
+}
+
+}  // namespace
+
+void Food::Awake() {
+    ItemBase::Awake();
+    TOUCH_OFFSET_Y = static_cast<float>(engine::Screen::height()) * 0.05f;
+}
+
+float Food::ClampX(float x) {
+    HouseController* house = HouseController::Instance.get();
+    if (!house || !house->activeAreaConfiner) return x;
+    const engine::Bounds area = house->ActiveArea();
+    const float low = area.min().x + EDGE_INSET_X, high = area.max().x - EDGE_INSET_X;
+    return low > high ? low : std::clamp(x, low, high);
+}
+
+void Food::OnDragStart(engine::Vec3 touchPos) {
+    if (GrownAnimal* eater = foodSlot.activeAnimal.get()) eater->GetInterrupted(false, nullptr);
+    engine::Vec3 position = transform()->position();
+    position.z -= 0.3f;  // in front of what it lay on
+    transform()->SetPosition(position);
+    engine::Camera* camera = engine::Camera::main();
+    const engine::Vec3 foodOnScreen = camera ? camera->WorldToScreenPoint(position) : touchPos;
+    touchOffset = {foodOnScreen.x - touchPos.x, foodOnScreen.y - touchPos.y + TOUCH_OFFSET_Y, 0};
+    screenSpacePos = touchPos;
+    lastTouchPos = ScreenToWorld(touchPos);
+    targetPos = position;
+    dragTargetZ = std::min(position.z, DRAG_BACK_Z);
+    lastDragWasHeight = false;
+    falling = false;
+    dragging = true;
+    activated = true;
+    dragEndedRecently = false;
+}
+
+void Food::OnDragContinue(engine::Vec3 touchPos, engine::TouchPhase) {
+    screenSpacePos = touchPos;
+    const engine::Vec3 finger = ScreenToWorld(touchPos);
+    // Held up in the air at its depth; in front of whatever lies under the finger.
+    lastTouchPos = finger;
+    const float z = transform()->position().z;
+    const engine::Vec3 aim = ScreenToWorld({touchPos.x + touchOffset.x, touchPos.y + touchOffset.y, 0});
+    targetPos = {aim.x, aim.y, z};
+    dragTargetZ = z;
+    lastDragWasHeight = true;
+    const int mask = ~engine::Layers::GetMask({"Background", "Ignore Raycast"});
+    for (const engine::RaycastHit& hit : engine::Physics::RaycastAll({finger.x, finger.y, -20}, {0, 0, 1},
+                                                                     engine::Mathf::Infinity, mask,
+                                                                     engine::QueryTriggerInteraction::Collide)) {
+        if (hit.collider->gameObject() == gameObject()) continue;
+        dragTargetZ = targetPos.z = hit.collider->transform()->position().z - 1.5f;
+        break;
+    }
+}
+
+BabyAnimal* Food::BabyUnderFood() const {
+    engine::Vec3 centre = transform()->position();
+    if (auto* picture = GetComponentInChildren<engine::SpriteRenderer>(true)) centre = picture->bounds().center;
+    for (const engine::RaycastHit& hit : engine::Physics::RaycastAll({centre.x, centre.y, -20}, {0, 0, 1}, 50,
+                                                                     engine::Layers::GetMask({"Animal"}),
+                                                                     engine::QueryTriggerInteraction::Collide))
+        if (auto* baby = hit.collider->gameObject()->GetComponentInParent<BabyAnimal>()) return baby;
+    return nullptr;
+}
+
+void Food::OnDragEnd(engine::Vec3) {
+    dragEndedRecently = true;
+    dragEndSanityTimer = 0;
+    dragging = false;
+    if (BabyAnimal* baby = BabyUnderFood(); baby && FeedBaby(baby)) return;
+    Drop();
+}
+
+void Food::OnDragCanceled(engine::Vec3) {
+    dragging = false;
+    Drop();
+}
+
+void Food::Drop() {
+    draggedToEat = false;
+    dragging = false;
+    engine::Vec3 position = transform()->position();
+    position.z = std::clamp(dragTargetZ, DRAG_FRONT_Z, DRAG_BACK_Z);
+    position.x = ClampX(position.x);
+    transform()->SetPosition(position);
+    data->position = {position.x, HouseController::GetFloorYFromZStatic(position.z), position.z};
+    fallVelocity = {0, 0, 0};
+    falling = true;
+}
+
+void Food::Land() {
+    falling = false;
+    fallVelocity = {0, 0, 0};
+    if (HouseManager* records = HouseManager::Instance.get()) records->SaveCollectableItems();
+}
+
+void Food::Update() {
+    const float dt = engine::Time::deltaTime();
+    if (dragEndedRecently && (dragEndSanityTimer += dt) >= DRAG_END_SANITY_LIMIT) {
+        dragEndedRecently = false;
+        // A drop onto a creature that did not lead to eating: back to the floor.
+        if (!falling && !beingEaten && !dragging) {
+            activated = true;
+            Drop();
+        }
+    }
+    engine::Vec3 position = transform()->position();
+    if (dragging) {
+        const engine::Vec3 aimScreen{screenSpacePos.x + touchOffset.x, screenSpacePos.y + touchOffset.y, 0};
+        engine::Vec3 aim = ScreenToWorld(aimScreen);
+        aim.z = std::clamp(dragTargetZ, DRAG_FRONT_Z, DRAG_BACK_Z);
+        aim.y = std::max(aim.y, HouseController::GetFloorYFromZStatic(aim.z));
+        const float step = std::min(1.0f, dt * 20.0f);
+        position = position + (aim - position) * step;
+        position.x = ClampX(position.x);
+        transform()->SetPosition(position);
+        return;
+    }
+    if (!falling) return;
+    const float floor = HouseController::GetFloorYFromZStatic(position.z);
+    fallVelocity.y -= FALL_GRAVITY * dt;
+    position.y += fallVelocity.y * dt;
+    position.x = ClampX(position.x);
+    if (position.y <= floor) {
+        position.y = floor;
+        transform()->SetPosition(position);
+        Land();
+        return;
+    }
+    transform()->SetPosition(position);
 }

@@ -2,21 +2,48 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Math.h"
+#include "foundation/touch/IDraggable.h"
 #include "house/CollectibleData.h"
 #include "items/framework/FoodSlot.h"
 #include "items/framework/ItemBase.h"
 
 class BabyAnimal;
 
-/// A piece of food on the house floor, saved as a floor record; a baby it is dropped on eats it.
-class Food : public ItemBase {
+/// A piece of food on the house floor, saved as a floor record. A finger drags it; let go over a
+/// baby that can eat it, the baby eats it, else it falls back to the floor where it was let go.
+class Food : public ItemBase, public IDraggable {
 public:
     static constexpr const char* MILK_FOOD_KEY = "MilkBottle";
+    /// Seconds after a drag end within which a drop onto a creature must have led to eating.
+    static constexpr float DRAG_END_SANITY_LIMIT = 0.1f;
+    /// Depths food may be dragged to (nearest the camera, deepest) and its inset from the active
+    /// area's left and right edges.
+    static constexpr float DRAG_FRONT_Z = -7.75f;
+    static constexpr float DRAG_BACK_Z = 0.95f;
+    static constexpr float EDGE_INSET_X = 1.5f;
+    /// Downward speed gain of a falling piece, world units per second squared.
+    static constexpr float FALL_GRAVITY = 30.0f;
 
     FoodSlot foodSlot;
     std::shared_ptr<CollectibleData> data = std::make_shared<CollectibleData>();
     bool activated = false;
     bool beingEaten = false;
+    bool dragging = false;
+    bool falling = false;
+    /// The last drag update lifted the food into the air (it falls with its speed kept).
+    bool lastDragWasHeight = false;
+    bool draggedToEat = false;
+    bool dragEndedRecently = false;
+    float dragEndSanityTimer = 0;
+    /// Pixels the food floats above the finger (5 % of the screen height at creation).
+    float TOUCH_OFFSET_Y = 0;
+    /// Screen offset from the finger to the food, the finger's last screen position and world
+    /// point, the point the food moves toward and the depth it is dragged at.
+    engine::Vec3 touchOffset, screenSpacePos, lastTouchPos, targetPos;
+    float dragTargetZ = 0;
+    /// Velocity of the fall, world units per second.
+    engine::Vec3 fallVelocity;
 
     /// A new piece from a shelf or a bottle: listed on the floor and in the saved records.
     void Init(engine::Vec3 position, const std::string& foodKey);
@@ -34,6 +61,27 @@ public:
     bool CanInterrupt(GrownAnimal*, bool isDrag) override { return isDrag; }
     std::pair<float, float> GetSlotPositionOffset(GrownAnimal*, const std::string&) override { return {0, 0}; }
 
+    // The drag contract.
+    bool IsInterruptible(bool isDrag) override { return isDrag && !dragging; }
+    void OnDragStart(engine::Vec3 touchPos) override;
+    void OnDragContinue(engine::Vec3 touchPos, engine::TouchPhase phase) override;
+    void OnDragEnd(engine::Vec3 touchPos) override;
+    void OnDragCanceled(engine::Vec3 touchPos) override;
+    engine::Transform* GetTransform() override { return transform(); }
+    int GetPriority() override { return 50; }
+
+    /// The baby under the food's picture, straight into the scene on the "Animal" layer, or null.
+    BabyAnimal* BabyUnderFood() const;
+
+    void Awake() override;
+    /// Moves a dragged piece toward the finger and a falling one down to the floor.
+    void Update() override;
+
 private:
     void Register();
+    /// Clamps the depth, records the floor position and lets the piece fall.
+    void Drop();
+    void Land();
+    /// x kept 1.5 inside the active area's edges (unchanged without an area).
+    static float ClampX(float x);
 };

@@ -5,7 +5,11 @@
 #include "creatures/GrownAnimal.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/camera/Camera.h"
 #include "engine/core/Random.h"
+#include "engine/physics/Collider.h"
+#include "foundation/touch/TouchControls.h"
+#include "screens/TutorialManager.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "foundation/save/SavedData.h"
@@ -46,6 +50,8 @@ void BabyFoodMachine::Start() {
 }
 
 void BabyFoodMachine::ShowBottles() {
+    for (std::size_t k = 0; k < bottlePictures.size(); ++k)
+        if (engine::GameObject* picture = bottlePictures[k].get()) picture->SetActive(static_cast<int>(k) < activeFoodItems);
     engine::Skeleton* skeleton = skeletonAnimation ? skeletonAnimation->skeleton() : nullptr;
     if (!skeleton) return;
     for (int k = 1; k <= MAX_BOTTLES; ++k) {
@@ -67,13 +73,20 @@ void BabyFoodMachine::SpawnBottle() {
     ShowBottles();
 }
 
-Food* BabyFoodMachine::BottleClick(engine::Vec3 worldPos) {
+Food* BabyFoodMachine::BottleClick(engine::Vec3 screenPos) {
     if (activeFoodItems <= 0) return nullptr;
     engine::GameObject* object = foodItemTemplate ? engine::Instantiate(*foodItemTemplate) : nullptr;
     if (!object) {
         object = engine::GameObject::Create("Bottle");
         engine::GameObject::Create("Picture", object->transform())->AddComponent<engine::SpriteRenderer>();
+        // A finger picks the bottle by its collider.
+        auto* collider = object->AddComponent<engine::BoxCollider>();
+        collider->SetIsTrigger(true);
+        collider->SetCenter({0, 0.6f, 0});
+        collider->SetSize({0.9f, 1.2f, 0.4f});
     }
+    engine::Camera* camera = engine::Camera::main();
+    engine::Vec3 worldPos = camera ? camera->ScreenToWorldPoint({screenPos.x, screenPos.y, 0}) : screenPos;
     Food* food = object->GetComponent<Food>();
     if (!food) food = object->AddComponent<Food>();
     worldPos.z = transform()->position().z - 0.1f;
@@ -88,7 +101,35 @@ Food* BabyFoodMachine::BottleClick(engine::Vec3 worldPos) {
     --activeFoodItems;
     SavedData::SetInt(KEY_SAVEDATA_BOTTLES, activeFoodItems);
     ShowBottles();
+    if (TouchControls* touches = TouchControls::Instance.get())
+        if (auto touch = touches->GetClosestTouch({screenPos.x, screenPos.y})) touches->AssignDragObjectToTouch(*touch, food->transform());
+    // No finger took it (touches went off): it falls to the floor rather than hang in the air.
+    if (!food->dragging) food->OnDragCanceled(screenPos);
+    if (activeFoodItems == 0)
+        if (TutorialManager* tutorial = TutorialManager::Instance.get()) tutorial->HideFeedBabyHint();
     return food;
+}
+
+void BabyFoodMachine::OnClickStart(engine::Vec3 touchPos) {
+    lastPos = touchPos;
+    distanceMoved = 0;
+}
+
+void BabyFoodMachine::OnClickContinue(engine::Vec3 touchPos) {
+    distanceMoved += engine::Vec2::Distance({touchPos.x, touchPos.y}, {lastPos.x, lastPos.y});
+    lastPos = touchPos;
+    if (distanceMoved <= maxDrag) return;
+    if (TouchControls* touches = TouchControls::Instance.get())
+        if (auto touch = touches->GetClosestTouch({touchPos.x, touchPos.y}); touch && touch->type != TOUCH_TYPE::CAMERA_SCROLL)
+            touches->ChangeTouchToCameraScroll(*touch);
+}
+
+void BabyFoodMachine::OnClickEnd(engine::Vec3) {
+    if (distanceMoved >= maxDrag || fpmSlot.activeAnimal || !skeletonAnimation) return;
+    engine::AnimationState* state = skeletonAnimation->state();
+    if (!state) return;
+    auto current = state->GetCurrent(7);
+    if (!current || current->isComplete()) state->SetAnimation(7, "track 7 player tap", false);
 }
 
 bool BabyFoodMachine::CheckAvailability(GrownAnimal* animal, const std::string& target, bool checkIntent) {

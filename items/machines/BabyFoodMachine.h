@@ -1,9 +1,11 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "creatures/animation/AttachmentData.h"
 #include "engine/core/Resources.h"
+#include "foundation/touch/IClickable.h"
 #include "items/framework/ItemBase.h"
 #include "items/framework/Slot.h"
 #include "items/machines/iFPM.h"
@@ -11,8 +13,9 @@
 class Food;
 
 /// The nursery's milk machine: up to three bottles stand in it; a bottle pulled out becomes a
-/// floor food that babies and kids eat. The first play gets three free bottles.
-class BabyFoodMachine : public ItemBase, public iFPM {
+/// floor food that babies and kids eat. The first play gets three free bottles. A tap on the body
+/// plays its tap reaction; a finger that drags on its bottle area pulls the newest bottle out.
+class BabyFoodMachine : public ItemBase, public iFPM, public IClickable {
 public:
     static constexpr const char* _TIMER_KEY = "BabyFoodMachineTimerKey";
     static constexpr const char* KEY_SAVEDATA_BOTTLES = "Baby_Food_Machine_Bottles";
@@ -25,6 +28,13 @@ public:
     int activeFoodItems = 0;
     /// The bottle: a Food with a sprite renderer; a bare one when unset.
     std::optional<engine::Template> foodItemTemplate;
+    /// Pictures of the bottles standing in the machine, bottle k at index k - 1 (right, middle,
+    /// left); each shown while the machine holds that many bottles. Used when it has no skeleton.
+    std::vector<engine::Ref<engine::GameObject>> bottlePictures;
+    /// Screen pixels after which a touch on the body becomes a camera scroll.
+    float maxDrag = 50;
+    engine::Vec3 lastPos;
+    float distanceMoved = 0;
 
     void Awake() override;
     void Start() override;
@@ -34,8 +44,9 @@ public:
     void GiveReward();
     void SpawnBottle();
     int GetActiveBottleCount() const { return activeFoodItems; }
-    /// Pulls the newest bottle out as a floor food at `worldPos`; null without a bottle.
-    Food* BottleClick(engine::Vec3 worldPos);
+    /// Pulls the newest bottle out as a floor food under the finger at `screenPos` and hands the
+    /// nearest finger to it; null without a bottle.
+    Food* BottleClick(engine::Vec3 screenPos);
     /// The bottle place of the k-th bottle (1 right, 2 middle, 3 left).
     static AttachmentData BottleAttachment(int k);
 
@@ -53,6 +64,13 @@ public:
     void SetAnimalIntoMachine(const std::string& animalKey) override;
     /// The bottles made while the app was away, never more than the machine holds.
     void GiveOfflineCompletedReward(const std::string& animalKey) override;
+    // Touches on the machine's body.
+    void OnClickStart(engine::Vec3 touchPos) override;
+    void OnClickContinue(engine::Vec3 touchPos) override;
+    void OnClickEnd(engine::Vec3 touchPos) override;
+    void OnClickCanceled(engine::Vec3) override {}
+    engine::Transform* GetTransform() override { return transform(); }
+    int GetPriority() override { return 51; }
 
 private:
     void ShowBottles();

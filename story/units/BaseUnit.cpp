@@ -1,5 +1,7 @@
 #include "story/units/BaseUnit.h"
 
+#include <memory>
+
 void BaseUnit::Definition() {
     Input = ControlInputPort("In", [this](engine::Flow& flow) { return Enter(flow); }, InputContinuation());
     OnComplete = ControlOutputPort("OnComplete");
@@ -11,3 +13,12 @@ const engine::ControlOutput* BaseUnit::Enter(engine::Flow& flow) {
 }
 
 void BaseUnit::OnActionComplete() { graphHandle.StartFlow(OnComplete); }
+
+std::function<void()> BaseUnit::CompleteOnce() {
+    auto called = std::make_shared<bool>(false);
+    return WhileGraphLives([this, called] {
+        if (*called) return;
+        *called = true;
+        OnActionComplete();
+    });
+}

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "engine/flowgraph/Flow.h"
 #include "engine/flowgraph/FlowGraphHandle.h"
 #include "engine/flowgraph/FlowUnit.h"
@@ -19,6 +21,9 @@ public:
     virtual const engine::ControlOutput* Enter(engine::Flow& flow);
     /// A new flow from the stored handle at "OnComplete".
     void OnActionComplete();
+    /// A completion callback for one service request: it goes on at "OnComplete" once, however
+    /// often the service calls it, and not at all once the graph is gone.
+    std::function<void()> CompleteOnce();
 
 protected:
     /// Waiting units answer Later: "In" never goes on in the entering flow.

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "kit/AnalyticsWrapper.h"
 #include "kit/PlumIntroAnalyticsTracker.h"
+#include "story/StoryTimeManager.h"
 
 using Plumora::GoogleAnalytics;
 
@@ -129,3 +130,17 @@ TEST_F(AnalyticsWrapperTest, IntroCompanionMarksOnlyTheFirstRun) {
 }
 
 }  // namespace
+
+TEST_F(AnalyticsWrapperTest, StoryStartsAndFinishesAreReportedByTheStoryEvents) {
+    auto* wrapper = engine::GameObject::Create("Analytics")->AddComponent<AnalyticsWrapper>();
+    StepFrames(1);
+    ASSERT_EQ(AnalyticsWrapper::instance.get(), wrapper);
+    GoogleAnalytics::url_stack.reset();
+    SavedData::total_play_time = 200;  // 3 whole minutes
+    StoryTimeManager::OnStoryTimeStarted.Invoke("3 Bubbles");
+    StoryTimeManager::OnStoryTimeFinished.Invoke("3 Bubbles");
+    // Without the house's story manager no story counts as finished.
+    EXPECT_EQ(Events(), (std::vector<std::string>{"Stories/Story Index 3 Started/3/3",
+                                                  "Stories/Story Number 0 Finished/3/3",
+                                                  "Stories/Story Index 3 Finished/3/3"}));
+}

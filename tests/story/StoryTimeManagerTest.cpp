@@ -187,6 +187,17 @@ TEST_F(StoryTimeManagerTest, AWaitingTimeIsAPersistentTimerAndTheStoryOpensWhenI
     EXPECT_EQ(stories->ActiveStoryTimes, (Keys{"1Now", "2Wait"}));
 }
 
+TEST_F(StoryTimeManagerTest, ATenMinuteWaitThatRunsOutWhileTheAppIsClosedOffersTheStoryAtTheNextLoad) {
+    Story("1_Wait", {{Type::TimeOut, "600"}});
+    StoryTimeManager* stories = StartManager();
+    ASSERT_NE(TimerManager::Instance->GetTimer("1_Wait"), nullptr);
+    EXPECT_EQ(TimerManager::Instance->GetTimer("1_Wait")->GetTimeLeft(), 600);
+    EXPECT_TRUE(stories->ActiveStoryTimes.empty());
+    clock->Advance(600);  // closed meanwhile: 0 s left at the next start
+    stories = RestartHouse(stories);
+    EXPECT_EQ(stories->ActiveStoryTimes, (Keys{"1_Wait"}));
+}
+
 TEST_F(StoryTimeManagerTest, TheSceneWaitLooksAgainOneSecondAfterTheTimeLeft) {
     Story("1Wait", {{Type::TimeOut, "10"}});
     StoryTimeManager* stories = StartManager();

@@ -13,6 +13,7 @@
 #include "ads/SoomlaWrapper.h"
 #include "ads/plumads/PlumAds.h"
 #include "debug/ContentSDKDebugging.h"
+#include "engine/core/Event.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/camera/Screen.h"
@@ -30,6 +31,7 @@
 #include "kit/TimeUtils.h"
 #include "platform/AttributionSdk.h"
 #include "platform/EventAnalyticsSdk.h"
+#include "platform/MainThreadQueue.h"
 #include "platform/PreferenceStore.h"
 #include "platform/RecordingAttributionSdk.h"
 #include "platform/RecordingEventAnalyticsSdk.h"
@@ -95,6 +97,20 @@ protected:
         SavedData::ResetForTests();
         platform::PreferenceStore::Init(dataDir);
         SavedData::Init();
+    }
+
+    /// Ends this run as a killed process ends: no last save (writes already under way finish, as
+    /// their atomic rename leaves one whole file either way); then a new engine and fresh kit
+    /// statics over the same folder, as the next start of the app.
+    void KillAndRestart() {
+        ASSERT_TRUE(SavedData::WaitForPendingSaves(std::chrono::seconds(20)));
+        engine.reset();
+        engine::EventRegistry::ClearAll();
+        platform::MainThreadQueue::Clear();
+        ResetKit();
+        UseKitSettings(nlohmann::json::object());
+        platform::PreferenceStore::Init(dataDir);
+        engine = std::make_unique<engine::Engine>();
     }
 
     /// The decoded value of `key` in a URL's query; "<absent>" when it has none.

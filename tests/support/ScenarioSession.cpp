@@ -57,14 +57,16 @@ std::string ScenarioSession::Text() const {
 }
 
 void ScenarioSession::Step() {
+    if (killed()) return;
+    ++framesRun_;
     engine::Engine::Current().Step(kFrame);
     for (size_t i = 0; i < frameHooks_.size(); ++i) frameHooks_[i]();
 }
 
 bool ScenarioSession::StepUntil(const std::function<bool()>& done, double maxSeconds) {
     auto frames = static_cast<long long>(maxSeconds / kFrame + 0.5);
-    for (long long i = 0; i < frames && !done(); ++i) Step();
-    return done();
+    for (long long i = 0; i < frames && !done() && !killed(); ++i) Step();
+    return done() || killed();
 }
 
 bool ScenarioSession::Fail(int lineNumber, const std::string& line, const std::string& why) {
@@ -81,6 +83,7 @@ bool ScenarioSession::Run(const std::string& script) {
         ++lineNumber;
         if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         if (Words(line).empty()) continue;
+        if (killed()) return true;
         if (!Command(lineNumber, line)) return false;
     }
     return true;

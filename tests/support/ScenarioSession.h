@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,10 @@ public:
     /// Starts the program (its first scene) and runs the script; false (with the reason in the
     /// log and in `error`) when a command is malformed or a wait runs out.
     bool Run(const std::string& script);
+    /// Ends the run after `frames` frames, wherever the script is, as if the process were killed
+    /// there (Run then returns true).
+    void KillAfterFrames(long long frames) { killAfter_ = frames; }
+    bool killed() const { return framesRun_ >= killAfter_; }
     /// The log so far, one line per event, each ending in a line feed.
     std::string Text() const;
     const std::vector<std::string>& lines() const { return lines_; }
@@ -64,6 +69,8 @@ private:
     std::vector<std::function<void()>> cleanups_;
     std::shared_ptr<engine::ScriptedInputProvider> input_;
     long long startFrame_ = 0;
+    long long framesRun_ = 0;
+    long long killAfter_ = std::numeric_limits<long long>::max();
     double startTime_ = 0;
     std::string error_;
 };

@@ -1,3 +1,5 @@
+#include <map>
+#include <memory>
 #include <string>
 
 #include "tests/support/ScenarioSession.h"
@@ -14,6 +16,13 @@
 #include "foundation/scene/SceneTransitionManager.h"
 #include "foundation/window/UIManager.h"
 #include "foundation/window/UserInterfaceBase.h"
+#include "creatures/Baby.h"
+#include "creatures/Egg.h"
+#include "creatures/registry/AnimalManager.h"
+#include "house/HouseController.h"
+#include "items/machines/BabyFoodMachine.h"
+#include "screens/HatchingUI.h"
+#include "screens/TutorialManager.h"
 
 // The sources of scenario log lines. Each connects one part of the game to the session; a later
 // part of the game adds its own function here and a call in AddScenarioSources.
@@ -135,6 +144,62 @@ void SavedKeys(ScenarioSession& session) {
            [&session](const std::string& key, const std::string&) { session.Log("saved", key); });
 }
 
+const char* BabyStateName(BabyAnimal::State state) {
+    switch (state) {
+        case BabyAnimal::State::Idle: return "Idle";
+        case BabyAnimal::State::Sleeping: return "Sleeping";
+        case BabyAnimal::State::Eating: return "Eating";
+        case BabyAnimal::State::AskingForFood: return "AskingForFood";
+    }
+    return "?";
+}
+
+// The house: creature stages and the tutorial by their events; the hatching window, eggs,
+// babies and the milk machine's bottles compared after every frame.
+void House(ScenarioSession& session) {
+    Listen(session, AnimalManager::OnAnimalStateChanged, [&session](const std::string& key, AnimalManager::AnimalStage stage) {
+        session.Log("creature", key + " " + AnimalManager::StageName(stage));
+    });
+    Listen(session, TutorialManager::OnTutorialProgress, [&session](TutorialManager::TutorialStageProgress stage) {
+        session.Log("tutorial", "stage " + std::to_string(static_cast<int>(stage)));
+    });
+    struct Seen {
+        int window = -1, bottles = -1;
+        std::map<std::string, std::string> creatures;
+    };
+    auto seen = std::make_shared<Seen>();
+    session.EveryFrame([&session, seen] {
+        HatchingUI* window = HatchingUI::Instance.get();
+        const int open = window && window->isOpen() ? 1 : 0;
+        if (window && open != seen->window) session.Log("hatching", open ? "open " + window->animalKey : "closed");
+        seen->window = window ? open : -1;
+        HouseController* house = HouseController::Instance.get();
+        if (!house) {
+            seen->creatures.clear();
+            seen->bottles = -1;
+            return;
+        }
+        if (house->babyFoodMachine && house->babyFoodMachine->GetActiveBottleCount() != seen->bottles) {
+            seen->bottles = house->babyFoodMachine->GetActiveBottleCount();
+            session.Log("machine", "bottles " + std::to_string(seen->bottles));
+        }
+        for (const auto& [key, object] : house->animalObjects) {
+            std::string now;
+            if (engine::GameObject* creature = object.get()) {
+                if (auto* egg = creature->GetComponent<Egg>())
+                    now = "egg crack " + std::to_string(egg->crackLevel);
+                else if (auto* baby = creature->GetComponent<Baby>())
+                    now = std::string("baby ") + BabyStateName(baby->state) + (baby->readyToGrowUp() ? " ready to grow" : "");
+            }
+            std::string& before = seen->creatures[key];
+            if (now != before) {
+                before = now;
+                if (!now.empty()) session.Log("house", key + " " + now);
+            }
+        }
+    });
+}
+
 }  // namespace
 
 void AddScenarioSources(ScenarioSession& session) {
@@ -144,6 +209,7 @@ void AddScenarioSources(ScenarioSession& session) {
     Windows(session);
     Currencies(session);
     SavedKeys(session);
+    House(session);
 }
 
 }  // namespace testsupport

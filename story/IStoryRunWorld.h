@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Math.h"
+
+/// What running a story asks of the house beyond the creatures, touches and windows it reaches
+/// itself: its hints and HUD, the reward pickups and the crafted-item store. The house (or a test)
+/// makes its implementation `Current` while it lives. Without one, hints and HUD stay as they are,
+/// crafted prices consume nothing (and none can be paid) and a reward is kept as a saved floor-pickup record, so it is
+/// never lost.
+class IStoryRunWorld {
+public:
+    static inline IStoryRunWorld* Current = nullptr;
+
+    virtual ~IStoryRunWorld() = default;
+
+    /// Hides (false) or shows every hint and story marker, and the house HUD, around a story.
+    virtual void ShowHouseInterface(bool show) = 0;
+    /// Stops the pets badge's animation and removes every action hint as a story starts.
+    virtual void QuietHints() = 0;
+    /// After a start that failed: the story's marker is shown and tappable again.
+    virtual void RestoreStoryMarker(const std::string& stKey) = 0;
+    /// Drops one currency pickup worth `amount` at `point`, thrown with `dropForce`.
+    virtual void SpawnReward(engine::Vec3 point, const std::string& currencyKey, int amount,
+                             engine::Vec3 dropForce) = 0;
+    /// The crafted-item store: deletes the item, or takes a hat off its wearer.
+    virtual void DeleteCraftedItem(int id) = 0;
+    virtual bool IsHat(int id) = 0;
+    virtual void TakeOffHat(int id) = 0;
+    /// Crafted items of the kind (drawing 0, hat 1) and template that no story or slot holds.
+    virtual int FreeCraftedItemsCount(int kind, int templateType) = 0;
+};

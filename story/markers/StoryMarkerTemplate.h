@@ -1,0 +1,7 @@
+#pragma once
+#include "engine/core/Resources.h"
+
+/// The marker the hint manager places where a story can start: the story box with its lock, a
+/// tap area and the point the opening's star flies to. The tutorial's marker also points after a
+/// wait.
+engine::Template MakeStoryMarkerTemplate(bool tutorial);

@@ -1,0 +1,12 @@
+#pragma once
+#include "story/units/BaseUnit.h"
+
+/// Shows a slot attachment on an adult or any world skeleton.
+class ActivateAttachmentStoryTimeUnit : public BaseUnit {
+public:
+    engine::ValueInput* SkeletonObjectInput = nullptr;
+    engine::ValueInput* AttachmentDataInput = nullptr;
+
+    void Definition() override;
+    const engine::ControlOutput* Enter(engine::Flow& flow) override;
+};

@@ -1,0 +1,25 @@
+#include "story/units/CameraAnchoredZoomUnit.h"
+
+#include "house/camera/CameraController.h"
+
+void CameraAnchoredZoomUnit::Definition() {
+    BaseUnit::Definition();
+    ZoomAmountInput = ValueInputPort("Zoom Amount", "float", engine::FlowValue(1.0f));
+    DurationInput = ValueInputPort("Duration", "float", engine::FlowValue(1.0f));
+    AnchorPositionInput = ValueInputPort("Anchor Position", "Vec3", engine::FlowValue(engine::Vec3{0, 0, 0}));
+    AnchorOffsetInput = ValueInputPort("Anchor Offset", "Vec3", engine::FlowValue(engine::Vec3{0, 0, 0}));
+}
+
+const engine::ControlOutput* CameraAnchoredZoomUnit::Enter(engine::Flow& flow) {
+    if (!HasOwner(flow)) return nullptr;
+    const float zoom = flow.GetValue(ZoomAmountInput).AsFloat();
+    const float duration = flow.GetValue(DurationInput).AsFloat();
+    const engine::Vec3 anchor = flow.GetValue(AnchorPositionInput).AsVec3() + flow.GetValue(AnchorOffsetInput).AsVec3();
+    BaseUnit::Enter(flow);
+    CameraController* camera = CameraController::Instance.get();
+    if (!camera) OnActionComplete();
+    else camera->ZoomStorytime(zoom, duration, anchor, CompleteOnce());
+    return nullptr;
+}
+
+static const bool registered = engine::FlowUnitTypes().Register<CameraAnchoredZoomUnit>("CameraAnchoredZoomUnit");

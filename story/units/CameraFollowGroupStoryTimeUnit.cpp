@@ -1,0 +1,21 @@
+#include "story/units/CameraFollowGroupStoryTimeUnit.h"
+
+#include "house/camera/CameraController.h"
+#include "story/units/StoryUnitValues.h"
+
+void CameraFollowGroupStoryTimeUnit::Definition() {
+    BaseUnit::Definition();
+    TargetGroupInput = ValueInputPort("Target Group", "list<GameObject>");
+}
+
+const engine::ControlOutput* CameraFollowGroupStoryTimeUnit::Enter(engine::Flow& flow) {
+    if (!HasOwner(flow)) return nullptr;
+    // In list order; objects that are gone are left out rather than framed as holes.
+    std::vector<engine::Transform*> group;
+    for (engine::GameObject* object : StoryUnitValues::ObjectsOf(flow.GetValue(TargetGroupInput)))
+        group.push_back(object->transform());
+    if (CameraController* camera = CameraController::Instance.get()) camera->SwapToSTGroupCam(group, true);
+    return OnComplete;
+}
+
+static const bool registered = engine::FlowUnitTypes().Register<CameraFollowGroupStoryTimeUnit>("CameraFollowGroupStoryTimeUnit");

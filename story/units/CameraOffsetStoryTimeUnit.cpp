@@ -1,0 +1,22 @@
+#include "story/units/CameraOffsetStoryTimeUnit.h"
+
+#include "house/camera/CameraController.h"
+
+void CameraOffsetStoryTimeUnit::Definition() {
+    BaseUnit::Definition();
+    OffsetAmountInput = ValueInputPort("Offset Amount", "Vec3", engine::FlowValue(engine::Vec3{0, 0, 0}));
+    DurationInput = ValueInputPort("Duration", "float", engine::FlowValue(0.0f));
+}
+
+const engine::ControlOutput* CameraOffsetStoryTimeUnit::Enter(engine::Flow& flow) {
+    if (!HasOwner(flow)) return nullptr;
+    const engine::Vec3 offset = flow.GetValue(OffsetAmountInput).AsVec3();
+    const float duration = flow.GetValue(DurationInput).AsFloat();
+    BaseUnit::Enter(flow);
+    CameraController* camera = CameraController::Instance.get();
+    if (!camera) OnActionComplete();
+    else camera->Offset(offset, duration, CompleteOnce());
+    return nullptr;
+}
+
+static const bool registered = engine::FlowUnitTypes().Register<CameraOffsetStoryTimeUnit>("CameraOffsetStoryTimeUnit");

@@ -1,0 +1,18 @@
+#include "story/units/DespawnUnlockableItemStoryTimeUnit.h"
+
+#include "story/units/StoryTimeWorld.h"
+#include "story/units/StoryUnitValues.h"
+
+void DespawnUnlockableItemStoryTimeUnit::Definition() {
+    BaseUnit::Definition();
+    ItemInput = ValueInputPort("Item", "GameObject");
+}
+
+const engine::ControlOutput* DespawnUnlockableItemStoryTimeUnit::Enter(engine::Flow& flow) {
+    if (!HasOwner(flow)) return nullptr;
+    engine::GameObject* item = StoryUnitValues::ObjectOf(flow.GetValue(ItemInput));
+    if (item && StoryTimeWorld::despawnUnlockableItem) StoryTimeWorld::despawnUnlockableItem(item);
+    return OnComplete;
+}
+
+static const bool registered = engine::FlowUnitTypes().Register<DespawnUnlockableItemStoryTimeUnit>("DespawnUnlockableItemStoryTimeUnit");

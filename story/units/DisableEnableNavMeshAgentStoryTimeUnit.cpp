@@ -1,0 +1,29 @@
+#include "story/units/DisableEnableNavMeshAgentStoryTimeUnit.h"
+
+#include "creatures/Animal.h"
+#include "engine/core/GameObject.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "story/units/StoryCreatures.h"
+#include "story/units/StoryTimeWorld.h"
+#include "story/units/StoryUnitValues.h"
+
+void DisableEnableNavMeshAgentStoryTimeUnit::Definition() {
+    BaseUnit::Definition();
+    AnimalInput = ValueInputPort("Animal", "GrownAnimal");
+    EnableInput = ValueInputPort("Enable", "bool", engine::FlowValue(true));
+}
+
+const engine::ControlOutput* DisableEnableNavMeshAgentStoryTimeUnit::Enter(engine::Flow& flow) {
+    if (!HasOwner(flow)) return nullptr;
+    Animal* animal = StoryUnitValues::ComponentOf<Animal>(flow.GetValue(AnimalInput));
+    const bool enable = flow.GetValue(EnableInput).AsBool();
+    if (!StoryCreatures::IsGrown(animal)) return OnComplete;
+    if (StoryTimeWorld::enableAgent) {
+        StoryTimeWorld::enableAgent(animal, enable);
+    } else if (auto* agent = animal->gameObject()->GetComponent<engine::NavMeshAgent>()) {
+        agent->SetEnabled(enable);
+    }
+    return OnComplete;
+}
+
+static const bool registered = engine::FlowUnitTypes().Register<DisableEnableNavMeshAgentStoryTimeUnit>("DisableEnableNavMeshAgentStoryTimeUnit");

@@ -1,0 +1,18 @@
+#include "story/units/LockObjectOfInterest.h"
+
+#include "story/units/StoryTimeWorld.h"
+#include "story/units/StoryUnitValues.h"
+
+void LockObjectOfInterest::Definition() {
+    BaseUnit::Definition();
+    ObjectInput = ValueInputPort("Object", "GameObject");
+}
+
+const engine::ControlOutput* LockObjectOfInterest::Enter(engine::Flow& flow) {
+    if (!HasOwner(flow)) return nullptr;
+    engine::GameObject* object = StoryUnitValues::ObjectOf(flow.GetValue(ObjectInput));
+    if (object && StoryTimeWorld::lockActions) StoryTimeWorld::lockActions(object, true);
+    return OnComplete;
+}
+
+static const bool registered = engine::FlowUnitTypes().Register<LockObjectOfInterest>("LockObjectOfInterest");

@@ -1,0 +1,25 @@
+#include "story/units/StoryCreatures.h"
+
+#include "creatures/GrownAnimal.h"
+#include "creatures/registry/AnimalManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Renderer.h"
+
+bool StoryCreatures::IsGrown(Animal* animal) {
+    if (!animal) return false;
+    if (StoryTimeWorld::isGrown) return StoryTimeWorld::isGrown(animal);
+    return dynamic_cast<GrownAnimal*>(animal) != nullptr;
+}
+
+bool StoryCreatures::IsAdult(Animal* animal) {
+    if (!animal) return false;
+    if (StoryTimeWorld::isAdult) return StoryTimeWorld::isAdult(animal);
+    return IsGrown(animal) && AnimalManager::GetAnimalStage(animal->animalKey) == AnimalManager::AnimalStage::Adult;
+}
+
+bool StoryCreatures::IsVisible(Animal* animal) {
+    if (!animal) return false;
+    for (engine::Renderer* renderer : animal->gameObject()->GetComponentsInChildren<engine::Renderer>())
+        if (renderer->isVisible()) return true;
+    return false;
+}

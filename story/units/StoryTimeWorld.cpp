@@ -1,0 +1,15 @@
+#include "story/units/StoryTimeWorld.h"
+
+void StoryTimeWorld::Reset() {
+    isGrown = {};
+    isAdult = {};
+    jump = {};
+    walkTo = {};
+    warpAgent = {};
+    enableAgent = {};
+    interact = {};
+    lockActions = {};
+    animateDoor = {};
+    spawnUnlockableItem = {};
+    despawnUnlockableItem = {};
+}

@@ -1,0 +1,24 @@
+#include "story/units/UnlockHouseItem.h"
+
+#include "engine/core/GameObject.h"
+#include "items/framework/ItemBase.h"
+#include "items/registry/ItemManager.h"
+#include "story/units/StoryTimeWorld.h"
+
+void UnlockHouseItem::Definition() {
+    BaseUnit::Definition();
+    ItemTagInput = ValueInputPort("Item Tag", "string", engine::FlowValue(std::string()));
+}
+
+const engine::ControlOutput* UnlockHouseItem::Enter(engine::Flow& flow) {
+    if (!HasOwner(flow)) return nullptr;
+    const std::string tag = flow.GetValue(ItemTagInput).AsString();
+    ItemManager* registry = ItemManager::Instance.get();
+    if (!registry || !StoryTimeWorld::lockActions) return OnComplete;
+    auto found = registry->activeItemDict.find(tag);
+    if (found != registry->activeItemDict.end() && found->second)
+        StoryTimeWorld::lockActions(found->second->gameObject(), false);
+    return OnComplete;
+}
+
+static const bool registered = engine::FlowUnitTypes().Register<UnlockHouseItem>("UnlockHouseItem");

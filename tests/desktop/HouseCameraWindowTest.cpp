@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "creatures/CreatureRig.h"
+#include "creatures/animation/SkeletonLibrary.h"
+#include "creatures/registry/AnimalManager.h"
+#include "creatures/registry/AnimalManagerData.h"
+#include "desktop/DesktopRunner.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/Screen.h"
+#include "engine/core/Engine.h"
+#include "foundation/save/SavedData.h"
+#include "house/HouseController.h"
+#include "house/HouseManager.h"
+#include "house/HouseScene.h"
+#include "house/RoomUnlockManagerData.h"
+#include "house/camera/CameraController.h"
+#include "items/food/FoodItemManagerData.h"
+#include "items/registry/HouseItemManagerData.h"
+#include "tests/desktop/XvfbServer.h"
+#include "tests/support/EngineTest.h"
+
+namespace {
+
+// The house in a real window on a private X server: the mouse is finger 0, and the window can be
+// resized under the running scene.
+class HouseCameraWindowTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(xvfb.running()) << xvfb.error();
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        SavedData::ResetForTests();
+        SavedData::Init();
+        // A later visit: the first play's hatching window would hold the touches.
+        SavedData::SetInt(HouseController::FIRST_TIME_PLAYING_STRING, 0);
+        AnimalManagerData::ResetForTests();
+        HouseItemManagerData::ResetForTests();
+        RoomUnlockManagerData::ResetForTests();
+        FoodItemManagerData::ResetForTests();
+        SkeletonLibrary::Clear();
+        CreatureRig::ResetForTests();
+        desktop::DesktopSettings settings;
+        settings.width = 1280;
+        settings.height = 720;
+        settings.vsync = false;
+        settings.softwareRenderer = true;
+        runner = desktop::DesktopRunner::Open(settings);
+        ASSERT_TRUE(runner) << "no window";
+        runner->Attach(false);
+    }
+    void TearDown() override {
+        runner.reset();
+        CameraController::houseArea = nullptr;
+        AnimalManager::Instance.reset();
+        HouseManager::Instance.reset();
+        AnimalManagerData::ResetForTests();
+        HouseItemManagerData::ResetForTests();
+        RoomUnlockManagerData::ResetForTests();
+        FoodItemManagerData::ResetForTests();
+        SkeletonLibrary::Clear();
+        CreatureRig::ResetForTests();
+        SavedData::ResetForTests();
+    }
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) ASSERT_TRUE(runner->Frame(kFrame));
+    }
+    // A mouse event at window pixel (x, y) from the top-left, through SDL's own queue.
+    static void Mouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        if (type == SDL_MOUSEMOTION) {
+            e.motion = SDL_MouseMotionEvent{type, 0, 0, 0, SDL_BUTTON_LMASK, x, y, 0, 0};
+        } else {
+            e.button = SDL_MouseButtonEvent{type, 0, 0, 0, SDL_BUTTON_LEFT,
+                                            static_cast<Uint8>(type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED),
+                                            1, 0, x, y};
+        }
+        SDL_PushEvent(&e);
+    }
+    // Presses at `from`, moves to `to` over `frames` frames and lets go.
+    void Drag(SDL_Point from, SDL_Point to, int frames) {
+        Mouse(SDL_MOUSEBUTTONDOWN, from.x, from.y);
+        Frames(2);
+        for (int i = 1; i <= frames; ++i) {
+            Mouse(SDL_MOUSEMOTION, from.x + (to.x - from.x) * i / frames, from.y + (to.y - from.y) * i / frames);
+            Frames(1);
+        }
+        Frames(2);
+        Mouse(SDL_MOUSEBUTTONUP, to.x, to.y);
+        Frames(2);
+    }
+    void Shot(const std::string& name) {
+        runner->Draw();
+        const char* folder = std::getenv("FLUFFINS_SCREENSHOT_DIR");
+        const std::filesystem::path out = std::filesystem::path(folder ? folder : dataDir.string()) / (name + ".png");
+        EXPECT_TRUE(runner->SaveScreenshot(out.string()));
+        runner->Show();
+    }
+    static engine::Camera* view() { return engine::Camera::main(); }
+    static float ViewX() { return view()->transform()->position().x; }
+
+    desktoptest::XvfbServer xvfb{1920, 1080};
+    std::unique_ptr<desktop::DesktopRunner> runner;
+};
+
+TEST_F(HouseCameraWindowTest, TheMouseScrollsTheHouseAndAResizeRefitsIt) {
+    engine->BeginBatch();
+    BuildHouseScene();
+    engine->EndBatch();
+    Frames(1);
+    ASSERT_TRUE(CameraController::Instance) << log.Dump();
+    EXPECT_NEAR(view()->orthographicSize, 5.4f, 1e-4f);
+    EXPECT_NEAR(view()->transform()->position().y, 0.8f, 1e-4f);
+    Shot("house_first_frame");
+
+    // Dragging the wall to the right shows the left of the nursery, as far as the active area goes.
+    const float halfWidth = 5.4f * 1280.0f / 720.0f;
+    const float left = HouseController::Instance->ActiveArea().min().x + halfWidth;
+    Drag({200, 100}, {1100, 100}, 40);
+    EXPECT_NEAR(ViewX(), left, 1e-3f);
+    Shot("house_scrolled");
+    Drag({1100, 100}, {900, 100}, 10);  // back at once, by the finger's own travel
+    EXPECT_NEAR(ViewX(), left + 200 * (2 * 5.4f / 720), 0.02f);
+
+    // A narrower window: the same width of house, the view taller.
+    SDL_Window* window = SDL_GetMouseFocus() ? SDL_GetMouseFocus() : SDL_GetWindowFromID(1);
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(window, 960, 720);
+    for (int i = 0; i < 60 && engine::Screen::width() != 960; ++i) Frames(1);
+    ASSERT_EQ(engine::Screen::width(), 960);
+    Frames(2);
+    EXPECT_NEAR(view()->orthographicSize, 5.4f * (16.0f / 9.0f) / (4.0f / 3.0f), 1e-3f);
+    EXPECT_NEAR(2 * view()->orthographicSize * view()->aspect(), 2 * halfWidth, 1e-2f);
+    Shot("house_resized");
+}
+
+}  // namespace

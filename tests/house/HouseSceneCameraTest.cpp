@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "creatures/CreatureRig.h"
+#include "creatures/animation/SkeletonLibrary.h"
+#include "creatures/registry/AnimalManager.h"
+#include "creatures/registry/AnimalManagerData.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/Screen.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputProvider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics2d/Collider2D.h"
+#include "foundation/save/SavedData.h"
+#include "foundation/touch/TouchControls.h"
+#include "house/DraggableCameraSubscriptionHandler.h"
+#include "house/HouseController.h"
+#include "house/HouseManager.h"
+#include "house/HouseScene.h"
+#include "house/HouseTouchController.h"
+#include "house/RoomUnlockManagerData.h"
+#include "house/camera/ActiveAreaConfinerController.h"
+#include "house/camera/CameraController.h"
+#include "house/camera/ConfinerController.h"
+#include "items/food/FoodItemManagerData.h"
+#include "items/registry/HouseItemManagerData.h"
+#include "tests/support/EngineTest.h"
+
+using namespace engine;
+
+namespace {
+
+// The "House" scene from its content on a fresh install, on a 1280 x 720 screen.
+class HouseSceneCameraTest : public testsupport::EngineTest {
+protected:
+    HouseSceneCameraTest() {
+        SavedData::ResetForTests();
+        SavedData::Init();
+        AnimalManagerData::ResetForTests();
+        HouseItemManagerData::ResetForTests();
+        RoomUnlockManagerData::ResetForTests();
+        FoodItemManagerData::ResetForTests();
+        SkeletonLibrary::Clear();
+        CreatureRig::ResetForTests();
+        Screen::SetResolution(1280, 720);
+        script = std::make_shared<ScriptedInputProvider>();
+        Input::SetProvider(script);
+    }
+    ~HouseSceneCameraTest() override {
+        Input::SetProvider(nullptr);
+        CameraController::houseArea = nullptr;
+        AnimalManager::Instance.reset();
+        HouseManager::Instance.reset();
+        AnimalManagerData::ResetForTests();
+        HouseItemManagerData::ResetForTests();
+        RoomUnlockManagerData::ResetForTests();
+        FoodItemManagerData::ResetForTests();
+        SkeletonLibrary::Clear();
+        CreatureRig::ResetForTests();
+        SavedData::ResetForTests();
+        Screen::Reset();
+    }
+
+    // Builds the scene the way a scene load does: inside one batch, so nothing wakes until the
+    // whole scene exists.
+    void Build() {
+        engine->BeginBatch();
+        BuildHouseScene();
+        engine->EndBatch();
+    }
+    // The x-y box of the active area's polygon, which bounds every camera.
+    Bounds ActivePolygon() const {
+        return ConfinerController::PolygonBounds(house()->activeAreaConfinerController->confiner.get());
+    }
+    static HouseController* house() { return HouseController::Instance.get(); }
+    static CameraController* rig() { return CameraController::Instance.get(); }
+    static Camera* view() { return Camera::main(); }
+    // The active area's box and its polygon agree in x and y.
+    void ExpectPolygonFollowsTheArea() const {
+        const Bounds area = house()->ActiveArea();
+        const Bounds polygon = ActivePolygon();
+        EXPECT_NEAR(polygon.min().x, area.min().x, 1e-3f);
+        EXPECT_NEAR(polygon.max().x, area.max().x, 1e-3f);
+        EXPECT_NEAR(polygon.min().y, area.min().y, 1e-3f);
+        EXPECT_NEAR(polygon.max().y, area.max().y, 1e-3f);
+    }
+
+    std::shared_ptr<ScriptedInputProvider> script;
+};
+
+TEST_F(HouseSceneCameraTest, TheFirstFrameFramesTheNurseryWithTheRigAndTouchesInPlace) {
+    Build();
+    StepFrames(1);
+    ASSERT_NE(house(), nullptr);
+    ASSERT_NE(rig(), nullptr) << log.Dump();
+    EXPECT_EQ(rig()->vCamList.size(), 6u);
+    EXPECT_EQ(rig()->GetActiveCam(), rig()->vCamList[CameraController::STANDARD].get());
+    ASSERT_TRUE(TouchControls::Instance);
+    EXPECT_NE(dynamic_cast<HouseTouchController*>(TouchControls::Instance->activeTouchController.get()), nullptr);
+    EXPECT_TRUE(DraggableCameraSubscriptionHandler::Instance);
+
+    // The authored framing at once: no later frame changes it.
+    const Vec3 first = view()->transform()->position();
+    EXPECT_NEAR(view()->orthographicSize, 5.4f, 1e-4f);
+    EXPECT_NEAR(first.y, 0.8f, 1e-4f);
+    StepFrames(30);
+    EXPECT_NEAR(view()->transform()->position().x, first.x, 1e-4f);
+    EXPECT_NEAR(view()->transform()->position().y, first.y, 1e-4f);
+
+    // The nursery bed (x -2.5) lies in the active area with a screen around it, the area is
+    // padded to the view's height, and the cameras' polygon follows it.
+    const Bounds area = house()->ActiveArea();
+    const float halfWidth = 5.4f * 1280.0f / 720.0f;
+    EXPECT_LE(area.min().x, -2.5f - halfWidth - 2 + 1e-3f);
+    EXPECT_GE(area.max().x, -2.5f + halfWidth + 2 - 1e-3f);
+    EXPECT_NEAR(area.size().y, 2 * 5.4f + 0.2f, 1e-3f);
+    EXPECT_LE(area.min().y, first.y - 5.4f);
+    EXPECT_GE(area.max().y, first.y + 5.4f);
+    ExpectPolygonFollowsTheArea();
+    // The whole house, for the finger's scroll limit, spans every room.
+    EXPECT_NEAR(house()->houseTotalConfiner->bounds().min().x, -62, 1e-3f);
+    EXPECT_NEAR(house()->houseTotalConfiner->bounds().max().x, 62, 1e-3f);
+    EXPECT_NEAR(house()->totalAreaConfinerController->ConfinerBounds().min().x, -62, 1e-3f);
+    EXPECT_NEAR(house()->totalAreaConfinerController->ConfinerBounds().max().x, 62, 1e-3f);
+}
+
+TEST_F(HouseSceneCameraTest, AResizedWindowRefitsTheViewAndTheArea) {
+    Build();
+    StepFrames(2);
+    const float width = 2 * 5.4f * 1280.0f / 720.0f;
+
+    Screen::SetResolution(960, 720);  // 4:3: the same world width, taller
+    StepFrames(1);
+    EXPECT_NEAR(view()->orthographicSize, 5.4f * (16.0f / 9.0f) / (4.0f / 3.0f), 1e-3f);
+    EXPECT_NEAR(2 * view()->orthographicSize * view()->aspect(), width, 1e-3f);
+    ExpectPolygonFollowsTheArea();
+
+    Screen::SetResolution(1440, 720);  // 2:1: the authored size, wider
+    StepFrames(1);
+    EXPECT_NEAR(view()->orthographicSize, 5.4f, 1e-3f);
+    const Bounds area = house()->ActiveArea();
+    EXPECT_LE(area.min().x, -2.5f - 10.8f - 2 + 1e-3f);
+    EXPECT_GE(area.max().x, -2.5f + 10.8f + 2 - 1e-3f);
+    ExpectPolygonFollowsTheArea();
+}
+
+TEST_F(HouseSceneCameraTest, DraggingTheWallScrollsAsFarAsTheActiveArea) {
+    // A later visit: the first play's hatching window would hold the touches.
+    SavedData::SetInt(HouseController::FIRST_TIME_PLAYING_STRING, 0);
+    Build();
+    StepFrames(2);
+    const Bounds area = house()->ActiveArea();
+    const float halfWidth = 5.4f * 1280.0f / 720.0f;
+    // High on the wall, clear of the bed, the machine and the window.
+    script->Finger(0).Press({100, 650}).Hold().MoveBy({1000, 0}, 20).Hold(2).Release();
+    StepFrames(6);
+    ASSERT_EQ(TouchControls::Instance->activeTouches().size(), 1u);
+    EXPECT_EQ(TouchControls::Instance->activeTouches().front().second->type, TOUCH_TYPE::CAMERA_SCROLL);
+    StepFrames(30);
+    EXPECT_NEAR(view()->transform()->position().x, area.min().x + halfWidth, 1e-3f);
+    script->Finger(0).Press({1100, 650}).Hold().MoveBy({-1000, 0}, 20).Hold(2).Release();
+    StepFrames(30);
+    EXPECT_NEAR(view()->transform()->position().x, area.max().x - halfWidth, 1e-3f);
+}
+
+// A hint's scripted scroll in the house: the touches are off meanwhile, the view stops at the
+// reachable edge, and the standard camera takes over where the scroll ended.
+TEST_F(HouseSceneCameraTest, AScriptedScrollStopsAtTheReachableEdge) {
+    SavedData::SetInt(HouseController::FIRST_TIME_PLAYING_STRING, 0);
+    Build();
+    StepFrames(2);
+    const float left = house()->ActiveArea().min().x + 5.4f * 1280.0f / 720.0f;
+    int ended = 0;
+    rig()->ScrollTo(Vec3{-40, 0, 0}, [&] { ++ended; }, 1.5f);
+    StepFrames(30);
+    EXPECT_FALSE(TouchControls::Instance->touchesEnabled());
+    EXPECT_EQ(ended, 0);
+    StepSeconds(1.2);
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(TouchControls::Instance->touchesEnabled());
+    EXPECT_EQ(rig()->GetActiveCam(), rig()->vCamList[CameraController::STANDARD].get());
+    EXPECT_NEAR(view()->transform()->position().x, left, 1e-3f);
+    StepFrames(10);
+    EXPECT_NEAR(view()->transform()->position().x, left, 1e-3f);
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "creatures/BabyAnimal.h"
+#include "creatures/registry/AnimalManager.h"
+#include "creatures/registry/AnimalManagerData.h"
+#include "engine/core/Engine.h"
+#include "foundation/save/SavedData.h"
+#include "house/HouseController.h"
+#include "items/machines/BabyFoodMachine.h"
+#include "items/nursery/NurseryBed.h"
+#include "platform/KeyedTaskQueue.h"
+#include "tests/support/ScenarioTest.h"
+
+namespace {
+
+using Stage = AnimalManager::AnimalStage;
+
+/// The next start of the app: through the start screen into the house, a second there.
+constexpr const char* kRestart = R"(
+until-scene _StartScene 8
+until-idle 3
+seconds 3
+touch 0 press 960 280
+touch 0 hold 2
+touch 0 release
+until-scene House 10
+until-idle 3
+seconds 1
+)";
+
+std::string ReadScript(const std::string& name) {
+    const char* source = std::getenv("FLUFFINS_SOURCE_DIR");
+    std::ifstream in(std::string(source && *source ? source : FLUFFINS_SOURCE_DIR) + "/tests/scenarios/" + name);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class RestartAfterKill : public testsupport::ScenarioTest {
+protected:
+    RestartAfterKill() { platform::KeyedTaskQueue::SetDefaultMode(platform::TaskMode::Inline); }
+
+    /// What the saved-data file on disk holds now (empty before the first write).
+    std::map<std::string, std::string> SavedOnDisk() const {
+        std::map<std::string, std::string> values;
+        if (auto file = SavedData::ReadSavedData(dataDir / SavedData::SAVED_DATA_FILE))
+            for (const auto& pair : file->pairs) values[pair.k] = pair.v;
+        return values;
+    }
+    static int IntOf(const std::map<std::string, std::string>& values, const std::string& key, int fallback) {
+        auto found = values.find(key);
+        return found == values.end() ? fallback : std::atoi(found->second.c_str());
+    }
+
+    /// The restarted house against what the file held when the first run was killed.
+    void ExpectResumedFrom(const std::map<std::string, std::string>& saved, long long killedAt) {
+        SCOPED_TRACE("killed at frame " + std::to_string(killedAt));
+        HouseController* house = HouseController::Instance.get();
+        ASSERT_NE(house, nullptr) << "the restarted run reaches the house";
+        const bool introAgain = IntOf(saved, HouseController::FIRST_TIME_PLAYING_STRING, 1) == 1;
+        std::map<std::string, int> objects;
+        for (BabyAnimal* creature : engine::FindObjectsOfType<BabyAnimal>()) ++objects[creature->animalKey];
+        for (const auto& entry : AnimalManagerData::Instance()->animalDict()) {
+            const std::string& key = entry.Key;
+            Stage savedStage = static_cast<Stage>(IntOf(saved, AnimalManager::AnimalPrefix + key, 0));
+            if (introAgain && key == HouseController::FirstAnimalKey && savedStage == Stage::Locked) savedStage = Stage::Egg;
+            EXPECT_EQ(AnimalManager::GetAnimalStage(key), savedStage) << key << ": the stage is the saved one";
+            const bool inBed = savedStage == Stage::Egg || savedStage == Stage::Baby;
+            EXPECT_EQ(objects[key], inBed ? 1 : 0) << key << ": one creature object, never two, never lost";
+        }
+        const std::string slots = SavedData::GetString(NurseryBed::KEY_SAVEDATA_SLOT_ANIMALS, "");
+        std::map<std::string, int> inSlots;
+        std::stringstream list(slots);
+        for (std::string key; std::getline(list, key, ';');)
+            if (!key.empty()) EXPECT_EQ(++inSlots[key], 1) << key << " holds two bed slots: " << slots;
+        const std::string cycles = "Growth_Cycle_" + HouseController::FirstAnimalKey;
+        EXPECT_GE(SavedData::GetInt(cycles, 0), IntOf(saved, cycles, 0)) << "a counted cycle is never lost";
+        EXPECT_GE(SavedData::GetInt("Completed_Tutorial", 0), IntOf(saved, "Completed_Tutorial", 0));
+        ASSERT_TRUE(house->babyFoodMachine);
+        const int bottles = IntOf(saved, BabyFoodMachine::KEY_SAVEDATA_BOTTLES, 0);
+        EXPECT_EQ(house->babyFoodMachine->GetActiveBottleCount(), introAgain ? BabyFoodMachine::MAX_BOTTLES : bottles);
+    }
+};
+
+TEST_F(RestartAfterKill, AFirstPlayKilledAtAnyFrameResumesFromWhatWasSaved) {
+    const std::string script = ReadScript("first_play.scenario");
+    ASSERT_FALSE(script.empty());
+    // Frames from the start screen to the baby asking for food, drawn once from a fixed seed.
+    std::mt19937 draw(20261227);
+    std::uniform_int_distribution<long long> frame(380, 1150);
+    for (int run = 0; run < 6; ++run) {
+        const long long killAt = frame(draw);
+        {
+            testsupport::ScenarioSession first;
+            first.KillAfterFrames(killAt);
+            ASSERT_TRUE(first.Run(script)) << first.error();
+        }
+        const auto saved = SavedOnDisk();
+        KillAndRestart();
+        {
+            testsupport::ScenarioSession again;
+            ASSERT_TRUE(again.Run(kRestart)) << again.error() << "\n" << again.Text();
+            ExpectResumedFrom(saved, killAt);
+        }
+        // A fresh install for the next kill.
+        KillAndRestart();
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        platform::PreferenceStore::Init(dataDir);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Time.h"
+#include "foundation/currency/CurrencyManager.h"
+#include "foundation/save/SavedData.h"
+#include "foundation/touch/TouchControls.h"
+#include "house/RoomData.h"
+#include "house/RoomUnlockManager.h"
+#include "house/RoomUnlockManagerData.h"
+#include "platform/MainThreadQueue.h"
+#include "platform/PreferenceStore.h"
+#include "story/StoryTimeManager.h"
+#include "story/StoryTimeManagerData.h"
+#include "tests/support/ScenarioTest.h"
+
+namespace {
+
+using StoryScenario = testsupport::ScenarioTest;
+
+/// The room the house opens first by a story, and that story.
+struct FirstRoom {
+    std::string room;
+    std::string story;
+};
+
+std::string ReadScript(const std::string& name) {
+    const char* source = std::getenv("FLUFFINS_SOURCE_DIR");
+    std::ifstream in(std::string(source && *source ? source : FLUFFINS_SOURCE_DIR) + "/tests/scenarios/" + name);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// The catalogue's first room opened by a story (in catalogue order) whose story the catalogue has.
+FirstRoom FirstStoryRoom() {
+    RoomUnlockManagerData* rooms = RoomUnlockManagerData::Instance();
+    StoryTimeManager* stories = StoryTimeManager::Instance.get();
+    if (!rooms || !stories || !stories->manager) return {};
+    for (const auto& entry : rooms->itemDict())
+        if (stories->manager->StoryTimeExists(entry.Value.activeAfterStorytime))
+            return {entry.Value.roomKey, entry.Value.activeAfterStorytime};
+    return {};
+}
+
+RoomData* Room(const std::string& key) {
+    for (RoomData* room : engine::FindObjectsOfType<RoomData>(true))
+        if (room->GetRoomKey() == key) return room;
+    return nullptr;
+}
+
+/// What a child sees of the house: the rooms that are out and usable.
+std::string HouseState() {
+    std::string state;
+    RoomUnlockManager* unlocks = engine::FindObjectOfType<RoomUnlockManager>(true);
+    for (RoomData* room : engine::FindObjectsOfType<RoomData>(true))
+        state += room->GetRoomKey() + (room->gameObject()->activeInHierarchy() ? " shown" : " hidden") +
+                 (unlocks && unlocks->IsRoomUnlocked(room->GetRoomKey()) ? " usable; " : "; ");
+    return state;
+}
+
+/// Until the authored stories are in the content: the kitchen's story, six seconds long.
+const char* kStandInStory = R"({
+  "units": [{"id": "start", "type": "Start"}, {"id": "ready", "type": "Start"},
+            {"id": "setup", "type": "SetupAnimalUnit"}, {"id": "cover", "type": "TransitionStoryTimeUnit"},
+            {"id": "play", "type": "DelayStoryTimeAction", "values": {"Time": 6}},
+            {"id": "end", "type": "EndStoryTimeUnit"}],
+  "control": [{"from": "start", "output": "trigger", "to": "setup", "input": "In"},
+              {"from": "setup", "output": "OnComplete", "to": "cover", "input": "Start"},
+              {"from": "ready", "output": "trigger", "to": "cover", "input": "Continue"},
+              {"from": "cover", "output": "OnComplete", "to": "play", "input": "In"},
+              {"from": "play", "output": "OnComplete", "to": "end", "input": "In"}]})";
+
+class StoryScenarioRun : public StoryScenario {
+protected:
+    StoryScenarioRun() {
+        if (StoryTimeManagerData::Instance()) return;
+        auto graph = std::make_shared<engine::TextAsset>();
+        graph->text = kStandInStory;
+        engine::Resources::Register("Story Flows/StandIn_Kitchen", graph);
+        auto story = std::make_shared<StoryTimeScriptableObject>();
+        story->name = "1_KitchenBreakfast";
+        story->flowAssetName = "StandIn_Kitchen";
+        story->isLive = true;
+        standIn = StoryTimeManagerData::Create({{"1_KitchenBreakfast", story}});
+    }
+    ~StoryScenarioRun() override {
+        if (standIn) StoryTimeManagerData::ResetForTests();
+    }
+
+    /// From the program's start to the house, through the start screen's play.
+    void ToTheHouse() {
+        session = std::make_unique<testsupport::ScenarioSession>();
+        ASSERT_TRUE(session->Run(ReadScript("story_first_room.scenario"))) << session->error() << "\n" << session->Text();
+        ASSERT_TRUE(StoryTimeManager::Instance);
+        first = FirstStoryRoom();
+        ASSERT_FALSE(first.story.empty()) << "no room of the catalogue opens by a story of the story catalogue";
+    }
+    /// Earns one reward unit (as the star bar pays it) and opens the story from its marker.
+    void PayAndOpen() {
+        CurrencyManager* currencies = CurrencyManager::Instance.get();
+        ASSERT_TRUE(currencies);
+        currencies->ChangeCurrency("reward", 1, true);
+        balanceBefore = currencies->GetCurrencyAmount("reward");
+        ASSERT_TRUE(StoryTimeManager::Instance->OpenStory(first.story)) << log.Dump();
+        EXPECT_EQ(currencies->GetCurrencyAmount("reward"), balanceBefore - 1);
+        ASSERT_TRUE(StepUntil([] { return StoryTimeManager::Instance->isStoryTimePlaying(); }, 600)) << log.Dump();
+    }
+    /// The app is killed: no quit, only what was already written survives; then it starts again.
+    void KillAndRestart() {
+        session.reset();
+        ASSERT_TRUE(SavedData::WaitForPendingSaves(std::chrono::seconds(20)));
+        engine.reset();
+        engine::EventRegistry::ClearAll();
+        platform::MainThreadQueue::Clear();
+        SavedData::ResetForTests();
+        platform::PreferenceStore::Init(dataDir);
+        SavedData::Init();
+        engine = std::make_unique<engine::Engine>();
+        ToTheHouse();
+    }
+
+    std::unique_ptr<testsupport::ScenarioSession> session;
+    std::shared_ptr<StoryTimeManagerData> standIn;
+    FirstRoom first;
+    int balanceBefore = 0;
+};
+
+}  // namespace
+
+TEST_F(StoryScenarioRun, FromAFreshInstallTheFirstRoomsStoryIsPaidPlayedToItsEndAndTheRoomOpens) {
+    ToTheHouse();
+    RoomData* room = Room(first.room);
+    ASSERT_TRUE(room);
+    EXPECT_FALSE(room->gameObject()->activeInHierarchy());
+    PayAndOpen();
+    ASSERT_TRUE(StepUntil([] { return !StoryTimeManager::Instance->isStoryTimePlaying(); }, 60 * 120)) << log.Dump();
+    StepSeconds(2);  // the autosave writes the end
+
+    StoryTimeManager* stories = StoryTimeManager::Instance.get();
+    EXPECT_TRUE(stories->IsStoryTimeFinished(first.story));
+    EXPECT_TRUE(room->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(engine::FindObjectOfType<RoomUnlockManager>(true)->IsRoomUnlocked(first.room));
+    EXPECT_TRUE(TouchControls::Instance->touchesEnabled());
+    EXPECT_EQ(engine::Time::timeScale(), 1);
+    EXPECT_EQ(SavedData::GetString("Lost_Currency", ""), "");
+    EXPECT_EQ(CurrencyManager::Instance->GetCurrencyAmount("reward"), balanceBefore - 1);
+
+    // The next start keeps it: finished, the room open, nothing handed back.
+    const std::string house = HouseState();
+    KillAndRestart();
+    EXPECT_TRUE(StoryTimeManager::Instance->IsStoryTimeFinished(first.story));
+    EXPECT_EQ(HouseState(), house);
+    EXPECT_EQ(CurrencyManager::Instance->GetCurrencyAmount("reward"), balanceBefore - 1);
+}
+
+TEST_F(StoryScenarioRun, KilledMidStoryTheStoryIsNotFinishedTheStakeComesBackOnceAndTheHouseIsWhole) {
+    ToTheHouse();
+    const std::string house = HouseState();
+    // Touches as the house left them (the first play's hatching window holds them).
+    const bool touchesBefore = TouchControls::Instance->touchesEnabled();
+    PayAndOpen();
+    StepSeconds(2.5);  // under way, and the autosave has written its start
+    ASSERT_TRUE(StoryTimeManager::Instance->isStoryTimePlaying());
+
+    KillAndRestart();
+    StoryTimeManager* stories = StoryTimeManager::Instance.get();
+    EXPECT_FALSE(stories->IsStoryTimeFinished(first.story));
+    EXPECT_FALSE(stories->isStoryTimePlaying());
+    EXPECT_EQ(CurrencyManager::Instance->GetCurrencyAmount("reward"), balanceBefore);  // given back
+    EXPECT_EQ(HouseState(), house);
+    EXPECT_EQ(engine::GameObject::Find("StoryTime " + first.story), nullptr);
+    EXPECT_EQ(TouchControls::Instance->touchesEnabled(), touchesBefore);
+    EXPECT_NE(std::find(stories->ActiveStoryTimes.begin(), stories->ActiveStoryTimes.end(), first.story),
+              stories->ActiveStoryTimes.end());
+
+    KillAndRestart();  // and only once
+    EXPECT_EQ(CurrencyManager::Instance->GetCurrencyAmount("reward"), balanceBefore);
+    EXPECT_EQ(HouseState(), house);
+}

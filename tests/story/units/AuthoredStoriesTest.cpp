@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+
+#include "creatures/BabyAnimal.h"
+#include "creatures/GrownAnimal.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Transform.h"
+#include "engine/flowgraph/FlowGraph.h"
+#include "foundation/common/ResourcesHelper.h"
+#include "platform/Json.h"
+#include "story/StoryTimeManagerData.h"
+#include "story/units/StoryTimeWorld.h"
+#include "tests/story/units/StoryGraphRunner.h"
+#include "tests/support/EngineTest.h"
+
+using namespace engine;
+
+namespace {
+
+class BareKid : public GrownAnimal {
+public:
+    std::string GetAnimalKey() override { return animalKey; }
+    void GetInterrupted(bool, Callback callback) override {
+        if (callback) callback();
+    }
+};
+
+class BareBaby : public BabyAnimal {
+public:
+    std::string GetAnimalKey() override { return animalKey; }
+    void GetInterrupted(bool, Callback callback) override {
+        if (callback) callback();
+    }
+    void StartEating(Food*) override {}
+    void StartSleeping() override { ++sleeps; }
+    int sleeps = 0;
+};
+
+/// Counts the story's end as the real manager would see it.
+class EndCounter : public storytest::UnitTestServices {
+public:
+    void EndStoryTime(const std::vector<Animal*>& animals) override {
+        ++ends;
+        for (Animal* animal : animals) animal->EndStoryTime();
+        CleanUpStoryObjects();
+    }
+    int ends = 0;
+};
+
+class AuthoredStoriesTest : public testsupport::EngineTest {
+protected:
+    AuthoredStoriesTest() {
+        StoryTimeManagerData::ResetForTests();
+        catalogue = StoryTimeManagerData::Load(StoryTimeManagerData::DEFAULT_PATH);
+    }
+    ~AuthoredStoriesTest() override {
+        StoryTimeManagerData::ResetForTests();
+        StoryTimeWorld::Reset();
+    }
+    /// The stage digits of the story's creature requirements.
+    std::multiset<char> RequiredStages(const StoryTimeScriptableObject& story) {
+        std::multiset<char> stages;
+        for (const StoryTimeRequirement& r : story.requirements)
+            if (r.type == StoryTimeRequirementType::Animal && !r.value.empty()) stages.insert(r.value[0]);
+        return stages;
+    }
+
+    std::shared_ptr<StoryTimeManagerData> catalogue;
+};
+
+}  // namespace
+
+TEST_F(AuthoredStoriesTest, TheCatalogueListsEveryRoomsStoryInOrderOfPlay) {
+    ASSERT_TRUE(catalogue) << log.Dump();
+    EXPECT_TRUE(catalogue->loadErrors().empty()) << log.Dump();
+    EXPECT_EQ(catalogue->Keys(),
+              (std::vector<std::string>{"START", "1_KitchenBreakfast", "2_LivingRoomSofa", "3_BathroomBubbles",
+                                        "4_LivingRoomToys", "5_NurseryDrawing", "END"}));
+    // Each story after the first waits for the one before it.
+    const std::vector<std::string>& keys = catalogue->Keys();
+    for (std::size_t i = 2; i + 1 < keys.size(); ++i) {
+        auto story = catalogue->GetStoryTime(keys[i]);
+        bool afterPrevious = false;
+        for (const StoryTimeRequirement& r : story->requirements)
+            afterPrevious |= r.type == StoryTimeRequirementType::StoryTime && r.value == keys[i - 1];
+        EXPECT_TRUE(afterPrevious) << keys[i];
+    }
+    // Every room the house opens by a story has one.
+    auto rooms = Resources::Load<TextAsset>("catalogues/rooms");
+    ASSERT_TRUE(rooms);
+    auto parsed = platform::Json::Parse(rooms->text);
+    ASSERT_TRUE(parsed);
+    for (const auto& entry : parsed.value()["entries"]) {
+        std::string key = entry["Value"]["activeAfterStorytime"].get<std::string>();
+        if (key != "START") {
+            EXPECT_TRUE(catalogue->StoryTimeExists(key)) << key;
+        }
+    }
+}
+
+TEST_F(AuthoredStoriesTest, EveryGraphLoadsBindsItsCreaturesAndTogetherTheyUseEveryUnitFamily) {
+    ASSERT_TRUE(catalogue);
+    const std::map<std::string, std::set<std::string>> families = {
+        {"camera", {"ZoomCameraStoryTimeUnit", "CameraAnchoredZoomUnit", "CameraOffsetStoryTimeUnit",
+                    "CameraShakeStoryTimeUnit", "CameraFollowStoryTimeUnit", "CameraFollowGroupStoryTimeUnit",
+                    "CameraMoveInstantStoryTimeUnit", "GiveBackCameraControlStoryTimeUnit", "GetLeftPosStoryTimeUnit",
+                    "GetRightPosStoryTimeUnit"}},
+        {"movement", {"JumpStoryTimeUnit", "MoveStoryTimeUnit", "MoveOrTeleportStoryTimeUnit", "TeleportStoryTimeUnit",
+                      "GetGroundPositionStoryTimeUnit"}},
+        {"transform", {"ChangePositionStoryTimeUnit", "ChangeRotationStoryTimeUnit", "ChangeScaleStoryTimeUnit",
+                       "TransformAnimationStoryTimeAction", "ParabolaMoveStoryTimeUnit", "ChangeOpacityStoryTimeAction"}},
+        {"skeleton", {"PlaySingleAnimationStoryTimeUnit", "PlayLoopAnimationStoryTime", "PlayAnimationUntilStoryTimeAction",
+                      "SwapSkinStoryTimeUnit", "ActivateAttachmentStoryTimeUnit", "FollowBoneStoryTimeUnit"}},
+        {"sound", {"PlaySoundOnce", "PlaySoundForStoryTimeUnit", "PlaySoundObjectStoryTimeUnit",
+                   "PlaySoundUntilStoryTimeUnit", "ChangePitchStoryTimeUnit", "ChangeVolumeStoryTimeUnit",
+                   "FadeInMainSoundStoryTimeUnit", "FadeOutMainSoundStoryTimeUnit"}},
+        {"dialog", {"ShowDialogStoryTimeUnit", "ShowDialogBubbleStoryTimeUnit", "LookAtWithEyesStoryTimeUnit",
+                    "FollowWithEyesUntilStoryTimeUnit", "ActivateShadowStoryTimeUnit"}},
+        {"scene", {"SpawnObjectStoryTimeUnit", "SpawnRequiredItemStoryTimeUnit", "ActivateObjectStoryTimeUnit",
+                   "GetHouseItemObjectUnit", "LockHouseItem", "OpenCloseDoorStoryTimeUnit",
+                   "AddDrawingToSlotStoryTimeUnit", "GetSelectedPictureStoryTimeUnit"}},
+    };
+    std::set<std::string> used;
+    for (const std::string& key : catalogue->Keys()) {
+        auto story = catalogue->GetStoryTime(key);
+        if (!story) continue;
+        log.Clear();
+        auto graph = ResourcesHelper::GetStoryTimeFlow(story->flowAssetName);
+        ASSERT_TRUE(graph) << key << "\n" << log.Dump();
+        EXPECT_EQ(log.CountContaining("Flow graph"), 0) << log.Dump();
+        // The manager binds "Animal <key> <stage>" to a creature the requirements provide.
+        std::multiset<char> stages = RequiredStages(*story);
+        for (const FlowVariableSpec& variable : graph->graph->variables) {
+            ASSERT_EQ(variable.name.rfind("Animal any ", 0), 0u) << key << ": " << variable.name;
+            auto stage = stages.find(variable.name.back());
+            ASSERT_NE(stage, stages.end()) << key << ": no requirement brings " << variable.name;
+            stages.erase(stage);
+        }
+        for (const FlowUnitSpec& unit : graph->graph->units) used.insert(unit.type);
+    }
+    for (const auto& [family, types] : families) {
+        bool any = false;
+        for (const std::string& type : types) any |= used.count(type) > 0;
+        EXPECT_TRUE(any) << "no story uses a " << family << " unit";
+    }
+}
+
+TEST_F(AuthoredStoriesTest, EveryStoryPlaysHeadlessToItsEndOnce) {
+    ASSERT_TRUE(catalogue);
+    StoryTimeWorld::jump = [](Animal* animal, Vec3 target, float, float, StoryTimeWorld::Result done) {
+        animal->transform()->SetPosition(target);
+        done(true);
+    };
+    StoryTimeWorld::walkTo = [](Animal* animal, Vec3 target, StoryTimeWorld::Result done, bool, bool, float) {
+        animal->transform()->SetPosition(target);
+        done(true);
+    };
+    auto* services = GameObject::Create("StoryTimeManager")->AddComponent<EndCounter>();
+    StoryTimeServices::SetInstance(services);
+    for (const std::string& key : catalogue->Keys()) {
+        auto story = catalogue->GetStoryTime(key);
+        if (!story) continue;
+        auto asset = ResourcesHelper::GetStoryTimeFlow(story->flowAssetName);
+        ASSERT_TRUE(asset) << key;
+        GameObject* owner = GameObject::Create("StoryGraph");
+        auto graph = FlowGraph::Instantiate(asset->graph, owner);
+        BareBaby* baby = nullptr;
+        for (FlowVariable& variable : graph->variables()) {
+            GameObject* creature = GameObject::Create(variable.name);
+            Animal* animal = nullptr;
+            if (variable.name.back() == '2') {
+                animal = baby = creature->AddComponent<BareBaby>();
+            } else {
+                animal = creature->AddComponent<BareKid>();
+            }
+            variable.value = FlowValue(static_cast<Object*>(animal));
+        }
+        services->ends = 0;
+        log.Clear();
+        graph->Start();
+        EXPECT_TRUE(StepUntil([&] { return services->ends > 0; }, 60 * 60)) << key << " did not end\n" << log.Dump();
+        StepSeconds(2);
+        EXPECT_EQ(services->ends, 1) << key;
+        EXPECT_EQ(log.CountContaining("Flow graph"), 0) << key << "\n" << log.Dump();
+        if (key == "5_NurseryDrawing") {
+            ASSERT_NE(baby, nullptr);
+            EXPECT_EQ(baby->sleeps, 1) << "the baby falls asleep once the story has ended";
+        }
+        DestroyImmediate(owner);
+    }
+}
+
+TEST_F(AuthoredStoriesTest, DamagedStoryGraphsAreRefusedOrRunWithoutCrashing) {
+    auto text = Resources::Load<TextAsset>("Story Flows/4_LivingRoomToys");
+    ASSERT_TRUE(text);
+    auto* services = GameObject::Create("StoryTimeManager")->AddComponent<EndCounter>();
+    StoryTimeServices::SetInstance(services);
+    std::vector<std::string> damaged;
+    for (std::size_t cut = 1; cut < 10; ++cut) damaged.push_back(text->text.substr(0, text->text.size() * cut / 10));
+    auto parsed = platform::Json::Parse(text->text);
+    ASSERT_TRUE(parsed);
+    const nlohmann::json& whole = parsed.value();
+    // Each unit left out in turn (its connections then name a missing unit), and each connection.
+    for (std::size_t i = 0; i < whole["units"].size(); i += 3) {
+        nlohmann::json copy = whole;
+        copy["units"].erase(i);
+        damaged.push_back(copy.dump());
+    }
+    for (std::size_t i = 0; i < whole["control"].size(); i += 2) {
+        nlohmann::json copy = whole;
+        copy["control"].erase(i);
+        damaged.push_back(copy.dump());
+    }
+    for (const char* type : {"float", "list<Animal>", "no such type"}) {
+        nlohmann::json copy = whole;
+        copy["variables"][0]["type"] = type;
+        damaged.push_back(copy.dump());
+    }
+    int refused = 0;
+    for (const std::string& document : damaged) {
+        log.Clear();
+        auto asset = FlowGraphAsset::FromText("Story Flows/Damaged", document);
+        if (!asset) {
+            ++refused;
+            EXPECT_TRUE(log.HasContaining("Story Flows/Damaged")) << "a refusal names the file";
+            continue;
+        }
+        // Unbound variables and missing links: the units that lack what they need go on or stop
+        // their branch, and nothing crashes.
+        GameObject* owner = GameObject::Create("StoryGraph");
+        auto graph = FlowGraph::Instantiate(asset->graph, owner);
+        graph->Start();
+        StepSeconds(3);
+        graph.reset();
+        DestroyImmediate(owner);
+        services->CleanUpStoryObjects();
+    }
+    EXPECT_GE(refused, 9) << "every cut text is refused";
+}
