@@ -135,7 +135,7 @@ TEST_F(UnlockableItemsTest, SpawningTwiceGivesTheSameObjectAndStoryObjectsAreHan
 
     GameObject* prop = manager->SpawnItem("Prop", Record("X"), true);
     ASSERT_NE(stories->Runner(), nullptr);
-    const auto& created = stories->Runner()->createdObjects;
+    const auto& created = stories->Runner()->createdObjects();
     EXPECT_TRUE(std::any_of(created.begin(), created.end(), [&](const Ref<GameObject>& o) { return o.get() == prop; }))
         << "the story runner destroys it when the story ends";
     EXPECT_FALSE(Present(manager, "Prop"));
