@@ -11,6 +11,7 @@
 #include "creatures/registry/AnimalManagerData.h"
 #include "desktop/DesktopRunner.h"
 #include "engine/camera/Camera.h"
+#include "house/camera/CameraController.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "foundation/save/SavedData.h"
@@ -63,7 +64,11 @@ protected:
         SavedData::ResetForTests();
     }
     void Save(const std::string& name, float cameraX) {
-        engine::Camera::main()->transform()->SetPosition({cameraX, 1.5f, -10});
+        // The house's camera rig owns the view: move its live camera, not the main one.
+        if (CameraController* rig = CameraController::Instance.get())
+            rig->InstantMoveCamera({cameraX, 1.5f, -10});
+        else
+            engine::Camera::main()->transform()->SetPosition({cameraX, 1.5f, -10});
         StepFrames(2);
         runner->Draw();
         const char* folder = std::getenv("FLUFFINS_SCREENSHOT_DIR");
@@ -83,6 +88,7 @@ TEST_F(HouseItemsSceneTest, TheKitchenAndTheLivingRoomShowTheirFridgeSinkAndBoxe
     HouseController* house = HouseController::Instance.get();
     ASSERT_NE(house, nullptr);
     for (const char* room : {"Kitchen", "LivingRoom1"}) house->SetRoomActive(room);
+    house->RecalculateActiveArea();
     StepFrames(5);
 
     auto* fridge = engine::FindObjectOfType<Fridge>();
