@@ -128,7 +128,7 @@ void StorytimeHint::ShowCurrencyAnimation(bool canShow) {
 }
 
 void StorytimeHint::Show() {
-    if (HiddenForStory()) {
+    if (HeldBack()) {
         Hide();
         return;
     }
