@@ -24,6 +24,7 @@ namespace {
 
 class BareKid : public GrownAnimal {
 public:
+    std::string GetAnimalKey() override { return animalKey; }
     void GetInterrupted(bool, Callback callback) override {
         if (callback) callback();
     }

@@ -20,6 +20,7 @@ namespace {
 
 class StoryKid : public GrownAnimal {
 public:
+    std::string GetAnimalKey() override { return animalKey; }
     void GetInterrupted(bool, Callback callback) override {
         if (callback) callback();
     }
