@@ -463,6 +463,8 @@ void StoryTimeRunner::RestoreHouse(const std::vector<Animal*>& animals) {
         if (object) engine::Destroy(object.get());
     for (const engine::Ref<SoundObject>& sound : storyTimeSounds)
         if (sound) sound->Stop();
+    // What the units kept with the services themselves: their sounds, pictures and animations.
+    CleanUpStoryObjects();
     SetEggBoxesActive(true);
     for (BabyAnimal* baby : CreaturesOfStage<BabyAnimal>(AnimalStage::Baby)) baby->state = BabyAnimal::State::Idle;
     EnableTouches();
