@@ -80,28 +80,30 @@ public:
 
     // Moves and objects for the units (scaled game time; a destroyed transform ends a move
     // without its completion).
-    using Progress = std::function<void(float)>;
     /// World position; stopped by the end of the story.
     void ChangePosition(engine::Transform* transform, engine::Vec3 startPos, engine::Vec3 targetPos,
-                        engine::AnimationCurve curve, float time, Callback onActionComplete, Progress onProgress);
+                        engine::AnimationCurve curve, float time, Callback onActionComplete,
+                        Progress onProgress) override;
     void ChangeScale(engine::Transform* transform, engine::Vec3 startScale, engine::Vec3 targetScale,
-                     engine::AnimationCurve curve, float time, Callback onActionComplete, Progress onProgress);
+                     engine::AnimationCurve curve, float time, Callback onActionComplete, Progress onProgress) override;
     /// Euler angles in degrees.
     void ChangeRotation(engine::Transform* transform, engine::Vec3 startRot, engine::Vec3 targetRot,
-                        engine::AnimationCurve curve, float time, Callback onActionComplete, Progress onProgress);
-    void AnimateTransform(engine::Transform* transform, engine::Vec3 position, engine::Vec3 rotation, engine::Vec3 scale,
-                          engine::AnimationCurve posCurve, engine::AnimationCurve rotCurve,
-                          engine::AnimationCurve scaleCurve, float time, Callback onActionComplete, Progress onProgress);
+                        engine::AnimationCurve curve, float time, Callback onActionComplete,
+                        Progress onProgress) override;
+    void AnimateTransform(engine::Transform* transform, engine::Vec3 position, engine::Vec3 rotation,
+                          engine::Vec3 scale, engine::AnimationCurve posCurve, engine::AnimationCurve rotCurve,
+                          engine::AnimationCurve scaleCurve, float time, Callback onActionComplete,
+                          Progress onProgress) override;
     void ParabolaMove(engine::Transform* transform, engine::Vec3 targetPos, float height, float time,
-                      Callback onActionComplete, Progress onProgress);
+                      Callback onActionComplete, Progress onProgress) override;
     /// A copy of the template `obj` (or a new empty "NewSpawnedObject") placed there; removed at the
     /// story's end.
     engine::GameObject* SpawnObject(const engine::Template* obj, engine::Vec3 pos, engine::Vec3 rotation,
-                                    engine::Vec3 scale);
-    void DespawnObject(engine::GameObject* obj);
-    void AddSpawnedObjectToCreateObjectsList(engine::GameObject* obj);
+                                    engine::Vec3 scale) override;
+    void DespawnObject(engine::GameObject* obj) override;
+    void AddSpawnedObjectToCreateObjectsList(engine::GameObject* obj) override;
     /// `gm` leaves its bone-follower holder for the holder's parent; the holder goes.
-    void RemoveFollower(engine::GameObject* gm);
+    void RemoveFollower(engine::GameObject* gm) override;
 
     void OnDestroy() override;
 

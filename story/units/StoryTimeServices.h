@@ -24,7 +24,7 @@ class Behaviour;
 class GameObject;
 class Transform;
 struct Sprite;
-}
+}  // namespace engine
 
 /// What the story units ask of the story manager (the house's `StoryTimeManager` provides them
 /// while a story plays; tests install their own). Units reach it through Instance and do nothing
@@ -61,20 +61,19 @@ public:
                                 Progress onProgress);
     /// The local scale, as ChangePosition.
     virtual void ChangeScale(engine::Transform* transform, engine::Vec3 start, engine::Vec3 target,
-                             engine::AnimationCurve curve, float time, Callback onActionComplete,
-                             Progress onProgress);
+                             engine::AnimationCurve curve, float time, Callback onActionComplete, Progress onProgress);
     /// From the current position, rotation and scale to the three targets, each on its curve.
     virtual void AnimateTransform(engine::Transform* transform, engine::Vec3 position, engine::Vec3 rotation,
-                                  engine::Vec3 scale, engine::AnimationCurve positionCurve, engine::AnimationCurve rotationCurve,
-                                  engine::AnimationCurve scaleCurve, float time, Callback onActionComplete,
-                                  Progress onProgress);
+                                  engine::Vec3 scale, engine::AnimationCurve positionCurve,
+                                  engine::AnimationCurve rotationCurve, engine::AnimationCurve scaleCurve, float time,
+                                  Callback onActionComplete, Progress onProgress);
     /// A straight line from the current position to `target`, raised by 4·height·t·(1 - t).
     virtual void ParabolaMove(engine::Transform* transform, engine::Vec3 target, float height, float time,
                               Callback onActionComplete, Progress onProgress);
     /// The alpha of every renderer of the object and its active descendants, from its own start
     /// to `opacity`, the curve read at the elapsed seconds; a time below 0 ends at once.
-    virtual void AnimateOpacity(engine::GameObject* object, float opacity, engine::AnimationCurve curve,
-                                float time, Callback onActionComplete, Progress onProgress);
+    virtual void AnimateOpacity(engine::GameObject* object, float opacity, engine::AnimationCurve curve, float time,
+                                Callback onActionComplete, Progress onProgress);
 
     // Skeletons that are not creatures.
     /// Plays the animation once on the track, reporting elapsed / its end each frame.
