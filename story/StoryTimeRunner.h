@@ -52,6 +52,7 @@ public:
     engine::FlowMachine* activeFlowMachine() const { return activeFlowMachine_.get(); }
     /// The crafted items chosen for the story's crafted-item prices, in price order.
     const std::vector<int>& drawingIds() const { return drawingIds_; }
+    std::vector<int> ChosenDrawings() const override { return drawingIds_; }
     /// Objects spawned for the story, destroyed at its end.
     std::vector<engine::Ref<engine::GameObject>> createdObjects;
     /// Sounds started by story units, stopped at its end.

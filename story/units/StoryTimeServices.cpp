@@ -12,6 +12,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/skeleton/BoneFollower.h"
 #include "foundation/sound/SoundObject.h"
+#include "items/store/CraftedItemBase.h"
+#include "items/store/CraftedItemsManager.h"
 #include "platform/Log.h"
 #include "story/units/RendererColorOpacity.h"
 
@@ -364,9 +366,15 @@ void StoryTimeServices::AddDrawingToSlot(int drawingIndex, int slotIndex) {
 }
 
 engine::GameObject* StoryTimeServices::InstantiateFakePicture(Vec3 position, Vec3 rotation, int index) {
-    engine::GameObject* picture = makeFakePicture ? makeFakePicture(index) : nullptr;
+    const std::vector<int> chosen = ChosenDrawings();
+    CraftedItemsManager* store = CraftedItemsManager::Instance.get();
+    std::shared_ptr<CraftedDrawing> drawing =
+        store && index >= 0 && index < static_cast<int>(chosen.size()) ? store->GetCraftedItemDrawing(chosen[index])
+                                                                        : nullptr;
+    engine::GameObject* picture = drawing ? drawing->CreateItemImageObject() : nullptr;
     if (!picture) {
-        platform::Log::Warning("StoryTimeServices: no picture could be made of drawing " + std::to_string(index));
+        platform::Log::Warning("StoryTimeServices: there is no chosen drawing " + std::to_string(index) +
+                               " to show; the story goes on without it");
         return nullptr;
     }
     picture->transform()->SetPosition(position);

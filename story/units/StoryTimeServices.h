@@ -106,14 +106,15 @@ public:
     virtual void RemoveStorySound(SoundObject* sound);
 
     // The drawings chosen as the story's price (indexes from 0).
+    /// The crafted-item ids of the drawings chosen for the playing story, in price order.
+    virtual std::vector<int> ChosenDrawings() const { return {}; }
     /// Hangs that drawing on the house drawing slot (unlocked); without it, only unlocks the slot.
+    /// The house has no drawing slots yet (`addDrawingToSlot` unset): logged, nothing changes.
     virtual void AddDrawingToSlot(int drawingIndex, int slotIndex);
-    /// A picture object of that drawing (or of a default drawing), kept among the created objects.
-    virtual engine::GameObject* InstantiateFakePicture(engine::Vec3 position, engine::Vec3 rotation, int index);
-    /// How the two drawing operations above reach the crafted drawings and the house drawing
-    /// slots (set by the house; empty: the operation logs and does nothing).
     static inline std::function<void(int drawingIndex, int slotIndex)> addDrawingToSlot;
-    static inline std::function<engine::GameObject*(int index)> makeFakePicture;
+    /// A picture object of that chosen drawing placed there, kept among the created objects;
+    /// nullptr (logged) when the index is beyond the chosen drawings or the drawing is gone.
+    virtual engine::GameObject* InstantiateFakePicture(engine::Vec3 position, engine::Vec3 rotation, int index);
 
     /// The end of a story: stops the running animation routines and story sounds and destroys
     /// the created objects. Safe to call twice.
