@@ -53,3 +53,25 @@ TEST_F(AuthoredStoryScenario, TheKitchensAuthoredStoryPlaysThroughTheHouseToItsE
     ASSERT_TRUE(rooms);
     EXPECT_TRUE(rooms->IsRoomUnlocked("Kitchen"));
 }
+
+// Every authored story, in the catalogue's order, with the kids and adults it needs made for the
+// run: each plays through the real creatures to its end. (The house has no walkable area built
+// yet, so the walks report failure and the stories go on past them.)
+TEST_F(AuthoredStoryScenario, EveryAuthoredStoryPlaysThroughTheHouseInOrder) {
+    testsupport::ScenarioSession session;
+    ASSERT_TRUE(session.Run(ReadScript("story_first_room.scenario"))) << session.error() << "\n" << session.Text();
+    StoryTimeManager* stories = StoryTimeManager::Instance.get();
+    ASSERT_TRUE(stories && stories->Runner() && StoryTimeManagerData::Instance());
+    for (const std::string& key : StoryTimeManagerData::Instance()->Keys()) {
+        auto story = StoryTimeManagerData::Instance()->GetStoryTime(key);
+        if (!story) continue;
+        log.Clear();
+        stories->Runner()->InitStoryTime(key, story, true);
+        ASSERT_TRUE(StepUntil([&] { return stories->isStoryTimePlaying(); }, 600)) << key << "\n" << log.Dump();
+        ASSERT_TRUE(StepUntil([&] { return !stories->isStoryTimePlaying(); }, 60 * 90)) << key << "\n" << log.Dump();
+        StepSeconds(1);
+        EXPECT_TRUE(stories->IsStoryTimeFinished(key)) << key << "\n" << log.Dump();
+        EXPECT_EQ(log.CountContaining("Flow graph"), 0) << key << "\n" << log.Dump();
+    }
+    EXPECT_TRUE(TouchControls::Instance->touchesEnabled());
+}
