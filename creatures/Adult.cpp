@@ -8,6 +8,7 @@
 #include "engine/tween/TweenManager.h"
 #include "house/HouseController.h"
 #include "house/camera/DepthScaler.h"
+#include "minigames/frame/DoorLoadMinigame.h"
 
 void Adult::Init(const std::string& key) {
     GrownAnimal::Init(key);
@@ -32,13 +33,21 @@ void Adult::EatFood(const std::string& foodKey, Callback callback) {
     GrownAnimal::EatFood(foodKey, std::move(callback));
 }
 
+bool Adult::EnterDoor(engine::GameObject* hit) {
+    if (tryEnterDoor) return tryEnterDoor(*this, hit);
+    auto* door = hit->GetComponent<DoorLoadMinigame>();
+    if (!door || !door->minigameUnlocked() || !door->CanDragFluffinOnSlot()) return false;
+    door->OnDragFluffinOnSlot(animalKey);
+    // A refused scene change leaves the door usable: the adult then falls rather than shrinking away.
+    return door->transitioning();
+}
+
 bool Adult::DropOnDoor() {
-    if (!tryEnterDoor) return false;
     const int mask = engine::Layers::GetMask({"BackgroundRaycastable"});
     for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(transform()->position(), {0, 0, 1},
                                                                      engine::Mathf::Infinity, mask,
                                                                      engine::QueryTriggerInteraction::Collide)) {
-        if (!hit.collider || !tryEnterDoor(*this, hit.collider->gameObject())) continue;
+        if (!hit.collider || !EnterDoor(hit.collider->gameObject())) continue;
         if (auto* scaler = GetComponent<DepthScaler>()) scaler->SetEnabled(false);
         engine::TweenDef def;
         def.duration = DOOR_SHRINK_TIME;

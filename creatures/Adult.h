@@ -10,8 +10,7 @@ class Adult : public GrownAnimal {
 public:
     static constexpr float DOOR_SHRINK_TIME = 1.5f;
 
-    /// Starts the minigame of the door `hit` with this adult as its traveller when the object is
-    /// an unlocked door that takes a creature now; false otherwise (set by the doors).
+    /// Replaces the minigame doors' own answer (for tests): true when `hit` took the adult in.
     static inline std::function<bool(Adult&, engine::GameObject* hit)> tryEnterDoor;
 
     bool IsAdult() const override { return true; }
@@ -26,4 +25,6 @@ public:
 private:
     /// A door behind the adult takes it in; false when there is none.
     bool DropOnDoor();
+    /// An unlocked minigame door that takes a creature now starts its minigame with this adult.
+    bool EnterDoor(engine::GameObject* hit);
 };

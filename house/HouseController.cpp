@@ -9,6 +9,7 @@
 #include "creatures/Baby.h"
 #include "creatures/Kid.h"
 #include "creatures/AnimalMotor.h"
+#include "creatures/ai/HoldObjectController.h"
 #include "creatures/hats/HatController.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Mesh.h"
@@ -244,6 +245,7 @@ Adult* HouseController::SpawnAdult(const std::string& animalKey, engine::Vec3 po
     Adult* adult = SpawnGrown<Adult>(animalKey, AnimalManager::AnimalStage::Adult, "_ADULT", position);
     if (!adult) return nullptr;
     adult->EnableDisableNavmeshAgent(false);
+    if (auto* hold = adult->GetComponent<HoldObjectController>()) hold->Init(animalKey);
     adult->Init(animalKey);
     if (HouseManager* records = HouseManager::Instance.get()) records->AddAnimalHouseData(animalKey);
     return adult;

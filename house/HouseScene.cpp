@@ -244,7 +244,7 @@ void BuildHouseScene() {
     BuildUnlockableItems(*layout, root);
     BuildStoryPriceWindow(*layout, root);
     GameObject* hints = GameObject::Create("HintManager");
-    hints->AddComponent<HintManager>();
+    ConnectStoryHints(hints->AddComponent<HintManager>());
     hints->AddComponent<ActionHintManager>();
     engine.EndBatch();
     // Stories start once the rooms, the item registry and the floor records they may convert are awake.

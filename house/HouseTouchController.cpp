@@ -155,7 +155,7 @@ void HouseTouchController::AssignDragObjectToTouch(TouchInput& touch, Transform*
             // The caller promised a draggable nobody holds; without one the finger only scrolls.
             touch.dragObject.reset();
             touch.type = TOUCH_TYPE::CAMERA_SCROLL;
-            JoinScroll(touch.touch.fingerId);
+            StartScroll(touch);
         }
         return;
     }
@@ -196,7 +196,7 @@ void HouseTouchController::ContinueClick(TouchInput& touch, TouchPhase phase) {
             }
         }
         touch.type = TOUCH_TYPE::CAMERA_SCROLL;
-        JoinScroll(touch.touch.fingerId);
+        StartScroll(touch);
         return;
     }
     if (!touch.dragObject) ContinueScroll(touch, phase);

@@ -1,9 +1,12 @@
 #include "items/HouseItemsBuilder.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "creatures/ai/ObjectOfInterest.h"
+#include "creatures/registry/AnimalNeeds.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
@@ -62,6 +65,37 @@ GameObject* Place(const SceneLayout& layout, const nlohmann::json& section, cons
     GameObject* object = GameObject::Create(name, room);
     object->transform()->SetPosition(layout.Vector3(section, "position", {0, 0, 0}).value_or(Vec3{}));
     return object;
+}
+
+/// The creature action that runs the item's entry method, from the section's "action":
+/// {"baseScore", "weightDistance", "pathingOffset": [x, y, z], "moveToObjectOnStart",
+///  "needs": {"ENERGY" | "FUN" | "SOCIAL" | "HUNGER": change}}.
+void AddAction(const SceneLayout& layout, const nlohmann::json& section, ItemBase* item, const std::string& method) {
+    const nlohmann::json* authored = layout.Section(section, "action", false);
+    if (!authored) return;
+    auto* action = item->gameObject()->AddComponent<ObjectOfInterest>();
+    action->interestObject = item;
+    action->action.AddListener(item, method);
+    action->baseScore = static_cast<int>(layout.Number(*authored, "baseScore", 0).value_or(0));
+    action->weight_distance = layout.Number(*authored, "weightDistance", -1).value_or(-1);
+    action->pathingOffset = layout.Vector3(*authored, "pathingOffset", {0, 0, 0}).value_or(Vec3{});
+    action->moveToObjectOnStart = layout.Flag(*authored, "moveToObjectOnStart", true).value_or(true);
+    auto needs = authored->find("needs");
+    if (needs == authored->end()) return;
+    if (!needs->is_object()) {
+        layout.Error("needs", "must map need names to changes");
+        return;
+    }
+    const std::pair<const char*, ANIMAL_NEEDS> names[] = {{"ENERGY", ANIMAL_NEEDS::ENERGY}, {"FUN", ANIMAL_NEEDS::FUN},
+                                                         {"SOCIAL", ANIMAL_NEEDS::SOCIAL}, {"HUNGER", ANIMAL_NEEDS::HUNGER}};
+    for (const auto& [name, change] : needs->items()) {
+        const auto known = std::find_if(std::begin(names), std::end(names), [&](const auto& n) { return name == n.first; });
+        if (known == std::end(names) || !change.is_number_integer()) {
+            layout.Error("needs", "\"" + name + "\" is not a need with a whole change; it is skipped");
+            continue;
+        }
+        action->parameterChanges.push_back({known->second, change.get<int>()});
+    }
 }
 
 void ReadSlot(const SceneLayout& layout, const nlohmann::json& section, Slot& slot) {
@@ -156,6 +190,7 @@ void BuildSink(const SceneLayout& layout, const nlohmann::json& section) {
     sink->soundKey2 = layout.Text(section, "soundKey2", "").value_or("");
     ReadSlot(layout, section, sink->sinkSlot);
     AddTouchArea(object, {0, 2, 0}, {4.2f, 4, 1});
+    AddAction(layout, section, sink, Sink::ACTIVATE_SINK);
     object->SetActive(true);
 }
 
@@ -174,6 +209,10 @@ void BuildFridge(const SceneLayout& layout, const nlohmann::json& section) {
     GameObject* object = Place(layout, section, "Fridge");
     object->SetActive(false);
     AddPicture(object, "items/fridge", {360, 580}, {0.5f, 0}, kItemOrder);
+    GameObject* wheel = GameObject::Create("Wheel", object->transform());
+    wheel->transform()->SetLocalPosition({0, 0.84f, -0.05f});
+    wheel->transform()->SetLocalScale({0.68f, 0.68f, 1});
+    AddPicture(wheel, "items/fridge_wheel", {120, 120}, {0.5f, 0.5f}, kItemOrder + 1);
 
     std::vector<Vec3> shelves;
     if (auto list = section.find("shelves"); list != section.end() && list->is_array()) {
@@ -233,7 +272,9 @@ void BuildFridge(const SceneLayout& layout, const nlohmann::json& section) {
             if (auto read = layout.Sound(*sounds, key)) *sound = *read;
     }
     fridge->fridgeDoor = door;
+    fridge->wheelArt = wheel->transform();
     fridge->fridgeCollider = AddTouchArea(object, {0, 2.9f, 0.2f}, {3.4f, 5.8f, 1});
+    AddAction(layout, section, fridge, Fridge::ACTIVATE_FPM);
     object->SetActive(true);
 }
 

@@ -9,10 +9,12 @@ class SceneLayout;
 ///                 the box template the house spawns over locked items;
 ///   "eggBoxes":  [{"animal": key, "room": room key, "position": [x, y, z]}] the boxes of eggs;
 ///   "sink":      {"itemTag", "room", "position", "slot": {"offset", "jumpIn", "dropIn"},
-///                 "soundKey1", "soundKey2"};
+///                 "soundKey1", "soundKey2", "action": the creature action (below)};
 ///   "fridge":    {"itemTag", "room", "machineKey", "position", "slot": {...}, "foodItemSlotCount",
 ///                 "shelves": [[x, y, z]...], "sounds": {"open", "close", "foodSlot", "wheel",
-///                 "wheelStop": {"name": key}}}.
+///                 "wheelStop": {"name": key}}, "action"}.
+/// "action": {"baseScore", "weightDistance", "pathingOffset", "moveToObjectOnStart",
+///            "needs": {need name: change}} makes the creature action that runs the entry method.
 /// Things of a room are made inside it, so they show when the room does. A missing section
 /// builds nothing; a malformed value is logged with the layout's name and skipped.
 class HouseItemsBuilder {

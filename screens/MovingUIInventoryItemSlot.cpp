@@ -72,6 +72,8 @@ bool MovingUIInventoryItemSlot::AutoPopulateSlot(std::function<void(bool)> OnCom
         entry->startingDragPos = entry->transform()->position();
         const bool currency = entry->ItemData() && entry->ItemData()->itemType == ItemType::Currency;
         const std::string key = entry->ItemData() ? entry->ItemData()->key : std::string();
+        // A coin the child does not have cannot fly in (it would leave the balance below zero).
+        if (currency && !entry->CanDragItem()) continue;
         engine::Ref<MovingUIInventoryItemSlot> self(this);
         engine::Ref<MovingUIInventoryItem> filler(entry);
         entry->PopulateSlot(this, 0.3f, true, [self, filler, currency, key, OnComplete](Window::OnPopulateState state) {

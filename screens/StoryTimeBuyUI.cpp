@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/currency/CurrencyManager.h"
@@ -26,6 +27,8 @@
 #include "screens/MovingUIInventoryItem.h"
 #include "screens/MovingUIInventoryItemSlot.h"
 #include "screens/TutorialManager.h"
+#include "story/SavedInfoManager.h"
+#include "story/StoryTimeManager.h"
 #include "story/StoryTimePrice.h"
 #include "story/StoryTimeScriptableObject.h"
 
@@ -113,6 +116,7 @@ void StoryTimeBuyUI::OnDestroy() {
         slot->ForgetPiece();
     }
     if (onPurchase && !paid_) ReportPurchase(false);
+    if (auto waiting = std::exchange(reopenWaiting_, nullptr)) waiting(false);
     UserInterfaceBase::OnDestroy();
     if (Instance.get() == this) Instance.reset();
 }
@@ -125,18 +129,32 @@ void StoryTimeBuyUI::ReportPurchase(bool paidFor) {
 
 void StoryTimeBuyUI::ClearDrawings() {
     chosenDrawings_.clear();
-    if (services.ClearDrawingsList) services.ClearDrawingsList();
+    if (services.ClearDrawingsList)
+        services.ClearDrawingsList();
+    else if (StoryTimeManager* stories = StoryTimeManager::Instance.get())
+        stories->ClearDrawingsList();
+}
+
+void StoryTimeBuyUI::AddDrawing(int id) {
+    chosenDrawings_.push_back(id);
+    if (services.AddDrawing)
+        services.AddDrawing(id);
+    else if (StoryTimeManager* stories = StoryTimeManager::Instance.get())
+        stories->AddDrawing(id);
 }
 
 void StoryTimeBuyUI::SetInfo(const std::string& key, const std::string& value) {
     if (services.SetInfo)
         services.SetInfo(key, value);
+    else if (SavedInfoManager* table = SavedInfoManager::Instance.get())
+        table->SetInfo(key, value);
     else
         localInfo_[key] = value;
 }
 
 std::string StoryTimeBuyUI::GetInfo(const std::string& key) const {
     if (services.GetInfo) return services.GetInfo(key);
+    if (SavedInfoManager* table = SavedInfoManager::Instance.get()) return table->GetInfo(key);
     auto found = localInfo_.find(key);
     return found == localInfo_.end() ? std::string() : found->second;
 }
@@ -164,9 +182,11 @@ void StoryTimeBuyUI::Open(std::shared_ptr<StoryTimeScriptableObject> story, cons
         ReportPurchase(false);
         ClearDrawings();
         ReturnCurrency();
+        // Only the latest request comes back; one it replaces hears false now.
+        if (auto replaced = std::exchange(reopenWaiting_, std::move(onPurchaseCallback))) replaced(false);
         engine::Ref<StoryTimeBuyUI> self(this);
-        auto reopen = [self, story, stKey, onPurchaseCallback] {
-            if (self) self->Open(story, stKey, onPurchaseCallback);
+        auto reopen = [self, story, stKey] {
+            if (self) self->Open(story, stKey, std::exchange(self->reopenWaiting_, nullptr));
         };
         currencies.clear();
         if (inMotion)
@@ -573,8 +593,7 @@ void StoryTimeBuyUI::OnCraftedItemPopulateSlot(CraftedItemSlot*, InventoryItemDa
     if (data.itemType == ItemType::Drawing)
         if (auto id = WholeNumber(data.key)) {
             ClearDrawings();
-            chosenDrawings_.push_back(*id);
-            if (services.AddDrawing) services.AddDrawing(*id);
+            AddDrawing(*id);
         }
     if (!paid_ && CheckIfAllItemsArePaid()) Paid();
 }
@@ -624,5 +643,8 @@ void StoryTimeBuyUI::CleanUpObjects(float time) {
 
 void StoryTimeBuyUI::OnTouchBegan(TouchInput& touch) {
     if (isOpen() == isMoving() || isClosingInMotion || touch.type == TOUCH_TYPE::UI) return;
+    // A finger on the window or the inventory is a UI touch even before the scene's controller says so.
+    engine::EventSystem* events = engine::EventSystem::current();
+    if (events && !events->RaycastAll(touch.touch.position).empty()) return;
     Close();
 }

@@ -39,8 +39,9 @@ public:
     enum class ContentDirection { Up = 0, Down = 1, Left = 2, Right = 3 };
     static constexpr int MAX_ITEMS = 3;
 
-    /// What the window needs of the running story and of the program's saved-info table. The story
-    /// runner fills these in; each one left empty keeps a table of the window's own.
+    /// Overrides of what the window asks of others. Left empty, the drawing list goes to the story
+    /// manager and the info table to SavedInfoManager (a table of the window's own without one);
+    /// creations and the drawing picker wait for the minigames, which set them.
     struct Services {
         std::function<void()> ClearDrawingsList;
         std::function<void(int)> AddDrawing;
@@ -97,6 +98,10 @@ public:
     void TweenOpen(std::shared_ptr<StoryTimeScriptableObject> story, std::function<void()> onFinishOpening);
     void TweenClose(std::function<void()> onFinishClosing);
     void TweenCloseInMotion(std::function<void()> onFinishClosing);
+    /// The window base's forms: the story shown, no completion.
+    void TweenOpen() override { TweenOpen(loadedStory, {}); }
+    void TweenClose() override { TweenClose(std::function<void()>{}); }
+    void TweenCloseInMotion() override { TweenCloseInMotion(std::function<void()>{}); }
     /// Every coin in a slot flies home (refunded, the entry usable again); crafted slots are emptied.
     void ReturnCurrency();
     void SetUpStoryBuy(std::shared_ptr<StoryTimeScriptableObject> story);
@@ -130,6 +135,7 @@ private:
     void Paid();
     void ReportPurchase(bool paid);
     void ClearDrawings();
+    void AddDrawing(int id);
     void SetInfo(const std::string& key, const std::string& value);
     std::string GetInfo(const std::string& key) const;
     void SetTouches(bool enabled);
@@ -144,4 +150,6 @@ private:
     std::vector<int> chosenDrawings_;
     /// The story shown has been paid: nothing may turn touches back on or report again.
     bool paid_ = false;
+    /// The caller of an Open that waits for the window to close first.
+    std::function<void(bool)> reopenWaiting_;
 };

@@ -27,6 +27,9 @@ public:
     virtual void DeleteCraftedItem(int id) = 0;
     virtual bool IsHat(int id) = 0;
     virtual void TakeOffHat(int id) = 0;
+    /// The drawing an opened story's price takes: a free Picture drawing, else a new default one;
+    /// -1 when there is no store.
+    virtual int ChooseDrawingForStory() = 0;
     /// Crafted items of the kind (drawing 0, hat 1) and template that no story or slot holds.
     virtual int FreeCraftedItemsCount(int kind, int templateType) = 0;
 };

@@ -19,6 +19,7 @@
 #include "house/CollectibleData.h"
 #include "house/HouseController.h"
 #include "house/HouseManager.h"
+#include "items/nursery/NurseryBed.h"
 #include "items/registry/ItemManager.h"
 #include "story/IStoryRunWorld.h"
 #include "story/StoryPriceSettlement.h"
@@ -95,6 +96,11 @@ void StoryTimeManager::Initialize() {
         this, [this](const std::string& key, AnimalManager::AnimalStage stage) {
             AnimalStateChanged(key, static_cast<int>(stage));
         });
+    // A creature put back into the nursery bed at the house's start counts as a stage change.
+    bedLoadToken_ = NurseryBed::OnAnimalLoaded.Add(this, [this](const std::string& key, AnimalManager::AnimalStage stage) {
+        AnimalStateChanged(key, static_cast<int>(stage));
+    });
+    itemUnlockToken_ = ItemManager::OnUnlockItem.Add(this, [this](const std::string& tag) { ItemUnlocked(tag); });
     finishedToken_ = OnStoryTimeFinished.Add(this, [this](std::string key) { UnlockStoryBecauseOfStory(key); });
     OnStoryTimeManagerLoad.Invoke();
     LoadStoryTimes();
@@ -105,6 +111,8 @@ void StoryTimeManager::OnDestroy() {
     if (!IsLive()) return;
     AnimalManager::OnUnlockAnimal.Remove(unlockAnimalToken_);
     AnimalManager::OnAnimalStateChanged.Remove(animalStateToken_);
+    NurseryBed::OnAnimalLoaded.Remove(bedLoadToken_);
+    ItemManager::OnUnlockItem.Remove(itemUnlockToken_);
     OnStoryTimeFinished.Remove(finishedToken_);
     Instance.reset();
 }
@@ -385,13 +393,25 @@ void StoryTimeManager::UnlockStoryBecauseOfStory(const std::string& finishedSt) 
 
 void StoryTimeManager::AnimalUnlocked(const std::string& animalKey) { AnimalStateChanged(animalKey, 1); }
 
-void StoryTimeManager::AnimalStateChanged(const std::string& animalKey, int stage) {
-    platform::Log::Info("Animal state changed: " + animalKey + " to " + StageName(stage));
+void StoryTimeManager::ScanInactiveForAnimal(const std::string& animalKey, int stage) {
     for (int i = 0; i < static_cast<int>(InactiveStoryTimes.size());) {
         const std::string key = InactiveStoryTimes[static_cast<std::size_t>(i)];
         UnlockStoryBecauseOfAnimal(animalKey, stage, i);
         if (i < static_cast<int>(InactiveStoryTimes.size()) && InactiveStoryTimes[static_cast<std::size_t>(i)] == key) ++i;
     }
+}
+
+engine::Routine StoryTimeManager::RecheckNewBaby(std::string animalKey) {
+    // A hatching egg reports the baby stage before the baby takes its place in the nursery bed,
+    // where "any" baby requirements count: look again once it lies there.
+    co_await engine::NextFrame{};
+    if (static_cast<int>(AnimalManager::GetAnimalStage(animalKey)) == kBabyStage) ScanInactiveForAnimal(animalKey, kBabyStage);
+}
+
+void StoryTimeManager::AnimalStateChanged(const std::string& animalKey, int stage) {
+    platform::Log::Info("Animal state changed: " + animalKey + " to " + StageName(stage));
+    ScanInactiveForAnimal(animalKey, stage);
+    if (stage == kBabyStage && IsLive()) StartRoutine("RecheckNewBaby " + animalKey, RecheckNewBaby(animalKey));
     for (int j = 0; j < static_cast<int>(ActiveStoryTimes.size());) {
         const std::string key = ActiveStoryTimes[static_cast<std::size_t>(j)];
         if (LockStoryBecauseOfAnimal(animalKey, stage, j)) platform::Log::Info("Locked ST successfully");
@@ -475,22 +495,36 @@ void StoryTimeManager::DebugRemoveTimers() {
 
 // ---- Running --------------------------------------------------------------------------------
 
-bool StoryTimeManager::OpenStory(const std::string& stKey) {
-    if (isStoryTimePlaying() || isStoryTimeStarting) {
-        platform::Log::Warning("StoryTimeManager: story " + stKey + " is not opened while another one opens or plays");
-        return false;
-    }
+namespace {
+
+std::string RewardCurrency() {
+    HouseController* house = HouseController::Instance.get();
+    return house ? house->rewardCurrency.name : CurrencyManager::DEFAULT_REWARD_CURRENCY;
+}
+
+}  // namespace
+
+bool StoryTimeManager::CanOpenStory(const std::string& stKey) const {
+    if (isStoryTimePlaying() || isStoryTimeStarting) return false;
     if (ItemManager* registry = ItemManager::Instance.get(); registry && registry->isOpeningItem) return false;
-    if (!Contains(ActiveStoryTimes, stKey)) {
-        platform::Log::Warning("StoryTimeManager: story " + stKey + " is not available; it is not opened");
+    if (!Contains(ActiveStoryTimes, stKey)) return false;
+    CurrencyManager* currencies = CurrencyManager::Instance.get();
+    return currencies && currencies->GetCurrencyAmount(RewardCurrency()) >= 1;
+}
+
+bool StoryTimeManager::OpenStory(const std::string& stKey) {
+    if (!CanOpenStory(stKey)) {
+        platform::Log::Warning("StoryTimeManager: story " + stKey +
+                               " is not opened (another opens or plays, an item opens, it is not offered, or no reward unit)");
         return false;
     }
     CurrencyManager* currencies = CurrencyManager::Instance.get();
-    HouseController* house = HouseController::Instance.get();
-    const std::string reward = house ? house->rewardCurrency.name : CurrencyManager::DEFAULT_REWARD_CURRENCY;
-    if (!currencies || currencies->GetCurrencyAmount(reward) < 1) return false;
+    const std::string reward = RewardCurrency();
     isStoryTimeStarting = true;
     if (TouchControls* touches = TouchControls::Instance.get()) touches->EnableTouches(false);
+    if (GetRequiredDrawingsAmount(stKey) > 0)
+        if (IStoryRunWorld* world = IStoryRunWorld::Current)
+            if (const int drawing = world->ChooseDrawingForStory(); drawing >= 0) AddDrawing(drawing);
     // The unit stays recorded as lost until the story finishes, so a run that never ends (the app
     // killed mid-story) gets it back at the next start, and only once.
     currencies->ChangeCurrency(reward, -1, false);

@@ -123,8 +123,11 @@ public:
     StoryTimeRunner* Runner() const { return runner_.get(); }
     /// The opening of an active story: refused (false) while a story plays or opens, while an item
     /// is being opened, or without a unit of the reward currency. Otherwise touches go off, one
-    /// unit is paid and recorded as lost until the story ends, and the story starts.
+    /// unit is paid and recorded as lost until the story ends, a drawing is chosen when the price
+    /// asks for one, and the story starts.
     bool OpenStory(const std::string& stKey);
+    /// Whether OpenStory would go ahead now.
+    bool CanOpenStory(const std::string& stKey) const;
     /// The opening used when a bought story should start (the marker's opening without its
     /// animation until the hint manager plays it).
     void StartStoryTimeAnimated(const std::string& stKey) { OpenStory(stKey); }
@@ -169,6 +172,8 @@ private:
     void RecordWait(const std::string& key, float seconds);
     engine::Routine WaitAndEvaluate(std::string key, float seconds);
     bool UnlockStoryBecauseOfAnimal(const std::string& animalKey, int stage, int& inactiveIndex);
+    void ScanInactiveForAnimal(const std::string& animalKey, int stage);
+    engine::Routine RecheckNewBaby(std::string animalKey);
     bool LockStoryBecauseOfAnimal(const std::string& animalKey, int stage, int activeIndex);
     bool UnlockStoryBecauseOfItem(const std::string& itemTag, int& inactiveIndex);
     bool IsLive() const { return Instance.get() == this; }
@@ -186,4 +191,6 @@ private:
     int animalManagerLoadToken_ = 0;
     int unlockAnimalToken_ = 0;
     int animalStateToken_ = 0;
+    int bedLoadToken_ = 0;
+    int itemUnlockToken_ = 0;
 };

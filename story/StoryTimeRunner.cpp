@@ -8,7 +8,6 @@
 #include "engine/camera/Screen.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/flowgraph/FlowMachine.h"
 #include "engine/ui/Image.h"
@@ -26,7 +25,6 @@
 #include "platform/Log.h"
 #include "story/IStoryRunWorld.h"
 #include "story/PreloadableStoryTime.h"
-#include "story/StoryMotion.h"
 #include "story/StoryPriceSettlement.h"
 #include "story/StoryTimeInstructionShower.h"
 #include "story/StoryTimeManager.h"
@@ -216,8 +214,8 @@ void StoryTimeRunner::StartStoryTime(std::shared_ptr<engine::FlowGraphAsset> flo
 void StoryTimeRunner::PrepareHouse() {
     for (AnimalStage stage : {AnimalStage::Baby, AnimalStage::Kid})
         for (Animal* creature : CreaturesOfStage<Animal>(stage)) creature->HideBubble(false, {});
-    createdObjects.clear();
-    storyTimeSounds.clear();
+    // What an earlier story left behind goes; this story's objects and sounds start afresh.
+    CleanUpStoryObjects();
     engine::Screen::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
     if (IStoryRunWorld* world = IStoryRunWorld::Current) world->QuietHints();
     SetEggBoxesActive(false);
@@ -348,73 +346,6 @@ void StoryTimeRunner::ShowTV(bool active) {
         tv->Hide();
 }
 
-void StoryTimeRunner::ChangePosition(engine::Transform* transform, engine::Vec3 startPos, engine::Vec3 targetPos,
-                                     engine::AnimationCurve curve, float time, Callback onActionComplete,
-                                     Progress onProgress) {
-    changePosRoutines_.push_back(StartRoutine(StoryMotion::Change(transform, StoryMotion::Channel::Position, startPos,
-                                                                  targetPos, std::move(curve), time,
-                                                                  std::move(onActionComplete), std::move(onProgress))));
-}
-
-void StoryTimeRunner::ChangeScale(engine::Transform* transform, engine::Vec3 startScale, engine::Vec3 targetScale,
-                                  engine::AnimationCurve curve, float time, Callback onActionComplete,
-                                  Progress onProgress) {
-    StartRoutine(StoryMotion::Change(transform, StoryMotion::Channel::Scale, startScale, targetScale, std::move(curve),
-                                     time, std::move(onActionComplete), std::move(onProgress)));
-}
-
-void StoryTimeRunner::ChangeRotation(engine::Transform* transform, engine::Vec3 startRot, engine::Vec3 targetRot,
-                                     engine::AnimationCurve curve, float time, Callback onActionComplete,
-                                     Progress onProgress) {
-    StartRoutine(StoryMotion::Change(transform, StoryMotion::Channel::Rotation, startRot, targetRot, std::move(curve),
-                                     time, std::move(onActionComplete), std::move(onProgress)));
-}
-
-void StoryTimeRunner::AnimateTransform(engine::Transform* transform, engine::Vec3 position, engine::Vec3 rotation,
-                                       engine::Vec3 scale, engine::AnimationCurve posCurve,
-                                       engine::AnimationCurve rotCurve, engine::AnimationCurve scaleCurve, float time,
-                                       Callback onActionComplete, Progress onProgress) {
-    StartRoutine(StoryMotion::Animate(transform, position, rotation, scale, std::move(posCurve), std::move(rotCurve),
-                                      std::move(scaleCurve), time, std::move(onActionComplete), std::move(onProgress)));
-}
-
-void StoryTimeRunner::ParabolaMove(engine::Transform* transform, engine::Vec3 targetPos, float height, float time,
-                                   Callback onActionComplete, Progress onProgress) {
-    StartRoutine(StoryMotion::Parabola(transform, targetPos, height, time, std::move(onActionComplete),
-                                       std::move(onProgress)));
-}
-
-engine::GameObject* StoryTimeRunner::SpawnObject(const engine::Template* obj, engine::Vec3 pos, engine::Vec3 rotation,
-                                                 engine::Vec3 scale) {
-    engine::GameObject* spawned = obj ? engine::Instantiate(*obj) : engine::GameObject::Create("NewSpawnedObject");
-    if (!spawned) return nullptr;
-    spawned->transform()->SetPosition(pos);
-    spawned->transform()->SetRotation(engine::Quat::Euler(rotation));
-    if (!(scale == engine::Vec3{1, 1, 1})) spawned->transform()->SetLocalScale(scale);
-    createdObjects.emplace_back(spawned);
-    return spawned;
-}
-
-void StoryTimeRunner::DespawnObject(engine::GameObject* obj) {
-    if (!obj) return;
-    std::erase_if(createdObjects, [obj](const engine::Ref<engine::GameObject>& o) { return o.get() == obj; });
-    engine::Destroy(obj);
-}
-
-void StoryTimeRunner::AddSpawnedObjectToCreateObjectsList(engine::GameObject* obj) {
-    if (!obj) return;
-    for (const engine::Ref<engine::GameObject>& o : createdObjects)
-        if (o.get() == obj) return;
-    createdObjects.emplace_back(obj);
-}
-
-void StoryTimeRunner::RemoveFollower(engine::GameObject* gm) {
-    engine::Transform* holder = gm ? gm->transform()->parent() : nullptr;
-    if (!holder) return;
-    gm->transform()->SetParent(holder->parent());
-    engine::Destroy(holder->gameObject());
-}
-
 bool StoryTimeRunner::AddDrawing(int id) {
     if (std::find(drawingIds_.begin(), drawingIds_.end(), id) != drawingIds_.end()) return false;
     drawingIds_.push_back(id);
@@ -449,9 +380,6 @@ void StoryTimeRunner::RestoreHouse(const std::vector<Animal*>& animals) {
     if (SoundManager* sounds = SoundManager::Instance.get()) sounds->SetMixerVolumeStoryTime(1, true);
     SetPlaying(false);
     CancelInvoke("StorySetupLimit" + std::to_string(run_));
-    for (engine::RoutineHandle routine : changePosRoutines_)
-        if (routine) StopRoutine(routine);
-    changePosRoutines_.clear();
     if (activeInstructionShower_) {
         activeInstructionShower_->Stop();
         engine::Destroy(activeInstructionShower_->gameObject());
@@ -459,17 +387,11 @@ void StoryTimeRunner::RestoreHouse(const std::vector<Animal*>& animals) {
     }
     for (Animal* animal : animals)
         if (animal) animal->EndStoryTime();
-    for (const engine::Ref<engine::GameObject>& object : createdObjects)
-        if (object) engine::Destroy(object.get());
-    for (const engine::Ref<SoundObject>& sound : storyTimeSounds)
-        if (sound) sound->Stop();
-    // What the units kept with the services themselves: their sounds, pictures and animations.
+    // The units' moves stop, their objects go and their sounds stop.
     CleanUpStoryObjects();
     SetEggBoxesActive(true);
     for (BabyAnimal* baby : CreaturesOfStage<BabyAnimal>(AnimalStage::Baby)) baby->state = BabyAnimal::State::Idle;
     EnableTouches();
-    createdObjects = {};
-    storyTimeSounds = {};
     storyAnimals_.clear();
 }
 

@@ -7,21 +7,18 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
-#include "engine/curve/AnimationCurve.h"
 #include "engine/flowgraph/FlowGraphAsset.h"
 #include "story/StoryTimeScriptableObject.h"
 #include "story/units/StoryTimeServices.h"
 
 class Animal;
 class EmptyAction;
-class SoundObject;
 class StoryTimeInstructionShower;
 class StoryTimeManager;
 namespace engine {
 class FlowMachine;
 class GameObject;
 class Transform;
-struct Template;
 }  // namespace engine
 
 /// Runs an opened story in the house: covers the screen, waits for the story's graph, binds its
@@ -53,10 +50,6 @@ public:
     /// The crafted items chosen for the story's crafted-item prices, in price order.
     const std::vector<int>& drawingIds() const { return drawingIds_; }
     std::vector<int> ChosenDrawings() const override { return drawingIds_; }
-    /// Objects spawned for the story, destroyed at its end.
-    std::vector<engine::Ref<engine::GameObject>> createdObjects;
-    /// Sounds started by story units, stopped at its end.
-    std::vector<engine::Ref<SoundObject>> storyTimeSounds;
 
     /// Covers the screen and starts the story once its graph has loaded (nothing while one plays).
     void InitStoryTime(const std::string& stKey, std::shared_ptr<StoryTimeScriptableObject> story, bool isTest);
@@ -78,33 +71,6 @@ public:
     void EndStoryTime(const std::vector<Animal*>& animals) override;
     void ShowInstructions(float time, std::shared_ptr<engine::Sprite> image, Callback callback) override;
     void ShowTV(bool active) override;
-
-    // Moves and objects for the units (scaled game time; a destroyed transform ends a move
-    // without its completion).
-    /// World position; stopped by the end of the story.
-    void ChangePosition(engine::Transform* transform, engine::Vec3 startPos, engine::Vec3 targetPos,
-                        engine::AnimationCurve curve, float time, Callback onActionComplete,
-                        Progress onProgress) override;
-    void ChangeScale(engine::Transform* transform, engine::Vec3 startScale, engine::Vec3 targetScale,
-                     engine::AnimationCurve curve, float time, Callback onActionComplete, Progress onProgress) override;
-    /// Euler angles in degrees.
-    void ChangeRotation(engine::Transform* transform, engine::Vec3 startRot, engine::Vec3 targetRot,
-                        engine::AnimationCurve curve, float time, Callback onActionComplete,
-                        Progress onProgress) override;
-    void AnimateTransform(engine::Transform* transform, engine::Vec3 position, engine::Vec3 rotation,
-                          engine::Vec3 scale, engine::AnimationCurve posCurve, engine::AnimationCurve rotCurve,
-                          engine::AnimationCurve scaleCurve, float time, Callback onActionComplete,
-                          Progress onProgress) override;
-    void ParabolaMove(engine::Transform* transform, engine::Vec3 targetPos, float height, float time,
-                      Callback onActionComplete, Progress onProgress) override;
-    /// A copy of the template `obj` (or a new empty "NewSpawnedObject") placed there; removed at the
-    /// story's end.
-    engine::GameObject* SpawnObject(const engine::Template* obj, engine::Vec3 pos, engine::Vec3 rotation,
-                                    engine::Vec3 scale) override;
-    void DespawnObject(engine::GameObject* obj) override;
-    void AddSpawnedObjectToCreateObjectsList(engine::GameObject* obj) override;
-    /// `gm` leaves its bone-follower holder for the holder's parent; the holder goes.
-    void RemoveFollower(engine::GameObject* gm) override;
 
     void OnDestroy() override;
 
@@ -131,8 +97,6 @@ private:
     /// The creatures the story readied, ended by a skip the graph does not handle.
     std::vector<engine::Ref<Animal>> storyAnimals_;
     engine::RoutineHandle letterboxRoutine_ = 0;
-    /// The position moves, stopped by the end of the story.
-    std::vector<engine::RoutineHandle> changePosRoutines_;
     int loadToken_ = 0;
     /// Counts runs, so a late callback of an earlier run is told apart.
     int run_ = 0;

@@ -13,7 +13,11 @@
 #include "foundation/window/CanvasReferences.h"
 #include "house/RoomData.h"
 #include "platform/Log.h"
+#include "house/hints/HintManager.h"
+#include "story/HouseStoryRunWorld.h"
 #include "story/SavedInfoManager.h"
+#include "story/markers/StoryMarkerTemplate.h"
+#include "story/markers/StorytimeHint.h"
 #include "story/StoryTimePopUp.h"
 #include "story/StoryTimeUI.h"
 #include "story/TVShow.h"
@@ -130,7 +134,17 @@ void BuildTV() {
 
 }  // namespace
 
+void ConnectStoryHints(HintManager* hints) {
+    if (!hints) return;
+    hints->storyTimeHintPrefab = MakeStoryMarkerTemplate(false);
+    hints->tutorialHintPrefab = MakeStoryMarkerTemplate(true);
+    hints->onStoryHintPress = [](const std::string& stKey, std::function<void(bool)> success) {
+        StorytimeHint::PlayOpening(stKey, std::move(success));
+    };
+}
+
 void BuildStoryTimeUI() {
+    GameObject::Create("HouseStoryRunWorld")->AddComponent<HouseStoryRunWorld>();
     if (!SavedInfoManager::Instance) GameObject::Create("SavedInfoManager")->AddComponent<SavedInfoManager>();
     BuildTV();
     // While the scene is built its behaviours have not woken: look for the canvas itself.

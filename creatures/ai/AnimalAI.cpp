@@ -1,6 +1,7 @@
 #include "creatures/ai/AnimalAI.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <memory>
 
@@ -49,9 +50,9 @@ float FloorY(float z) {
 
 std::string VecText(engine::Vec3 v) {
     auto number = [](float f) {
-        char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%.2f", static_cast<double>(f));
-        return std::string(buffer);
+        char buffer[64];
+        auto result = std::to_chars(buffer, buffer + sizeof buffer, f, std::chars_format::fixed, 2);
+        return std::string(buffer, result.ptr);
     };
     return "(" + number(v.x) + ", " + number(v.y) + ", " + number(v.z) + ")";
 }

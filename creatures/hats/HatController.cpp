@@ -6,8 +6,25 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/render/Texture2D.h"
 #include "foundation/save/SavedData.h"
+#include "items/store/CraftedItemBase.h"
+#include "items/store/CraftedItemsManager.h"
 #include "platform/Log.h"
+
+std::optional<WearableHat> HatController::FindHat(int itemID) {
+    if (findHat) return findHat(itemID);
+    CraftedItemsManager* store = CraftedItemsManager::Instance.get();
+    auto hat = store ? std::dynamic_pointer_cast<CraftedHat>(store->GetCraftedItem(ItemType::Hat, itemID)) : nullptr;
+    if (!hat) return std::nullopt;
+    WearableHat wearable;
+    wearable.itemID = hat->itemID;
+    wearable.hatOffset = hat->hatOffset;
+    wearable.texture = [hat]() -> std::shared_ptr<engine::Texture> { return hat->GetItemTexture(); };
+    wearable.wearer = [hat] { return hat->animalKey; };
+    wearable.setWearer = [hat](const std::string& key) { hat->animalKey = key; };
+    return wearable;
+}
 
 void HatController::Awake() {
     if (!meshRend && hatGO) meshRend = hatGO->GetComponent<engine::Renderer>();
@@ -24,8 +41,8 @@ void HatController::HideHat() {
 
 void HatController::LoadHat() {
     const int id = SavedData::GetInt(HatString + animalKey, -1);
-    if (id < 0 || !findHat) return;
-    std::optional<WearableHat> hat = findHat(id);
+    if (id < 0) return;
+    std::optional<WearableHat> hat = FindHat(id);
     if (!hat) return;
     // Two records naming one hat: the creature that put it on first keeps it.
     const std::string owner = hat->wearer ? hat->wearer() : std::string();

@@ -35,8 +35,10 @@ public:
     /// A 512-pixel picture is this many units wide and high on the head.
     static constexpr float HAT_UNITS_PER_512 = 7.66f;
 
-    /// Finds a stored crafted hat by id (set by the crafted-item store; none: no hat is found).
+    /// Replaces the crafted-item store's lookup of a hat by id (for tests).
     static inline std::function<std::optional<WearableHat>(int itemID)> findHat;
+    /// The stored crafted hat of that id, or none.
+    static std::optional<WearableHat> FindHat(int itemID);
     /// The house's slot-hint pool: show one at a transform; hide those at a transform.
     static inline std::function<void(engine::Transform*)> showHint, hideHints;
 

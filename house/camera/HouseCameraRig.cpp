@@ -15,12 +15,17 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics2d/Collider2D.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "foundation/scene/SceneLayout.h"
 #include "house/camera/ActiveAreaConfinerController.h"
 #include "house/camera/CameraController.h"
 #include "house/camera/CameraHysteresis.h"
+#include "house/camera/IBoxedItemSpan.h"
+#include "house/camera/InactiveAreaMask.h"
 #include "house/camera/ConfinerController.h"
 #include "house/camera/LockCameraYZ.h"
+#include "items/registry/ItemManager.h"
 
 using namespace engine;
 using nlohmann::json;
@@ -35,6 +40,43 @@ struct Confiner {
     PolygonCollider2D* polygon = nullptr;
     ConfinerShape* shape = nullptr;
 };
+
+// The item registry's record of where the boxed items lie, as the active area asks for it.
+class RegistryBoxSpan final : public IBoxedItemSpan {
+public:
+    bool GetSidemostItemPositions(float& leftmost, float& rightmost) const override {
+        ItemManager* registry = ItemManager::Instance.get();
+        if (!registry) return false;
+        auto [lo, hi] = registry->GetSidemostItemPositions();
+        if (lo > hi) return false;  // nothing recorded
+        leftmost = lo;
+        rightmost = hi;
+        return true;
+    }
+};
+RegistryBoxSpan registryBoxSpan;  // holds nothing: it reads the registry when asked
+
+// The shadow at each edge of the reachable area, and beyond it the veil over what the child
+// cannot reach yet; the veil rides on its shadow, so it follows the edge and takes its height.
+void AddEdgeSprites(ActiveAreaConfinerController& area) {
+    constexpr int SHADOW_ORDER = 60;
+    if (!ActiveAreaConfinerController::boxedItems)
+        ActiveAreaConfinerController::boxedItems = &registryBoxSpan;
+    for (bool right : {false, true}) {
+        GameObject* shadow = GameObject::Create(right ? "Right Border Shadow" : "Left Border Shadow", area.transform());
+        auto* shade = shadow->AddComponent<SpriteRenderer>();
+        shade->SetSprite(Sprite::Create(right ? "house/border_shadow#right" : "house/border_shadow#left", nullptr,
+                                        {0, 0, 80, 1000}, {right ? 1.0f : 0.0f, 0.5f}));
+        shade->SetSortingOrder(SHADOW_ORDER);
+        GameObject* veil = GameObject::Create(right ? "Right Inactive Mask" : "Left Inactive Mask", shadow->transform());
+        auto* picture = veil->AddComponent<SpriteRenderer>();
+        picture->SetSprite(Sprite::Create("house/inactive_mask", nullptr, {0, 0, 2400, 1000}, {right ? 0.0f : 1.0f, 0.5f}));
+        picture->SetSortingOrder(SHADOW_ORDER - 1);
+        veil->AddComponent<InactiveAreaMask>()->spriteRenderer = picture;
+        (right ? area.rightBorderShadow : area.leftBorderShadow) = shade;
+        (right ? area.rightInactiveMask : area.leftInactiveMask) = picture;
+    }
+}
 
 std::optional<Confiner> BuildConfiner(const SceneLayout& layout, const json& section, const std::string& key,
                                       GameObject*& object, bool active) {
@@ -57,6 +99,8 @@ std::optional<Confiner> BuildConfiner(const SceneLayout& layout, const json& sec
     ConfinerController* controller = active ? object->AddComponent<ActiveAreaConfinerController>()
                                             : object->AddComponent<ConfinerController>();
     controller->confiner = c.polygon;
+    if (active && layout.Flag(*entry, "shadows", false).value_or(false))
+        AddEdgeSprites(*static_cast<ActiveAreaConfinerController*>(controller));
     Vec3 centre{(lo->x + hi->x) / 2, (lo->y + hi->y) / 2, 0};
     controller->RebuildConfiner(Bounds(centre, {hi->x - lo->x, hi->y - lo->y, 0}));
     return c;

@@ -7,6 +7,7 @@
 #include "story/StoryTimeManager.h"
 
 void AnimatedDoorHorizontal::Awake() {
+    WireStoryUnits();
     ResetToStart(startValue);
     StoryTimeManager::OnStoryTimeFinished.Add(this, &AnimatedDoorHorizontal::ResetOnSTEnd);
 }

@@ -5,7 +5,10 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 
-void AnimatedDoorVertical::Awake() { ResetToStart(startValue); }
+void AnimatedDoorVertical::Awake() {
+    WireStoryUnits();
+    ResetToStart(startValue);
+}
 
 void AnimatedDoorVertical::UpdateDoorState() {
     const float v = 1.0f - currentValue;

@@ -13,6 +13,7 @@
 #include "platform/Log.h"
 #include "screens/TutorialManager.h"
 #include "story/StoryTimeManager.h"
+#include "story/markers/StorytimeHint.h"
 #include "story/StoryTimeManagerData.h"
 
 void HintManager::Awake() {
@@ -144,15 +145,18 @@ bool HintManager::CreateStoryTimeHint(const std::string& stKey) {
     storyKeys_[hint] = stKey;
     AddHintToList(marker, hint);
     engine::Ref<HintManager> self(this);
-    hint->Init(
-        [self, stKey](std::function<void(bool)> success) {
-            HintManager* hints = self.get();
-            if (hints && hints->onStoryHintPress)
-                hints->onStoryHintPress(stKey, std::move(success));
-            else
-                success(false);
-        },
-        STORY_HINT_TIMEOUT);
+    PressableHint::Interaction press = [self, stKey](std::function<void(bool)> success) {
+        HintManager* hints = self.get();
+        if (hints && hints->onStoryHintPress)
+            hints->onStoryHintPress(stKey, std::move(success));
+        else
+            success(false);
+    };
+    // A story marker reads its story's price, so it needs its key.
+    if (auto* storyHint = dynamic_cast<StorytimeHint*>(hint))
+        storyHint->Init(std::move(press), STORY_HINT_TIMEOUT, stKey);
+    else
+        hint->Init(std::move(press), STORY_HINT_TIMEOUT);
     marker->SetName(stKey + " hint marker");
     marker->SetActive(false);
     return true;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "creatures/ai/ObjectOfInterest.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/GameObject.h"
@@ -88,6 +89,18 @@ Bed* BuildBed(const SceneLayout& layout, const nlohmann::json& root) {
     bed->itemTag = layout.Text(*section, "itemTag", "").value_or("");
     ReadSlots(layout, *section, "sleepSlots", bed->sleepSlots);
     ReadSlots(layout, *section, "jumpSlots", bed->jumpSlots);
+    // What creatures do with it: sleep there (ENERGY), and adults bounce (FUN).
+    auto addAction = [&](const char* entry, OOI_TYPE kind, ANIMAL_NEEDS need, const char* key, float change) {
+        auto* action = object->AddComponent<ObjectOfInterest>();
+        action->interestObject = bed;
+        action->objectType = kind;
+        action->moveToObjectOnStart = true;
+        action->baseScore = static_cast<int>(layout.Number(*section, std::string(key) + "Score", 0).value_or(0));
+        action->parameterChanges = {{need, static_cast<int>(layout.Number(*section, key, change).value_or(change))}};
+        action->action.AddListener(bed, entry);
+    };
+    addAction(Bed::ACTIVATE_SLEEP, OOI_TYPE::SLEEP, ANIMAL_NEEDS::ENERGY, "sleepEnergy", 100);
+    addAction(Bed::ACTIVATE_JUMP, OOI_TYPE::GENERIC, ANIMAL_NEEDS::FUN, "bounceFun", 40);
     bed->jumpSound = layout.Sound(*section, "jumpSound").value_or(SoundItem{});
     bed->landingSound = layout.Sound(*section, "landingSound").value_or(SoundItem{});
 

@@ -5,6 +5,8 @@
 
 #include "creatures/GrownAnimal.h"
 #include "creatures/IAnimalAI.h"
+#include "creatures/ai/AnimalAI.h"
+#include "creatures/ai/ObjectOfInterest.h"
 #include "creatures/animation/AnimationTrack.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -221,6 +223,7 @@ void Fridge::Run(int run) {
     PlayTrack(0, "track 0 timer up", false, true);
     PlayTrack(7, "track 7 Fluffin power " + std::to_string(speed), false, true);
     PlayTrack(8, "track 8 wheel active", true, true);
+    wheelTurning_ = true;
     if (!wheelActiveSO) wheelActiveSO = SoundManager::Play(transform(), &wheelActive, true);
     StartProduct(run, CalculateTimeForNextItem(fpmSlot));
 }
@@ -323,6 +326,7 @@ void Fridge::StopFPMAnimation() {
     if (textTransform) textTransform->gameObject()->SetActive(false);
     PlayTrack(7, "track 7 Fluffin power off", false, true);
     PlayTrack(8, "track 8 wheel off", true, true);
+    wheelTurning_ = false;
     if (SoundObject* wheel = wheelActiveSO.get()) {
         wheel->Stop();
         wheelActiveSO.reset();
@@ -403,15 +407,25 @@ void Fridge::SetAnimalIntoMachine(const std::string& animalKey) {
     engine::GameObject* object = house ? house->GetAnimalObject(animalKey) : nullptr;
     auto* animal = object ? object->GetComponent<GrownAnimal>() : nullptr;
     if (!animal || animal->interactingItem.get() == this) return;
+    // The creature is busy with the fridge's own action, so its AI does not choose another.
+    if (IAnimalAI* ai = animal->animalAI.get())
+        for (ObjectOfInterest* action : gameObject()->GetComponentsInChildren<ObjectOfInterest>(true))
+            if (action->item() == this) {
+                ai->SetCurrentAction(action);
+                break;
+            }
     animal->transform()->SetPosition(FrontSpot(-4));
     engine::Ref<GrownAnimal> who(animal);
-    ActivateFPM(animal, [who](GrownAnimal*, bool) {
+    ActivateFPM(animal, [who](GrownAnimal*, bool success) {
         GrownAnimal* creature = who.get();
         if (!creature) return;
         IAnimalAI* ai = creature->animalAI.get();
         if (ai && creature->behaviourState() != GrownAnimal::ANIMAL_BEHAVIOUR_STATE::Manual) ai->SetCurrentAction(nullptr);
         creature->interactingItem = nullptr;
-        if (ai) ai->ActionEndEvent.Invoke();
+        if (auto* animalAI = dynamic_cast<AnimalAI*>(ai))
+            animalAI->FinishActionSequence(success);
+        else if (ai)
+            ai->ActionEndEvent.Invoke();
     });
 }
 
@@ -436,6 +450,11 @@ bool Fridge::OpenFridgeDoor() {
 }
 
 void Fridge::Update() {
+    if (wheelTurning_ && wheelArt) {
+        engine::Vec3 angles = wheelArt->localEulerAngles();
+        angles.z -= WHEEL_TURN_SPEED * engine::Time::deltaTime();
+        wheelArt->SetLocalEulerAngles(angles);
+    }
     HouseController* house = HouseController::Instance.get();
     const bool adultDragged = house && house->isAdultBeingDragged;
     if (adultDragged && !hintsShown && renderer && renderer->isVisible())

@@ -62,8 +62,14 @@ public:
     float doorOpenTime = DoorTimeLimit;
     engine::Ref<engine::Transform> hintTransform;
     bool hintsShown = false;
+    /// The wheel's picture, turned while the wheel runs (the skeleton's wheel track stand-in).
+    engine::Ref<engine::Transform> wheelArt;
+    /// Degrees a second the wheel picture turns.
+    static constexpr float WHEEL_TURN_SPEED = 240;
 
     bool doorOpen() const { return doorOpen_; }
+    /// The wheel runs (from the start of a run until the machine stops).
+    bool wheelTurning() const { return wheelTurning_; }
 
     /// The entry method: the adult runs the wheel.
     void ActivateFPM(GrownAnimal* animal, Completion onComplete);
@@ -97,6 +103,7 @@ public:
 
 private:
     bool doorOpen_ = false;
+    bool wheelTurning_ = false;
     /// Counts the runs, so that a callback of a run that has ended starts nothing.
     int run_ = 0;
     /// The creature is on its way out (a leave or a non-instant interruption).

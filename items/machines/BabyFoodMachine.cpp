@@ -79,11 +79,11 @@ Food* BabyFoodMachine::BottleClick(engine::Vec3 screenPos) {
     if (!object) {
         object = engine::GameObject::Create("Bottle");
         engine::GameObject::Create("Picture", object->transform())->AddComponent<engine::SpriteRenderer>();
-        // A finger picks the bottle by its collider.
+        // A finger picks the bottle by its collider, around the point it was pulled out at.
         auto* collider = object->AddComponent<engine::BoxCollider>();
         collider->SetIsTrigger(true);
-        collider->SetCenter({0, 0.6f, 0});
-        collider->SetSize({0.9f, 1.2f, 0.4f});
+        collider->SetCenter({0, 0.3f, 0});
+        collider->SetSize({1.2f, 1.4f, 0.4f});
     }
     engine::Camera* camera = engine::Camera::main();
     engine::Vec3 worldPos = camera ? camera->ScreenToWorldPoint({screenPos.x, screenPos.y, 0}) : screenPos;

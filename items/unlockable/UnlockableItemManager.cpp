@@ -10,7 +10,10 @@
 #include "engine/core/Transform.h"
 #include "items/unlockable/UnlockableItemManagerData.h"
 #include "platform/Log.h"
+#include "items/unlockable/UnlockableItemReference.h"
 #include "story/StoryTimeManager.h"
+#include "story/StoryTimeRunner.h"
+#include "story/units/StoryTimeWorld.h"
 
 namespace {
 
@@ -34,6 +37,15 @@ void UnlockableItemManager::Awake() {
         return;
     }
     Instance = this;
+    StoryTimeWorld::spawnUnlockableItem = [](const std::string& reference) -> engine::GameObject* {
+        UnlockableItemManager* manager = Instance.get();
+        UnlockableItemReference item(reference);
+        if (!manager || !item.Item()) return nullptr;
+        return manager->SpawnItem(reference, *item.Item(), true);
+    };
+    StoryTimeWorld::despawnUnlockableItem = [](engine::GameObject* object) {
+        if (UnlockableItemManager* manager = Instance.get()) manager->DespawnItem(object);
+    };
     if (StoryTimeManager::Instance)
         Initialize();
     else
@@ -48,6 +60,8 @@ void UnlockableItemManager::OnStoryManagerLoad() {
 void UnlockableItemManager::OnDestroy() {
     if (Instance.get() != this) return;
     Instance.reset();
+    StoryTimeWorld::spawnUnlockableItem = {};
+    StoryTimeWorld::despawnUnlockableItem = {};
     StoryTimeManager::OnStoryTimeManagerLoad.Remove(this, &UnlockableItemManager::OnStoryManagerLoad);
     StoryTimeManager::OnStoryTimeFinished.Remove(this, &UnlockableItemManager::OnStoryTimeFinished);
 }
@@ -112,8 +126,9 @@ engine::GameObject* UnlockableItemManager::SpawnItem(const std::string& name, co
     object->transform()->SetPosition(item.pos);
     object->transform()->SetRotation(engine::Quat::Euler(item.rot));
     if (spawnedDuringStoryTime) {
-        if (handToStoryTime)
-            handToStoryTime(object);
+        StoryTimeManager* stories = StoryTimeManager::Instance.get();
+        if (StoryTimeRunner* runner = stories ? stories->Runner() : nullptr)
+            runner->AddSpawnedObjectToCreateObjectsList(object);
         else
             platform::Log::Warning("Unlockable item " + name + " was brought in for a story, but no story runs to take it");
         return object;

@@ -23,9 +23,6 @@ public:
     static inline engine::Ref<UnlockableItemManager> Instance;
     /// Raised once the first objects are in place.
     static inline engine::Event<> OnUnlockableItemManagerLoaded{true};
-    /// Where an object brought in by a story goes: the running story keeps it and destroys it when
-    /// the story ends. The story runner sets it; without one the object is logged and left in place.
-    static inline std::function<void(engine::GameObject*)> handToStoryTime;
 
     /// The catalogue; the live one when none was set on the scene object.
     std::shared_ptr<UnlockableItemManagerData> catalogue;
@@ -38,7 +35,8 @@ public:
 
     /// The object under `name`: the one already kept, else a new one from the record's template at
     /// its position and rotation under its parent (nullptr, logged, when the template is missing).
-    /// With `spawnedDuringStoryTime` it is handed to the running story, not kept.
+    /// With `spawnedDuringStoryTime` it is handed to the story runner, which destroys it when the
+    /// story ends, and not kept here.
     engine::GameObject* SpawnItem(const std::string& name, const UnlockableItemScriptableObject& item,
                                   bool spawnedDuringStoryTime);
     /// Destroys the object kept under `name` (logged either way).
@@ -46,6 +44,7 @@ public:
     /// Destroys a kept object by the name it is kept under.
     void DespawnItem(engine::GameObject* object);
 
+    /// Becomes the instance and gives the story units its spawn and despawn.
     void Awake() override;
     void OnDestroy() override;
 

@@ -29,14 +29,16 @@ int ClosestFingerTo(engine::Vec2 position, int fallback) {
 template <class T>
 void MovingUISlotGeneric<T>::Awake() {
     // Taken here too (not only on the first frame) so a slot made and filled in one frame works.
-    rectTransform = engine::RectTransform::Ensure(gameObject());
-    slotImage = gameObject()->GetComponent<engine::Image>();
+    engine::GameObject* own = this->gameObject();
+    rectTransform = engine::RectTransform::Ensure(own);
+    slotImage = own->GetComponent<engine::Image>();
 }
 
 template <class T>
 void MovingUISlotGeneric<T>::Start() {
-    rectTransform = engine::RectTransform::Ensure(gameObject());
-    slotImage = gameObject()->GetComponent<engine::Image>();
+    engine::GameObject* own = this->gameObject();
+    rectTransform = engine::RectTransform::Ensure(own);
+    slotImage = own->GetComponent<engine::Image>();
 }
 
 template <class T>

@@ -30,7 +30,8 @@ engine::Template MakeStoryMarkerTemplate(bool tutorial) {
         root->transform()->SetLocalScale({1.35f, 1.35f, 1});  // big enough for a small finger
         engine::GameObject* body = engine::GameObject::Create("Body", root->transform());
         Picture(body, "story/marker_box", {180, 170}, {0.5f, 0}, kSortingOrder);
-        engine::GameObject* lock = engine::GameObject::Create("Lock", root->transform());
+        // The lock sits on the box, so it hides and pulses with it.
+        engine::GameObject* lock = engine::GameObject::Create("Lock", body->transform());
         lock->transform()->SetLocalPosition({0, 0.62f, -0.05f});
         Picture(lock, "story/marker_lock", {80, 90}, {0.5f, 0.5f}, kSortingOrder + 1);
         engine::GameObject* star = engine::GameObject::Create("StarPosition", root->transform());

@@ -14,6 +14,7 @@
 #include "foundation/currency/CurrencyManager.h"
 #include "foundation/touch/TouchControls.h"
 #include "foundation/touch/TouchInput.h"
+#include "house/hints/HintManager.h"
 #include "platform/Log.h"
 #include "screens/TutorialManager.h"
 #include "story/IStoryRunWorld.h"
@@ -23,6 +24,8 @@
 namespace {
 
 constexpr int kDrawing = 0, kHat = 1, kPicture = 0;
+/// Seconds the lock takes to drop when the story opens.
+constexpr float kOpeningLockTime = 0.5f;
 
 std::optional<int> WholeNumber(std::string_view text) {
     int value = 0;
@@ -198,6 +201,7 @@ void StorytimeHint::DisableCollider() {
 }
 
 void StorytimeHint::RemoveLock(float animTime, std::function<void()> onComplete) {
+    if (lockGraphic) lockStart_ = lockGraphic->transform()->localPosition();
     if (!lockGraphic) {
         if (onComplete) onComplete();
         return;
@@ -216,4 +220,42 @@ void StorytimeHint::RemoveLock(float animTime, std::function<void()> onComplete)
                                if (renderer) renderer->SetColor(color);
                            },
                            {.duration = animTime, .target = lockGraphic.get(), .onComplete = std::move(onComplete)});
+}
+
+void StorytimeHint::RestoreLock() {
+    if (boxCollider) boxCollider->SetEnabled(true);
+    if (!lockGraphic) return;
+    engine::Tweens().Cancel(lockGraphic.get());
+    lockGraphic->transform()->SetLocalPosition(lockStart_);
+    if (auto* picture = lockGraphic->GetComponent<engine::SpriteRenderer>()) picture->SetColor({1, 1, 1, 1});
+}
+
+void StorytimeHint::PlayOpening(const std::string& stKey, ResultCallback success) {
+    StoryTimeManager* stories = StoryTimeManager::Instance.get();
+    HintManager* hints = HintManager::Instance.get();
+    auto* marker = hints ? dynamic_cast<StorytimeHint*>(hints->GetStoryHint(stKey)) : nullptr;
+    if (!stories || !stories->CanOpenStory(stKey)) {
+        // Refused: the marker stays and says so (the caller shows it again).
+        if (success) success(false);
+        return;
+    }
+    if (!marker) {
+        const bool opened = stories->OpenStory(stKey);
+        if (success) success(opened);
+        return;
+    }
+    stories->isStoryTimeStarting = true;
+    if (TouchControls* touches = TouchControls::Instance.get()) touches->EnableTouches(false);
+    marker->DisableCollider();
+    engine::Ref<StorytimeHint> self(marker);
+    marker->RemoveLock(kOpeningLockTime, [self, stKey, success] {
+        StoryTimeManager* owner = StoryTimeManager::Instance.get();
+        if (owner) owner->isStoryTimeStarting = false;
+        const bool opened = owner && owner->OpenStory(stKey);
+        if (!opened) {
+            if (TouchControls* touches = TouchControls::Instance.get()) touches->EnableTouches(true);
+            if (StorytimeHint* hint = self.get()) hint->RestoreLock();
+        }
+        if (success) success(opened);
+    });
 }

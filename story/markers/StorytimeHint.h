@@ -70,13 +70,21 @@ public:
     engine::Transform* GetTransform() override { return transform(); }
     int GetPriority() override { return 48; }
 
+    /// What a tap on a story's marker leads to: refused (false) when the story cannot open now;
+    /// otherwise touches go off, the marker's lock drops, and the story is paid for and opened.
+    static void PlayOpening(const std::string& stKey, ResultCallback success);
+
     void OnDestroy() override;
 
 private:
+    /// Puts the lock and the tap area back after an opening that did not happen.
+    void RestoreLock();
+
     /// The opening's press without the tutorial's own steps.
     void PressStorytimeHint();
 
     std::string stKey_;
+    engine::Vec3 lockStart_;
     int currencyToken_ = 0;
     int stageToken_ = 0;
 };

@@ -5,6 +5,7 @@
 #include "creatures/hats/HatController.h"
 #include "creatures/hats/HouseHatsController.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "minigames/frame/DoorLoadMinigame.h"
 #include "creatures/registry/AnimalParameters.h"
 #include "foundation/save/SavedData.h"
 #include "house/HouseManager.h"
@@ -230,6 +231,25 @@ TEST_F(KidAdultTest, AnAdultFromABareRigGetsItsBodyMotorAgentAndHatAndIsListedFo
     HouseController::OnHouseControllerLoad.Invoke();
     EXPECT_EQ(hats->FindController("fox"), hat);
     HouseHatsController::Instance.reset();
+}
+
+TEST_F(KidAdultTest, AnAdultBeforeADoorWhoseMinigameCannotStartFallsInsteadOfShrinkingAway) {
+    Adult* adult = Make<Adult>("cat");
+    auto* object = engine::GameObject::Create("JumperDoor");
+    object->SetLayer(engine::Layers::NameToLayer("BackgroundRaycastable"));
+    object->transform()->SetPosition({0, 0, 3});
+    object->AddComponent<engine::BoxCollider>()->SetSize({4, 4, 0.5f});
+    auto* door = object->AddComponent<DoorLoadMinigame>();
+    door->testDoor = true;
+    StepFrames(1);
+    ASSERT_TRUE(door->minigameUnlocked());
+    adult->OnDragStart({0, 0, 0});
+    adult->OnDragEnd({0, 0, 0});  // no minigame frame here: the door refuses the change
+    EXPECT_FALSE(door->transitioning());
+    EXPECT_EQ(adult->bodyState(), Body::Falling);
+    EXPECT_TRUE(log.HasContaining("no minigame frame")) << log.Dump();
+    StepSeconds(2);
+    EXPECT_GT(adult->transform()->localScale().x, 0.5f);
 }
 
 }  // namespace

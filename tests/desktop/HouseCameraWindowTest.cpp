@@ -23,6 +23,7 @@
 #include "house/camera/CameraController.h"
 #include "items/food/FoodItemManagerData.h"
 #include "items/registry/HouseItemManagerData.h"
+#include "items/registry/ItemManager.h"
 #include "tests/desktop/XvfbServer.h"
 #include "tests/support/EngineTest.h"
 
@@ -124,6 +125,10 @@ TEST_F(HouseCameraWindowTest, TheMouseScrollsTheHouseAndAResizeRefitsIt) {
     const float left = HouseController::Instance->ActiveArea().min().x + halfWidth;
     Drag({200, 100}, {1100, 100}, 40);
     EXPECT_NEAR(ViewX(), left, 1e-3f);
+    // A boxed item further left: the edge there shows its shadow and the veil beyond.
+    ItemManager::Instance->leftmostItemX = ItemManager::Instance->rightmostItemX = -30;
+    HouseController::Instance->RecalculateActiveArea();
+    Frames(1);
     Shot("house_scrolled");
     Drag({1100, 100}, {900, 100}, 10);  // back at once, by the finger's own travel
     EXPECT_NEAR(ViewX(), left + 200 * (2 * 5.4f / 720), 0.02f);

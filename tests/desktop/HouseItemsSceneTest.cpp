@@ -5,6 +5,7 @@
 #include <string>
 
 #include "creatures/CreatureRig.h"
+#include "creatures/ai/ObjectOfInterest.h"
 #include "creatures/animation/SkeletonLibrary.h"
 #include "creatures/registry/AnimalManager.h"
 #include "creatures/registry/AnimalManagerData.h"
@@ -97,6 +98,14 @@ TEST_F(HouseItemsSceneTest, TheKitchenAndTheLivingRoomShowTheirFridgeSinkAndBoxe
     auto* area = sink->GetItemBox()->GetComponent<engine::BoxCollider>();
     ASSERT_NE(area, nullptr) << "a finger finds the box by its touch area";
     EXPECT_FLOAT_EQ(area->size().x, 3.2f) << "fitted over the wide box's picture";
+    for (ItemBase* item : {static_cast<ItemBase*>(fridge), static_cast<ItemBase*>(sink)}) {
+        auto* action = item->GetComponent<ObjectOfInterest>();
+        ASSERT_NE(action, nullptr) << item->itemTag << ": creatures reach the item through its action";
+        EXPECT_EQ(action->item(), item);
+        EXPECT_FALSE(action->parameterChanges.empty());
+    }
+    EXPECT_EQ(fridge->GetComponent<ObjectOfInterest>()->TargetString(), "ActivateFPM");
+    EXPECT_EQ(sink->GetComponent<ObjectOfInterest>()->TargetString(), "ActivateSink");
     ItemManager* registry = ItemManager::Instance.get();
     ASSERT_NE(registry, nullptr);
     EXPECT_NE(registry->GetEggBox("bunny"), nullptr);

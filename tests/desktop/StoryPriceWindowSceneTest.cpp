@@ -14,7 +14,9 @@
 #include "engine/core/GameObject.h"
 #include "foundation/currency/CurrencyManager.h"
 #include "foundation/save/SavedData.h"
+#include "house/HouseController.h"
 #include "house/HouseManager.h"
+#include "screens/TutorialManager.h"
 #include "house/HouseScene.h"
 #include "house/RoomUnlockManagerData.h"
 #include "items/food/FoodItemManagerData.h"
@@ -28,8 +30,8 @@
 
 namespace {
 
-/// The house with its inventory row and a story's price window open over the nursery, one coin
-/// already in its slot, drawn offscreen.
+/// The house of a returning player with its inventory row and a story's price window open over
+/// the nursery, one coin already in its slot, drawn offscreen.
 class StoryPriceWindowSceneTest : public testsupport::EngineTest {
 protected:
     StoryPriceWindowSceneTest() {
@@ -69,6 +71,9 @@ protected:
 };
 
 TEST_F(StoryPriceWindowSceneTest, ThePriceWindowStandsByItsMarkerAboveTheInventory) {
+    // A returning player: the first play and its hatching window are over.
+    SavedData::SetInt(HouseController::FIRST_TIME_PLAYING_STRING, 0);
+    SavedData::SetInt(TutorialManager::completedTutorialString, 10);
     // Made by the loader scene in the program.
     auto* money = engine::GameObject::Create("CurrencyManager")->AddComponent<CurrencyManager>();
     money->SetCurrency("star", 5);
@@ -97,6 +102,10 @@ TEST_F(StoryPriceWindowSceneTest, ThePriceWindowStandsByItsMarkerAboveTheInvento
     const char* folder = std::getenv("FLUFFINS_SCREENSHOT_DIR");
     const std::filesystem::path out = std::filesystem::path(folder ? folder : dataDir.string()) / "price_window.png";
     EXPECT_TRUE(runner->SaveScreenshot(out.string()));
+    // Leaving the house with a coin in a slot: the caller hears false and the coin comes back.
+    engine::DestroyImmediate(window->gameObject());
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    EXPECT_EQ(money->GetCurrencyAmount("star"), 5);
 }
 
 }  // namespace

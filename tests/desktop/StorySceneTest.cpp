@@ -26,7 +26,6 @@
 #include "story/StoryTimePopUp.h"
 #include "story/StoryTimeRunner.h"
 #include "story/StoryTimeUI.h"
-#include "story/markers/StoryMarkerTemplate.h"
 #include "story/markers/StorytimeHint.h"
 #include "tests/support/EngineTest.h"
 
@@ -98,19 +97,18 @@ TEST_F(StorySceneTest, AStoryMidPlayShowsTheLetterboxThePauseButtonAndTheInstruc
     story->name = "1_Picnic";
     story->flowAssetName = "Picnic";
     story->isLive = true;
+    story->hintPos = {3.2f, -2.6f, -1};
+    story->rewardPos = {3.2f, -2.6f, -1};
     auto catalogue = StoryTimeManagerData::Create({{"1_Picnic", story}});
     engine::GameObject::Create("CurrencyManager")->AddComponent<CurrencyManager>();
 
     BuildHouseScene();
     StepFrames(30);
     CurrencyManager::Instance->SetCurrency("reward", 1);
-    // The story's marker in the nursery, before it is opened.
-    engine::GameObject* marker = engine::Instantiate(MakeStoryMarkerTemplate(false));
-    marker->transform()->SetPosition({3.2f, -2.6f, -1});
-    marker->GetComponent<StorytimeHint>()->Init([](PressableHint::ResultCallback) {}, 20, "1_Picnic");
-    StepSeconds(0.4);
+    // The story's marker in the nursery, as the hint manager puts it there, before it is opened.
+    StepSeconds(1.5);
+    EXPECT_NE(engine::FindObjectOfType<StorytimeHint>(), nullptr);
     Shot("story_marker.png");
-    engine::Destroy(marker);
     StoryTimeManager* stories = StoryTimeManager::Instance.get();
     ASSERT_TRUE(stories);
     ASSERT_TRUE(stories->OpenStory("1_Picnic")) << log.Dump();

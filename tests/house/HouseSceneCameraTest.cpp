@@ -26,7 +26,9 @@
 #include "house/camera/CameraController.h"
 #include "house/camera/ConfinerController.h"
 #include "items/food/FoodItemManagerData.h"
+#include "engine/render/SpriteRenderer.h"
 #include "items/registry/HouseItemManagerData.h"
+#include "items/registry/ItemManager.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;
@@ -185,6 +187,30 @@ TEST_F(HouseSceneCameraTest, AScriptedScrollStopsAtTheReachableEdge) {
     EXPECT_NEAR(view()->transform()->position().x, left, 1e-3f);
     StepFrames(10);
     EXPECT_NEAR(view()->transform()->position().x, left, 1e-3f);
+}
+
+// A boxed item beyond the reachable area's left edge: that edge shows its shadow and the veil
+// beyond it; the other edge shows nothing.
+TEST_F(HouseSceneCameraTest, TheEdgeTowardsABoxedItemShowsItsShadowAndVeil) {
+    Build();
+    StepFrames(2);
+    ActiveAreaConfinerController* area = house()->activeAreaConfinerController.get();
+    ASSERT_TRUE(area->leftBorderShadow && area->leftInactiveMask && area->rightBorderShadow && area->rightInactiveMask);
+    for (SpriteRenderer* r : {area->leftBorderShadow.get(), area->leftInactiveMask.get(), area->rightBorderShadow.get(),
+                              area->rightInactiveMask.get()})
+        EXPECT_FALSE(r->enabled()) << r->gameObject()->name();
+
+    ItemManager::Instance->leftmostItemX = ItemManager::Instance->rightmostItemX = -30;
+    house()->RecalculateActiveArea();
+    StepFrames(1);
+    EXPECT_TRUE(area->leftBorderShadow->enabled());
+    EXPECT_TRUE(area->leftInactiveMask->enabled());
+    EXPECT_FALSE(area->rightBorderShadow->enabled());
+    const Bounds edge = house()->ActiveArea();
+    EXPECT_NEAR(area->leftBorderShadow->transform()->position().x, edge.min().x, 1e-3f);
+    // The veil covers from the edge outwards, as tall as the area.
+    EXPECT_NEAR(area->leftInactiveMask->bounds().max().x, edge.min().x, 1e-2f);
+    EXPECT_NEAR(area->leftInactiveMask->bounds().size().y, edge.size().y, 1e-2f);
 }
 
 }  // namespace

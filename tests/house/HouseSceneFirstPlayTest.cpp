@@ -10,6 +10,7 @@
 #include "creatures/animation/SkeletonLibrary.h"
 #include "creatures/registry/AnimalManager.h"
 #include "creatures/registry/AnimalManagerData.h"
+#include "creatures/registry/AnimalParameters.h"
 #include "engine/camera/Screen.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -21,6 +22,11 @@
 #include "house/HouseController.h"
 #include "house/HouseManager.h"
 #include "house/HouseScene.h"
+#include "items/food/Food.h"
+#include "items/registry/ItemManager.h"
+#include "engine/camera/Camera.h"
+#include <cmath>
+#include <functional>
 #include "house/RoomUnlockManagerData.h"
 #include "items/food/FoodItemManagerData.h"
 #include "items/machines/BabyFoodMachine.h"
@@ -73,6 +79,37 @@ protected:
     void TapMiddle(float gap) {
         input->Finger(0).Press({640, 360}).Hold(1).Release();
         StepSeconds(gap);
+    }
+
+    /// The screen point of a world point now (the camera may have moved).
+    static engine::Vec2 OnScreen(engine::Vec3 world) {
+        const engine::Vec3 screen = engine::Camera::main()->WorldToScreenPoint(world);
+        return {screen.x, screen.y};
+    }
+    /// A finger goes down on `from`, travels to wherever `to()` is on screen, frame by frame,
+    /// stays over it a few frames and lifts.
+    void Drag(engine::Vec3 from, const std::function<engine::Vec3()>& to, int frames = 30) {
+        const engine::Vec2 start = OnScreen(from);
+        input->Finger(0).Press(start);
+        StepFrames(1);
+        for (int i = 1; i <= frames; ++i) {
+            const engine::Vec2 goal = OnScreen(to());
+            const float t = static_cast<float>(i) / static_cast<float>(frames);
+            input->Finger(0).MoveTo({start.x + (goal.x - start.x) * t, start.y + (goal.y - start.y) * t});
+            StepFrames(1);
+        }
+        // The camera follows the dragged object: the finger keeps over the target while it settles.
+        for (int i = 0; i < 10; ++i) {
+            input->Finger(0).MoveTo(OnScreen(to()));
+            StepFrames(1);
+        }
+        input->Finger(0).Release();
+        StepFrames(4);
+    }
+    void HatchTheIntroEgg() {
+        BuildHouseScene();
+        StepFrames(3);
+        for (int i = 0; i < 5; ++i) TapMiddle(0.8f);
     }
 
     std::shared_ptr<engine::ScriptedInputProvider> input;
@@ -129,6 +166,80 @@ TEST_F(HouseSceneFirstPlay, TheIntroOpensTheHatchingWindowAndFiveSpacedTapsHatch
     ASSERT_NE(house->GetAnimalObject("cat"), nullptr);
     EXPECT_NE(house->GetAnimalObject("cat")->GetComponent<Baby>(), nullptr);
     EXPECT_EQ(window->eventKey, "cat");
+}
+
+TEST_F(HouseSceneFirstPlay, ABottleDraggedFromTheMachineOntoTheHungryCatFeedsItAndItIsReadyToGrow) {
+    HatchTheIntroEgg();
+    HouseController* house = HouseController::Instance.get();
+    ASSERT_NE(house, nullptr);
+    Baby* baby = house->GetAnimalObject("cat")->GetComponent<Baby>();
+    ASSERT_NE(baby, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return baby->state == BabyAnimal::State::AskingForFood; }, 60 * 20))
+        << "hungry with the machine there";
+    StepSeconds(3);  // the window has closed and the house takes touches again
+    BabyFoodMachine* machine = house->babyFoodMachine.get();
+    ASSERT_EQ(machine->GetActiveBottleCount(), 3);
+    HouseManager* records = HouseManager::Instance.get();
+
+    // Let go beside the baby: the bottle falls to the floor and waits there, saved.
+    const engine::Vec3 shelf = machine->transform()->position() + engine::Vec3{0, 0.9f, -0.2f};
+    Drag(shelf, [&] { return machine->transform()->position() + engine::Vec3{-3, 1.5f, 0}; });
+    EXPECT_EQ(machine->GetActiveBottleCount(), 2);
+    ASSERT_EQ(house->foodItems.size(), 1u);
+    Food* bottle = house->foodItems[0].object ? house->foodItems[0].object->GetComponent<Food>() : nullptr;
+    ASSERT_NE(bottle, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return !bottle->falling; }, 120));
+    EXPECT_NEAR(bottle->transform()->position().y, HouseController::GetFloorYFromZStatic(bottle->transform()->position().z), 1e-3f);
+    ASSERT_EQ(records->collectablesData.size(), 1u);
+    EXPECT_EQ(records->collectablesData[0]->type, CollectibleType::Food);
+    EXPECT_EQ(baby->state, BabyAnimal::State::AskingForFood) << "not fed by a bottle on the floor";
+
+    // Picked up again and let go over the baby (it floats a little above the finger): it eats,
+    // and the cat needs no cycle to grow.
+    auto babyMiddle = [&] { return baby->transform()->position() + engine::Vec3{0, 0.3f, 0}; };
+    Drag(bottle->transform()->position() + engine::Vec3{0, 0.3f, 0}, babyMiddle);
+    EXPECT_EQ(baby->state, BabyAnimal::State::Eating);
+    EXPECT_TRUE(records->collectablesData.empty()) << "an eaten bottle leaves the saved floor";
+    EXPECT_EQ(ItemManager::TutorialStage(), 4);
+    ASSERT_TRUE(StepUntil([&] { return baby->readyToGrowUp(); }, 60 * 20));
+    EXPECT_EQ(baby->GetNeedValue(ANIMAL_NEEDS::HUNGER), 100);
+    EXPECT_EQ(machine->GetActiveBottleCount(), 2);
+}
+
+TEST_F(HouseSceneFirstPlay, ALaterBabyFedByFingerSleepsItsTimeAndWakesWithOneMoreCycle) {
+    SavedData::SetInt(HouseController::FIRST_TIME_PLAYING_STRING, 0);
+    SavedData::SetInt("Completed_Tutorial", 4);
+    SavedData::SetInt(std::string(AnimalManager::AnimalPrefix) + "puppy", static_cast<int>(AnimalManager::AnimalStage::Baby));
+    // The second creature: its timing row sleeps 10 s and needs one cycle.
+    SavedData::SetInt(std::string(AnimalManager::AnimalNumberPrefix) + "puppy" + AnimalManager::AnimalNumberSuffix, 2);
+    SavedData::SetInt(BabyFoodMachine::KEY_SAVEDATA_BOTTLES, 1);
+    BuildHouseScene();
+    StepFrames(3);
+    HouseController* house = HouseController::Instance.get();
+    ASSERT_NE(house, nullptr);
+    ASSERT_NE(house->GetAnimalObject("puppy"), nullptr);
+    Baby* baby = house->GetAnimalObject("puppy")->GetComponent<Baby>();
+    ASSERT_NE(baby, nullptr);
+    EXPECT_EQ(house->GetAnimalObject("cat"), nullptr) << "no intro on a later visit";
+    baby->SetNeedValue(ANIMAL_NEEDS::HUNGER, 1);
+    ASSERT_TRUE(StepUntil([&] { return baby->state == BabyAnimal::State::AskingForFood; }, 60 * 20));
+
+    BabyFoodMachine* machine = house->babyFoodMachine.get();
+    Drag(machine->transform()->position() + engine::Vec3{0, 0.9f, -0.2f},
+         [&] { return baby->transform()->position() + engine::Vec3{0, 0.3f, 0}; });
+    EXPECT_EQ(machine->GetActiveBottleCount(), 0);
+    EXPECT_EQ(baby->state, BabyAnimal::State::Eating);
+    ASSERT_TRUE(StepUntil([&] { return baby->didEat && baby->state == BabyAnimal::State::Idle; }, 60 * 20));
+
+    baby->SetNeedValue(ANIMAL_NEEDS::ENERGY, 0);
+    ASSERT_TRUE(StepUntil([&] { return baby->state == BabyAnimal::State::Sleeping; }, 60 * 60));
+    const int base = AnimalParameters().GetSleepTime("puppy");
+    EXPECT_GE(baby->lastSleepTime, static_cast<int>(std::floor(base * 0.8f)));
+    EXPECT_LE(baby->lastSleepTime, static_cast<int>(std::ceil(base * 1.2f)));
+    ASSERT_TRUE(StepUntil([&] { return baby->state == BabyAnimal::State::Idle; }, 60 * (baby->lastSleepTime + 8)));
+    EXPECT_EQ(SavedData::GetInt("Growth_Cycle_puppy", -1), 1);
+    EXPECT_EQ(baby->GetNeedValue(ANIMAL_NEEDS::ENERGY), 100);
+    EXPECT_FALSE(baby->readyToGrowUp()) << "a cycle counts, the next meal decides";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/animation/AnimatorController.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "foundation/scene/SceneLayout.h"
+#include "creatures/ai/ObjectOfInterest.h"
 #include "items/bed/Bed.h"
 #include "items/bed/BedScene.h"
 #include "items/bed/PillowBouncer.h"
@@ -248,6 +249,13 @@ TEST_F(BedTest, TheSceneBedHasItsPlacesAndATapBouncesAPillow) {
     EXPECT_TRUE(scene->sleepSlots[1].canSleepAdult);
     EXPECT_FALSE(scene->jumpSlots[0].jumpIn);
     EXPECT_EQ(scene->pillowCount, 2);
+    // Its two actions, by their entry names, with the needs they answer.
+    const std::vector<ObjectOfInterest*> actions = scene->gameObject()->GetComponents<ObjectOfInterest>();
+    ASSERT_EQ(actions.size(), 2u);
+    EXPECT_EQ(actions[0]->TargetString(), "ActivateSleep");
+    EXPECT_EQ(actions[0]->GetObjectType(), OOI_TYPE::SLEEP);
+    EXPECT_EQ(actions[1]->TargetString(), "ActivateJump");
+    EXPECT_EQ(actions[0]->item(), scene);
     StepFrames(1);
     auto* pillows = scene->GetComponent<PillowBouncer>();
     ASSERT_EQ(pillows->pillows.size(), 2u);

@@ -267,4 +267,25 @@ TEST_F(BoxOpeningTest, WithoutAHatchingWindowTheUnitComesBackAndBoxesWorkAgain) 
     EXPECT_TRUE(touches->touchesEnabled());
 }
 
+TEST_F(BoxOpeningTest, AnOpeningCutShortByARestartGivesTheUnitBackAndTheBoxStays) {
+    currencies->SetCurrency("reward", 1);
+    ItemBox* box = MakeItem("lamp", 2)->GetItemBox();
+    box->isSelected = true;
+    box->SetBoxState(true);
+    Tap(box);
+    IntoTheLock();
+    StepSeconds(HatchingUI::BOX_FLY_TIME + 0.05);
+    window->OnBoxClick();
+    ASSERT_EQ(Reward(), 0);
+
+    // The app dies here; the next start finds the spent unit recorded and the item still locked.
+    SavedData::Save();
+    currencies->CheckToReturnCurrency();
+    EXPECT_EQ(Reward(), 1);
+    EXPECT_EQ(SavedData::GetString("Lost_Currency", "-"), "");
+    EXPECT_FALSE(SavedData::HasKey("lamp_unlocked"));
+    TestItem* again = MakeItem("lamp", 2);
+    EXPECT_NE(again->GetItemBox(), nullptr) << "the box is offered again, with its item inside";
+}
+
 }  // namespace

@@ -132,6 +132,7 @@ TEST_F(FridgeTest, ARunFillsOneShelfPerProductAndEndsAfterTheLastEmptyOne) {
     Run(adult);
     StepSeconds(3);
     EXPECT_EQ(fridge->fpmSlot.activeAnimal.get(), adult);
+    EXPECT_TRUE(fridge->wheelTurning());
     EXPECT_EQ(machines->recordedInteractions.count("cat"), 0u) << "a creature that jumped in is not recorded";
     StepSeconds(13);
     EXPECT_FALSE(Shelves()[0].empty()) << "13 s for the default speed";
@@ -157,6 +158,7 @@ TEST_F(FridgeTest, ARunFillsOneShelfPerProductAndEndsAfterTheLastEmptyOne) {
     ASSERT_TRUE(StepUntil([&] { return !results.empty(); }, 600)) << "filling the last empty shelf ends the run";
     EXPECT_TRUE(Filled(Shelves(), 2));
     EXPECT_EQ(results, (std::vector<bool>{true}));
+    EXPECT_FALSE(fridge->wheelTurning()) << "a good run stops the machine at once";
     auto timer = timers->GetTimer(Fridge::_TIMER_KEY);
     EXPECT_TRUE(timer == nullptr || timer->state == TimerState::NONE) << "stopped without its end event";
 }

@@ -61,7 +61,7 @@ protected:
         return animal;
     }
     /// A whole grown creature of the game's own catalogue and rig, spawned by the house (made with
-    /// MakeHouse) at `position`.
+    /// MakeHouse) at `position`, without its AI.
     template <class Stage>
     Stage* MakeCreature(const std::string& key, engine::Vec3 position) {
         if (!AnimalManagerData::Instance()) gameCreatures = AnimalManagerData::Load(AnimalManagerData::DEFAULT_PATH);
@@ -77,8 +77,13 @@ protected:
             ADD_FAILURE() << "no " << key << " from the house";
             return nullptr;
         }
+        // The test drives the creature itself: no AI picks other actions meanwhile.
+        creature->animalAI.reset();
         // The rig leaves the motor (the drop into a place) to the scene.
         if (!creature->animalMotor) creature->animalMotor = creature->gameObject()->template AddComponent<AnimalMotor>();
+        // These tests run the items' entry methods themselves; an AI choosing idles meanwhile
+        // would replace the item's animations.
+        creature->animalAI.reset();
         return creature;
     }
     /// A started timer of `seconds`.

@@ -12,6 +12,9 @@
 #include "items/unlockable/UnlockableItemManagerData.h"
 #include "items/unlockable/UnlockableItemReference.h"
 #include "story/StoryTimeManager.h"
+#include "story/StoryTimeRunner.h"
+#include "story/units/StoryTimeWorld.h"
+#include <algorithm>
 #include "tests/support/EngineTest.h"
 
 using namespace engine;
@@ -35,7 +38,6 @@ protected:
     ~UnlockableItemsTest() override {
         UnlockableItemManagerData::ResetForTests();
         UnlockableItemManager::Instance.reset();
-        UnlockableItemManager::handToStoryTime = nullptr;
         StoryTimeManager::Instance.reset();
         Resources::Clear();
     }
@@ -131,11 +133,18 @@ TEST_F(UnlockableItemsTest, SpawningTwiceGivesTheSameObjectAndStoryObjectsAreHan
     EXPECT_EQ(manager->SpawnItem("Lamp1", Record("START"), false), first);
     EXPECT_EQ(built, 1);
 
-    std::vector<GameObject*> handed;
-    UnlockableItemManager::handToStoryTime = [&](GameObject* object) { handed.push_back(object); };
     GameObject* prop = manager->SpawnItem("Prop", Record("X"), true);
-    EXPECT_EQ(handed, std::vector<GameObject*>{prop});
+    ASSERT_NE(stories->Runner(), nullptr);
+    const auto& created = stories->Runner()->createdObjects();
+    EXPECT_TRUE(std::any_of(created.begin(), created.end(), [&](const Ref<GameObject>& o) { return o.get() == prop; }))
+        << "the story runner destroys it when the story ends";
     EXPECT_FALSE(Present(manager, "Prop"));
+
+    // The story units reach the manager through the story world.
+    ASSERT_TRUE(StoryTimeWorld::spawnUnlockableItem);
+    GameObject* fromUnit = StoryTimeWorld::spawnUnlockableItem("Lamp1");
+    EXPECT_EQ(fromUnit, first) << "already in the house: that object";
+    EXPECT_EQ(StoryTimeWorld::spawnUnlockableItem("Nope"), nullptr);
 
     manager->DespawnItem(prop);
     EXPECT_TRUE(log.Has("Item  doesn't exist in list can't despawn!")) << log.Dump();

@@ -92,9 +92,9 @@ protected:
 TEST_F(RestartAfterKill, AFirstPlayKilledAtAnyFrameResumesFromWhatWasSaved) {
     const std::string script = ReadScript("first_play.scenario");
     ASSERT_FALSE(script.empty());
-    // Frames from the start screen to the baby asking for food, drawn once from a fixed seed.
+    // Frames from the start screen to the fed baby, drawn once from a fixed seed.
     std::mt19937 draw(20261227);
-    std::uniform_int_distribution<long long> frame(380, 1150);
+    std::uniform_int_distribution<long long> frame(380, 1400);
     for (int run = 0; run < 6; ++run) {
         const long long killAt = frame(draw);
         {

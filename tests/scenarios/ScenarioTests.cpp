@@ -8,6 +8,6 @@ using Scenario = testsupport::ScenarioTest;
 
 TEST_F(Scenario, FreshInstallStartsThroughTheLoaderToTheStartScreen) { ExpectScenario("fresh_install"); }
 
-TEST_F(Scenario, FirstPlayGoesFromTheStartScreenToAHatchedCat) { ExpectScenario("first_play"); }
+TEST_F(Scenario, FirstPlayGoesFromTheStartScreenToAFedCatReadyToGrow) { ExpectScenario("first_play"); }
 
 }  // namespace

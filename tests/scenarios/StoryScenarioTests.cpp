@@ -19,6 +19,9 @@
 #include "platform/PreferenceStore.h"
 #include "story/StoryTimeManager.h"
 #include "story/StoryTimeManagerData.h"
+#include "story/IStoryRequirementWorld.h"
+#include "creatures/registry/AnimalManager.h"
+#include "story/markers/StorytimeHint.h"
 #include "tests/support/ScenarioTest.h"
 
 namespace {
@@ -66,42 +69,20 @@ std::string HouseState() {
     return state;
 }
 
-/// Until the authored stories are in the content: the kitchen's story, six seconds long.
-const char* kStandInStory = R"({
-  "units": [{"id": "start", "type": "Start"}, {"id": "ready", "type": "Start"},
-            {"id": "setup", "type": "SetupAnimalUnit"}, {"id": "cover", "type": "TransitionStoryTimeUnit"},
-            {"id": "play", "type": "DelayStoryTimeAction", "values": {"Time": 6}},
-            {"id": "end", "type": "EndStoryTimeUnit"}],
-  "control": [{"from": "start", "output": "trigger", "to": "setup", "input": "In"},
-              {"from": "setup", "output": "OnComplete", "to": "cover", "input": "Start"},
-              {"from": "ready", "output": "trigger", "to": "cover", "input": "Continue"},
-              {"from": "cover", "output": "OnComplete", "to": "play", "input": "In"},
-              {"from": "play", "output": "OnComplete", "to": "end", "input": "In"}]})";
-
 class StoryScenarioRun : public StoryScenario {
 protected:
-    StoryScenarioRun() {
-        if (StoryTimeManagerData::Instance()) return;
-        auto graph = std::make_shared<engine::TextAsset>();
-        graph->text = kStandInStory;
-        engine::Resources::Register("Story Flows/StandIn_Kitchen", graph);
-        auto story = std::make_shared<StoryTimeScriptableObject>();
-        story->name = "1_KitchenBreakfast";
-        story->flowAssetName = "StandIn_Kitchen";
-        story->isLive = true;
-        standIn = StoryTimeManagerData::Create({{"1_KitchenBreakfast", story}});
-    }
-    ~StoryScenarioRun() override {
-        if (standIn) StoryTimeManagerData::ResetForTests();
-    }
-
-    /// From the program's start to the house, through the start screen's play.
-    void ToTheHouse() {
+    /// From the program's start to the house through the start screen's play (on the first run
+    /// also hatching the first egg), until the first room's story is offered.
+    void ToTheHouse(const char* script = "story_first_room.scenario") {
         session = std::make_unique<testsupport::ScenarioSession>();
-        ASSERT_TRUE(session->Run(ReadScript("story_first_room.scenario"))) << session->error() << "\n" << session->Text();
+        ASSERT_TRUE(session->Run(ReadScript(script))) << session->error() << "\n" << session->Text();
         ASSERT_TRUE(StoryTimeManager::Instance);
         first = FirstStoryRoom();
         ASSERT_FALSE(first.story.empty()) << "no room of the catalogue opens by a story of the story catalogue";
+    }
+    bool Offered() const {
+        const auto& active = StoryTimeManager::Instance->ActiveStoryTimes;
+        return std::find(active.begin(), active.end(), first.story) != active.end();
     }
     /// Earns one reward unit (as the star bar pays it) and opens the story from its marker.
     void PayAndOpen() {
@@ -109,7 +90,14 @@ protected:
         ASSERT_TRUE(currencies);
         currencies->ChangeCurrency("reward", 1, true);
         balanceBefore = currencies->GetCurrencyAmount("reward");
-        ASSERT_TRUE(StoryTimeManager::Instance->OpenStory(first.story)) << log.Dump();
+        ASSERT_TRUE(Offered()) << first.story << " is not offered; cat is stage "
+                               << static_cast<int>(AnimalManager::GetAnimalStage("cat")) << ", babies in bed "
+                               << (IStoryRequirementWorld::Current ? IStoryRequirementWorld::Current->BabiesInNurseryBed() : -1)
+                               << "\n" << session->Text();
+        // The child taps the story's marker.
+        bool opened = false;
+        StorytimeHint::PlayOpening(first.story, [&](bool result) { opened = result; });
+        ASSERT_TRUE(StepUntil([&] { return opened; }, 120)) << log.Dump();
         EXPECT_EQ(currencies->GetCurrencyAmount("reward"), balanceBefore - 1);
         ASSERT_TRUE(StepUntil([] { return StoryTimeManager::Instance->isStoryTimePlaying(); }, 600)) << log.Dump();
     }
@@ -124,11 +112,10 @@ protected:
         platform::PreferenceStore::Init(dataDir);
         SavedData::Init();
         engine = std::make_unique<engine::Engine>();
-        ToTheHouse();
+        ToTheHouse("story_restart.scenario");
     }
 
     std::unique_ptr<testsupport::ScenarioSession> session;
-    std::shared_ptr<StoryTimeManagerData> standIn;
     FirstRoom first;
     int balanceBefore = 0;
 };

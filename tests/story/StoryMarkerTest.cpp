@@ -149,3 +149,21 @@ TEST_F(StoryMarkerTest, TheMarkerTemplateGivesAStoryBoxThatTakesTapsOnlyOnceShow
         EXPECT_EQ(hint->GetStarPosition(), hint->starPosition.get());
     }
 }
+
+TEST_F(StoryMarkerTest, ATapOpensOnlyAStoryThatCanOpenAndADrawingPriceTakesADrawing) {
+    StoryTimeScriptableObject& drawing = *Story("1_Drawing", "None");
+    drawing.price = {{StoryTimePriceRequirementType::Currency, "reward/1"},
+                     {StoryTimePriceRequirementType::CraftedItem, "0"}};
+    StoryTimeManager* stories = StartHouse();
+    std::vector<bool> answers;
+    StorytimeHint::PlayOpening("1_Drawing", [&](bool opened) { answers.push_back(opened); });  // no reward unit
+    StorytimeHint::PlayOpening("9_Unknown", [&](bool opened) { answers.push_back(opened); });
+    EXPECT_EQ(answers, (std::vector<bool>{false, false}));
+    EXPECT_FALSE(stories->isStoryTimeStarting);
+
+    CurrencyManager::Instance->SetCurrency("reward", 1);
+    StorytimeHint::PlayOpening("1_Drawing", [&](bool opened) { answers.push_back(opened); });
+    EXPECT_EQ(answers.back(), true);
+    EXPECT_EQ(Balance(), 0);
+    EXPECT_EQ(stories->Runner()->drawingIds(), (std::vector<int>{world.nextDrawing}));
+}

@@ -35,6 +35,7 @@ public:
     void DeleteCraftedItem(int id) override { calls.push_back("delete " + std::to_string(id)); }
     bool IsHat(int id) override { return hats.count(id) > 0; }
     void TakeOffHat(int id) override { calls.push_back("take off " + std::to_string(id)); }
+    int ChooseDrawingForStory() override { return nextDrawing; }
     int FreeCraftedItemsCount(int kind, int templateType) override {
         auto found = freeItems.find({kind, templateType});
         return found == freeItems.end() ? 0 : found->second;
@@ -44,6 +45,7 @@ public:
     std::vector<std::string> rewards;
     std::map<int, bool> hats;
     std::map<std::pair<int, int>, int> freeItems;
+    int nextDrawing = 7;
 };
 
 /// A unit that breaks as a faulty unit would: it throws when entered.

@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "foundation/save/SavedData.h"
 #include "foundation/timer/TimerManager.h"
+#include "items/nursery/NurseryBed.h"
 #include "story/IStoryRequirementWorld.h"
 #include "story/StoryTimeItem.h"
 #include "story/StoryTimeManager.h"
@@ -196,6 +197,25 @@ TEST_F(StoryTimeManagerTest, ATenMinuteWaitThatRunsOutWhileTheAppIsClosedOffersT
     clock->Advance(600);  // closed meanwhile: 0 s left at the next start
     stories = RestartHouse(stories);
     EXPECT_EQ(stories->ActiveStoryTimes, (Keys{"1_Wait"}));
+}
+
+TEST_F(StoryTimeManagerTest, ANewBabyOpensAStoryWaitingForAnyBabyOnceItLiesInTheBed) {
+    Story("1_Baby", {{Type::Animal, "2any"}});
+    StoryTimeManager* stories = StartManager();
+    // The hatch reports the stage while the egg still holds the bed place.
+    animals->SetAnimalStage("cat", Stage::Baby);
+    EXPECT_TRUE(stories->ActiveStoryTimes.empty());
+    world.babiesInBed = 1;
+    StepFrames(1);
+    EXPECT_EQ(stories->ActiveStoryTimes, (Keys{"1_Baby"}));
+
+    // At the next start the bed puts the baby back after the stories were loaded.
+    world.babiesInBed = 0;
+    stories = RestartHouse(stories);
+    EXPECT_TRUE(stories->ActiveStoryTimes.empty());
+    world.babiesInBed = 1;
+    NurseryBed::OnAnimalLoaded.Invoke("cat", Stage::Baby);
+    EXPECT_EQ(stories->ActiveStoryTimes, (Keys{"1_Baby"}));
 }
 
 TEST_F(StoryTimeManagerTest, TheSceneWaitLooksAgainOneSecondAfterTheTimeLeft) {

@@ -23,13 +23,14 @@
 #include "tests/house/HouseFixture.h"
 
 /// A house item with `places` places: a creature using it idles there for `useTime` seconds and
-/// is then let go with success. An interruption is answered at once and lets the creature go with
-/// failure on the next frame, as the game's items wind down before they let go.
+/// is then let go with success. An interruption lets the creature go with failure, at once or (as
+/// items that wind down first) on the next frame, and is answered at once.
 class UseItem : public ItemBase {
 public:
     int places = 1;
     bool available = true;
     float useTime = 1;
+    bool releaseAtOnce = false;
     std::vector<engine::Ref<GrownAnimal>> intents;
     struct Use {
         engine::Ref<GrownAnimal> animal;
@@ -55,7 +56,8 @@ public:
     bool CanInterrupt(GrownAnimal*, bool) override { return true; }
     std::pair<float, float> GetSlotPositionOffset(GrownAnimal*, const std::string&) override { return {0, 0}; }
     void Interrupt(GrownAnimal* animal, bool, Callback callback) override {
-        StartRoutine(ReleaseNextFrame(engine::Ref<GrownAnimal>(animal)));
+        if (releaseAtOnce) Release(animal, false);
+        else StartRoutine(ReleaseNextFrame(engine::Ref<GrownAnimal>(animal)));
         if (callback) callback();
     }
     void InterruptAll(bool, const std::string&, Callback callback) override {

@@ -103,6 +103,7 @@ TEST_F(AIPropertyTest, RandomDragsDropsInterruptionsAndStoriesNeverLoseOrRepeatA
         std::vector<UseItem*> items{
             MakeCountingItem("bed", -8, -1, OOI_TYPE::SLEEP, false, 2), MakeCountingItem("bowl", 8, -2, OOI_TYPE::FOOD, true, 1),
             MakeCountingItem("toy", -3, -3, OOI_TYPE::GENERIC, true, 1), MakeCountingItem("sofa", 3, 1, OOI_TYPE::GENERIC, false, 2)};
+        items[0]->releaseAtOnce = items[2]->releaseAtOnce = true;
         house->rooms.front()->isActive = true;
         std::vector<engine::Ref<GrownAnimal>> animals{MakeGrown("cat", OnFloor(-6, 0)), MakeGrown("dog", OnFloor(-2, -1)),
                                                       MakeGrown("fox", OnFloor(4, -2)), MakeGrown<Kid>("pig", OnFloor(7, 0))};

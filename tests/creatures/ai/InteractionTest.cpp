@@ -165,4 +165,19 @@ TEST_F(InteractionTest, HeldObjectsGoToThePawOrWingOfTheHand) {
     EXPECT_EQ(coin->transform()->parent(), hold->leftPawObject->transform());
 }
 
+TEST_F(InteractionTest, AnAdultHandingOverAPickupHoldsItInItsLeftPaw) {
+    auto* hold = cat->gameObject()->AddComponent<HoldObjectController>();
+    hold->leftPawObject = engine::GameObject::Create("leftPaw", cat->transform());
+    hold->rightPawObject = engine::GameObject::Create("rightPaw", cat->transform());
+    engine::GameObject* pickup = engine::GameObject::Create("pickup");
+    ASSERT_TRUE(GrownAnimal::services().holdInLeftHand);
+    GrownAnimal::services().holdInLeftHand(cat, pickup, true);
+    EXPECT_EQ(hold->animalKey, "cat");
+    EXPECT_EQ(pickup->transform()->parent(), hold->leftPawObject->transform());
+    GrownAnimal::services().holdInLeftHand(cat, pickup, false);
+    EXPECT_EQ(pickup->transform()->parent(), nullptr);
+    GrownAnimal::services().holdInLeftHand(dog, pickup, true);  // no holder: nothing happens
+    EXPECT_EQ(pickup->transform()->parent(), nullptr);
+}
+
 }  // namespace

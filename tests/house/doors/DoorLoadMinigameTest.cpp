@@ -9,16 +9,17 @@
 #include "minigames/frame/MinigameManager.h"
 #include "platform/KeyedTaskQueue.h"
 #include "story/StoryTimeManager.h"
-#include "tests/support/EngineTest.h"
+#include "tests/foundation/save/SavedDataFixture.h"
 
 using namespace engine;
 
 namespace {
 
-class DoorLoadMinigameTest : public testsupport::EngineTest {
+class DoorLoadMinigameTest : public SavedDataFixture {
 protected:
     DoorLoadMinigameTest() {
         platform::KeyedTaskQueue::SetDefaultMode(platform::TaskMode::Inline);
+        SavedData::Init();
         SceneList::Clear();
         SceneList::Register("House", {});
         SceneList::Register("JumperV3", {});

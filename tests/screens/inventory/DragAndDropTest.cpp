@@ -262,6 +262,13 @@ TEST_F(DragAndDropTest, ACancelledFlightGivesTouchesBackAndItsUnit) {
     auto* bolt = MakeSlot("Bolt", {900, 900}, Coin("bolt"));
     EXPECT_FALSE(bolt->AutoPopulateSlot([&](bool ok) { settled = ok; }));
     EXPECT_FALSE(settled);
+    // An entry whose purse is empty fills nothing and spends nothing.
+    manager->SetCurrency("star", 0);
+    auto* another = MakeSlot("Another", {1500, 900}, Coin());
+    settled = true;
+    EXPECT_FALSE(another->AutoPopulateSlot([&](bool ok) { settled = ok; }));
+    EXPECT_FALSE(settled);
+    EXPECT_EQ(Balance(), 0);
 }
 
 TEST_F(DragAndDropTest, ADrawingSlotTakesAnyDrawingOfItsTemplateAndThenNamesIt) {

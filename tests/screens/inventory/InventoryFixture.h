@@ -20,13 +20,10 @@
 #include "screens/MovingUIInventoryItemSlot.h"
 #include "tests/foundation/currency/CurrencyFixture.h"
 
-/// A scene controller that marks fingers over the UI as UI touches and leaves the rest alone.
-class UiOnlyTouches : public ISceneTouchController {
+/// A scene controller that leaves every finger as it arrives (a camera scroll).
+class PlainTouches : public ISceneTouchController {
 public:
-    void TouchBegin(TouchInput& touch) override {
-        engine::EventSystem* events = engine::EventSystem::current();
-        if (events && !events->RaycastAll(touch.touch.position).empty()) touch.type = TOUCH_TYPE::UI;
-    }
+    void TouchBegin(TouchInput&) override {}
     void TouchContinue(TouchInput&, engine::TouchPhase) override {}
     void TouchEnd(TouchInput&) override {}
     void TouchCancel(TouchInput&) override {}
@@ -48,7 +45,7 @@ protected:
         canvasObject->AddComponent<engine::GraphicRaycaster>();
         engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
         touches = engine::GameObject::Create("Touch")->AddComponent<TouchControls>();
-        touches->SetInterface(std::make_shared<UiOnlyTouches>());
+        touches->SetInterface(std::make_shared<PlainTouches>());
         row = Place(engine::GameObject::Create("Row", canvas->transform()), {0, 0}, {2048, 300});
     }
     ~InventoryFixture() override {

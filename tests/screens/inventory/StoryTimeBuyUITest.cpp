@@ -40,6 +40,8 @@ protected:
         StepFrames(1);
     }
     ~StoryTimeBuyUITest() override {
+        // Gone before the answers it reports into: a window destroyed while open says false.
+        if (StoryTimeBuyUI* live = StoryTimeBuyUI::Instance.get()) DestroyImmediate(live->gameObject());
         StoryTimeBuyUI::services = {};
         StoryTimeBuyUI::Instance.reset();
         CraftedItemsManager::Instance.reset();
@@ -174,6 +176,16 @@ TEST_F(StoryTimeBuyUITest, OpeningAgainRefusesTheStoryShownAndReturnsItsCoins) {
     EXPECT_TRUE(window->isOpen());
     EXPECT_EQ(window->STKey, "2_LivingRoomSofa");
     EXPECT_EQ(SlotKinds().size(), 1u);
+
+    // Two more while it is closing: only the last comes back, the one it replaced hears false.
+    window->Open(Story({{Kind::Currency, "star/2"}}), "3_BathroomBubbles", [this](bool paid) { answers.push_back(paid); });
+    StepFrames(1);
+    window->Open(Story({{Kind::Currency, "star/3"}}), "4_LivingRoomToys", [this](bool paid) { answers.push_back(paid); });
+    EXPECT_EQ(answers, (std::vector<bool>{false, false, false}));
+    StepSeconds(1.5);
+    EXPECT_EQ(window->STKey, "4_LivingRoomToys");
+    window->Close();
+    EXPECT_EQ(answers, (std::vector<bool>{false, false, false, false}));
 }
 
 TEST_F(StoryTimeBuyUITest, PlayFillsWhatTheChildCanPayAndOutlinesWhatItCannot) {
