@@ -29,8 +29,10 @@ const engine::ControlOutput* ChangePositionStoryTimeUnit::Enter(engine::Flow& fl
         OnActionComplete();
         return nullptr;
     }
-    services->ChangePosition(transform, start, target, curve, time, CompleteOnce(), WhileGraphLives<float>([this](float p) { OnProgress(p); }));
+    services->ChangePosition(transform, start, target, curve, time, CompleteOnce(),
+                             WhileGraphLives<float>([this](float p) { OnProgress(p); }));
     return nullptr;
 }
 
-static const bool registered = engine::FlowUnitTypes().Register<ChangePositionStoryTimeUnit>("ChangePositionStoryTimeUnit");
+static const bool registered =
+    engine::FlowUnitTypes().Register<ChangePositionStoryTimeUnit>("ChangePositionStoryTimeUnit");

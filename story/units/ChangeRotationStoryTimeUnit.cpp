@@ -29,8 +29,10 @@ const engine::ControlOutput* ChangeRotationStoryTimeUnit::Enter(engine::Flow& fl
         OnActionComplete();
         return nullptr;
     }
-    services->ChangeRotation(transform, start, target, curve, time, CompleteOnce(), WhileGraphLives<float>([this](float p) { OnProgress(p); }));
+    services->ChangeRotation(transform, start, target, curve, time, CompleteOnce(),
+                             WhileGraphLives<float>([this](float p) { OnProgress(p); }));
     return nullptr;
 }
 
-static const bool registered = engine::FlowUnitTypes().Register<ChangeRotationStoryTimeUnit>("ChangeRotationStoryTimeUnit");
+static const bool registered =
+    engine::FlowUnitTypes().Register<ChangeRotationStoryTimeUnit>("ChangeRotationStoryTimeUnit");

@@ -29,7 +29,8 @@ const engine::ControlOutput* ChangeScaleStoryTimeUnit::Enter(engine::Flow& flow)
         OnActionComplete();
         return nullptr;
     }
-    services->ChangeScale(transform, start, target, curve, time, CompleteOnce(), WhileGraphLives<float>([this](float p) { OnProgress(p); }));
+    services->ChangeScale(transform, start, target, curve, time, CompleteOnce(),
+                          WhileGraphLives<float>([this](float p) { OnProgress(p); }));
     return nullptr;
 }
 
