@@ -27,6 +27,7 @@
 #include "items/registry/HouseItemManagerData.h"
 #include "items/registry/ItemManager.h"
 #include "items/sink/Sink.h"
+#include "tests/support/HouseContent.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -38,12 +39,7 @@ protected:
     HouseItemsSceneTest() {
         SavedData::ResetForTests();
         SavedData::Init();
-        AnimalManagerData::ResetForTests();
-        HouseItemManagerData::ResetForTests();
-        RoomUnlockManagerData::ResetForTests();
-        FoodItemManagerData::ResetForTests();
-        SkeletonLibrary::Clear();
-        CreatureRig::ResetForTests();
+        testsupport::ResetHouseContent();
         desktop::DesktopSettings settings;
         settings.width = 1280;
         settings.height = 720;
@@ -55,12 +51,7 @@ protected:
         runner.reset();
         AnimalManager::Instance.reset();
         HouseManager::Instance.reset();
-        AnimalManagerData::ResetForTests();
-        HouseItemManagerData::ResetForTests();
-        RoomUnlockManagerData::ResetForTests();
-        FoodItemManagerData::ResetForTests();
-        SkeletonLibrary::Clear();
-        CreatureRig::ResetForTests();
+        testsupport::ResetHouseContent();
         SavedData::ResetForTests();
     }
     void Save(const std::string& name, float cameraX) {

@@ -30,6 +30,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "items/registry/HouseItemManagerData.h"
 #include "items/registry/ItemManager.h"
+#include "tests/support/HouseContent.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;
@@ -42,12 +43,7 @@ protected:
     HouseSceneCameraTest() {
         SavedData::ResetForTests();
         SavedData::Init();
-        AnimalManagerData::ResetForTests();
-        HouseItemManagerData::ResetForTests();
-        RoomUnlockManagerData::ResetForTests();
-        FoodItemManagerData::ResetForTests();
-        SkeletonLibrary::Clear();
-        CreatureRig::ResetForTests();
+        testsupport::ResetHouseContent();
         Screen::SetResolution(1280, 720);
         script = std::make_shared<ScriptedInputProvider>();
         Input::SetProvider(script);
@@ -57,12 +53,7 @@ protected:
         CameraController::houseArea = nullptr;
         AnimalManager::Instance.reset();
         HouseManager::Instance.reset();
-        AnimalManagerData::ResetForTests();
-        HouseItemManagerData::ResetForTests();
-        RoomUnlockManagerData::ResetForTests();
-        FoodItemManagerData::ResetForTests();
-        SkeletonLibrary::Clear();
-        CreatureRig::ResetForTests();
+        testsupport::ResetHouseContent();
         SavedData::ResetForTests();
         Screen::Reset();
     }
