@@ -26,9 +26,11 @@ std::optional<engine::KeyCode> KeyOf(SDL_Keycode key) {
 
 DesktopInput::Finger& DesktopInput::Press(int id, engine::Vec2 position) {
     Finger& finger = fingers_[id];
-    if (finger.delivered && !finger.ended) {
-        // A press while the old one never lifted: close it first, next frame starts the new one.
+    if (finger.delivered && (!finger.ended || finger.pressPending)) {
+        // A press while the old one never lifted: close it first, the next frame starts the new one.
         finger.ended = true;
+        finger.pressPending = true;
+        finger.pendingAt = finger.pendingNow = position;
         return finger;
     }
     finger = Finger{position, position, true, false, false, false, nextOrder_++};
@@ -38,6 +40,12 @@ DesktopInput::Finger& DesktopInput::Press(int id, engine::Vec2 position) {
 void DesktopInput::Lift(int id, engine::Vec2 position, bool canceled) {
     auto it = fingers_.find(id);
     if (it == fingers_.end()) return;
+    if (it->second.pressPending) {
+        // The pending press lifted before it began: a whole tap, after the old finger's end.
+        it->second.pendingNow = position;
+        it->second.pendingLifted = true;
+        return;
+    }
     it->second.position = position;
     it->second.ended = true;
     it->second.canceled = canceled;
@@ -61,7 +69,10 @@ void DesktopInput::HandleEvent(const SDL_Event& event, int width, int height) {
             mousePresent_ = true;
             mouse_ = fromTop(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
             if (mouseHeld_)
-                if (auto it = fingers_.find(0); it != fingers_.end() && !it->second.ended) it->second.position = mouse_;
+                if (auto it = fingers_.find(0); it != fingers_.end()) {
+                    if (it->second.pressPending) it->second.pendingNow = mouse_;
+                    else if (!it->second.ended) it->second.position = mouse_;
+                }
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
@@ -109,11 +120,13 @@ void DesktopInput::HandleEvent(const SDL_Event& event, int width, int height) {
 }
 
 void DesktopInput::CancelAll() {
-    for (auto& [id, finger] : fingers_)
+    for (auto& [id, finger] : fingers_) {
+        finger.pressPending = false;
         if (!finger.ended) {
             finger.ended = true;
             finger.canceled = true;
         }
+    }
     touchIds_.clear();
     mouseHeld_ = false;
     keysHeld_.clear();
@@ -137,6 +150,13 @@ void DesktopInput::Poll(engine::InputFrame& frame) {
             touch.position = finger.position;
             touch.deltaPosition = finger.position - finger.reported;
             finger.delivered = false;
+            if (finger.pressPending) {
+                const bool lifted = finger.pendingLifted;
+                const engine::Vec2 at = finger.pendingAt, now = finger.pendingNow;
+                frame.touches.push_back(touch);
+                finger = Finger{now, at, true, lifted, false, false, nextOrder_++};
+                continue;
+            }
         } else {
             touch.position = finger.position;
             touch.deltaPosition = finger.position - finger.reported;

@@ -30,6 +30,11 @@ private:
         bool canceled = false;
         bool delivered = false;  // Began was delivered
         long long order = 0;     // when it went down
+        // Pressed again before its lift arrived: the new press begins once Ended was delivered.
+        bool pressPending = false;
+        engine::Vec2 pendingAt;   // where the new press went down
+        engine::Vec2 pendingNow;  // where it is now
+        bool pendingLifted = false;
     };
     Finger& Press(int id, engine::Vec2 position);
     void Lift(int id, engine::Vec2 position, bool canceled);

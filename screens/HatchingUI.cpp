@@ -143,6 +143,7 @@ void HatchingUI::TweenOpenEgg(bool instant) {
         sortingID = renderer.front()->sortingOrder();
     }
     SetLayerAllChildren(eggObject, sortingLayerConst, boxSortingOrder, -1);
+    SetBackdropCatchesTaps(true);
     SetBackdropAlpha(0);
     transform()->SetLocalScale({1, 1, 1});
 
@@ -280,6 +281,9 @@ void HatchingUI::CloseLogic() {
     // next start instead of being lost with a close forced from outside.
     if (released_ && CurrencyManager::Instance) CurrencyManager::Instance->SetLostCurrencyString("");
     ShowShadow(false);
+    // The fading backdrop still covers the screen until the close ends: it must not keep the
+    // house's touches (a bottle pulled from the machine, a creature picked up) for that time.
+    SetBackdropCatchesTaps(false);
     engine::Ref<HatchingUI> self(this);
     FadeBackdrop(1, 0, FADE_OUT_TIME, [self] {
         if (HatchingUI* window = self.get()) window->SpawnEndSmoke(window->posForPlaceParticle);
@@ -306,6 +310,10 @@ void HatchingUI::SetBackdropAlpha(float alpha) {
         colour.a = alpha;
         image->SetColor(colour);
     }
+}
+
+void HatchingUI::SetBackdropCatchesTaps(bool catches) {
+    if (engine::Image* image = backgroundImage.get()) image->SetRaycastTarget(catches);
 }
 
 void HatchingUI::FadeBackdrop(float from, float to, float seconds, std::function<void()> onComplete) {
@@ -474,6 +482,7 @@ void HatchingUI::TweenOpenBox(engine::Transform* box, engine::Vec3 scale) {
 
     gameObject()->SetActive(true);
     if (UIManager::Instance) UIManager::Instance->SetActiveWindow(this, true);
+    SetBackdropCatchesTaps(true);
     SetBackdropAlpha(0);
     transform()->SetLocalScale({1, 1, 1});
     SoundManager::Play(&boxSlidesToCenterSound);

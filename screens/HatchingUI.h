@@ -129,6 +129,7 @@ private:
     void FinishOpening();
     void ResetClicks();
     void SetBackdropAlpha(float alpha);
+    void SetBackdropCatchesTaps(bool catches);
     void FadeBackdrop(float from, float to, float seconds, std::function<void()> onComplete);
     void CloseLogic();
     void ShowShadow(bool shown);

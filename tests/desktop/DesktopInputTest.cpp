@@ -88,6 +88,36 @@ TEST(DesktopInput, AQuickTapInsideOneFrameStillBeginsAndEnds) {
     EXPECT_FLOAT_EQ(second[0].x, 70);
 }
 
+TEST(DesktopInput, APressWhoseEarlierLiftWasLostEndsTheOldTouchAndThenBegins) {
+    struct Case {
+        const char* name;
+        bool liftsInTheSameFrame;
+    };
+    for (const Case& c : {Case{"held on", false}, Case{"a quick tap", true}}) {
+        SCOPED_TRACE(c.name);
+        DesktopInput input;
+        input.HandleEvent(Mouse(SDL_MOUSEBUTTONDOWN, 100, 100), kWidth, kHeight);
+        Poll(input);
+        // The button-up never came (let go outside the window); the next press must not be lost.
+        input.HandleEvent(Mouse(SDL_MOUSEBUTTONDOWN, 300, 100), kWidth, kHeight);
+        input.HandleEvent(Mouse(SDL_MOUSEMOTION, 320, 100), kWidth, kHeight);
+        if (c.liftsInTheSameFrame) input.HandleEvent(Mouse(SDL_MOUSEBUTTONUP, 320, 100), kWidth, kHeight);
+        auto ended = Poll(input);
+        ASSERT_EQ(ended.size(), 1u);
+        EXPECT_EQ(ended[0].phase, TouchPhase::Ended);
+        EXPECT_FLOAT_EQ(ended[0].x, 100);
+        auto began = Poll(input);
+        ASSERT_EQ(began.size(), 1u);
+        EXPECT_EQ(began[0].finger, 0);
+        EXPECT_EQ(began[0].phase, TouchPhase::Began);
+        EXPECT_FLOAT_EQ(began[0].x, 300);
+        auto next = Poll(input);
+        ASSERT_EQ(next.size(), 1u);
+        EXPECT_EQ(next[0].phase, c.liftsInTheSameFrame ? TouchPhase::Ended : TouchPhase::Moved);
+        EXPECT_FLOAT_EQ(next[0].x, 320);
+    }
+}
+
 TEST(DesktopInput, TouchesAreFingersNumberedFromOneAndSdlsMouseCopiesAreIgnored) {
     DesktopInput input;
     input.HandleEvent(Finger(SDL_FINGERDOWN, 9001, 0.25f, 0.5f), kWidth, kHeight);
