@@ -116,8 +116,9 @@ def face(stage, hx, hy, head_r, eye_scale, mouth_y):
                 ellipse("r", hx + ex, ey - 0.02, er * 0.8, er * 0.95, DARK),
                 ellipse("gl", hx - ex - er * 0.25, ey + er * 0.35, er * 0.3, er * 0.3, "#FFFFFF"),
                 ellipse("gr", hx + ex - er * 0.25, ey + er * 0.35, er * 0.3, er * 0.3, "#FFFFFF"),
-                rrect("browL", hx - ex - w, ey + er + 0.04, 2 * w, 0.045, 0.02, DARK, rotate=-14),
-                rrect("browR", hx + ex - w, ey + er + 0.04, 2 * w, 0.045, 0.02, DARK, rotate=14)]
+                # Inner ends raised: a worried look, not a cross one.
+                rrect("browL", hx - ex - w, ey + er + 0.04, 2 * w, 0.045, 0.02, DARK, rotate=14),
+                rrect("browR", hx + ex - w, ey + er + 0.04, 2 * w, 0.045, 0.02, DARK, rotate=-14)]
     eyes_closed = [crescent("l", hx - ex - w, ey, hx - ex + w, ey, 0.07, 0.05, DARK),
                    crescent("r", hx + ex - w, ey, hx + ex + w, ey, 0.07, 0.05, DARK)]
     mw = 0.14 * head_r / 0.72
