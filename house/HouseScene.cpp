@@ -8,6 +8,7 @@
 #include "creatures/registry/AnimalManagerData.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/navigation/NavMeshSurface.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/render/Sprite.h"
@@ -172,6 +173,15 @@ void BuildHouseScene() {
         box->SetIsTrigger(true);
         box->transform()->SetPosition(*center);
         box->SetSize(*size);
+        if (std::string(name) == "HouseTotalConfiner") {
+            // Creatures walk the same floor: the area's x and depth, at the tilted floor's height.
+            auto* floorMesh = GameObject::Create("WalkableFloor")->AddComponent<engine::NavMeshSurface>();
+            const float minX = center->x - size->x * 0.5f, maxX = center->x + size->x * 0.5f;
+            const float minZ = center->z - size->z * 0.5f, maxZ = center->z + size->z * 0.5f;
+            floorMesh->AddPolygon({{{minX, minZ}, {maxX, minZ}, {maxX, maxZ}, {minX, maxZ}},
+                                   0,
+                                   {0, 0, HouseController::Y_POS_MULTIPLIER_VALUE}});
+        }
         return box;
     };
     house->activeAreaConfiner = makeConfiner("ActiveAreaConfiner", "walkableArea");

@@ -88,7 +88,9 @@ void AddAction(const SceneLayout& layout, const nlohmann::json& section, ItemBas
     }
     const std::pair<const char*, ANIMAL_NEEDS> names[] = {{"ENERGY", ANIMAL_NEEDS::ENERGY}, {"FUN", ANIMAL_NEEDS::FUN},
                                                          {"SOCIAL", ANIMAL_NEEDS::SOCIAL}, {"HUNGER", ANIMAL_NEEDS::HUNGER}};
-    for (const auto& [name, change] : needs->items()) {
+    for (const auto& entry : needs->items()) {
+        const std::string& name = entry.key();
+        const nlohmann::json& change = entry.value();
         const auto known = std::find_if(std::begin(names), std::end(names), [&](const auto& n) { return name == n.first; });
         if (known == std::end(names) || !change.is_number_integer()) {
             layout.Error("needs", "\"" + name + "\" is not a need with a whole change; it is skipped");

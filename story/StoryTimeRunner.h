@@ -49,6 +49,7 @@ public:
     engine::FlowMachine* activeFlowMachine() const { return activeFlowMachine_.get(); }
     /// The crafted items chosen for the story's crafted-item prices, in price order.
     const std::vector<int>& drawingIds() const { return drawingIds_; }
+    std::vector<int> ChosenDrawings() const override { return drawingIds_; }
 
     /// Covers the screen and starts the story once its graph has loaded (nothing while one plays).
     void InitStoryTime(const std::string& stKey, std::shared_ptr<StoryTimeScriptableObject> story, bool isTest);

@@ -54,16 +54,17 @@ void from_json(const nlohmann::json& json, StoryTimeScriptableObject& story) {
     if (story.rewardPos == engine::Vec3{}) story.rewardPos = story.hintPos;
     story.requirements.clear();
     for (const nlohmann::json& item : json.value("requirements", nlohmann::json::array()))
-        story.requirements.push_back(
-            {ReadType<StoryTimeRequirementType>(item.at("type"), {"Animal", "StoryTime", "TimeOut", "Item"}, "requirement"),
-             item.at("value").get<std::string>()});
+        story.requirements.push_back({ReadType<StoryTimeRequirementType>(
+                                          item.at("type"), {"Animal", "StoryTime", "TimeOut", "Item"}, "requirement"),
+                                      item.at("value").get<std::string>()});
     story.price.clear();
     for (const nlohmann::json& item : json.value("price", nlohmann::json::array()))
         story.price.push_back(
             {ReadType<StoryTimePriceRequirementType>(item.at("type"), {"Currency", "CraftedItem", "Ad"}, "price"),
              item.value("value", std::string())});
     story.reward.clear();
-    for (const nlohmann::json& item : json.value("reward", nlohmann::json::array())) story.reward.push_back(ReadReward(item));
+    for (const nlohmann::json& item : json.value("reward", nlohmann::json::array()))
+        story.reward.push_back(ReadReward(item));
     story.isLive = json.value("isLive", false);
 }
 

@@ -31,7 +31,8 @@ using engine::Vec2;
 constexpr float kLetterboxHeight = 150;
 /// The TV hangs on the first living room's wall.
 constexpr const char* kTVRoom = "LivingRoom1";
-constexpr engine::Vec3 kTVPosition{-25, 2.6f, 5.5f};
+// Standing on the floor under the living room's window, between the egg boxes.
+constexpr engine::Vec3 kTVPosition{-25, 0.0f, 5.5f};
 
 RectTransform* Place(GameObject* object, Vec2 anchor, Vec2 pivot, Vec2 size, Vec2 position) {
     RectTransform* rect = RectTransform::Ensure(object);

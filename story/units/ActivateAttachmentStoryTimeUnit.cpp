@@ -29,4 +29,5 @@ const engine::ControlOutput* ActivateAttachmentStoryTimeUnit::Enter(engine::Flow
     return OnComplete;
 }
 
-static const bool registered = engine::FlowUnitTypes().Register<ActivateAttachmentStoryTimeUnit>("ActivateAttachmentStoryTimeUnit");
+static const bool registered =
+    engine::FlowUnitTypes().Register<ActivateAttachmentStoryTimeUnit>("ActivateAttachmentStoryTimeUnit");

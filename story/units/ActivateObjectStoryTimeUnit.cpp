@@ -16,4 +16,5 @@ const engine::ControlOutput* ActivateObjectStoryTimeUnit::Enter(engine::Flow& fl
     return OnComplete;
 }
 
-static const bool registered = engine::FlowUnitTypes().Register<ActivateObjectStoryTimeUnit>("ActivateObjectStoryTimeUnit");
+static const bool registered =
+    engine::FlowUnitTypes().Register<ActivateObjectStoryTimeUnit>("ActivateObjectStoryTimeUnit");

@@ -17,4 +17,5 @@ const engine::ControlOutput* ActivateShadowStoryTimeUnit::Enter(engine::Flow& fl
     return OnComplete;
 }
 
-static const bool registered = engine::FlowUnitTypes().Register<ActivateShadowStoryTimeUnit>("ActivateShadowStoryTimeUnit");
+static const bool registered =
+    engine::FlowUnitTypes().Register<ActivateShadowStoryTimeUnit>("ActivateShadowStoryTimeUnit");

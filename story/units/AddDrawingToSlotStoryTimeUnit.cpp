@@ -16,4 +16,5 @@ const engine::ControlOutput* AddDrawingToSlotStoryTimeUnit::Enter(engine::Flow& 
     return OnComplete;
 }
 
-static const bool registered = engine::FlowUnitTypes().Register<AddDrawingToSlotStoryTimeUnit>("AddDrawingToSlotStoryTimeUnit");
+static const bool registered =
+    engine::FlowUnitTypes().Register<AddDrawingToSlotStoryTimeUnit>("AddDrawingToSlotStoryTimeUnit");

@@ -3,7 +3,8 @@
 #include <memory>
 
 void BaseUnit::Definition() {
-    Input = ControlInputPort("In", [this](engine::Flow& flow) { return Enter(flow); }, InputContinuation());
+    Input = ControlInputPort(
+        "In", [this](engine::Flow& flow) { return Enter(flow); }, InputContinuation());
     OnComplete = ControlOutputPort("OnComplete");
 }
 

@@ -17,8 +17,10 @@ const engine::ControlOutput* CameraAnchoredZoomUnit::Enter(engine::Flow& flow) {
     const engine::Vec3 anchor = flow.GetValue(AnchorPositionInput).AsVec3() + flow.GetValue(AnchorOffsetInput).AsVec3();
     BaseUnit::Enter(flow);
     CameraController* camera = CameraController::Instance.get();
-    if (!camera) OnActionComplete();
-    else camera->ZoomStorytime(zoom, duration, anchor, CompleteOnce());
+    if (!camera)
+        OnActionComplete();
+    else
+        camera->ZoomStorytime(zoom, duration, anchor, CompleteOnce());
     return nullptr;
 }
 

@@ -18,4 +18,5 @@ const engine::ControlOutput* CameraFollowGroupStoryTimeUnit::Enter(engine::Flow&
     return OnComplete;
 }
 
-static const bool registered = engine::FlowUnitTypes().Register<CameraFollowGroupStoryTimeUnit>("CameraFollowGroupStoryTimeUnit");
+static const bool registered =
+    engine::FlowUnitTypes().Register<CameraFollowGroupStoryTimeUnit>("CameraFollowGroupStoryTimeUnit");

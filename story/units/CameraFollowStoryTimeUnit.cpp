@@ -12,8 +12,10 @@ const engine::ControlOutput* CameraFollowStoryTimeUnit::Enter(engine::Flow& flow
     if (!HasOwner(flow)) return nullptr;
     engine::Transform* target = StoryUnitValues::TransformOf(flow.GetValue(TargetInput));
     if (CameraController* camera = CameraController::Instance.get()) {
-        if (target) camera->SwapToSTFollowCam(target, true);
-        else camera->SwapToStandardCam(true);
+        if (target)
+            camera->SwapToSTFollowCam(target, true);
+        else
+            camera->SwapToStandardCam(true);
     }
     return OnComplete;
 }

@@ -14,4 +14,5 @@ const engine::ControlOutput* CameraMoveInstantStoryTimeUnit::Enter(engine::Flow&
     return OnComplete;
 }
 
-static const bool registered = engine::FlowUnitTypes().Register<CameraMoveInstantStoryTimeUnit>("CameraMoveInstantStoryTimeUnit");
+static const bool registered =
+    engine::FlowUnitTypes().Register<CameraMoveInstantStoryTimeUnit>("CameraMoveInstantStoryTimeUnit");

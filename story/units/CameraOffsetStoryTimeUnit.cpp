@@ -14,8 +14,10 @@ const engine::ControlOutput* CameraOffsetStoryTimeUnit::Enter(engine::Flow& flow
     const float duration = flow.GetValue(DurationInput).AsFloat();
     BaseUnit::Enter(flow);
     CameraController* camera = CameraController::Instance.get();
-    if (!camera) OnActionComplete();
-    else camera->Offset(offset, duration, CompleteOnce());
+    if (!camera)
+        OnActionComplete();
+    else
+        camera->Offset(offset, duration, CompleteOnce());
     return nullptr;
 }
 

@@ -16,8 +16,10 @@ const engine::ControlOutput* CameraShakeStoryTimeUnit::Enter(engine::Flow& flow)
     const float duration = flow.GetValue(DurationInput).AsFloat();
     BaseUnit::Enter(flow);
     CameraController* camera = CameraController::Instance.get();
-    if (!camera) OnActionComplete();
-    else camera->Shake(amplitude, frequency, duration, nullptr, CompleteOnce());
+    if (!camera)
+        OnActionComplete();
+    else
+        camera->Shake(amplitude, frequency, duration, nullptr, CompleteOnce());
     return nullptr;
 }
 

@@ -26,8 +26,10 @@ const engine::ControlOutput* ChangeOpacityStoryTimeAction::Enter(engine::Flow& f
         OnActionComplete();
         return nullptr;
     }
-    services->AnimateOpacity(object, opacity, curve, time, CompleteOnce(), WhileGraphLives<float>([this](float p) { OnProgress(p); }));
+    services->AnimateOpacity(object, opacity, curve, time, CompleteOnce(),
+                             WhileGraphLives<float>([this](float p) { OnProgress(p); }));
     return nullptr;
 }
 
-static const bool registered = engine::FlowUnitTypes().Register<ChangeOpacityStoryTimeAction>("ChangeOpacityStoryTimeAction");
+static const bool registered =
+    engine::FlowUnitTypes().Register<ChangeOpacityStoryTimeAction>("ChangeOpacityStoryTimeAction");

@@ -30,7 +30,8 @@ const engine::ControlOutput* ChangePitchStoryTimeUnit::Enter(engine::Flow& flow)
         OnActionComplete();
         return nullptr;
     }
-    sounds->ChangePitch(sound, start, target, curve, time, CompleteOnce(), WhileGraphLives<float>([this](float p) { OnProgress(p); }));
+    sounds->ChangePitch(sound, start, target, curve, time, CompleteOnce(),
+                        WhileGraphLives<float>([this](float p) { OnProgress(p); }));
     return nullptr;
 }
 

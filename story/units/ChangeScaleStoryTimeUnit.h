@@ -1,19 +1,14 @@
 #pragma once
-#include "story/units/BaseProgressUnit.h"
-#include "story/units/StoryValueTypes.h"
+#include "story/units/ChangeTransformStoryTimeUnit.h"
 
 /// Animates the object's local scale from "Start Scale" to "Target Scale" along "Curve"
 /// over "Time" seconds.
-class ChangeScaleStoryTimeUnit : public BaseProgressUnit {
-public:
-    engine::ValueInput* ObjectInput = nullptr;
-    engine::ValueInput* TimeInput = nullptr;
-    engine::ValueInput* StartScaleInput = nullptr;
-    engine::ValueInput* TargetScaleInput = nullptr;
-    engine::ValueInput* CurveInput = nullptr;
-    /// The default of every curve port of this class: 3t² - 2t³ from (0, 0) to (1, 1).
-    static inline const engine::AnimationCurve defaultAnimationCurve = StoryValueTypes::DefaultCurve();
-
-    void Definition() override;
-    const engine::ControlOutput* Enter(engine::Flow& flow) override;
+class ChangeScaleStoryTimeUnit : public ChangeTransformStoryTimeUnit {
+protected:
+    const char* AnimatedValue() const override { return "Scale"; }
+    void Animate(StoryTimeServices& services, engine::Transform* transform, engine::Vec3 start, engine::Vec3 target,
+                 const engine::AnimationCurve& curve, float time, StoryTimeServices::Callback complete,
+                 StoryTimeServices::Progress progress) override {
+        services.ChangeScale(transform, start, target, curve, time, std::move(complete), std::move(progress));
+    }
 };

@@ -28,7 +28,8 @@ const engine::ControlOutput* ChangeVolumeStoryTimeUnit::Enter(engine::Flow& flow
         OnActionComplete();
         return nullptr;
     }
-    sounds->ChangeVolume(sound, start, target, curve, time, CompleteOnce(), WhileGraphLives<float>([this](float p) { OnProgress(p); }));
+    sounds->ChangeVolume(sound, start, target, curve, time, CompleteOnce(),
+                         WhileGraphLives<float>([this](float p) { OnProgress(p); }));
     return nullptr;
 }
 

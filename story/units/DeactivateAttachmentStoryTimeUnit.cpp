@@ -29,4 +29,5 @@ const engine::ControlOutput* DeactivateAttachmentStoryTimeUnit::Enter(engine::Fl
     return OnComplete;
 }
 
-static const bool registered = engine::FlowUnitTypes().Register<DeactivateAttachmentStoryTimeUnit>("DeactivateAttachmentStoryTimeUnit");
+static const bool registered =
+    engine::FlowUnitTypes().Register<DeactivateAttachmentStoryTimeUnit>("DeactivateAttachmentStoryTimeUnit");

@@ -15,4 +15,5 @@ const engine::ControlOutput* DespawnObjectStoryTimeUnit::Enter(engine::Flow& flo
     return OnComplete;
 }
 
-static const bool registered = engine::FlowUnitTypes().Register<DespawnObjectStoryTimeUnit>("DespawnObjectStoryTimeUnit");
+static const bool registered =
+    engine::FlowUnitTypes().Register<DespawnObjectStoryTimeUnit>("DespawnObjectStoryTimeUnit");

@@ -15,4 +15,5 @@ const engine::ControlOutput* DespawnUnlockableItemStoryTimeUnit::Enter(engine::F
     return OnComplete;
 }
 
-static const bool registered = engine::FlowUnitTypes().Register<DespawnUnlockableItemStoryTimeUnit>("DespawnUnlockableItemStoryTimeUnit");
+static const bool registered =
+    engine::FlowUnitTypes().Register<DespawnUnlockableItemStoryTimeUnit>("DespawnUnlockableItemStoryTimeUnit");

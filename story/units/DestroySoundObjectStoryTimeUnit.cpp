@@ -14,4 +14,5 @@ const engine::ControlOutput* DestroySoundObjectStoryTimeUnit::Enter(engine::Flow
     return OnComplete;
 }
 
-static const bool registered = engine::FlowUnitTypes().Register<DestroySoundObjectStoryTimeUnit>("DestroySoundObjectStoryTimeUnit");
+static const bool registered =
+    engine::FlowUnitTypes().Register<DestroySoundObjectStoryTimeUnit>("DestroySoundObjectStoryTimeUnit");

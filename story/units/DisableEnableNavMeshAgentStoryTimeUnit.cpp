@@ -26,4 +26,5 @@ const engine::ControlOutput* DisableEnableNavMeshAgentStoryTimeUnit::Enter(engin
     return OnComplete;
 }
 
-static const bool registered = engine::FlowUnitTypes().Register<DisableEnableNavMeshAgentStoryTimeUnit>("DisableEnableNavMeshAgentStoryTimeUnit");
+static const bool registered =
+    engine::FlowUnitTypes().Register<DisableEnableNavMeshAgentStoryTimeUnit>("DisableEnableNavMeshAgentStoryTimeUnit");

@@ -19,4 +19,5 @@ const engine::ControlOutput* EnableNavMeshObstacleStoryTimeUnit::Enter(engine::F
     return OnComplete;
 }
 
-static const bool registered = engine::FlowUnitTypes().Register<EnableNavMeshObstacleStoryTimeUnit>("EnableNavMeshObstacleStoryTimeUnit");
+static const bool registered =
+    engine::FlowUnitTypes().Register<EnableNavMeshObstacleStoryTimeUnit>("EnableNavMeshObstacleStoryTimeUnit");

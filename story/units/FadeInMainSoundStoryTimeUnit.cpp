@@ -2,9 +2,7 @@
 
 #include "foundation/sound/SoundManager.h"
 
-void FadeInMainSoundStoryTimeUnit::Definition() {
-    BaseProgressUnit::Definition();
-}
+void FadeInMainSoundStoryTimeUnit::Definition() { BaseProgressUnit::Definition(); }
 
 const engine::ControlOutput* FadeInMainSoundStoryTimeUnit::Enter(engine::Flow& flow) {
     if (!HasOwner(flow)) return nullptr;
@@ -15,8 +13,10 @@ const engine::ControlOutput* FadeInMainSoundStoryTimeUnit::Enter(engine::Flow& f
         OnActionComplete();
         return nullptr;
     }
-    sounds->SetMixerVolumeStoryTime(1, true, CompleteOnce(), WhileGraphLives<float>([this](float p) { OnProgress(p); }));
+    sounds->SetMixerVolumeStoryTime(1, true, CompleteOnce(),
+                                    WhileGraphLives<float>([this](float p) { OnProgress(p); }));
     return nullptr;
 }
 
-static const bool registered = engine::FlowUnitTypes().Register<FadeInMainSoundStoryTimeUnit>("FadeInMainSoundStoryTimeUnit");
+static const bool registered =
+    engine::FlowUnitTypes().Register<FadeInMainSoundStoryTimeUnit>("FadeInMainSoundStoryTimeUnit");

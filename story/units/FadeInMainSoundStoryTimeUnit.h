@@ -4,7 +4,6 @@
 /// Over one second brings the house's music back and the story's sound down to silence.
 class FadeInMainSoundStoryTimeUnit : public BaseProgressUnit {
 public:
-
     void Definition() override;
     const engine::ControlOutput* Enter(engine::Flow& flow) override;
 };

@@ -2,9 +2,7 @@
 
 #include "foundation/sound/SoundManager.h"
 
-void FadeOutMainSoundStoryTimeUnit::Definition() {
-    BaseProgressUnit::Definition();
-}
+void FadeOutMainSoundStoryTimeUnit::Definition() { BaseProgressUnit::Definition(); }
 
 const engine::ControlOutput* FadeOutMainSoundStoryTimeUnit::Enter(engine::Flow& flow) {
     if (!HasOwner(flow)) return nullptr;
@@ -15,8 +13,10 @@ const engine::ControlOutput* FadeOutMainSoundStoryTimeUnit::Enter(engine::Flow& 
         OnActionComplete();
         return nullptr;
     }
-    sounds->SetMixerVolumeStoryTime(1, false, CompleteOnce(), WhileGraphLives<float>([this](float p) { OnProgress(p); }));
+    sounds->SetMixerVolumeStoryTime(1, false, CompleteOnce(),
+                                    WhileGraphLives<float>([this](float p) { OnProgress(p); }));
     return nullptr;
 }
 
-static const bool registered = engine::FlowUnitTypes().Register<FadeOutMainSoundStoryTimeUnit>("FadeOutMainSoundStoryTimeUnit");
+static const bool registered =
+    engine::FlowUnitTypes().Register<FadeOutMainSoundStoryTimeUnit>("FadeOutMainSoundStoryTimeUnit");

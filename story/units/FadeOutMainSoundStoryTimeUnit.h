@@ -4,7 +4,6 @@
 /// Over one second takes the house's music down and brings the story's sound up.
 class FadeOutMainSoundStoryTimeUnit : public BaseProgressUnit {
 public:
-
     void Definition() override;
     const engine::ControlOutput* Enter(engine::Flow& flow) override;
 };

@@ -20,7 +20,8 @@ const engine::ControlOutput* FollowWithBodyStoryTimeUnit::StartInputEnter(engine
     engine::Transform* target = StoryUnitValues::TransformOf(flow.GetValue(ObjectToFollowInput));
     if (animal && target)
         if (auto* look = animal->gameObject()->GetComponent<LookController>())
-            look->StartRoutine(kRoutineKey, Turn(engine::Ref<LookController>(look), engine::Ref<engine::Transform>(target)));
+            look->StartRoutine(kRoutineKey,
+                               Turn(engine::Ref<LookController>(look), engine::Ref<engine::Transform>(target)));
     return nullptr;
 }
 
@@ -31,11 +32,13 @@ const engine::ControlOutput* FollowWithBodyStoryTimeUnit::StopInputEnter(engine:
     return OnComplete;
 }
 
-engine::Routine FollowWithBodyStoryTimeUnit::Turn(engine::Ref<LookController> look, engine::Ref<engine::Transform> target) {
+engine::Routine FollowWithBodyStoryTimeUnit::Turn(engine::Ref<LookController> look,
+                                                  engine::Ref<engine::Transform> target) {
     while (look && target) {
         look->RotateAt(target->position());
         co_await engine::NextFrame{};
     }
 }
 
-static const bool registered = engine::FlowUnitTypes().Register<FollowWithBodyStoryTimeUnit>("FollowWithBodyStoryTimeUnit");
+static const bool registered =
+    engine::FlowUnitTypes().Register<FollowWithBodyStoryTimeUnit>("FollowWithBodyStoryTimeUnit");

@@ -26,4 +26,5 @@ const engine::ControlOutput* FollowWithEyesUntilStoryTimeUnit::StopInputEnter(en
     return OnComplete;
 }
 
-static const bool registered = engine::FlowUnitTypes().Register<FollowWithEyesUntilStoryTimeUnit>("FollowWithEyesUntilStoryTimeUnit");
+static const bool registered =
+    engine::FlowUnitTypes().Register<FollowWithEyesUntilStoryTimeUnit>("FollowWithEyesUntilStoryTimeUnit");

@@ -15,4 +15,5 @@ const engine::ControlOutput* GetGroundPositionStoryTimeUnit::Enter(engine::Flow&
     return OnComplete;
 }
 
-static const bool registered = engine::FlowUnitTypes().Register<GetGroundPositionStoryTimeUnit>("GetGroundPositionStoryTimeUnit");
+static const bool registered =
+    engine::FlowUnitTypes().Register<GetGroundPositionStoryTimeUnit>("GetGroundPositionStoryTimeUnit");

@@ -25,4 +25,5 @@ const engine::ControlOutput* GetSelectedPictureStoryTimeUnit::Enter(engine::Flow
     return OnComplete;
 }
 
-static const bool registered = engine::FlowUnitTypes().Register<GetSelectedPictureStoryTimeUnit>("GetSelectedPictureStoryTimeUnit");
+static const bool registered =
+    engine::FlowUnitTypes().Register<GetSelectedPictureStoryTimeUnit>("GetSelectedPictureStoryTimeUnit");

@@ -2,9 +2,7 @@
 
 #include "house/camera/CameraController.h"
 
-void GiveBackCameraControlStoryTimeUnit::Definition() {
-    BaseUnit::Definition();
-}
+void GiveBackCameraControlStoryTimeUnit::Definition() { BaseUnit::Definition(); }
 
 const engine::ControlOutput* GiveBackCameraControlStoryTimeUnit::Enter(engine::Flow& flow) {
     if (!HasOwner(flow)) return nullptr;
@@ -12,4 +10,5 @@ const engine::ControlOutput* GiveBackCameraControlStoryTimeUnit::Enter(engine::F
     return OnComplete;
 }
 
-static const bool registered = engine::FlowUnitTypes().Register<GiveBackCameraControlStoryTimeUnit>("GiveBackCameraControlStoryTimeUnit");
+static const bool registered =
+    engine::FlowUnitTypes().Register<GiveBackCameraControlStoryTimeUnit>("GiveBackCameraControlStoryTimeUnit");

@@ -25,4 +25,5 @@ const engine::ControlOutput* InteractWithObjectOfInterestStoryTimeUnit::Enter(en
     return nullptr;
 }
 
-static const bool registered = engine::FlowUnitTypes().Register<InteractWithObjectOfInterestStoryTimeUnit>("InteractWithObjectOfInterestStoryTimeUnit");
+static const bool registered = engine::FlowUnitTypes().Register<InteractWithObjectOfInterestStoryTimeUnit>(
+    "InteractWithObjectOfInterestStoryTimeUnit");

@@ -17,4 +17,5 @@ const engine::ControlOutput* LookAtWithEyesStoryTimeUnit::Enter(engine::Flow& fl
     return OnComplete;
 }
 
-static const bool registered = engine::FlowUnitTypes().Register<LookAtWithEyesStoryTimeUnit>("LookAtWithEyesStoryTimeUnit");
+static const bool registered =
+    engine::FlowUnitTypes().Register<LookAtWithEyesStoryTimeUnit>("LookAtWithEyesStoryTimeUnit");

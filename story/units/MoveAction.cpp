@@ -23,15 +23,18 @@ void MoveAction::Begin(std::function<void()> onComplete, std::function<void(floa
     walking_ = true;
     engine::Ref<MoveAction> self(this);
     auto called = std::make_shared<bool>(false);
-    StoryTimeWorld::walkTo(animal.get(), destination_, [self, called, onComplete](bool) {
-        if (*called) return;
-        *called = true;
-        if (self) {
-            self->walking_ = false;
-            self->progress = 1;
-        }
-        if (onComplete) onComplete();
-    }, true, true, speed);
+    StoryTimeWorld::walkTo(
+        animal.get(), destination_,
+        [self, called, onComplete](bool) {
+            if (*called) return;
+            *called = true;
+            if (self) {
+                self->walking_ = false;
+                self->progress = 1;
+            }
+            if (onComplete) onComplete();
+        },
+        true, true, speed);
 }
 
 void MoveAction::Update() {

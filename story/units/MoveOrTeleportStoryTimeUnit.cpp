@@ -28,11 +28,15 @@ const engine::ControlOutput* MoveOrTeleportStoryTimeUnit::Enter(engine::Flow& fl
     }
     BaseUnit::Enter(flow);
     auto done = CompleteOnce();
-    StoryTimeWorld::walkTo(animal, target, [done](bool success) {
-        if (!success) platform::Log::Warning("MoveOrTeleportStoryTimeUnit: the walk failed; the story goes on");
-        done();
-    }, true, true, 1);
+    StoryTimeWorld::walkTo(
+        animal, target,
+        [done](bool success) {
+            if (!success) platform::Log::Warning("MoveOrTeleportStoryTimeUnit: the walk failed; the story goes on");
+            done();
+        },
+        true, true, 1);
     return nullptr;
 }
 
-static const bool registered = engine::FlowUnitTypes().Register<MoveOrTeleportStoryTimeUnit>("MoveOrTeleportStoryTimeUnit");
+static const bool registered =
+    engine::FlowUnitTypes().Register<MoveOrTeleportStoryTimeUnit>("MoveOrTeleportStoryTimeUnit");

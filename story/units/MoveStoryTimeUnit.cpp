@@ -31,10 +31,13 @@ const engine::ControlOutput* MoveStoryTimeUnit::Enter(engine::Flow& flow) {
         return nullptr;
     }
     auto done = CompleteOnce();
-    StoryTimeWorld::walkTo(animal, target, [done](bool success) {
-        if (!success) platform::Log::Warning("MoveStoryTimeUnit: the walk failed; the story goes on");
-        done();
-    }, animate, true, speed);
+    StoryTimeWorld::walkTo(
+        animal, target,
+        [done](bool success) {
+            if (!success) platform::Log::Warning("MoveStoryTimeUnit: the walk failed; the story goes on");
+            done();
+        },
+        animate, true, speed);
     return nullptr;
 }
 

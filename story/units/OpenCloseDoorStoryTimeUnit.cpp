@@ -26,4 +26,5 @@ const engine::ControlOutput* OpenCloseDoorStoryTimeUnit::Enter(engine::Flow& flo
     return nullptr;
 }
 
-static const bool registered = engine::FlowUnitTypes().Register<OpenCloseDoorStoryTimeUnit>("OpenCloseDoorStoryTimeUnit");
+static const bool registered =
+    engine::FlowUnitTypes().Register<OpenCloseDoorStoryTimeUnit>("OpenCloseDoorStoryTimeUnit");

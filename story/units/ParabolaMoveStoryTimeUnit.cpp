@@ -26,7 +26,8 @@ const engine::ControlOutput* ParabolaMoveStoryTimeUnit::Enter(engine::Flow& flow
         OnActionComplete();
         return nullptr;
     }
-    services->ParabolaMove(transform, target, height, time, CompleteOnce(), WhileGraphLives<float>([this](float p) { OnProgress(p); }));
+    services->ParabolaMove(transform, target, height, time, CompleteOnce(),
+                           WhileGraphLives<float>([this](float p) { OnProgress(p); }));
     return nullptr;
 }
 

@@ -33,7 +33,8 @@ const engine::ControlOutput* PlayAnimationUntilStoryTimeAction::StartInputEnter(
         controller = std::make_shared<SpineUIAnimationsController>(ui);
         controller->SetAnimation(animation, static_cast<int>(track), true);
     } else {
-        platform::Log::Warning("PlayAnimationUntilStoryTimeAction: no creature or skeleton to play \"" + animation + "\" on");
+        platform::Log::Warning("PlayAnimationUntilStoryTimeAction: no creature or skeleton to play \"" + animation +
+                               "\" on");
         nothingToPlay_ = true;
     }
     return nullptr;
@@ -45,4 +46,5 @@ const engine::ControlOutput* PlayAnimationUntilStoryTimeAction::StopInputEnter(e
     return nullptr;
 }
 
-static const bool registered = engine::FlowUnitTypes().Register<PlayAnimationUntilStoryTimeAction>("PlayAnimationUntilStoryTimeAction");
+static const bool registered =
+    engine::FlowUnitTypes().Register<PlayAnimationUntilStoryTimeAction>("PlayAnimationUntilStoryTimeAction");

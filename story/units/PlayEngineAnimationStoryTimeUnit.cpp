@@ -18,4 +18,5 @@ const engine::ControlOutput* PlayEngineAnimationStoryTimeUnit::Enter(engine::Flo
     return OnComplete;
 }
 
-static const bool registered = engine::FlowUnitTypes().Register<PlayEngineAnimationStoryTimeUnit>("PlayEngineAnimationStoryTimeUnit");
+static const bool registered =
+    engine::FlowUnitTypes().Register<PlayEngineAnimationStoryTimeUnit>("PlayEngineAnimationStoryTimeUnit");

@@ -43,4 +43,5 @@ const engine::ControlOutput* PlayLoopAnimationStoryTime::Enter(engine::Flow& flo
     return nullptr;
 }
 
-static const bool registered = engine::FlowUnitTypes().Register<PlayLoopAnimationStoryTime>("PlayLoopAnimationStoryTime");
+static const bool registered =
+    engine::FlowUnitTypes().Register<PlayLoopAnimationStoryTime>("PlayLoopAnimationStoryTime");

@@ -21,10 +21,13 @@ const engine::ControlOutput* PlayParticlesStoryTimeUnit::Enter(engine::Flow& flo
         systems = object->GetComponentsInChildren<engine::ParticleSystem>();
     for (engine::ParticleSystem* system : systems) {
         const bool withChildren = system->gameObject() == object;
-        if (on) system->Play(withChildren);
-        else system->Stop(withChildren, engine::ParticleSystemStopBehavior::StopEmitting);
+        if (on)
+            system->Play(withChildren);
+        else
+            system->Stop(withChildren, engine::ParticleSystemStopBehavior::StopEmitting);
     }
     return OnComplete;
 }
 
-static const bool registered = engine::FlowUnitTypes().Register<PlayParticlesStoryTimeUnit>("PlayParticlesStoryTimeUnit");
+static const bool registered =
+    engine::FlowUnitTypes().Register<PlayParticlesStoryTimeUnit>("PlayParticlesStoryTimeUnit");

@@ -27,20 +27,25 @@ const engine::ControlOutput* PlaySingleAnimationStoryTimeUnit::Enter(engine::Flo
     StoryTimeServices* services = StoryTimeServices::Instance();
     Animal* animal = object ? object->GetComponent<Animal>() : nullptr;
     if (animal) {
-        animal->PlayAnimation(animation, false, track, CompleteOnce(), WhileGraphLives<float>([this](float p) { OnProgress(p); }));
+        animal->PlayAnimation(animation, false, track, CompleteOnce(),
+                              WhileGraphLives<float>([this](float p) { OnProgress(p); }));
     } else if (auto* world = object ? object->GetComponent<engine::SkeletonAnimation>() : nullptr; world && services) {
-        services->PlayAnimationOnAnimationController(std::make_shared<SpineAnimationsController>(world), animation, track,
-                                                     CompleteOnce(), WhileGraphLives<float>([this](float p) { OnProgress(p); }));
+        services->PlayAnimationOnAnimationController(std::make_shared<SpineAnimationsController>(world), animation,
+                                                     track, CompleteOnce(),
+                                                     WhileGraphLives<float>([this](float p) { OnProgress(p); }));
     } else if (auto* ui = object ? object->GetComponent<engine::SkeletonGraphic>() : nullptr; ui && services) {
-        services->PlayAnimationOnAnimationController(std::make_shared<SpineUIAnimationsController>(ui), animation, track,
-                                                     CompleteOnce(), WhileGraphLives<float>([this](float p) { OnProgress(p); }));
+        services->PlayAnimationOnAnimationController(std::make_shared<SpineUIAnimationsController>(ui), animation,
+                                                     track, CompleteOnce(),
+                                                     WhileGraphLives<float>([this](float p) { OnProgress(p); }));
     } else {
         // Nothing can play it: say so and go on rather than leave the story waiting.
-        platform::Log::Warning("PlaySingleAnimationStoryTimeUnit: no creature or skeleton to play \"" + animation + "\" on");
+        platform::Log::Warning("PlaySingleAnimationStoryTimeUnit: no creature or skeleton to play \"" + animation +
+                               "\" on");
         OnProgress(1);
         OnActionComplete();
     }
     return nullptr;
 }
 
-static const bool registered = engine::FlowUnitTypes().Register<PlaySingleAnimationStoryTimeUnit>("PlaySingleAnimationStoryTimeUnit");
+static const bool registered =
+    engine::FlowUnitTypes().Register<PlaySingleAnimationStoryTimeUnit>("PlaySingleAnimationStoryTimeUnit");

@@ -23,7 +23,8 @@ const engine::ControlOutput* PlaySoundForStoryTimeUnit::Enter(engine::Flow& flow
         OnProgress(1);
         return nullptr;
     }
-    sounds->PlaySoundFor(&sound_, time, CompleteOnce(), WhileGraphLives<float>([this](float p) { OnProgress(p); }), nullptr, mono);
+    sounds->PlaySoundFor(&sound_, time, CompleteOnce(), WhileGraphLives<float>([this](float p) { OnProgress(p); }),
+                         nullptr, mono);
     return nullptr;
 }
 

@@ -37,4 +37,5 @@ const engine::ControlOutput* PlaySoundObjectStoryTimeUnit::Enter(engine::Flow& f
     return OnComplete;
 }
 
-static const bool registered = engine::FlowUnitTypes().Register<PlaySoundObjectStoryTimeUnit>("PlaySoundObjectStoryTimeUnit");
+static const bool registered =
+    engine::FlowUnitTypes().Register<PlaySoundObjectStoryTimeUnit>("PlaySoundObjectStoryTimeUnit");

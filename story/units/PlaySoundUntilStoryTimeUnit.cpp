@@ -30,8 +30,8 @@ const engine::ControlOutput* PlaySoundUntilStoryTimeUnit::StartInputEnter(engine
     bpm_ = flow.GetValue(BPMInput).AsInt();
     started_ = true;
     if (sound_.GetClip()) {
-        playedSound = engine::Ref<SoundObject>(
-            SoundManager::Play(&sound_, true, sound_.group, static_cast<float>(bpm_), mono));
+        playedSound =
+            engine::Ref<SoundObject>(SoundManager::Play(&sound_, true, sound_.group, static_cast<float>(bpm_), mono));
         if (playedSound)
             if (StoryTimeServices* services = StoryTimeServices::Instance()) services->AddStorySound(playedSound.get());
     }
@@ -71,4 +71,5 @@ const engine::ControlOutput* PlaySoundUntilStoryTimeUnit::StopInputEnter(engine:
     }
 }
 
-static const bool registered = engine::FlowUnitTypes().Register<PlaySoundUntilStoryTimeUnit>("PlaySoundUntilStoryTimeUnit");
+static const bool registered =
+    engine::FlowUnitTypes().Register<PlaySoundUntilStoryTimeUnit>("PlaySoundUntilStoryTimeUnit");

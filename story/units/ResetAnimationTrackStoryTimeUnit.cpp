@@ -24,4 +24,5 @@ const engine::ControlOutput* ResetAnimationTrackStoryTimeUnit::Enter(engine::Flo
     return OnComplete;
 }
 
-static const bool registered = engine::FlowUnitTypes().Register<ResetAnimationTrackStoryTimeUnit>("ResetAnimationTrackStoryTimeUnit");
+static const bool registered =
+    engine::FlowUnitTypes().Register<ResetAnimationTrackStoryTimeUnit>("ResetAnimationTrackStoryTimeUnit");

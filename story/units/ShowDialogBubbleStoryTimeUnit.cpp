@@ -27,4 +27,5 @@ const engine::ControlOutput* ShowDialogBubbleStoryTimeUnit::Enter(engine::Flow& 
     return nullptr;
 }
 
-static const bool registered = engine::FlowUnitTypes().Register<ShowDialogBubbleStoryTimeUnit>("ShowDialogBubbleStoryTimeUnit");
+static const bool registered =
+    engine::FlowUnitTypes().Register<ShowDialogBubbleStoryTimeUnit>("ShowDialogBubbleStoryTimeUnit");

@@ -27,7 +27,8 @@ const engine::ControlOutput* SpawnObjectStoryTimeUnit::Enter(engine::Flow& flow)
     const engine::Vec3 scale = flow.GetValue(ScaleInput).AsVec3();
     const bool active = flow.GetValue(IsActiveInput).AsBool();
     StoryTimeServices* services = StoryTimeServices::Instance();
-    engine::GameObject* spawned = services ? services->SpawnObject(original ? &*original : nullptr, position, rotation, scale) : nullptr;
+    engine::GameObject* spawned =
+        services ? services->SpawnObject(original ? &*original : nullptr, position, rotation, scale) : nullptr;
     if (spawned) spawned->SetActive(active);
     flow.SetValue(SpawnedOutput, engine::FlowValue(static_cast<engine::Object*>(spawned)));
     return OnComplete;

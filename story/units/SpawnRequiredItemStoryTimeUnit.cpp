@@ -26,4 +26,5 @@ const engine::ControlOutput* SpawnRequiredItemStoryTimeUnit::Enter(engine::Flow&
     return OnComplete;
 }
 
-static const bool registered = engine::FlowUnitTypes().Register<SpawnRequiredItemStoryTimeUnit>("SpawnRequiredItemStoryTimeUnit");
+static const bool registered =
+    engine::FlowUnitTypes().Register<SpawnRequiredItemStoryTimeUnit>("SpawnRequiredItemStoryTimeUnit");

@@ -21,4 +21,5 @@ const engine::ControlOutput* StopFollowingBoneStoryTimeUnit::Enter(engine::Flow&
     return OnComplete;
 }
 
-static const bool registered = engine::FlowUnitTypes().Register<StopFollowingBoneStoryTimeUnit>("StopFollowingBoneStoryTimeUnit");
+static const bool registered =
+    engine::FlowUnitTypes().Register<StopFollowingBoneStoryTimeUnit>("StopFollowingBoneStoryTimeUnit");

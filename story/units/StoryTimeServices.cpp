@@ -12,6 +12,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/skeleton/BoneFollower.h"
 #include "foundation/sound/SoundObject.h"
+#include "items/store/CraftedItemBase.h"
+#include "items/store/CraftedItemsManager.h"
 #include "platform/Log.h"
 #include "story/units/RendererColorOpacity.h"
 
@@ -34,9 +36,15 @@ enum class Channel { Position, Rotation, Scale };
 
 void Put(engine::Transform* transform, Channel channel, Vec3 value) {
     switch (channel) {
-        case Channel::Position: transform->SetPosition(value); break;
-        case Channel::Rotation: transform->SetEulerAngles(value); break;
-        case Channel::Scale: transform->SetLocalScale(value); break;
+        case Channel::Position:
+            transform->SetPosition(value);
+            break;
+        case Channel::Rotation:
+            transform->SetEulerAngles(value);
+            break;
+        case Channel::Scale:
+            transform->SetLocalScale(value);
+            break;
     }
 }
 
@@ -128,7 +136,8 @@ engine::Routine ParabolaRoutine(engine::Ref<engine::Transform> transform, Vec3 t
     Done(done);
 }
 
-void PutAlpha(const std::vector<RendererColorOpacity>& records, const std::function<float(const RendererColorOpacity&)>& alpha) {
+void PutAlpha(const std::vector<RendererColorOpacity>& records,
+              const std::function<float(const RendererColorOpacity&)>& alpha) {
     for (const RendererColorOpacity& record : records) {
         if (!record.renderer) continue;
         engine::Color c = record.color;
@@ -148,9 +157,8 @@ engine::Routine OpacityRoutine(std::vector<RendererColorOpacity> records, float 
             // Read at the elapsed seconds, not at the share: a curve over [0, 1] reaches its end
             // after one second whatever the time.
             const float blend = curve.Evaluate(elapsed);
-            PutAlpha(records, [&](const RendererColorOpacity& r) {
-                return engine::Mathf::Lerp(r.opacity, opacity, blend);
-            });
+            PutAlpha(records,
+                     [&](const RendererColorOpacity& r) { return engine::Mathf::Lerp(r.opacity, opacity, blend); });
             Report(progress, elapsed / time);
             if (elapsed >= time) break;
             co_await engine::NextFrame{};
@@ -201,9 +209,10 @@ void StoryTimeServices::RunStoryRoutine(engine::Routine routine) {
         return;
     }
     // Forget the routines that have ended so the list does not grow over a long story.
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                   [](engine::RoutineHandle h) { return !engine::Engine::Current().IsRoutineRunning(h); }),
-                    routines_.end());
+    routines_.erase(
+        std::remove_if(routines_.begin(), routines_.end(),
+                       [](engine::RoutineHandle h) { return !engine::Engine::Current().IsRoutineRunning(h); }),
+        routines_.end());
     routines_.push_back(host->StartRoutine(std::move(routine)));
 }
 
@@ -223,9 +232,8 @@ void StoryTimeServices::ChangeRotation(engine::Transform* transform, Vec3 start,
                                  time, std::move(onActionComplete), std::move(onProgress)));
 }
 
-void StoryTimeServices::ChangeScale(engine::Transform* transform, Vec3 start, Vec3 target,
-                                    engine::AnimationCurve curve, float time, Callback onActionComplete,
-                                    Progress onProgress) {
+void StoryTimeServices::ChangeScale(engine::Transform* transform, Vec3 start, Vec3 target, engine::AnimationCurve curve,
+                                    float time, Callback onActionComplete, Progress onProgress) {
     if (!transform) return;
     RunStoryRoutine(CurveRoutine(engine::Ref<engine::Transform>(transform), Channel::Scale, start, target, curve, time,
                                  std::move(onActionComplete), std::move(onProgress)));
@@ -233,13 +241,13 @@ void StoryTimeServices::ChangeScale(engine::Transform* transform, Vec3 start, Ve
 
 void StoryTimeServices::AnimateTransform(engine::Transform* transform, Vec3 position, Vec3 rotation, Vec3 scale,
                                          engine::AnimationCurve positionCurve, engine::AnimationCurve rotationCurve,
-                                         engine::AnimationCurve scaleCurve, float time,
-                                         Callback onActionComplete, Progress onProgress) {
+                                         engine::AnimationCurve scaleCurve, float time, Callback onActionComplete,
+                                         Progress onProgress) {
     if (!transform) return;
-    RunStoryRoutine(AnimateTransformRoutine(engine::Ref<engine::Transform>(transform),
-                                            TransformTargets{position, rotation, scale, positionCurve, rotationCurve,
-                                                             scaleCurve},
-                                            time, std::move(onActionComplete), std::move(onProgress)));
+    RunStoryRoutine(
+        AnimateTransformRoutine(engine::Ref<engine::Transform>(transform),
+                                TransformTargets{position, rotation, scale, positionCurve, rotationCurve, scaleCurve},
+                                time, std::move(onActionComplete), std::move(onProgress)));
 }
 
 void StoryTimeServices::ParabolaMove(engine::Transform* transform, Vec3 target, float height, float time,
@@ -260,8 +268,8 @@ void StoryTimeServices::AnimateOpacity(engine::GameObject* object, float opacity
     };
     if (auto* own = object->GetComponent<engine::Renderer>()) record(own);
     for (engine::Renderer* renderer : object->GetComponentsInChildren<engine::Renderer>()) record(renderer);
-    RunStoryRoutine(OpacityRoutine(std::move(records), opacity, curve, time, std::move(onActionComplete),
-                                   std::move(onProgress)));
+    RunStoryRoutine(
+        OpacityRoutine(std::move(records), opacity, curve, time, std::move(onActionComplete), std::move(onProgress)));
 }
 
 void StoryTimeServices::PlayAnimationOnAnimationController(std::shared_ptr<ISpineAnimationsController> controller,
@@ -312,10 +320,10 @@ void StoryTimeServices::RemoveFollower(engine::GameObject* follower) {
     engine::Destroy(holder->gameObject());
 }
 
-engine::GameObject* StoryTimeServices::SpawnObject(const engine::Template* original, Vec3 position,
-                                                   Vec3 rotation, Vec3 scale) {
-    engine::GameObject* object = original ? engine::Instantiate(*original, nullptr, position, engine::Quat::Euler(rotation))
-                                          : nullptr;
+engine::GameObject* StoryTimeServices::SpawnObject(const engine::Template* original, Vec3 position, Vec3 rotation,
+                                                   Vec3 scale) {
+    engine::GameObject* object =
+        original ? engine::Instantiate(*original, nullptr, position, engine::Quat::Euler(rotation)) : nullptr;
     if (!object) {
         object = engine::GameObject::Create("NewSpawnedObject");
         object->transform()->SetPosition(position);
@@ -328,9 +336,10 @@ engine::GameObject* StoryTimeServices::SpawnObject(const engine::Template* origi
 
 void StoryTimeServices::DespawnObject(engine::GameObject* object) {
     if (!object) return;
-    createdObjects_.erase(std::remove_if(createdObjects_.begin(), createdObjects_.end(),
-                                         [&](const engine::Ref<engine::GameObject>& o) { return !o || o.get() == object; }),
-                          createdObjects_.end());
+    createdObjects_.erase(
+        std::remove_if(createdObjects_.begin(), createdObjects_.end(),
+                       [&](const engine::Ref<engine::GameObject>& o) { return !o || o.get() == object; }),
+        createdObjects_.end());
     engine::Destroy(object);
 }
 
@@ -357,9 +366,15 @@ void StoryTimeServices::AddDrawingToSlot(int drawingIndex, int slotIndex) {
 }
 
 engine::GameObject* StoryTimeServices::InstantiateFakePicture(Vec3 position, Vec3 rotation, int index) {
-    engine::GameObject* picture = makeFakePicture ? makeFakePicture(index) : nullptr;
+    const std::vector<int> chosen = ChosenDrawings();
+    CraftedItemsManager* store = CraftedItemsManager::Instance.get();
+    std::shared_ptr<CraftedDrawing> drawing =
+        store && index >= 0 && index < static_cast<int>(chosen.size()) ? store->GetCraftedItemDrawing(chosen[index])
+                                                                        : nullptr;
+    engine::GameObject* picture = drawing ? drawing->CreateItemImageObject() : nullptr;
     if (!picture) {
-        platform::Log::Warning("StoryTimeServices: no picture could be made of drawing " + std::to_string(index));
+        platform::Log::Warning("StoryTimeServices: there is no chosen drawing " + std::to_string(index) +
+                               " to show; the story goes on without it");
         return nullptr;
     }
     picture->transform()->SetPosition(position);

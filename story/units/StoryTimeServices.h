@@ -24,7 +24,7 @@ class Behaviour;
 class GameObject;
 class Transform;
 struct Sprite;
-}
+}  // namespace engine
 
 /// What the story units ask of the story manager (the house's `StoryTimeManager` provides them
 /// while a story plays; tests install their own). Units reach it through Instance and do nothing
@@ -61,20 +61,19 @@ public:
                                 Progress onProgress);
     /// The local scale, as ChangePosition.
     virtual void ChangeScale(engine::Transform* transform, engine::Vec3 start, engine::Vec3 target,
-                             engine::AnimationCurve curve, float time, Callback onActionComplete,
-                             Progress onProgress);
+                             engine::AnimationCurve curve, float time, Callback onActionComplete, Progress onProgress);
     /// From the current position, rotation and scale to the three targets, each on its curve.
     virtual void AnimateTransform(engine::Transform* transform, engine::Vec3 position, engine::Vec3 rotation,
-                                  engine::Vec3 scale, engine::AnimationCurve positionCurve, engine::AnimationCurve rotationCurve,
-                                  engine::AnimationCurve scaleCurve, float time, Callback onActionComplete,
-                                  Progress onProgress);
+                                  engine::Vec3 scale, engine::AnimationCurve positionCurve,
+                                  engine::AnimationCurve rotationCurve, engine::AnimationCurve scaleCurve, float time,
+                                  Callback onActionComplete, Progress onProgress);
     /// A straight line from the current position to `target`, raised by 4·height·t·(1 - t).
     virtual void ParabolaMove(engine::Transform* transform, engine::Vec3 target, float height, float time,
                               Callback onActionComplete, Progress onProgress);
     /// The alpha of every renderer of the object and its active descendants, from its own start
     /// to `opacity`, the curve read at the elapsed seconds; a time below 0 ends at once.
-    virtual void AnimateOpacity(engine::GameObject* object, float opacity, engine::AnimationCurve curve,
-                                float time, Callback onActionComplete, Progress onProgress);
+    virtual void AnimateOpacity(engine::GameObject* object, float opacity, engine::AnimationCurve curve, float time,
+                                Callback onActionComplete, Progress onProgress);
 
     // Skeletons that are not creatures.
     /// Plays the animation once on the track, reporting elapsed / its end each frame.
@@ -107,14 +106,15 @@ public:
     virtual void RemoveStorySound(SoundObject* sound);
 
     // The drawings chosen as the story's price (indexes from 0).
+    /// The crafted-item ids of the drawings chosen for the playing story, in price order.
+    virtual std::vector<int> ChosenDrawings() const { return {}; }
     /// Hangs that drawing on the house drawing slot (unlocked); without it, only unlocks the slot.
+    /// The house has no drawing slots yet (`addDrawingToSlot` unset): logged, nothing changes.
     virtual void AddDrawingToSlot(int drawingIndex, int slotIndex);
-    /// A picture object of that drawing (or of a default drawing), kept among the created objects.
-    virtual engine::GameObject* InstantiateFakePicture(engine::Vec3 position, engine::Vec3 rotation, int index);
-    /// How the two drawing operations above reach the crafted drawings and the house drawing
-    /// slots (set by the house; empty: the operation logs and does nothing).
     static inline std::function<void(int drawingIndex, int slotIndex)> addDrawingToSlot;
-    static inline std::function<engine::GameObject*(int index)> makeFakePicture;
+    /// A picture object of that chosen drawing placed there, kept among the created objects;
+    /// nullptr (logged) when the index is beyond the chosen drawings or the drawing is gone.
+    virtual engine::GameObject* InstantiateFakePicture(engine::Vec3 position, engine::Vec3 rotation, int index);
 
     /// The end of a story: stops the running animation routines and story sounds and destroys
     /// the created objects. Safe to call twice.

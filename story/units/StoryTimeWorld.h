@@ -10,10 +10,10 @@ class GameObject;
 }
 
 /// What the story units ask of house parts that are not the story manager: the grown
-/// creatures' moves, the item actions, the doors, the unlockable scene items and the house's
-/// item lookup. Each part fills in its entries when it is loaded (the house wires them, tests
-/// install fakes); a unit whose entry is empty logs that the part is missing and goes on, so
-/// a story never hangs on a part that is not there.
+/// creatures' moves, the item actions, the doors and the unlockable scene items. The entries
+/// reach the real parts from the start (InstallHouseParts); tests put fakes in their place. A
+/// unit whose entry is empty logs that the part is missing and goes on, so a story never hangs
+/// on a part that is not there.
 struct StoryTimeWorld {
     using Callback = std::function<void()>;
     /// Reports whether the operation succeeded.
@@ -52,6 +52,9 @@ struct StoryTimeWorld {
     /// UnlockableItemManager.DespawnItem(object).
     static inline std::function<void(engine::GameObject*)> despawnUnlockableItem;
 
-    /// Clears every entry (between tests).
+    /// Every entry back to the house's real parts (between tests too).
     static void Reset();
+    /// Points every entry at the real parts: GrownAnimal, Adult, ObjectOfInterest, AnimatedDoor
+    /// and UnlockableItemManager.
+    static void InstallHouseParts();
 };

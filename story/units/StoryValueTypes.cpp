@@ -110,14 +110,14 @@ bool StoryValueTypes::Register() {
     engine::FlowValueTypes::RegisterLiteral("template", ParseText);
     engine::FlowValueTypes::RegisterLiteral("Direction", NamedEnum({"Right", "Left", "Neutral"}));
     engine::FlowValueTypes::RegisterLiteral(
-        "AnimationTrack", NamedEnum({"TrackBody", "TrackMixing", "TrackFace", "Track01", "Track02", "Track03", "Track04",
-                                     "Track05", "Track06", "Track07", "Track08", "Track09"}));
+        "AnimationTrack", NamedEnum({"TrackBody", "TrackMixing", "TrackFace", "Track01", "Track02", "Track03",
+                                     "Track04", "Track05", "Track06", "Track07", "Track08", "Track09"}));
     engine::FlowValueTypes::RegisterLiteral("SoundStopType", NamedEnum({"Instant", "FadeOut", "BPMStop"}));
     return true;
 }
 
 const engine::AnimationCurve& StoryValueTypes::CurveOf(const engine::FlowValue& value,
-                                                        const engine::AnimationCurve& fallback) {
+                                                       const engine::AnimationCurve& fallback) {
     const auto* curve = value.AsCustom<engine::AnimationCurve>();
     return curve ? *curve : fallback;
 }

@@ -24,7 +24,8 @@ public:
     static bool Register();
 
     /// A curve port's value, or `fallback` when the port holds none.
-    static const engine::AnimationCurve& CurveOf(const engine::FlowValue& value, const engine::AnimationCurve& fallback);
+    static const engine::AnimationCurve& CurveOf(const engine::FlowValue& value,
+                                                 const engine::AnimationCurve& fallback);
     /// The template a "template" port names (loaded by path), or none.
     static std::optional<engine::Template> TemplateOf(const engine::FlowValue& value);
     /// The curve the story units take by default: (0, 0) to (1, 1) with flat tangents,

@@ -42,4 +42,5 @@ const engine::ControlOutput* TransformAnimationStoryTimeAction::Enter(engine::Fl
     return nullptr;
 }
 
-static const bool registered = engine::FlowUnitTypes().Register<TransformAnimationStoryTimeAction>("TransformAnimationStoryTimeAction");
+static const bool registered =
+    engine::FlowUnitTypes().Register<TransformAnimationStoryTimeAction>("TransformAnimationStoryTimeAction");

@@ -15,8 +15,10 @@ const engine::ControlOutput* ZoomCameraStoryTimeUnit::Enter(engine::Flow& flow) 
     BaseUnit::Enter(flow);
     CameraController* camera = CameraController::Instance.get();
     // Without a camera there is nothing to wait for: go on at once rather than never.
-    if (!camera) OnActionComplete();
-    else camera->Zoom(zoom, duration, CompleteOnce());
+    if (!camera)
+        OnActionComplete();
+    else
+        camera->Zoom(zoom, duration, CompleteOnce());
     return nullptr;
 }
 

@@ -25,6 +25,7 @@
 #include "items/registry/HouseItemManagerData.h"
 #include "items/registry/ItemManager.h"
 #include "tests/desktop/XvfbServer.h"
+#include "tests/support/HouseContent.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -40,12 +41,7 @@ protected:
         SavedData::Init();
         // A later visit: the first play's hatching window would hold the touches.
         SavedData::SetInt(HouseController::FIRST_TIME_PLAYING_STRING, 0);
-        AnimalManagerData::ResetForTests();
-        HouseItemManagerData::ResetForTests();
-        RoomUnlockManagerData::ResetForTests();
-        FoodItemManagerData::ResetForTests();
-        SkeletonLibrary::Clear();
-        CreatureRig::ResetForTests();
+        testsupport::ResetHouseContent();
         desktop::DesktopSettings settings;
         settings.width = 1280;
         settings.height = 720;
@@ -60,12 +56,7 @@ protected:
         CameraController::houseArea = nullptr;
         AnimalManager::Instance.reset();
         HouseManager::Instance.reset();
-        AnimalManagerData::ResetForTests();
-        HouseItemManagerData::ResetForTests();
-        RoomUnlockManagerData::ResetForTests();
-        FoodItemManagerData::ResetForTests();
-        SkeletonLibrary::Clear();
-        CreatureRig::ResetForTests();
+        testsupport::ResetHouseContent();
         SavedData::ResetForTests();
     }
 

@@ -11,6 +11,7 @@
 #include "creatures/registry/AnimalManagerData.h"
 #include "desktop/DesktopRunner.h"
 #include "engine/camera/Camera.h"
+#include "house/camera/CameraController.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "foundation/save/SavedData.h"
@@ -26,6 +27,7 @@
 #include "items/registry/HouseItemManagerData.h"
 #include "items/registry/ItemManager.h"
 #include "items/sink/Sink.h"
+#include "tests/support/HouseContent.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -37,12 +39,7 @@ protected:
     HouseItemsSceneTest() {
         SavedData::ResetForTests();
         SavedData::Init();
-        AnimalManagerData::ResetForTests();
-        HouseItemManagerData::ResetForTests();
-        RoomUnlockManagerData::ResetForTests();
-        FoodItemManagerData::ResetForTests();
-        SkeletonLibrary::Clear();
-        CreatureRig::ResetForTests();
+        testsupport::ResetHouseContent();
         desktop::DesktopSettings settings;
         settings.width = 1280;
         settings.height = 720;
@@ -54,16 +51,15 @@ protected:
         runner.reset();
         AnimalManager::Instance.reset();
         HouseManager::Instance.reset();
-        AnimalManagerData::ResetForTests();
-        HouseItemManagerData::ResetForTests();
-        RoomUnlockManagerData::ResetForTests();
-        FoodItemManagerData::ResetForTests();
-        SkeletonLibrary::Clear();
-        CreatureRig::ResetForTests();
+        testsupport::ResetHouseContent();
         SavedData::ResetForTests();
     }
     void Save(const std::string& name, float cameraX) {
-        engine::Camera::main()->transform()->SetPosition({cameraX, 1.5f, -10});
+        // The house's camera rig owns the view: move its live camera, not the main one.
+        if (CameraController* rig = CameraController::Instance.get())
+            rig->InstantMoveCamera({cameraX, 1.5f, -10});
+        else
+            engine::Camera::main()->transform()->SetPosition({cameraX, 1.5f, -10});
         StepFrames(2);
         runner->Draw();
         const char* folder = std::getenv("FLUFFINS_SCREENSHOT_DIR");
@@ -83,6 +79,7 @@ TEST_F(HouseItemsSceneTest, TheKitchenAndTheLivingRoomShowTheirFridgeSinkAndBoxe
     HouseController* house = HouseController::Instance.get();
     ASSERT_NE(house, nullptr);
     for (const char* room : {"Kitchen", "LivingRoom1"}) house->SetRoomActive(room);
+    house->RecalculateActiveArea();
     StepFrames(5);
 
     auto* fridge = engine::FindObjectOfType<Fridge>();

@@ -20,6 +20,7 @@
 #include "items/food/FoodItemManagerData.h"
 #include "items/machines/BabyFoodMachine.h"
 #include "items/registry/HouseItemManagerData.h"
+#include "tests/support/HouseContent.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -31,12 +32,7 @@ protected:
     HouseSceneTest() {
         SavedData::ResetForTests();
         SavedData::Init();
-        AnimalManagerData::ResetForTests();
-        HouseItemManagerData::ResetForTests();
-        RoomUnlockManagerData::ResetForTests();
-        FoodItemManagerData::ResetForTests();
-        SkeletonLibrary::Clear();
-        CreatureRig::ResetForTests();
+        testsupport::ResetHouseContent();
         desktop::DesktopSettings settings;
         settings.width = 1280;
         settings.height = 720;
@@ -48,12 +44,7 @@ protected:
         runner.reset();
         AnimalManager::Instance.reset();
         HouseManager::Instance.reset();
-        AnimalManagerData::ResetForTests();
-        HouseItemManagerData::ResetForTests();
-        RoomUnlockManagerData::ResetForTests();
-        FoodItemManagerData::ResetForTests();
-        SkeletonLibrary::Clear();
-        CreatureRig::ResetForTests();
+        testsupport::ResetHouseContent();
         SavedData::ResetForTests();
     }
     std::unique_ptr<desktop::DesktopRunner> runner;

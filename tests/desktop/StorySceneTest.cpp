@@ -27,6 +27,7 @@
 #include "story/StoryTimeRunner.h"
 #include "story/StoryTimeUI.h"
 #include "story/markers/StorytimeHint.h"
+#include "tests/support/HouseContent.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -50,13 +51,7 @@ protected:
         SavedData::ResetForTests();
         SavedData::Init();
         SavedData::SetInt("FirstTimePlaying", 0);
-        AnimalManagerData::ResetForTests();
-        HouseItemManagerData::ResetForTests();
-        RoomUnlockManagerData::ResetForTests();
-        FoodItemManagerData::ResetForTests();
-        StoryTimeManagerData::ResetForTests();
-        SkeletonLibrary::Clear();
-        CreatureRig::ResetForTests();
+        testsupport::ResetHouseContent();
         desktop::DesktopSettings settings;
         settings.width = 1280;
         settings.height = 720;
@@ -69,13 +64,7 @@ protected:
         engine::Time::SetTimeScale(1);
         AnimalManager::Instance.reset();
         HouseManager::Instance.reset();
-        AnimalManagerData::ResetForTests();
-        HouseItemManagerData::ResetForTests();
-        RoomUnlockManagerData::ResetForTests();
-        FoodItemManagerData::ResetForTests();
-        StoryTimeManagerData::ResetForTests();
-        SkeletonLibrary::Clear();
-        CreatureRig::ResetForTests();
+        testsupport::ResetHouseContent();
         SavedData::ResetForTests();
     }
     void Shot(const std::string& name) {

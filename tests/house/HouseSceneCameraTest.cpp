@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "creatures/Adult.h"
 #include "creatures/CreatureRig.h"
 #include "creatures/animation/SkeletonLibrary.h"
 #include "creatures/registry/AnimalManager.h"
@@ -29,6 +30,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "items/registry/HouseItemManagerData.h"
 #include "items/registry/ItemManager.h"
+#include "tests/support/HouseContent.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;
@@ -41,12 +43,7 @@ protected:
     HouseSceneCameraTest() {
         SavedData::ResetForTests();
         SavedData::Init();
-        AnimalManagerData::ResetForTests();
-        HouseItemManagerData::ResetForTests();
-        RoomUnlockManagerData::ResetForTests();
-        FoodItemManagerData::ResetForTests();
-        SkeletonLibrary::Clear();
-        CreatureRig::ResetForTests();
+        testsupport::ResetHouseContent();
         Screen::SetResolution(1280, 720);
         script = std::make_shared<ScriptedInputProvider>();
         Input::SetProvider(script);
@@ -56,12 +53,7 @@ protected:
         CameraController::houseArea = nullptr;
         AnimalManager::Instance.reset();
         HouseManager::Instance.reset();
-        AnimalManagerData::ResetForTests();
-        HouseItemManagerData::ResetForTests();
-        RoomUnlockManagerData::ResetForTests();
-        FoodItemManagerData::ResetForTests();
-        SkeletonLibrary::Clear();
-        CreatureRig::ResetForTests();
+        testsupport::ResetHouseContent();
         SavedData::ResetForTests();
         Screen::Reset();
     }
@@ -211,6 +203,32 @@ TEST_F(HouseSceneCameraTest, TheEdgeTowardsABoxedItemShowsItsShadowAndVeil) {
     // The veil covers from the edge outwards, as tall as the area.
     EXPECT_NEAR(area->leftInactiveMask->bounds().max().x, edge.min().x, 1e-2f);
     EXPECT_NEAR(area->leftInactiveMask->bounds().size().y, edge.size().y, 1e-2f);
+}
+
+}  // namespace
+
+namespace {
+
+// The house's floor is walkable: a grown creature spawned in the real scene reaches a point
+// across the nursery instead of having every walk refused.
+TEST_F(HouseSceneCameraTest, AnAdultWalksAcrossTheNurseryFloor) {
+    SavedData::SetInt("FirstTimePlaying", 0);
+    Build();
+    StepFrames(2);
+    Adult* adult = house()->SpawnAdult("cat", {-6, -1 * HouseController::Y_POS_MULTIPLIER_VALUE, -1});
+    ASSERT_NE(adult, nullptr) << log.Dump();
+    StepFrames(2);
+    int ends = 0;
+    bool reached = false;
+    const Vec3 target{6, -2 * HouseController::Y_POS_MULTIPLIER_VALUE, -2};
+    adult->WalkTo(target, [&](bool success) {
+        ++ends;
+        reached = success;
+    });
+    for (int frame = 0; frame < 60 * 20 && ends == 0; ++frame) StepFrames(1);
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(reached) << log.Dump();
+    EXPECT_NEAR(adult->transform()->position().x, target.x, 0.5f);
 }
 
 }  // namespace

@@ -35,6 +35,7 @@
 #include "screens/IHatchingHouse.h"
 #include "screens/ITutorialHouse.h"
 #include "screens/TutorialManager.h"
+#include "tests/support/HouseContent.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -45,12 +46,7 @@ protected:
     HouseSceneFirstPlay() {
         SavedData::ResetForTests();
         SavedData::Init();
-        AnimalManagerData::ResetForTests();
-        HouseItemManagerData::ResetForTests();
-        RoomUnlockManagerData::ResetForTests();
-        FoodItemManagerData::ResetForTests();
-        SkeletonLibrary::Clear();
-        CreatureRig::ResetForTests();
+        testsupport::ResetHouseContent();
         engine::Screen::SetResolution(1280, 720);
         input = std::make_shared<engine::ScriptedInputProvider>();
         engine::Input::SetProvider(input);
@@ -67,12 +63,7 @@ protected:
         AnimalManager::Instance.reset();
         HouseManager::Instance.reset();
         CurrencyManager::Instance.reset();
-        AnimalManagerData::ResetForTests();
-        HouseItemManagerData::ResetForTests();
-        RoomUnlockManagerData::ResetForTests();
-        FoodItemManagerData::ResetForTests();
-        SkeletonLibrary::Clear();
-        CreatureRig::ResetForTests();
+        testsupport::ResetHouseContent();
         SavedData::ResetForTests();
     }
     /// One tap in the middle of the screen, then `gap` seconds.

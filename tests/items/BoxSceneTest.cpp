@@ -26,6 +26,7 @@
 #include "items/registry/HouseItemManagerData.h"
 #include "items/registry/ItemManager.h"
 #include "screens/HatchingUI.h"
+#include "tests/support/HouseContent.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -37,12 +38,7 @@ protected:
     BoxSceneTest() {
         SavedData::ResetForTests();
         SavedData::Init();
-        AnimalManagerData::ResetForTests();
-        HouseItemManagerData::ResetForTests();
-        RoomUnlockManagerData::ResetForTests();
-        FoodItemManagerData::ResetForTests();
-        SkeletonLibrary::Clear();
-        CreatureRig::ResetForTests();
+        testsupport::ResetHouseContent();
         engine::Screen::SetResolution(1280, 720);
         input = std::make_shared<engine::ScriptedInputProvider>();
         engine::Input::SetProvider(input);
@@ -61,12 +57,7 @@ protected:
         AnimalManager::Instance.reset();
         HouseManager::Instance.reset();
         CurrencyManager::Instance.reset();
-        AnimalManagerData::ResetForTests();
-        HouseItemManagerData::ResetForTests();
-        RoomUnlockManagerData::ResetForTests();
-        FoodItemManagerData::ResetForTests();
-        SkeletonLibrary::Clear();
-        CreatureRig::ResetForTests();
+        testsupport::ResetHouseContent();
         SavedData::ResetForTests();
     }
     void TapWindow(float gap) {

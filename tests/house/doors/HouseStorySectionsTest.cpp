@@ -24,6 +24,7 @@
 #include "screens/MovingUIInventoryItem.h"
 #include "screens/StoryTimeBuyUI.h"
 #include "story/StoryTimeManager.h"
+#include "tests/support/HouseContent.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -51,11 +52,7 @@ protected:
         SavedData::ResetForTests();
     }
     static void Reset() {
-        AnimalManagerData::ResetForTests();
-        HouseItemManagerData::ResetForTests();
-        RoomUnlockManagerData::ResetForTests();
-        FoodItemManagerData::ResetForTests();
-        UnlockableItemManagerData::ResetForTests();
+        testsupport::ResetHouseContent();
         CurrencyManagerData::ResetForTests();
         SkeletonLibrary::Clear();
         CreatureRig::ResetForTests();

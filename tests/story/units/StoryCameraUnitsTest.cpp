@@ -39,7 +39,8 @@ protected:
 }  // namespace
 
 TEST_F(StoryCameraUnitsTest, AnAnchoredZoomCentresOnPositionPlusOffsetAndWaitsForTheZoom) {
-    runner.Run("CameraAnchoredZoomUnit", {{"Zoom Amount", 0}, {"Anchor Position", {3, 0, 0}}, {"Anchor Offset", {0, 1, 0}}});
+    runner.Run("CameraAnchoredZoomUnit",
+               {{"Zoom Amount", 0}, {"Anchor Position", {3, 0, 0}}, {"Anchor Offset", {0, 1, 0}}});
     ASSERT_NE(rig->anchorTransform(), nullptr);
     EXPECT_EQ(rig->anchorTransform()->position(), (Vec3{3, 1, 0}));
     EXPECT_EQ(rig->GetActiveCam(), Cam(CameraController::ST_FOLLOW));

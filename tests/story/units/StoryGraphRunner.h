@@ -102,7 +102,9 @@ public:
                                            const std::vector<Bound>& bound = {}, const std::string& probe = "",
                                            bool doUntil = false) {
         using nlohmann::json;
-        json doc = {{"variables", json::array()}, {"units", json::array()}, {"control", json::array()},
+        json doc = {{"variables", json::array()},
+                    {"units", json::array()},
+                    {"control", json::array()},
                     {"value", json::array()}};
         auto control = [&](const std::string& from, const std::string& output, const std::string& to,
                            const std::string& input) {
@@ -136,7 +138,8 @@ public:
         }
         for (const Bound& b : bound) {
             doc["variables"].push_back({{"name", b.port}, {"type", b.type}});
-            doc["units"].push_back({{"id", "var " + b.port}, {"type", "GetVariable"}, {"settings", {{"name", b.port}}}});
+            doc["units"].push_back(
+                {{"id", "var " + b.port}, {"type", "GetVariable"}, {"settings", {{"name", b.port}}}});
             doc["value"].push_back({{"from", "var " + b.port}, {"output", "value"}, {"to", "unit"}, {"input", b.port}});
         }
         definition = engine::FlowGraphDefinition::Load("Story Flows/test", doc);

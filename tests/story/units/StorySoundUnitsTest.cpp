@@ -45,7 +45,8 @@ TEST_F(StorySoundUnitsTest, StoppingASoundPlayedUntilStop) {
     };
     // A fade of the default -1 s stops at once; a beat stop waits for the next tick (bpm / 60
     // seconds, 2 s at 120); without a beat it stops at once instead of never.
-    for (Case c : {Case{"Instant", -1, 0}, Case{"FadeOut", -1, 0}, Case{"BPMStop", 120, 1.5f}, Case{"BPMStop", -1, 0}}) {
+    for (Case c :
+         {Case{"Instant", -1, 0}, Case{"FadeOut", -1, 0}, Case{"BPMStop", 120, 1.5f}, Case{"BPMStop", -1, 0}}) {
         Marks().clear();
         auto graph = PlayUntil({{"Stop Type", c.stopType}, {"BPM", c.bpm}});
         graph->TriggerCustomEvent("start");

@@ -15,9 +15,7 @@ namespace {
 
 class StoryTransformUnitsTest : public testsupport::EngineTest {
 protected:
-    StoryTransformUnitsTest() {
-        object = GameObject::Create("Prop");
-    }
+    StoryTransformUnitsTest() { object = GameObject::Create("Prop"); }
     std::vector<Bound> Object() { return {{"Object", "GameObject", FlowValue(static_cast<engine::Object*>(object))}}; }
 
     storytest::StoryGraphRunner runner;
@@ -38,12 +36,21 @@ TEST_F(StoryTransformUnitsTest, TheDefaultCurveIsSmoothAndCompletesAfterOneSecon
         Vec3 start, target;
     };
     const Case cases[] = {
-        {"ChangePositionStoryTimeUnit", {{"Target Position", {8, 0, 0}}},
-         [](Transform* t) { return t->position(); }, {0, 0, 0}, {8, 0, 0}},
-        {"ChangeRotationStoryTimeUnit", {{"Target Rotation", {0, 0, 80}}},
-         [](Transform* t) { return t->eulerAngles(); }, {0, 0, 0}, {0, 0, 80}},
-        {"ChangeScaleStoryTimeUnit", {{"Start Scale", {1, 1, 1}}, {"Target Scale", {3, 1, 1}}},
-         [](Transform* t) { return t->localScale(); }, {1, 1, 1}, {3, 1, 1}},
+        {"ChangePositionStoryTimeUnit",
+         {{"Target Position", {8, 0, 0}}},
+         [](Transform* t) { return t->position(); },
+         {0, 0, 0},
+         {8, 0, 0}},
+        {"ChangeRotationStoryTimeUnit",
+         {{"Target Rotation", {0, 0, 80}}},
+         [](Transform* t) { return t->eulerAngles(); },
+         {0, 0, 0},
+         {0, 0, 80}},
+        {"ChangeScaleStoryTimeUnit",
+         {{"Start Scale", {1, 1, 1}}, {"Target Scale", {3, 1, 1}}},
+         [](Transform* t) { return t->localScale(); },
+         {1, 1, 1},
+         {3, 1, 1}},
     };
     for (const Case& c : cases) {
         Marks().clear();

@@ -104,10 +104,13 @@ TEST(StoryUnitPorts, EveryUnitKeepsItsPortKeysOrderTypesAndDefaults) {
          unit + " Skeleton Object GameObject -; Animation string \"\"; Track AnimationTrack 0; Loop Amount int 1; |"},
         {"PlayAnimationUntilStoryTimeAction",
          doUntil + " Skeleton Object GameObject -; Animation string \"\"; Track AnimationTrack 0; |"},
-        {"ResetAnimationTrackStoryTimeUnit", unit + " Animation Track AnimationTrack 0; Skeleton Object GameObject -; |"},
+        {"ResetAnimationTrackStoryTimeUnit",
+         unit + " Animation Track AnimationTrack 0; Skeleton Object GameObject -; |"},
         {"SwapSkinStoryTimeUnit", unit + " Skeleton Object GameObject -; Skin Name string \"\"; |"},
-        {"ActivateAttachmentStoryTimeUnit", unit + " Skeleton Object GameObject -; Attachment Data AttachmentData -; |"},
-        {"DeactivateAttachmentStoryTimeUnit", unit + " Skeleton Object GameObject -; Attachment Data AttachmentData -; |"},
+        {"ActivateAttachmentStoryTimeUnit",
+         unit + " Skeleton Object GameObject -; Attachment Data AttachmentData -; |"},
+        {"DeactivateAttachmentStoryTimeUnit",
+         unit + " Skeleton Object GameObject -; Attachment Data AttachmentData -; |"},
         {"FollowBoneStoryTimeUnit", unit + " Skeleton To Follow SkeletonComponent -; Follower Object GameObject -;"
                                            " Bone Name string \"\"; Offset Vec3 (0,0,0); |"},
         {"StopFollowingBoneStoryTimeUnit", unit + " Follower Object GameObject -; |"},
@@ -153,8 +156,9 @@ TEST(StoryUnitPorts, EveryUnitKeepsItsPortKeysOrderTypesAndDefaults) {
         {"UnlockObjectOfInterest", unit + " Object GameObject -; |"},
         {"OpenCloseDoorStoryTimeUnit", unit + " Door open amount float 0; Door GameObject -; Time float 1; |"},
         {"AddDrawingToSlotStoryTimeUnit", unit + " Picture Index int 0; Slot Index int 0; |"},
-        {"GetSelectedPictureStoryTimeUnit", unit + " Picture Index int 0; Position Vec3 (0,0,0);"
-                                                   " Rotation Vec3 (0,0,0); Is Active bool true; | Picture GameObject;"},
+        {"GetSelectedPictureStoryTimeUnit", unit +
+                                                " Picture Index int 0; Position Vec3 (0,0,0);"
+                                                " Rotation Vec3 (0,0,0); Is Active bool true; | Picture GameObject;"},
     };
     for (const auto& [type, ports] : table) EXPECT_EQ(Ports(type), ports) << type;
 }
