@@ -16,7 +16,10 @@
 #include "foundation/scene/SceneTransitionManager.h"
 #include "foundation/window/UIManager.h"
 #include "foundation/window/UserInterfaceBase.h"
+#include "creatures/Adult.h"
 #include "creatures/Baby.h"
+#include "creatures/Kid.h"
+#include "items/framework/ItemBase.h"
 #include "creatures/Egg.h"
 #include "creatures/registry/AnimalManager.h"
 #include "house/HouseController.h"
@@ -144,6 +147,33 @@ void SavedKeys(ScenarioSession& session) {
            [&session](const std::string& key, const std::string&) { session.Log("saved", key); });
 }
 
+const char* BodyStateName(GrownAnimal::ANIMAL_BODY_STATE state) {
+    using S = GrownAnimal::ANIMAL_BODY_STATE;
+    switch (state) {
+        case S::None: return "None";
+        case S::Idle: return "Idle";
+        case S::Moving: return "Moving";
+        case S::Eating: return "Eating";
+        case S::Jumping: return "Jumping";
+        case S::Falling: return "Falling";
+        case S::Sleeping: return "Sleeping";
+        case S::Dragging: return "Dragging";
+        case S::Animating: return "Animating";
+        case S::Communicating: return "Communicating";
+    }
+    return "?";
+}
+
+// A kid or adult as a reader follows it: its body state, the item it is busy with, and (for a
+// kid) its offer to grow.
+std::string GrownState(GrownAnimal& grown) {
+    std::string text = grown.IsAdult() ? "adult " : "kid ";
+    text += BodyStateName(grown.bodyState());
+    if (ItemBase* item = grown.interactingItem.get()) text += " at " + item->gameObject()->name();
+    if (auto* kid = dynamic_cast<Kid*>(&grown); kid && kid->readyToGrowUp()) text += " ready to grow";
+    return text;
+}
+
 const char* BabyStateName(BabyAnimal::State state) {
     switch (state) {
         case BabyAnimal::State::Idle: return "Idle";
@@ -190,8 +220,10 @@ void House(ScenarioSession& session) {
                     now = "egg crack " + std::to_string(egg->crackLevel);
                 else if (auto* baby = creature->GetComponent<Baby>())
                     now = std::string("baby ") + BabyStateName(baby->state) + (baby->readyToGrowUp() ? " ready to grow" : "");
+                else if (auto* grown = creature->GetComponent<GrownAnimal>())
+                    now = GrownState(*grown);
             }
-            std::string& before = seen->creatures[key];
+                std::string& before = seen->creatures[key];
             if (now != before) {
                 before = now;
                 if (!now.empty()) session.Log("house", key + " " + now);

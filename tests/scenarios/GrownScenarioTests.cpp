@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Event.h"
+#include "platform/MainThreadQueue.h"
+#include "platform/PreferenceStore.h"
+#include "creatures/registry/AnimalManager.h"
+#include "foundation/save/SaveDataContainer.h"
+#include "foundation/save/SavedData.h"
+#include "items/machines/BabyFoodMachine.h"
+#include "screens/TutorialManager.h"
+#include "story/StoryTimeManager.h"
+#include "tests/support/ScenarioTest.h"
+
+namespace {
+
+/// A returning player's save, written through the game's own save calls: past the first play,
+/// the kitchen's story finished (so the kitchen and its fridge are open), the milk machine's
+/// shelf full, and the first cat a baby with no growth cycle done.
+void WriteReturningPlayer() {
+    SavedData::Init();  // the earlier launches' save
+    SavedData::SetInt("FirstTimePlaying", 0);
+    SavedData::SetInt(TutorialManager::completedTutorialString,
+                      static_cast<int>(TutorialManager::TutorialStageProgress::PlayFirstMinigame));
+    SavedData::SetInt(std::string(AnimalManager::AnimalPrefix) + AnimalManager::FirstAnimalKey,
+                      static_cast<int>(AnimalManager::AnimalStage::Baby));
+    SavedData::SetInt(std::string("Growth_Cycle_") + AnimalManager::FirstAnimalKey, 0);
+    SavedData::SetInt(BabyFoodMachine::KEY_SAVEDATA_BOTTLES, BabyFoodMachine::MAX_BOTTLES);
+    SaveDataContainer<int> stories(StoryTimeManager::STORY_PLAYED_SAVED_DATA_STRING, StoryTimeManager::kNotPlayed, '|',
+                                   true, true);
+    stories.SetValue(0, StoryTimeManager::kFinished);  // "1_KitchenBreakfast"
+}
+
+class ReturningPlayer : public testsupport::ScenarioTest {
+protected:
+    /// The save is written and the program starts again over it, as on the player's next launch.
+    void Relaunch() {
+        SavedData::Save();
+        ASSERT_TRUE(SavedData::WaitForPendingSaves(std::chrono::seconds(20)));
+        engine.reset();
+        engine::EventRegistry::ClearAll();
+        platform::MainThreadQueue::Clear();
+        SavedData::ResetForTests();
+        platform::PreferenceStore::Init(dataDir);
+        SavedData::Init();
+        engine = std::make_unique<engine::Engine>();
+    }
+};
+
+TEST_F(ReturningPlayer, ItsCatFedAsABabyGrowsIntoAKidOnATapAndLivesOnInTheHouse) {
+    WriteReturningPlayer();
+    Relaunch();
+    ExpectScenario("grown_cat");
+}
+
+}  // namespace
