@@ -455,12 +455,7 @@ void Fridge::Update() {
         angles.z -= WHEEL_TURN_SPEED * engine::Time::deltaTime();
         wheelArt->SetLocalEulerAngles(angles);
     }
-    HouseController* house = HouseController::Instance.get();
-    const bool adultDragged = house && house->isAdultBeingDragged;
-    if (adultDragged && !hintsShown && renderer && renderer->isVisible())
-        ShowHints();
-    else if (!adultDragged && hintsShown)
-        HideHintsNow();
+    dropHints.Update(*this, fpmSlot, HintAnchor(), renderer && renderer->isVisible());
 
     if (doorOpen_ && doorOpenTime > 0) {
         doorOpenTime -= engine::Time::deltaTime();
@@ -471,25 +466,9 @@ void Fridge::Update() {
     }
 }
 
-void Fridge::OnBecameVisible() {
-    HouseController* house = HouseController::Instance.get();
-    if (house && house->isAdultBeingDragged && !hintsShown) ShowHints();
-}
+void Fridge::OnBecameVisible() { dropHints.OnBecameVisible(*this, fpmSlot, HintAnchor()); }
 
-void Fridge::OnBecameInvisible() {
-    if (hintsShown) HideHintsNow();
-}
-
-void Fridge::ShowHints() {
-    if (!fpmSlot.activeAnimal && ItemSlotHints::show)
-        ItemSlotHints::show(*this, fpmSlot, hintTransform ? hintTransform.get() : transform());
-    hintsShown = true;
-}
-
-void Fridge::HideHintsNow() {
-    if (ItemSlotHints::hide) ItemSlotHints::hide(hintTransform ? hintTransform.get() : transform());
-    hintsShown = false;
-}
+void Fridge::OnBecameInvisible() { dropHints.OnBecameInvisible(HintAnchor()); }
 
 void Fridge::PlayTrack(int track, const std::string& name, bool loop, bool queue) {
     engine::AnimationState* state = skeletonAnimation ? skeletonAnimation->state() : nullptr;

@@ -8,6 +8,7 @@
 #include "foundation/sound/SoundItem.h"
 #include "items/framework/ItemBase.h"
 #include "items/framework/Slot.h"
+#include "items/machines/AdultDropHints.h"
 #include "items/machines/iFPM.h"
 
 namespace engine {
@@ -61,7 +62,8 @@ public:
     /// Seconds left before the open door closes.
     float doorOpenTime = DoorTimeLimit;
     engine::Ref<engine::Transform> hintTransform;
-    bool hintsShown = false;
+    /// The slot hint shown while an adult is dragged.
+    AdultDropHints dropHints;
     /// The wheel's picture, turned while the wheel runs (the skeleton's wheel track stand-in).
     engine::Ref<engine::Transform> wheelArt;
     /// Degrees a second the wheel picture turns.
@@ -124,6 +126,5 @@ private:
     /// Puts the recorded foods on the shelves that are still empty.
     void FillShelves(const std::vector<std::string>& fields);
     void PlayTrack(int track, const std::string& name, bool loop, bool queue);
-    void ShowHints();
-    void HideHintsNow();
+    engine::Transform* HintAnchor() { return hintTransform ? hintTransform.get() : transform(); }
 };

@@ -162,30 +162,9 @@ void Sink::Interrupt(GrownAnimal* animal, bool instant, Callback callback) {
 // ---- Drag hint ----
 
 void Sink::Update() {
-    HouseController* house = HouseController::Instance.get();
-    const bool adultDragged = house && house->isAdultBeingDragged;
-    if (adultDragged && !hintsShown && renderer && renderer->isVisible())
-        ShowHints();
-    else if (!adultDragged && hintsShown)
-        HideHintsNow();
+    dropHints.Update(*this, sinkSlot, HintAnchor(), renderer && renderer->isVisible());
 }
 
-void Sink::OnBecameVisible() {
-    HouseController* house = HouseController::Instance.get();
-    if (house && house->isAdultBeingDragged && !hintsShown) ShowHints();
-}
+void Sink::OnBecameVisible() { dropHints.OnBecameVisible(*this, sinkSlot, HintAnchor()); }
 
-void Sink::OnBecameInvisible() {
-    if (hintsShown) HideHintsNow();
-}
-
-void Sink::ShowHints() {
-    if (!sinkSlot.activeAnimal && ItemSlotHints::show)
-        ItemSlotHints::show(*this, sinkSlot, hintTransform ? hintTransform.get() : transform());
-    hintsShown = true;
-}
-
-void Sink::HideHintsNow() {
-    if (ItemSlotHints::hide) ItemSlotHints::hide(hintTransform ? hintTransform.get() : transform());
-    hintsShown = false;
-}
+void Sink::OnBecameInvisible() { dropHints.OnBecameInvisible(HintAnchor()); }

@@ -6,6 +6,7 @@
 #include "foundation/sound/SoundItem.h"
 #include "items/framework/ItemBase.h"
 #include "items/framework/Slot.h"
+#include "items/machines/AdultDropHints.h"
 
 namespace engine {
 class Transform;
@@ -27,7 +28,8 @@ public:
     std::string soundKey2;
     /// Where the drag hint sits; the sink itself when unset.
     engine::Ref<engine::Transform> hintTransform;
-    bool hintsShown = false;
+    /// The slot hint shown while an adult is dragged.
+    AdultDropHints dropHints;
     AttachmentData attachData1, attachData2, attachData3;
 
     /// The entry method: the adult washes.
@@ -60,6 +62,5 @@ private:
     void GetOut(int run);
     void End(bool success);
     void SetDrops(GrownAnimal* animal, bool on);
-    void ShowHints();
-    void HideHintsNow();
+    engine::Transform* HintAnchor() { return hintTransform ? hintTransform.get() : transform(); }
 };
