@@ -1,33 +1,4 @@
 #include "story/units/ActivateAttachmentStoryTimeUnit.h"
 
-#include "creatures/Animal.h"
-#include "engine/skeleton/SkeletonAnimation.h"
-#include "story/units/StoryCreatures.h"
-#include "story/units/StoryTimeServices.h"
-#include "story/units/StoryUnitValues.h"
-
-void ActivateAttachmentStoryTimeUnit::Definition() {
-    BaseUnit::Definition();
-    SkeletonObjectInput = ValueInputPort("Skeleton Object", "GameObject");
-    AttachmentDataInput = ValueInputPort("Attachment Data", "AttachmentData");
-}
-
-const engine::ControlOutput* ActivateAttachmentStoryTimeUnit::Enter(engine::Flow& flow) {
-    if (!HasOwner(flow)) return nullptr;
-    engine::GameObject* object = StoryUnitValues::ObjectOf(flow.GetValue(SkeletonObjectInput));
-    const engine::FlowValue dataValue = flow.GetValue(AttachmentDataInput);
-    const AttachmentData* data = dataValue.AsCustom<AttachmentData>();
-    if (!data) return OnComplete;
-    if (!object) return OnComplete;
-    Animal* animal = object->GetComponent<Animal>();
-    if (StoryCreatures::IsAdult(animal)) {
-        animal->ActivateAttachment(*data);
-    } else if (auto* world = object->GetComponent<engine::SkeletonAnimation>()) {
-        // A kid or a baby has no skins of its own to manage: its skeleton is changed directly.
-        if (StoryTimeServices* services = StoryTimeServices::Instance()) services->ActivateAttachment(world, *data);
-    }
-    return OnComplete;
-}
-
 static const bool registered =
     engine::FlowUnitTypes().Register<ActivateAttachmentStoryTimeUnit>("ActivateAttachmentStoryTimeUnit");

@@ -1,12 +1,8 @@
 #pragma once
-#include "story/units/BaseUnit.h"
+#include "story/units/SwitchAttachmentStoryTimeUnit.h"
 
 /// Shows a slot attachment on an adult or any world skeleton.
-class ActivateAttachmentStoryTimeUnit : public BaseUnit {
-public:
-    engine::ValueInput* SkeletonObjectInput = nullptr;
-    engine::ValueInput* AttachmentDataInput = nullptr;
-
-    void Definition() override;
-    const engine::ControlOutput* Enter(engine::Flow& flow) override;
+class ActivateAttachmentStoryTimeUnit : public SwitchAttachmentStoryTimeUnit {
+protected:
+    bool Shows() const override { return true; }
 };

@@ -1,12 +1,8 @@
 #pragma once
-#include "story/units/BaseUnit.h"
+#include "story/units/SwitchAttachmentStoryTimeUnit.h"
 
 /// Hides a slot attachment on an adult or any world skeleton.
-class DeactivateAttachmentStoryTimeUnit : public BaseUnit {
-public:
-    engine::ValueInput* SkeletonObjectInput = nullptr;
-    engine::ValueInput* AttachmentDataInput = nullptr;
-
-    void Definition() override;
-    const engine::ControlOutput* Enter(engine::Flow& flow) override;
+class DeactivateAttachmentStoryTimeUnit : public SwitchAttachmentStoryTimeUnit {
+protected:
+    bool Shows() const override { return false; }
 };

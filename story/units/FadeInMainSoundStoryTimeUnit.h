@@ -1,9 +1,8 @@
 #pragma once
-#include "story/units/BaseProgressUnit.h"
+#include "story/units/MainSoundFadeStoryTimeUnit.h"
 
 /// Over one second brings the house's music back and the story's sound down to silence.
-class FadeInMainSoundStoryTimeUnit : public BaseProgressUnit {
-public:
-    void Definition() override;
-    const engine::ControlOutput* Enter(engine::Flow& flow) override;
+class FadeInMainSoundStoryTimeUnit : public MainSoundFadeStoryTimeUnit {
+protected:
+    bool FadesMainIn() const override { return true; }
 };

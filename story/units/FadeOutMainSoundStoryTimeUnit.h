@@ -1,9 +1,8 @@
 #pragma once
-#include "story/units/BaseProgressUnit.h"
+#include "story/units/MainSoundFadeStoryTimeUnit.h"
 
 /// Over one second takes the house's music down and brings the story's sound up.
-class FadeOutMainSoundStoryTimeUnit : public BaseProgressUnit {
-public:
-    void Definition() override;
-    const engine::ControlOutput* Enter(engine::Flow& flow) override;
+class FadeOutMainSoundStoryTimeUnit : public MainSoundFadeStoryTimeUnit {
+protected:
+    bool FadesMainIn() const override { return false; }
 };
