@@ -40,7 +40,8 @@ GrownAnimal::Services& GrownAnimal::services() {
 }
 
 void GrownAnimal::Awake() {
-    if (!meshRenderer) meshRenderer = GetComponentInChildren<engine::Renderer>(true);
+    // Only the object's own renderer: its children (bubble, hat) sit well above the body.
+    if (!meshRenderer) meshRenderer = GetComponent<engine::Renderer>();
     if (!navigationAgent) navigationAgent = GetComponent<engine::NavMeshAgent>();
     if (!animalAI && aiFactory) animalAI = aiFactory(*this, navigationAgent.get());
     if (!animalMotor) animalMotor = GetComponent<AnimalMotor>();
@@ -402,8 +403,8 @@ void GrownAnimal::OnCameraUpdate() {
             p.x = area.max().x - DRAG_SIDE_MARGIN;
         else if (p.x < area.min().x + DRAG_SIDE_MARGIN)
             p.x = area.min().x + DRAG_SIDE_MARGIN;
-        if (meshRenderer) {
-            const engine::Bounds body = meshRenderer->bounds();
+        if (const auto bounds = BodyBounds()) {
+            const engine::Bounds& body = *bounds;
             const float offsetY = p.y - transform()->position().y;
             const float top = body.max().y + offsetY, bottom = body.min().y + offsetY;
             if (top > area.max().y)
@@ -469,9 +470,17 @@ void GrownAnimal::OnDragContinue(engine::Vec3 touchPos, engine::TouchPhase phase
     lastAnimalPos = p;
 }
 
+std::optional<engine::Bounds> GrownAnimal::BodyBounds() const {
+    if (engine::SkeletonAnimation* skeleton = skeletonAnimation(); skeleton && skeleton->isActiveAndEnabled())
+        if (auto drawn = skeleton->DrawnBounds()) return drawn;
+    if (meshRenderer && meshRenderer->hasGeometry()) return meshRenderer->bounds();
+    return std::nullopt;
+}
+
 engine::Vec3 GrownAnimal::BodyCenterBottomHalf() const {
-    if (!meshRenderer) return transform()->position();
-    const engine::Bounds body = meshRenderer->bounds();
+    const auto bounds = BodyBounds();
+    if (!bounds) return transform()->position();
+    const engine::Bounds& body = *bounds;
     return {body.center.x, body.center.y - 0.5f * body.extents.y, body.center.z};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,7 +96,11 @@ public:
     engine::Vec3 touchOffset, targetPos, lastAnimalPos, lastTouchPos, screenSpacePos;
     float dragTargetZ = 0;
     bool lastDragWasHeight = false;
+    /// A renderer on the creature's own object, when it has one (the rigs draw by skeleton instead).
     engine::Ref<engine::Renderer> meshRenderer;
+    /// The box the body is drawn in: the skeleton's drawn bounds, else `meshRenderer`'s; none when
+    /// neither draws anything. The speech bubble and the hat are never part of it.
+    std::optional<engine::Bounds> BodyBounds() const;
     Direction facingDirection = Direction::Right;
     engine::Vec3 tempUpdatePos, prevPos;
     float idlingTimer = 0;

@@ -5,6 +5,7 @@ the output is committed (the game only reads it)."""
 import json
 import math
 import os
+import re
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ROSTER = json.load(open(os.path.join(ROOT, "content/catalogues/animals.json")))["entries"]
@@ -12,6 +13,80 @@ ROSTER = json.load(open(os.path.join(ROOT, "content/catalogues/animals.json")))[
 
 def r(v):
     return round(v, 3)
+
+
+_ART = {}
+
+
+def _points(shape, m):
+    """Canvas points that bound a shape (outline included), through the affine m = (a, b, c, d, tx, ty)."""
+    def ap(x, y):
+        return (m[0] * x + m[1] * y + m[4], m[2] * x + m[3] * y + m[5])
+    t = shape.get("transform")
+    if t:
+        ox, oy = t.get("origin", (0, 0))
+        rad = math.radians(t.get("rotate", 0))
+        cs, sn = math.cos(rad), math.sin(rad)
+        tx, ty = t.get("translate", (0, 0))
+        local = (cs, -sn, sn, cs, ox - (cs * ox - sn * oy) + tx, oy - (sn * ox + cs * oy) + ty)
+        m = (m[0] * local[0] + m[1] * local[2], m[0] * local[1] + m[1] * local[3],
+             m[2] * local[0] + m[3] * local[2], m[2] * local[1] + m[3] * local[3],
+             m[0] * local[4] + m[1] * local[5] + m[4], m[2] * local[4] + m[3] * local[5] + m[5])
+    pad = shape.get("outline", {}).get("width", 0) / 2 if isinstance(shape.get("outline"), dict) else 0
+    pts = []
+    if "ellipse" in shape:
+        e = shape["ellipse"]
+        cx, cy = e["center"]
+        rx, ry = (e["radius"], e["radius"]) if not isinstance(e["radius"], list) else e["radius"]
+        rx, ry = rx + pad, ry + pad
+        pts = [ap(cx + rx * math.cos(a * math.pi / 16), cy + ry * math.sin(a * math.pi / 16)) for a in range(32)]
+    elif "roundedRect" in shape:
+        x, y, w, h = shape["roundedRect"]["rect"]
+        pts = [ap(x - pad, y - pad), ap(x + w + pad, y - pad), ap(x - pad, y + h + pad), ap(x + w + pad, y + h + pad)]
+    elif "polygon" in shape:
+        pts = [ap(x, y) for x, y in shape["polygon"]]
+    elif isinstance(shape.get("path"), str):
+        # Creature paths are absolute (M, L, Q, Z): control points bound the curve.
+        nums = [float(v) for v in re.findall(r"-?\d+(?:\.\d+)?", shape["path"])]
+        pts = [ap(nums[i], nums[i + 1]) for i in range(0, len(nums) - 1, 2)]
+        if pad:
+            pts += [(x + dx, y + dy) for x, y in pts for dx, dy in ((-pad, -pad), (pad, pad))]
+    for child in shape.get("shapes", []):
+        pts += _points(child, m)
+    return pts
+
+
+def area(art):
+    """What the art path ("creatures/cat/adult#body") covers, in skeleton units about its pivot:
+    [x, y, width, height], or None when the file or the part is missing."""
+    path, _, part = art.partition("#")
+    if path not in _ART:
+        try:
+            _ART[path] = json.load(open(os.path.join(ROOT, "content/art", path + ".json")))
+        except OSError:
+            _ART[path] = None
+    doc = _ART[path]
+    if not doc:
+        return None
+    def find(shapes):
+        for s in shapes:
+            if s.get("name") == part:
+                return s
+            found = find(s.get("shapes", []))
+            if found:
+                return found
+        return None
+    shape = find(doc["shapes"]) if part else {"shapes": doc["shapes"]}
+    if not shape:
+        return None
+    pts = _points(shape, (1, 0, 0, 1, 0, 0))
+    if not pts:
+        return None
+    px, py = doc.get("pivot", (0.5, 0.5))
+    w, h = doc["size"]
+    x0, x1 = min(p[0] for p in pts), max(p[0] for p in pts)
+    y0, y1 = min(p[1] for p in pts), max(p[1] for p in pts)
+    return [r((x0 - px * w) / 100), r((y0 - py * h) / 100), r((x1 - x0) / 100), r((y1 - y0) / 100)]
 
 
 def wave(bone, kind, dur, amp, cycles=1, phase=0.0, steps=8, base=0.0, axis="y"):
@@ -230,7 +305,11 @@ def creature_skeleton(bird, keys):
     def placed(slot, name, art):
         # Each piece is drawn on its creature's whole canvas, whose pivot is the skeleton origin.
         bx, by = world[bone_of[slot]]
-        return {"slot": slot, "name": name, "path": art, "x": r(-bx), "y": r(-by)}
+        placed_art = {"slot": slot, "name": name, "path": art, "x": r(-bx), "y": r(-by)}
+        covered = area(art)
+        if covered:
+            placed_art["area"] = covered
+        return placed_art
     skins = []
     for key in keys:
         for stage, suffix in (("adult", ""), ("baby", " baby")):

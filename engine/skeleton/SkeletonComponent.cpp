@@ -1,5 +1,7 @@
 #include "engine/skeleton/SkeletonComponent.h"
 
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/skeleton/SkeletonModule.h"
 #include "platform/Log.h"
@@ -76,6 +78,27 @@ std::optional<Vec3> SkeletonComponent::BoneWorldPosition(const std::string& bone
         return std::nullopt;
     }
     return SkeletonToWorld(bone->worldPosition());
+}
+
+std::optional<Bounds> SkeletonComponent::DrawnBounds() const {
+    if (!skeleton_) return std::nullopt;
+    std::optional<Bounds> drawn;
+    for (const Slot& slot : skeleton_->slots()) {
+        const Attachment* attachment = slot.attachment();
+        if (!attachment || !attachment->area) continue;
+        const Attachment::Area& area = *attachment->area;
+        const float rad = attachment->rotation * Mathf::Deg2Rad, cs = std::cos(rad), sn = std::sin(rad);
+        for (int corner = 0; corner < 4; ++corner) {
+            const Vec2 p{area.x + (corner & 1 ? area.width : 0), area.y + (corner & 2 ? area.height : 0)};
+            const Vec2 inBone{attachment->x + p.x * cs - p.y * sn, attachment->y + p.x * sn + p.y * cs};
+            const Vec3 world = SkeletonToWorld(slot.bone().LocalToWorld(inBone));
+            if (drawn)
+                drawn->Encapsulate(world);
+            else
+                drawn = Bounds(world, Vec3::zero());
+        }
+    }
+    return drawn;
 }
 
 }  // namespace engine

@@ -65,6 +65,9 @@ public:
     Vec3 SkeletonToWorld(Vec2 point) const;
     /// A world point in skeleton space (depth dropped).
     Vec2 WorldToSkeleton(Vec3 point) const;
+    /// World box of what the current pose draws: every shown attachment that has an area, through
+    /// its bone and the object's transform (depth: the object's). None when nothing shown has an area.
+    std::optional<Bounds> DrawnBounds() const;
     /// World position of a bone of the current pose; an unknown bone is logged and gives none.
     std::optional<Vec3> BoneWorldPosition(const std::string& boneName) const;
 

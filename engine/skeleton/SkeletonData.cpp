@@ -115,6 +115,21 @@ private:
         return static_cast<float>(value);
     }
 
+    // "area": [x, y, width, height], the size not negative.
+    std::optional<Attachment::Area> Area(const JsonValue& object, const std::string& where) const {
+        auto it = object.find("area");
+        if (it == object.end()) return std::nullopt;
+        if (!it->is_array() || it->size() != 4) Fail(where, "key \"area\" must be [x, y, width, height]");
+        float v[4];
+        for (size_t i = 0; i < 4; ++i) {
+            if (!(*it)[i].is_number() || !std::isfinite((*it)[i].get<float>()))
+                Fail(where, "key \"area\" must be [x, y, width, height]");
+            v[i] = (*it)[i].get<float>();
+        }
+        if (v[2] < 0 || v[3] < 0) Fail(where, "key \"area\" has a negative size");
+        return Attachment::Area{v[0], v[1], v[2], v[3]};
+    }
+
     int Int(const JsonValue& object, const char* key, const std::string& where, int fallback) const {
         auto it = object.find(key);
         if (it == object.end()) return fallback;
@@ -212,7 +227,7 @@ private:
                 std::string at = where + ": " + At("attachments", j);
                 const JsonValue& entry = attachments[j];
                 CheckObject(entry, at);
-                CheckKeys(entry, {"slot", "name", "path", "x", "y", "rotation"}, at);
+                CheckKeys(entry, {"slot", "name", "path", "x", "y", "rotation", "area"}, at);
                 int slot = SlotRef(entry, at);
                 auto attachment = std::make_shared<Attachment>();
                 attachment->name = Text(entry, "name", at, true);
@@ -223,6 +238,7 @@ private:
                 attachment->x = Float(entry, "x", at, false);
                 attachment->y = Float(entry, "y", at, false);
                 attachment->rotation = Float(entry, "rotation", at, false);
+                attachment->area = Area(entry, at);
                 std::string entryName = attachment->name;
                 skin->SetAttachment(slot, entryName, std::move(attachment));
             }

@@ -51,7 +51,8 @@ struct EventData {
 ///     "slots":  [ { "name": "eyes", "bone": "body", "attachment": "eyesOpen" } ],  attachment optional
 ///     "skins":  [ { "name": "default",                        "default" is searched after the worn skin
 ///                   "attachments": [ { "slot": "eyes", "name": "eyesOpen",
-///                                      "path": "cat/eyes", "x": 0, "y": 0, "rotation": 0 } ] } ],
+///                                      "path": "cat/eyes", "x": 0, "y": 0, "rotation": 0,
+///                                      "area": [-0.5, -0.2, 1, 0.4] } ] } ],       area optional
 ///     "events": [ { "name": "step", "int": 0, "float": 0, "string": "" } ],        values optional
 ///     "animations": [ { "name": "walk", "duration": 1,
 ///         "events": [ { "time": 0.5, "name": "step", "int": 1, "float": 0.5, "string": "left" } ],

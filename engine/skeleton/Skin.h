@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,13 @@ struct Attachment {
     std::string path;
     /// Offset from the bone in skeleton units and degrees.
     float x = 0, y = 0, rotation = 0;
+    /// What the picture covers, in skeleton units about the attachment's placement point (before its
+    /// rotation): lower-left corner and size. None when the file gives none; such a piece has no
+    /// outline for queries (the renderer still draws it).
+    struct Area {
+        float x = 0, y = 0, width = 0, height = 0;
+    };
+    std::optional<Area> area;
 };
 
 /// One (slot index, name) -> attachment entry of a skin.

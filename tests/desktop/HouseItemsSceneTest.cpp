@@ -19,6 +19,8 @@
 #include "house/HouseManager.h"
 #include "house/HouseScene.h"
 #include "house/RoomUnlockManagerData.h"
+#include "engine/physics2d/Collider2D.h"
+#include "items/bed/Bed.h"
 #include "items/boxes/EggBox.h"
 #include "items/boxes/ItemBox.h"
 #include "items/food/FoodItemManagerData.h"
@@ -27,6 +29,8 @@
 #include "items/registry/HouseItemManagerData.h"
 #include "items/registry/ItemManager.h"
 #include "items/sink/Sink.h"
+#include "minigames/frame/DoorLoadMinigame.h"
+#include "story/StoryTimeManager.h"
 #include "tests/support/HouseContent.h"
 #include "tests/support/EngineTest.h"
 
@@ -120,6 +124,38 @@ TEST_F(HouseItemsSceneTest, TheKitchenAndTheLivingRoomShowTheirFridgeSinkAndBoxe
     box->Destroy();
     EXPECT_FALSE(sink->IsLocked());
     Save("kitchen_open.png", 21);
+}
+
+// The nursery's right side once the kitchen's story is done: the grown creatures' bed and the
+// Jumper door both stand inside the nursery and apart, so a creature dropped on the bed never
+// lands in front of the door.
+TEST_F(HouseItemsSceneTest, TheNurseryBedStandsClearOfTheMinigameDoor) {
+    SavedData::SetInt("FirstTimePlaying", 0);
+    SavedData::SetInt("Completed_Tutorial", 6);
+    SavedData::SetString(StoryTimeManager::STORY_PLAYED_SAVED_DATA_STRING, "1");  // "1_KitchenBreakfast"
+    BuildHouseScene();
+    StepFrames(5);
+    HouseController* house = HouseController::Instance.get();
+    ASSERT_NE(house, nullptr);
+    auto* bed = engine::FindObjectOfType<Bed>();
+    ASSERT_NE(bed, nullptr);
+    auto* outline = bed->GetComponent<engine::BoxCollider2D>();
+    ASSERT_NE(outline, nullptr);
+    auto* door = engine::FindObjectOfType<DoorLoadMinigame>();
+    ASSERT_NE(door, nullptr);
+    auto* doorBox = door->GetComponent<engine::BoxCollider>();
+    ASSERT_NE(doorBox, nullptr);
+    const engine::Bounds bedBox = outline->bounds(), doorArea = doorBox->bounds();
+    EXPECT_TRUE(bedBox.max().x < doorArea.min().x || doorArea.max().x < bedBox.min().x)
+        << "bed x " << bedBox.min().x << ".." << bedBox.max().x << ", door x " << doorArea.min().x << ".."
+        << doorArea.max().x;
+    // Both inside the nursery's walls (x -12 to 12).
+    for (const engine::Bounds& box : {bedBox, doorArea}) {
+        EXPECT_GT(box.min().x, -12);
+        EXPECT_LT(box.max().x, 12);
+    }
+    Save("nursery.png", 5);
+    Save("nursery_left.png", -6);
 }
 
 }  // namespace

@@ -98,6 +98,37 @@ TEST_F(SkeletonAnimationTest, SkeletonSpaceMapsThroughTheTransformInTheWorldAndT
     EXPECT_TRUE(log.Has("Skeleton on \"world\" has no bone \"wing\"")) << log.Dump();
 }
 
+// The drawn box covers the shown pieces that have an area, through their bones (turned ones too)
+// and the object's transform; hidden pieces and pieces without an area do not count.
+TEST_F(SkeletonAnimationTest, DrawnBoundsCoverTheShownPiecesWithAnArea) {
+    auto data = SkeletonData::Parse(R"({
+      "bones": [ { "name": "root" }, { "name": "body", "parent": "root", "y": 1 },
+                 { "name": "tail", "parent": "root", "x": -1, "rotation": 90 } ],
+      "slots": [ { "name": "body", "bone": "body", "attachment": "body" },
+                 { "name": "tail", "bone": "tail", "attachment": "tail" },
+                 { "name": "bubble", "bone": "body", "attachment": "bubble" } ],
+      "skins": [ { "name": "default", "attachments": [
+        { "slot": "body", "name": "body", "area": [-1, -0.5, 2, 1] },
+        { "slot": "tail", "name": "tail", "x": 0.5, "area": [0, -0.1, 1, 0.2] },
+        { "slot": "bubble", "name": "bubble" } ] } ] })",
+                                    "drawn.json");
+    ASSERT_TRUE(data.ok());
+    GameObject* go = GameObject::Create("drawn");
+    go->transform()->SetPosition({10, 0, 3});
+    go->transform()->SetLocalScale({2, 2, 1});
+    auto* skeleton = go->AddComponent<SkeletonAnimation>(data.value());
+    engine.Step(0.01f);
+    auto drawn = skeleton->DrawnBounds();
+    ASSERT_TRUE(drawn.has_value());
+    // Body: x -1..1, y 0.5..1.5; the tail points up from (-1, 0): x -1.1..-0.9, y 0.5..1.5.
+    ExpectNear(drawn->min(), {10 + 2 * -1.1f, 2 * 0.5f, 3});
+    ExpectNear(drawn->max(), {10 + 2 * 1.0f, 2 * 1.5f, 3});
+
+    skeleton->skeleton()->SetAttachment("body", "");
+    skeleton->skeleton()->SetAttachment("tail", "");
+    EXPECT_FALSE(skeleton->DrawnBounds().has_value()) << "the bubble has no area";
+}
+
 TEST_F(SkeletonAnimationTest, RoutineWaitsForCompletionAndIsReleasedWhenTheEntryIsReplaced) {
     SkeletonAnimation* cat = MakeSkeleton("cat");
     auto* owner = cat->gameObject()->AddComponent<LateProbe>();
