@@ -1,5 +1,6 @@
 #include "house/HouseScene.h"
 
+#include <cmath>
 #include <string>
 
 #include "creatures/ai/InteractionController.h"
@@ -9,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/navigation/NavMeshSurface.h"
+#include "engine/core/Layers.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/render/Sprite.h"
@@ -69,6 +71,24 @@ void LoadCatalogues() {
     if (!RoomUnlockManagerData::Instance()) RoomUnlockManagerData::Load(RoomUnlockManagerData::DEFAULT_PATH);
     if (!FoodItemManagerData::Instance()) FoodItemManagerData::Load(FoodItemManagerData::DEFAULT_PATH);
     if (!StoryTimeManagerData::Instance()) StoryTimeManagerData::Load(StoryTimeManagerData::DEFAULT_PATH);
+}
+
+// The floor as a solid on the tilted floor's plane, as wide and deep as the walkable floor: a
+// dragged creature slides along it ("Background"), a falling one lands on it ("Floor"), and rays
+// straight down find the floor's height.
+void AddFloorSolid(GameObject* floor, float centerX, float width, float minZ, float maxZ) {
+    constexpr float kThickness = 0.2f;
+    const float slope = HouseController::Y_POS_MULTIPLIER_VALUE;
+    const float tilt = std::atan(slope), cs = std::cos(tilt), sn = std::sin(tilt);
+    const float centerZ = (minZ + maxZ) * 0.5f;
+    GameObject* solid = GameObject::Create("FloorSolid", floor->transform());
+    solid->SetLayer(engine::Layers::NameToLayer("Background"));
+    solid->SetTag("Floor");
+    // Its top face lies on the plane: the centre sits half the thickness below, along the normal.
+    const engine::Vec3 normal{0, cs, -sn};
+    solid->transform()->SetPosition(engine::Vec3{centerX, centerZ * slope, centerZ} - normal * (kThickness * 0.5f));
+    solid->transform()->SetRotation(engine::Quat::AngleAxis(-tilt * engine::Mathf::Rad2Deg, {1, 0, 0}));
+    solid->AddComponent<engine::BoxCollider>()->SetSize({width, kThickness, (maxZ - minZ) / cs});
 }
 
 void BuildRooms(const SceneLayout& layout, const nlohmann::json& rooms, float floorTop) {
@@ -181,6 +201,7 @@ void BuildHouseScene() {
             floorMesh->AddPolygon({{{minX, minZ}, {maxX, minZ}, {maxX, maxZ}, {minX, maxZ}},
                                    0,
                                    {0, 0, HouseController::Y_POS_MULTIPLIER_VALUE}});
+            AddFloorSolid(floorMesh->gameObject(), center->x, size->x, minZ, maxZ);
         }
         return box;
     };

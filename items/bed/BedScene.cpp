@@ -81,10 +81,11 @@ Bed* BuildBed(const SceneLayout& layout, const nlohmann::json& root) {
     const float scale = layout.Number(*section, "scale", 1).value_or(1);
     object->transform()->SetLocalScale({scale, scale, 1});
     AddArt(object, "items/bed", {600, 320}, -6);
-    // The drop query finds the bed by this outline.
+    // The drop query finds the bed by this outline: the picture's drawn box, legs to headboard, so
+    // a creature held anywhere over the bed lands in it.
     auto* outline = object->AddComponent<engine::BoxCollider2D>();
-    outline->SetSize({5.6f, 2.6f});
-    outline->SetOffset({0, 1.4f});
+    outline->SetSize({5.7f, 3.15f});
+    outline->SetOffset({0, 1.575f});
     Bed* bed = object->AddComponent<Bed>();
     bed->itemTag = layout.Text(*section, "itemTag", "").value_or("");
     ReadSlots(layout, *section, "sleepSlots", bed->sleepSlots);

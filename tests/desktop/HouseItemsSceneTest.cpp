@@ -133,6 +133,7 @@ TEST_F(HouseItemsSceneTest, TheNurseryBedStandsClearOfTheMinigameDoor) {
     SavedData::SetInt("FirstTimePlaying", 0);
     SavedData::SetInt("Completed_Tutorial", 6);
     SavedData::SetString(StoryTimeManager::STORY_PLAYED_SAVED_DATA_STRING, "1");  // "1_KitchenBreakfast"
+    SavedData::SetInt(std::string(AnimalManager::AnimalPrefix) + "cat", static_cast<int>(AnimalManager::AnimalStage::Adult));
     BuildHouseScene();
     StepFrames(5);
     HouseController* house = HouseController::Instance.get();
@@ -154,8 +155,7 @@ TEST_F(HouseItemsSceneTest, TheNurseryBedStandsClearOfTheMinigameDoor) {
         EXPECT_GT(box.min().x, -12);
         EXPECT_LT(box.max().x, 12);
     }
-    Save("nursery.png", 5);
-    Save("nursery_left.png", -6);
+    Save("nursery.png", -2.5f);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "creatures/Adult.h"
 #include "creatures/CreatureRig.h"
@@ -13,7 +16,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputProvider.h"
+#include "engine/core/Layers.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics2d/Collider2D.h"
 #include "foundation/save/SavedData.h"
 #include "foundation/touch/TouchControls.h"
@@ -26,6 +31,7 @@
 #include "house/camera/ActiveAreaConfinerController.h"
 #include "house/camera/CameraController.h"
 #include "house/camera/ConfinerController.h"
+#include "items/bed/Bed.h"
 #include "items/food/FoodItemManagerData.h"
 #include "engine/render/SpriteRenderer.h"
 #include "items/registry/HouseItemManagerData.h"
@@ -230,5 +236,82 @@ TEST_F(HouseSceneCameraTest, AnAdultWalksAcrossTheNurseryFloor) {
     EXPECT_TRUE(reached) << log.Dump();
     EXPECT_NEAR(adult->transform()->position().x, target.x, 0.5f);
 }
+
+// The floor is also a solid on the same tilted plane: rays straight down and the camera's rays
+// forward meet it at the floor's height for their depth, across the walkable depths.
+TEST_F(HouseSceneCameraTest, RaysMeetTheFloorSolidOnTheTiltedFloor) {
+    Build();
+    StepFrames(1);
+    const int background = Layers::GetMask({"Background"});
+    for (const float z : {-7.0f, -3.0f, 0.0f, 0.9f}) {
+        SCOPED_TRACE(z);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({5, 50, z}, {0, -1, 0}, hit, Mathf::Infinity, background));
+        EXPECT_NEAR(hit.point.y, HouseController::GetFloorYFromZStatic(z), 1e-3f);
+        EXPECT_TRUE(hit.collider->gameObject()->CompareTag("Floor")) << "falls land on it";
+        const float y = HouseController::GetFloorYFromZStatic(z);
+        ASSERT_TRUE(Physics::Raycast({-3, y, -10}, {0, 0, 1}, hit, Mathf::Infinity, background));
+        EXPECT_NEAR(hit.point.z, z, 1e-3f);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A tired kid or adult picked up by its body and carried by a finger onto the bed's mattress, as
+// a child does it, is flown into a place of the bed and sleeps there: the drop finds the bed
+// under the creature's body, not under its bubble or hat.
+class HouseSceneBedDropTest : public HouseSceneCameraTest,
+                              public ::testing::WithParamInterface<AnimalManager::AnimalStage> {};
+
+TEST_P(HouseSceneBedDropTest, ATiredGrownCreatureCarriedOntoTheBedSleepsThere) {
+    {
+        const AnimalManager::AnimalStage stage = GetParam();
+        SavedData::SetInt(HouseController::FIRST_TIME_PLAYING_STRING, 0);
+        SavedData::SetInt(std::string(AnimalManager::AnimalPrefix) + "cat", static_cast<int>(stage));
+        Build();
+        StepFrames(2);
+        Bed* bed = FindObjectOfType<Bed>();
+        ASSERT_NE(bed, nullptr);
+        const Vec3 start{-4, -1 * HouseController::Y_POS_MULTIPLIER_VALUE, -1};
+        auto* grown = static_cast<GrownAnimal*>(house()->SpawnAnimal("cat", stage, start));
+        ASSERT_NE(grown, nullptr) << log.Dump();
+        StepFrames(2);
+        grown->SetNeedValue(ANIMAL_NEEDS::ENERGY, 20);
+        std::vector<GrownAnimal::ANIMAL_BODY_STATE> states;
+        grown->BodyStateChangeEvent.Add([&](auto, GrownAnimal::ANIMAL_BODY_STATE now) { states.push_back(now); });
+
+        // Picked up by the middle of the body, then carried to the middle of the mattress.
+        auto screen = [](Vec3 world) {
+            const Vec3 p = view()->WorldToScreenPoint(world);
+            return Vec2{p.x, p.y};
+        };
+        const auto body = grown->BodyBounds();
+        ASSERT_TRUE(body.has_value()) << log.Dump();
+        script->Finger(0).Press(screen(body->center)).Hold(3);
+        StepFrames(4);
+        const Vec3 mattress = bed->transform()->position() + Vec3{0, 1.0f * bed->transform()->localScale().y, 0};
+        const Vec2 from = screen(body->center);
+        for (int frame = 1; frame <= 30; ++frame) {
+            const Vec2 to = screen(mattress);
+            script->Finger(0).MoveTo(from + (to - from) * (frame / 30.0f));
+            StepFrames(1);
+        }
+        script->Finger(0).Hold(10).Release();
+        for (int frame = 0; frame < 60 * 5 && grown->bodyState() != GrownAnimal::ANIMAL_BODY_STATE::Sleeping; ++frame)
+            StepFrames(1);
+        EXPECT_EQ(grown->bodyState(), GrownAnimal::ANIMAL_BODY_STATE::Sleeping) << log.Dump();
+        EXPECT_EQ(grown->interactingItem.get(), bed);
+        const auto dragged = std::find(states.begin(), states.end(), GrownAnimal::ANIMAL_BODY_STATE::Dragging);
+        ASSERT_NE(dragged, states.end()) << "the finger carried it";
+        EXPECT_EQ(std::find(dragged, states.end(), GrownAnimal::ANIMAL_BODY_STATE::Falling), states.end())
+            << "dropped into the bed, never let fall";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(KidAndAdult, HouseSceneBedDropTest,
+                         ::testing::Values(AnimalManager::AnimalStage::Kid, AnimalManager::AnimalStage::Adult),
+                         [](const auto& info) { return std::string(AnimalManager::StageName(info.param)); });
 
 }  // namespace
