@@ -197,7 +197,13 @@ void AddGrownParts(engine::GameObject* object, AnimalManager::AnimalStage stage)
         body->SetIsKinematic(true);
         body->SetUseGravity(false);
     }
-    if (!object->GetComponent<engine::NavMeshAgent>()) object->AddComponent<engine::NavMeshAgent>();
+    if (!object->GetComponent<engine::NavMeshAgent>()) {
+        // A walk to a fixed point arrives within the stopping distance on both axes: with none, an
+        // agent that stops exactly short of it never counts as arrived.
+        engine::NavMeshAgentDef agent;
+        agent.stoppingDistance = HouseController::GROWN_STOPPING_DISTANCE;
+        object->AddComponent<engine::NavMeshAgent>(agent);
+    }
     if (!object->GetComponent<AnimalMotor>()) object->AddComponent<AnimalMotor>();
     if (stage != AnimalManager::AnimalStage::Adult || object->GetComponentInChildren<HatController>(true)) return;
     float top = 2;

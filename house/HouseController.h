@@ -54,6 +54,8 @@ public:
     static constexpr float LIMIT_BOUNDS_FRONT_Z = -7.75f;
     static constexpr float LIMIT_BOUNDS_BACK_Z = 4.9f;
     static constexpr float CAMERA_CONFINER_BUFFER_X = 2.0f;
+    /// Where a grown creature's path-finding agent stops short of its destination.
+    static constexpr float GROWN_STOPPING_DISTANCE = 0.3f;
     static constexpr float CAMERA_CONFINER_ST_HINT_BUFFER_X = 2.5f;
     static constexpr int BOX_COUNT_AFFECTING_CONFINER = 2;
     static constexpr const char* FIRST_TIME_PLAYING_STRING = "FirstTimePlaying";

@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics2d/Collider2D.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "foundation/scene/SceneLayout.h"
@@ -47,6 +48,14 @@ engine::BoxCollider* AddTouchArea(GameObject* object, Vec3 center, Vec3 size) {
     collider->SetCenter(center);
     collider->SetSize(size);
     return collider;
+}
+
+/// The item's outline over its picture (pivot at the bottom middle): the creatures' surrounding
+/// query and the drop's point query find the item's actions by it.
+void AddOutline(GameObject* object, engine::Vec2 pictureSize) {
+    auto* outline = object->AddComponent<engine::BoxCollider2D>();
+    outline->SetSize({pictureSize.x / 100.0f, pictureSize.y / 100.0f});
+    outline->SetOffset({0, pictureSize.y / 200.0f});
 }
 
 /// The room with the key (rooms are built first and may be hidden), or null.
@@ -186,6 +195,7 @@ void BuildSink(const SceneLayout& layout, const nlohmann::json& section) {
     GameObject* object = Place(layout, section, "Sink");
     object->SetActive(false);
     AddPicture(object, "items/sink", {420, 400}, {0.5f, 0}, kItemOrder);
+    AddOutline(object, {420, 400});
     auto* sink = object->AddComponent<Sink>();
     sink->itemTag = layout.Text(section, "itemTag", "").value_or("");
     sink->soundKey1 = layout.Text(section, "soundKey1", "").value_or("");
@@ -211,6 +221,7 @@ void BuildFridge(const SceneLayout& layout, const nlohmann::json& section) {
     GameObject* object = Place(layout, section, "Fridge");
     object->SetActive(false);
     AddPicture(object, "items/fridge", {360, 580}, {0.5f, 0}, kItemOrder);
+    AddOutline(object, {360, 580});
     GameObject* wheel = GameObject::Create("Wheel", object->transform());
     wheel->transform()->SetLocalPosition({0, 0.84f, -0.05f});
     wheel->transform()->SetLocalScale({0.68f, 0.68f, 1});
