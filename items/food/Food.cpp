@@ -69,6 +69,7 @@ bool Food::FeedBaby(BabyAnimal* baby) {
     if (baby->state != BabyAnimal::State::Idle && baby->state != BabyAnimal::State::AskingForFood) return false;
     if (auto* grown = dynamic_cast<Baby*>(baby); grown && grown->readyToGrowUp()) return false;
     beingEaten = true;
+    gone_ = true;
     baby->StartEating(this);
     engine::Destroy(gameObject());
     return true;
@@ -146,6 +147,7 @@ void Food::EatingDone(int meal) {
     ++meal_;  // ends this meal: a late end of the eating does nothing
     GrownAnimal* eater = foodSlot.activeAnimal.get();
     if (auto* adult = dynamic_cast<Adult*>(eater)) adult->DeactivateAttachment(AttachmentData{"food", "food", foodSlot.foodKey});
+    gone_ = true;
     foodSlot.Complete(true);
     engine::Destroy(gameObject());
 }
@@ -324,6 +326,15 @@ void Food::Land() {
 
 void Food::Update() {
     const float dt = engine::Time::deltaTime();
+    if (beingEaten && !gone_ && !foodSlot.activeAnimal) {
+        // The eater no longer exists: a meal it began is over, food it was walking to is on offer again.
+        if (eatingStarted_) {
+            gone_ = true;
+            engine::Destroy(gameObject());
+            return;
+        }
+        GiveUp();
+    }
     if (dragEndedRecently && (dragEndSanityTimer += dt) >= DRAG_END_SANITY_LIMIT) {
         dragEndedRecently = false;
         // A drop onto a creature that did not lead to eating: back to the floor.

@@ -101,6 +101,8 @@ private:
     int meal_ = 0;
     /// The creature has started eating this food.
     bool eatingStarted_ = false;
+    /// Eaten or handed to a baby: the object is on its way out.
+    bool gone_ = false;
 
     void Register();
     /// The creature in the food's place starts eating it.

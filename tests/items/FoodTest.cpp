@@ -119,6 +119,19 @@ TEST_F(FoodTest, AFailedWalkGivesTheFoodUpOnceAndALaterWalkEatsIt) {
     EXPECT_EQ(kid->GetNeedValue(ANIMAL_NEEDS::HUNGER), 100);
 }
 
+TEST_F(FoodTest, FoodWhoseEaterIsRemovedOnItsWayIsOfferedAgain) {
+    Kid* kid = Make<Kid>("cat", {-3, 0, -1});
+    Kid* next = Make<Kid>("owl", {3, 0, -1});
+    Food* apple = MakeFood({0, 0, -1}, true, false);
+    apple->FoodAction()->InvokeAction(kid, nullptr);
+    ASSERT_TRUE(apple->beingEaten);
+    engine::Engine::Current().DestroyImmediate(kid->gameObject());
+    StepFrames(1);
+    EXPECT_FALSE(apple->beingEaten);
+    EXPECT_TRUE(apple->foodSlot.IsFree());
+    EXPECT_TRUE(apple->FoodAction()->CheckAvailability(next, true));
+}
+
 TEST_F(FoodTest, FoodLetGoOverACreatureThatCannotEatItFalls) {
     // x 15 lies outside the house's active area: the creature takes the food but its action
     // cannot start there, so only the drag end's safety brings the food down.
