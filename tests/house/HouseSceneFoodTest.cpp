@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "creatures/Adult.h"
 #include "creatures/Kid.h"
+#include "creatures/animation/SkinController.h"
 #include "creatures/registry/AnimalManager.h"
 #include "creatures/registry/AnimalParameters.h"
 #include "engine/camera/Camera.h"
@@ -200,6 +202,9 @@ TEST_F(HouseSceneFood, AnAdultEatsFoodDroppedOnItUpToHunger90AndAnInterruptedMea
     EXPECT_TRUE(apple->beingEaten);
     EXPECT_EQ(adult->interactingItem.get(), apple);
     EXPECT_TRUE(HouseManager::Instance->collectablesData.empty());
+    const AttachmentData held{"food", "food", "Apple"};
+    const auto& worn = adult->skinController->activeAttachments;
+    EXPECT_EQ(std::count(worn.begin(), worn.end(), held), 1) << "the adult holds the apple while it eats";
 
     // A story takes the adult mid-meal: the meal ends with success and the apple is gone.
     engine::Ref<Food> eaten(apple);
@@ -210,6 +215,7 @@ TEST_F(HouseSceneFood, AnAdultEatsFoodDroppedOnItUpToHunger90AndAnInterruptedMea
     EXPECT_TRUE(house->foodItems.empty());
     EXPECT_EQ(adult->GetNeedValue(ANIMAL_NEEDS::HUNGER), 100) << "the action's HUNGER change applies";
     EXPECT_EQ(adult->interactingItem.get(), nullptr);
+    EXPECT_EQ(std::count(worn.begin(), worn.end(), held), 0) << "and lets go of it";
     ASSERT_TRUE(StepUntil([&] { return interrupted > 0; }, 60 * 5)) << "the eating winds down, then the story hears";
     StepFrames(30);
     EXPECT_EQ(interrupted, 1);
