@@ -6,6 +6,7 @@
 #include "creatures/Baby.h"
 #include "creatures/GrownAnimal.h"
 #include "creatures/Kid.h"
+#include "creatures/animation/ShadowController.h"
 #include "creatures/ai/AnimalAI.h"
 #include "creatures/ai/ObjectOfInterest.h"
 #include "engine/camera/Camera.h"
@@ -44,6 +45,17 @@ void Food::Init(engine::Vec3 position, const std::string& foodKey) {
     foodSlot.foodKey = foodKey;
     activated = true;
     Register();
+    SpawnShadow();
+}
+
+void Food::SpawnShadow() {
+    if (foodSlot.foodKey != MILK_FOOD_KEY || !shadowTemplate || spawnedShadow) return;
+    engine::GameObject* shadow = engine::Instantiate(*shadowTemplate);
+    if (!shadow) return;
+    spawnedShadow = shadow;
+    ShadowController* follower = shadow->GetComponent<ShadowController>();
+    if (!follower) follower = shadow->AddComponent<ShadowController>();
+    follower->Init(transform(), gameObject()->name());
 }
 
 void Food::Init(const std::shared_ptr<CollectibleData>& saved) {
@@ -62,6 +74,7 @@ void Food::Init(const std::shared_ptr<CollectibleData>& saved) {
     foodSlot.foodKey = saved->key;
     activated = true;
     Register();
+    SpawnShadow();
 }
 
 bool Food::FeedBaby(BabyAnimal* baby) {
@@ -134,6 +147,7 @@ void Food::Eat(int meal) {
     if (meal != meal_ || !animal) return;
     eatingStarted_ = true;
     if (HouseManager* records = HouseManager::Instance.get()) records->RemoveCollectable(data, true);
+    if (engine::GameObject* shadow = spawnedShadow.get()) engine::Destroy(shadow);
     if (auto* picture = GetComponentInChildren<engine::SpriteRenderer>(true)) picture->SetEnabled(false);
     if (auto* collider = GetComponent<engine::Collider>()) collider->SetEnabled(false);
     engine::Ref<Food> self(this);

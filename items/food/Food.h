@@ -1,8 +1,11 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Resources.h"
 #include "foundation/touch/IDraggable.h"
 #include "house/CollectibleData.h"
 #include "items/framework/FoodSlot.h"
@@ -50,6 +53,9 @@ public:
     float dragTargetZ = 0;
     /// Velocity of the fall, world units per second.
     engine::Vec3 fallVelocity;
+    /// The floor shadow milk bottles get, and the one made from it.
+    std::optional<engine::Template> shadowTemplate;
+    engine::Ref<engine::GameObject> spawnedShadow;
 
     /// A new piece from a shelf or a bottle: listed on the floor and in the saved records.
     void Init(engine::Vec3 position, const std::string& foodKey);
@@ -105,6 +111,8 @@ private:
     bool gone_ = false;
 
     void Register();
+    /// Milk bottles get a floor shadow that follows them.
+    void SpawnShadow();
     /// The creature in the food's place starts eating it.
     void Eat(int meal);
     /// The meal is over: an adult lets go of its food, the place reports success, the food goes.

@@ -6,9 +6,11 @@
 #include <string>
 
 #include "creatures/ai/ObjectOfInterest.h"
+#include "creatures/animation/ShadowController.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics2d/Collider2D.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "foundation/scene/SceneLayout.h"
 #include "items/food/Food.h"
@@ -72,6 +74,14 @@ Food* FoodBuilder::Make(engine::Transform* parent, const FoodActionData& data, b
     action->moveToObjectOnStart = false;
     action->manualDisable = actionLocked;
     action->action.AddListener(food, Food::GET_EATEN);
+    food->shadowTemplate = engine::Template{"FoodShadow", [](engine::Transform* shadowParent) {
+        engine::GameObject* shadow = engine::GameObject::Create("FoodShadow", shadowParent);
+        auto* art = shadow->AddComponent<engine::SpriteRenderer>();
+        art->SetSprite(engine::Sprite::Create("items/food_shadow", nullptr, {0, 0, 100, 30}, {0.5f, 0.5f}));
+        art->SetSortingOrder(kFoodOrder - 1);
+        shadow->AddComponent<ShadowController>();
+        return shadow;
+    }};
     return food;
 }
 

@@ -136,6 +136,10 @@ TEST_F(HouseSceneFood, ASavedBottleComesBackOnTheFloorAndAHungryKidWalksToItAndE
     EXPECT_NEAR(at.y, HouseController::GetFloorYFromZStatic(-1.5f), 1e-4f) << "on the floor, not at the saved height";
     EXPECT_TRUE(bottle->foodSlot.canEatKid);
     EXPECT_FALSE(bottle->foodSlot.canEatAdult);
+    ASSERT_NE(bottle->spawnedShadow, nullptr) << "a milk bottle gets its shadow again";
+    engine::Ref<engine::GameObject> shadow = bottle->spawnedShadow;
+    StepFrames(1);
+    EXPECT_NEAR(shadow->transform()->position().x, 3, 1e-4f) << "under the bottle";
 
     Kid* kid = house->GetAnimalObject("cat")->GetComponent<Kid>();
     ASSERT_NE(kid, nullptr);
@@ -143,6 +147,8 @@ TEST_F(HouseSceneFood, ASavedBottleComesBackOnTheFloorAndAHungryKidWalksToItAndE
     ASSERT_TRUE(StepUntil([&] { return kid->bodyState() == Body::Eating; }, 60 * 30)) << "the AI sends the kid to the bottle";
     EXPECT_LT(std::abs(kid->transform()->position().x - 3), 1.5f) << "it ate where the bottle lay";
     EXPECT_TRUE(HouseManager::Instance->collectablesData.empty()) << "an eaten bottle leaves the saved floor";
+    StepFrames(1);
+    EXPECT_FALSE(shadow) << "and its shadow";
     ASSERT_TRUE(StepUntil([&] { return house->foodItems.empty() && kid->bodyState() != Body::Eating; }, 60 * 20));
     EXPECT_EQ(kid->GetNeedValue(ANIMAL_NEEDS::HUNGER), 100);
     EXPECT_TRUE(kid->didEat);
