@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
+#include "engine/core/WallClock.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/PreferenceStore.h"
 #include "creatures/registry/AnimalManager.h"
@@ -17,8 +18,8 @@
 namespace {
 
 /// A returning player's save, written through the game's own save calls: past the first play,
-/// the kitchen's story finished (so the kitchen and its fridge are open), the milk machine's
-/// shelf full, and the first cat a baby with no growth cycle done.
+/// the kitchen's story finished (so the kitchen is open) and its fridge taken out of its box a
+/// day ago, the milk machine's shelf full, and the first cat a baby with no growth cycle done.
 void WriteReturningPlayer() {
     SavedData::Init();  // the earlier launches' save
     SavedData::SetInt("FirstTimePlaying", 0);
@@ -31,6 +32,8 @@ void WriteReturningPlayer() {
     SaveDataContainer<int> stories(StoryTimeManager::STORY_PLAYED_SAVED_DATA_STRING, StoryTimeManager::kNotPlayed, '|',
                                    true, true);
     stories.SetValue(0, StoryTimeManager::kFinished);  // "1_KitchenBreakfast"
+    const long long dayAgo = engine::WallClock::Current()->UtcNowUnixSecondsWhole() - 24 * 60 * 60;
+    SavedData::SetString("kitchen_fridge_unlocked", std::to_string(dayAgo));
 }
 
 class ReturningPlayer : public testsupport::ScenarioTest {
@@ -49,7 +52,9 @@ protected:
     }
 };
 
-TEST_F(ReturningPlayer, ItsCatFedAsABabyGrowsIntoAKidOnATapAndLivesOnInTheHouse) {
+// The cat grows from baby to kid to adult, each time fed and tapped; the adult, tired, is carried
+// onto the bed, sleeps and wakes, and its AI takes it to the fridge, which it powers.
+TEST_F(ReturningPlayer, ItsCatGrowsUpSleepsInTheBedAndPowersTheFridge) {
     WriteReturningPlayer();
     Relaunch();
     ExpectScenario("grown_cat");

@@ -23,6 +23,7 @@
 #include "creatures/Egg.h"
 #include "creatures/registry/AnimalManager.h"
 #include "house/HouseController.h"
+#include "items/fridge/Fridge.h"
 #include "items/machines/BabyFoodMachine.h"
 #include "screens/HatchingUI.h"
 #include "screens/TutorialManager.h"
@@ -185,7 +186,7 @@ const char* BabyStateName(BabyAnimal::State state) {
 }
 
 // The house: creature stages and the tutorial by their events; the hatching window, eggs,
-// babies and the milk machine's bottles compared after every frame.
+// babies, the milk machine's bottles and the fridge's wheel compared after every frame.
 void House(ScenarioSession& session) {
     Listen(session, AnimalManager::OnAnimalStateChanged, [&session](const std::string& key, AnimalManager::AnimalStage stage) {
         session.Log("creature", key + " " + AnimalManager::StageName(stage));
@@ -195,6 +196,7 @@ void House(ScenarioSession& session) {
     });
     struct Seen {
         int window = -1, bottles = -1;
+        bool fridgeWheel = false;
         std::map<std::string, std::string> creatures;
     };
     auto seen = std::make_shared<Seen>();
@@ -208,6 +210,10 @@ void House(ScenarioSession& session) {
             seen->creatures.clear();
             seen->bottles = -1;
             return;
+        }
+        if (auto* fridge = engine::FindObjectOfType<Fridge>(); fridge && fridge->wheelTurning() != seen->fridgeWheel) {
+            seen->fridgeWheel = fridge->wheelTurning();
+            session.Log("fridge", seen->fridgeWheel ? "wheel turning" : "wheel still");
         }
         if (house->babyFoodMachine && house->babyFoodMachine->GetActiveBottleCount() != seen->bottles) {
             seen->bottles = house->babyFoodMachine->GetActiveBottleCount();
