@@ -70,6 +70,7 @@ void GrownAnimal::Init(const std::string& key) {
 void GrownAnimal::OnDestroy() {
     if (services().unregisterCameraUpdate) services().unregisterCameraUpdate(this);
     LeaveDraggedList();
+    EndIdling(false);
 }
 
 bool GrownAnimal::IsStoryPlaying() const {
@@ -111,6 +112,8 @@ void GrownAnimal::ChangeBodyState(ANIMAL_BODY_STATE state) {
     }
     BodyStateChangeEvent.Invoke(old, state);
     bodyState_ = state;
+    // The idling is over as soon as something else has the body.
+    if (old == BodyState::Idle) EndIdling(false);
 }
 
 void GrownAnimal::EnableDisableNavmeshAgent(bool enabled) {
@@ -238,6 +241,8 @@ void GrownAnimal::GetInterrupted(bool instant, Callback callback) {
             return;
         case BodyState::Idle:
             if (!interactingItem) {
+                // Plain idling: it stops now, so the caller gets a free body.
+                ChangeBodyState(BodyState::None);
                 if (callback) callback();
                 return;
             }
@@ -301,22 +306,43 @@ void GrownAnimal::GetInterrupted(bool instant, Callback callback) {
             return;
         case BodyState::Falling:
             if (animalMotor)
-                animalMotor->InterruptFall(instant, std::move(callback));
-            else if (callback)
-                callback();
+                animalMotor->InterruptFall(instant, FreeFromMotor(false, std::move(callback)));
+            else
+                FreeFromMotor(false, std::move(callback))();
             return;
-        case BodyState::Dragging:
+        case BodyState::Dragging: {
+            // Between drag start and drop a finger holds the creature; its release ends the drag.
+            const bool held = cachedBehaviourState != Drive::None;
             if (instant) {
                 // Taken from the finger at once: the drag no longer follows it nor counts as one.
                 if (services().unregisterCameraUpdate) services().unregisterCameraUpdate(this);
                 LeaveDraggedList();
             }
-            if (animalMotor)
-                animalMotor->InterruptDrag(instant, std::move(callback));
-            else if (callback)
-                callback();
+            auto freed = FreeFromMotor(instant && !held, std::move(callback));
+            if (!animalMotor) {
+                freed();
+                return;
+            }
+            animalMotor->InterruptDrag(instant, std::move(freed));
+            // Dropped already and not flying into a slot: there is no drag end left to wait for.
+            if (!held) animalMotor->DragEnded();
             return;
+        }
     }
+}
+
+GrownAnimal::Callback GrownAnimal::FreeFromMotor(bool endDrag, Callback callback) {
+    engine::Ref<GrownAnimal> self(this);
+    return [self, endDrag, callback = std::move(callback)] {
+        // An interrupted fall or drag leaves the body free: a creature left Falling or Dragging
+        // would never be chosen for again by its AI.
+        if (GrownAnimal* animal = self.get()) {
+            const BodyState body = animal->bodyState_;
+            if (body == BodyState::Falling || (endDrag && body == BodyState::Dragging))
+                animal->ChangeBodyState(BodyState::None);
+        }
+        if (callback) callback();
+    };
 }
 
 engine::Routine GrownAnimal::WaitForEntryEnd(std::shared_ptr<engine::TrackEntry> entry, std::function<void()> done) {
@@ -514,6 +540,7 @@ bool GrownAnimal::DropOnActions(engine::GameObject* object) {
     if (!best) return false;
     if (animalMotor && animalMotor->collider) animalMotor->collider->SetIsTrigger(true);
     animalAI->SelectAction(best);
+    if (animalMotor) animalMotor->DragEnded();
     return true;
 }
 
@@ -527,6 +554,7 @@ bool GrownAnimal::DropOnFloorRay() {
             if (!option.action || !option.canDropIn || !(option.available && option.available())) continue;
             if (animalMotor && animalMotor->collider) animalMotor->collider->SetIsTrigger(true);
             animalAI->SelectAction(option.action);
+            if (animalMotor) animalMotor->DragEnded();
             return true;
         }
     }
