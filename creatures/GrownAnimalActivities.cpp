@@ -138,7 +138,8 @@ void GrownAnimal::Jump(engine::Vec3 endpoint, float, float, bool instantStart, J
     jumpingController->JumpToDynamic(
         endpoint, 10, landingType, false,
         [this, completion](bool success) {
-            ChangeBodyState(BodyState::None);
+            // A jump replaced by a new one ends while the new one still carries the body.
+            if (!jumpingController || !jumpingController->isJumping) ChangeBodyState(BodyState::None);
             if (completion) completion(success);
         },
         [this, landing, landingSoundKey] {

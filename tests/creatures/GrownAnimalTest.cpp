@@ -330,6 +330,21 @@ TEST_F(GrownAnimalTest, AnIdlingStopsTheMomentTheBodyLeavesIdle) {
     EXPECT_EQ(heard, (std::vector<std::string>{"a false", "b false", "c true", "d false"}));
 }
 
+TEST_F(GrownAnimalTest, AReplacedJumpReportsFalseAndTheBodyStaysJumpingUntilTheNewOneLands) {
+    Adult* adult = Make<Adult>("cat");
+    std::vector<std::string> heard;
+    adult->Jump({3, 0, 0}, -1, -1, false, JumpLandingType::Instant,
+                [&](bool ok) { heard.push_back(ok ? "first true" : "first false"); }, nullptr, "", "");
+    StepSeconds(0.2);
+    adult->Jump({-3, 0, 0}, -1, -1, true, JumpLandingType::Instant,
+                [&](bool ok) { heard.push_back(ok ? "second true" : "second false"); }, nullptr, "", "");
+    EXPECT_EQ(heard, std::vector<std::string>{"first false"});
+    EXPECT_EQ(adult->bodyState(), Body::Jumping);
+    ASSERT_TRUE(StepUntil([&] { return heard.size() == 2; }, 1200));
+    EXPECT_EQ(heard.back(), "second true");
+    EXPECT_EQ(adult->bodyState(), Body::None);
+}
+
 TEST_F(GrownAnimalTest, AnInterruptedFallOrDragAnswersEveryCallerOnceAndFreesTheBody) {
     auto* floor = engine::GameObject::Create("floor")->AddComponent<engine::BoxCollider>();
     floor->SetSize({60, 0.2f, 60});
