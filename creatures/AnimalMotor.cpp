@@ -47,7 +47,7 @@ void AnimalMotor::ManualUpdate() {
             flightCallback = nullptr;
             if (callback) callback(true);
             // The item has the creature now; whoever waited for the drag to end hears of it.
-            if (state != MOTOR_STATE::Fly) ReleaseInterrupts();
+            if (state == MOTOR_STATE::Idle) ReleaseInterrupts();
         }
     } else if (state == MOTOR_STATE::Fall) {
         HouseController* house = HouseController::Instance.get();
