@@ -317,6 +317,9 @@ void GrownAnimal::GetInterrupted(bool instant, Callback callback) {
                 // Taken from the finger at once: the drag no longer follows it nor counts as one.
                 if (services().unregisterCameraUpdate) services().unregisterCameraUpdate(this);
                 LeaveDraggedList();
+                // An item the creature is flying into learns first that the failed flight is
+                // instant, so it ends its part instead of jumping the creature back out.
+                if (ItemBase* item = interactingItem.get()) item->Interrupt(this, true, nullptr);
             }
             auto freed = FreeFromMotor(instant && !held, std::move(callback));
             if (!animalMotor) {

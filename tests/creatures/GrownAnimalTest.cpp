@@ -397,10 +397,16 @@ TEST_F(GrownAnimalTest, AnInterruptedFallOrDragAnswersEveryCallerOnceAndFreesThe
     adult->OnDragEnd({0, 0, 0});
     adult->animalMotor->InterruptFall(true, nullptr);
     adult->ChangeBodyState(Body::Dragging);
-    adult->DropInto({5, 1, 0}, [&](bool ok) { heard.push_back(ok ? "flight true" : "flight false"); }, 1);
+    auto* item = engine::GameObject::Create("item")->AddComponent<StubItem>();
+    adult->interactingItem = item;
+    adult->DropInto({5, 1, 0}, [&](bool ok) {
+        heard.push_back(std::string(ok ? "flight true" : "flight false") + " after item interrupts " +
+                        std::to_string(item->interrupts));
+    }, 1);
     adult->GetInterrupted(false, track("gentle"));
     adult->GetInterrupted(true, track("story"));
-    EXPECT_EQ(heard, (std::vector<std::string>{"flight false", "gentle", "story"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"flight false after item interrupts 1", "gentle", "story"}));
+    adult->interactingItem = nullptr;
     EXPECT_EQ(adult->bodyState(), Body::None);
     EXPECT_TRUE(log.Has("AnimalMotor - Instant drag interruption not implemented."));
 
