@@ -46,8 +46,8 @@ public:
     /// A running flight is reported failed first.
     void StartFlightInto(engine::Vec3 target, std::function<void(bool)> callback, float speed);
     /// Instant: back to rest at once, then the waiting interruptions and `callback`. Otherwise
-    /// `callback` waits for the landing (in place of the fall's own completion); with no fall
-    /// running it runs at once.
+    /// `callback` waits for the landing (in place of the fall's own completion); with the motor
+    /// at rest it runs at once.
     void InterruptFall(bool instant, std::function<void()> callback);
     /// Otherwise `callback` waits for the drag's end: the landing of the fall after it, the end of
     /// the flight into a slot, or `DragEnded`. Instant: a running flight is reported failed, the
