@@ -400,12 +400,25 @@ void GrownAnimal::OnDragStart(engine::Vec3 touchPos) {
     if (touchOffset.Magnitude() > MAX_TOUCH_OFFSET) touchOffset = touchOffset.Normalized() * MAX_TOUCH_OFFSET;
     touchOffset.z = screen.z;
     screenSpacePos = touchPos;
+    // Lifted a little toward the camera, in front of what it stood on.
+    targetPos = transform()->position() + engine::Vec3{0, 0, -0.05f};
+    transform()->SetPosition(transform()->position() + engine::Vec3{0, 0, -0.11f});
     const engine::Vec3 p = transform()->position();
     lastAnimalPos = p;
-    targetPos = p;
-    dragTargetZ = p.z;
-    lastTouchPos = camera ? camera->ScreenToWorldPoint(touchPos + touchOffset) : p;
+    dragTargetZ = std::min(p.z, HouseController::LIMIT_DRAG_BACK_Z);
+    lastTouchPos = camera ? camera->ScreenToWorldPoint(touchPos) : p;
     lastDragWasHeight = false;
+    if (animalMotor) {
+        if (animalMotor->rb) animalMotor->rb->SetUseGravity(false);
+        if (animalMotor->collider) animalMotor->collider->SetIsTrigger(false);
+    }
+    transform()->SetRotation(engine::Quat::identity());
+    // Held up by the finger: the pick-up pose from the setup pose, not the last activity's.
+    if (engine::SkeletonAnimation* skeleton = skeletonAnimation()) {
+        if (engine::Skeleton* bones = skeleton->skeleton()) bones->SetToSetupPose();
+        if (spineAnimationsController)
+            spineAnimationsController->SetAnimation(PICK_UP_RIGHT, static_cast<int>(AnimationTrack::TrackBody), true);
+    }
     const bool tutorialHidden = cachedBehaviourState == Drive::Tutorial &&
                                 !(services().itemDragInEnabled ? services().itemDragInEnabled() : false);
     if (!tutorialHidden) TrackDrag();
