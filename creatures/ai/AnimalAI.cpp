@@ -143,8 +143,10 @@ void AnimalAI::FollowMovement() {
             return;
         }
         if (staticTarget) {
-            if (std::abs(position.x - destination.x) < agent->stoppingDistance &&
-                std::abs(position.z - destination.z) < agent->stoppingDistance) {
+            // The agent halts exactly at its stopping distance (0 for the house's creatures), never
+            // below it: a walk that has reached its goal must still end.
+            const float reach = agent->stoppingDistance + ARRIVAL_TOLERANCE;
+            if (std::abs(position.x - destination.x) <= reach && std::abs(position.z - destination.z) <= reach) {
                 MovementArrived(" Movement Callback (Static Within Stopping Distance)");
                 return;
             }
