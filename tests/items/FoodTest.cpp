@@ -89,6 +89,21 @@ TEST_F(FoodTest, FoodIsOfferedOnlyToTheKindThatMayEatItAndKidsRespectEachOthersR
     EXPECT_FALSE(apple->CheckAvailability(adult, target, false));
 }
 
+TEST_F(FoodTest, ARestoredPieceOfUnknownFoodIsLoggedAndEatenByNobody) {
+    Kid* kid = Make<Kid>("cat", {-2, 0, -1});
+    Adult* adult = Make<Adult>("fox", {2, 0, -1});
+    auto record = std::make_shared<CollectibleData>();
+    record->type = CollectibleType::Food;
+    record->key = "Pie";
+    record->position = {0, 3, -1};
+    Food* pie = house->SpawnFood(record);
+    ASSERT_NE(pie, nullptr);
+    EXPECT_TRUE(log.HasContaining("\"Pie\" is not in the food catalogue"));
+    EXPECT_FALSE(pie->CheckAvailability(kid, Food::GET_EATEN, false));
+    EXPECT_FALSE(pie->CheckAvailability(adult, Food::GET_EATEN, false));
+    EXPECT_EQ(HouseManager::Instance->collectablesData.size(), 1u) << "it stays saved as it was";
+}
+
 TEST_F(FoodTest, TheAIFindsFoodAroundACreatureButADroppedCreatureDoesNotLandOnIt) {
     Adult* adult = Make<Adult>("fox", {6, 0, -1});
     Food* apple = MakeFood({0, 0, -1}, true, true);
