@@ -64,6 +64,7 @@ void HouseController::OnDestroy() {
 
 void HouseController::Start() {
     startLog.clear();
+    for (int i = 0; i < ITEM_HINT_INITIAL_SPAWN_COUNT; ++i) SpawnNewHint();
     // Floor pickups and food come back with their own objects; until they exist the records
     // stay saved as they are.
     startLog.push_back("collectables " + std::to_string(HouseManager::Instance ? HouseManager::Instance->collectablesData.size() : 0));

@@ -38,6 +38,7 @@ class ItemBox;
 class RoomData;
 class ActiveAreaConfinerController;
 class ConfinerController;
+class SlotHint;
 
 /// The controller of the "House" scene, reached through `Instance`: the floor rule, the rooms,
 /// the active area, the creature objects by key, the currencies and the drag flags the items read.
@@ -62,7 +63,9 @@ public:
     /// The first creature, hatched in the intro.
     static inline const std::string FirstAnimalKey = "cat";
     static constexpr int ITEM_HINT_INITIAL_SPAWN_COUNT = 3;
-    static inline engine::Vec3 defaultAnimalSpawnPos{-48.56f, -0.812f * 0.36397025f, -2.22f};
+    /// Where a kid or adult without a house record appears: in the nursery, left of the nursery bed,
+    /// the room open on every save. The height is the floor's at depth -0.812, not at -2.22.
+    static inline engine::Vec3 defaultAnimalSpawnPos{-7.5f, -0.812f * 0.36397025f, -2.22f};
 
     /// Raised by LoadAnimals once per restored creature (the controller's own handler first).
     static inline engine::Event<const std::string&, AnimalManager::AnimalStage> OnLoadAnimal{true};
@@ -124,6 +127,27 @@ public:
     bool isAdultBeingDragged = false;
     bool isAnimalBeingDragged = false;
     bool isBirdBeingDragged = false;
+
+    /// The slot-hint template (unset: the house's own marker).
+    std::optional<engine::Template> slotHintPrefab;
+    /// The pool of slot hints; it grows on demand and never shrinks.
+    std::vector<engine::Ref<SlotHint>> slotHints;
+
+    /// A creature's drag started: it joins `draggedAnimals` and sets the flags of its stage and
+    /// kind. The touch controller recomputes every flag when a drag ends.
+    void TrackAnimalDrag(GrownAnimal* animal);
+    /// At least one dragged creature has ENERGY below 90.
+    bool DraggedAnimalsWantToSleep() const;
+    /// May the creature go to the point: always in the tutorial; a finger- or code-moved creature
+    /// always, after idle creatures at the goal made room; otherwise only inside the active area
+    /// (2.25 from its edges), in an open room its stage may use, and not under a dragged creature.
+    bool CheckHouseAreaAccessibility(GrownAnimal* animal, engine::Vec3 target);
+    /// The first pooled slot hint that is not showing, or a new one.
+    SlotHint* GetItemHint();
+    /// A new slot hint under the controller, added to the pool.
+    SlotHint* SpawnNewHint();
+    /// Every pooled hint attached to `item` hides.
+    void HideHints(engine::Transform* item);
 
     /// The creature's scene object, or null.
     engine::GameObject* GetAnimalObject(const std::string& animalKey) const;
