@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "creatures/Adult.h"
+#include "creatures/Kid.h"
+#include "house/RoomData.h"
 #include "creatures/CreatureRig.h"
 #include "creatures/animation/SkeletonLibrary.h"
 #include "creatures/registry/AnimalManager.h"
@@ -229,6 +231,33 @@ TEST_F(HouseSceneCameraTest, AnAdultWalksAcrossTheNurseryFloor) {
     EXPECT_EQ(ends, 1);
     EXPECT_TRUE(reached) << log.Dump();
     EXPECT_NEAR(adult->transform()->position().x, target.x, 0.5f);
+}
+
+}  // namespace
+
+namespace {
+
+// A young save with a kid but no house record for it: the kid appears in an open room, where the
+// house lets it walk, and not in a living room that is still locked.
+TEST_F(HouseSceneCameraTest, AKidWithoutAHouseRecordAppearsInTheOpenNursery) {
+    SavedData::SetInt("FirstTimePlaying", 0);
+    SavedData::SetInt(std::string(AnimalManager::AnimalPrefix) + "cat", static_cast<int>(AnimalManager::AnimalStage::Kid));
+    Build();
+    StepFrames(2);
+    GameObject* object = house()->GetAnimalObject("cat");
+    ASSERT_NE(object, nullptr) << log.Dump();
+    Kid* kid = object->GetComponent<Kid>();
+    ASSERT_NE(kid, nullptr);
+    const Vec3 at = kid->transform()->position();
+    EXPECT_NEAR(at.x, HouseController::defaultAnimalSpawnPos.x, 1e-3f);
+    RoomData* room = nullptr;
+    for (RoomData* candidate : house()->rooms)
+        if (candidate && candidate->ContainsX(at.x)) room = candidate;
+    ASSERT_NE(room, nullptr);
+    EXPECT_TRUE(room->isActive) << room->GetRoomKey();
+    EXPECT_TRUE(house()->CheckHouseAreaAccessibility(kid, HouseController::defaultAnimalSpawnPos));
+    // The living rooms left of the nursery are still shut to it.
+    EXPECT_FALSE(house()->CheckHouseAreaAccessibility(kid, {-20, at.y, at.z}));
 }
 
 }  // namespace
