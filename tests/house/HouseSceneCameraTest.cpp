@@ -261,3 +261,40 @@ TEST_F(HouseSceneCameraTest, AKidWithoutAHouseRecordAppearsInTheOpenNursery) {
 }
 
 }  // namespace
+
+namespace {
+
+// A creature held near the left of the screen: the follow camera chases it to the reachable
+// edge and stops there, view and camera alike, so bringing the creature back moves the view at once.
+TEST_F(HouseSceneCameraTest, TheFollowCameraChasesADraggedCreatureOnlyAsFarAsTheReachableEdge) {
+    SavedData::SetInt("FirstTimePlaying", 0);
+    Build();
+    StepFrames(2);
+    Adult* adult = house()->SpawnAdult("cat", {0, -1 * HouseController::Y_POS_MULTIPLIER_VALUE, -1});
+    ASSERT_NE(adult, nullptr) << log.Dump();
+    StepFrames(2);
+    const Bounds polygon = ActivePolygon();
+    const float halfWidth = view()->orthographicSize * view()->aspect();
+    const float lo = polygon.min().x + halfWidth, hi = polygon.max().x - halfWidth;
+    VirtualCamera* follow = rig()->vCamList[CameraController::FOLLOW].get();
+    const Vec3 grip = view()->WorldToScreenPoint(adult->transform()->position() + Vec3{0, 0.5f, 0});
+    script->Finger(0).Press({grip.x, grip.y}).Hold().MoveBy({-40, 0}).MoveBy({-500, 0}, 20).Hold(150)
+        .MoveBy({900, 0}, 20).Hold(20).Release();
+    bool followed = false;
+    for (int frame = 0; frame < 195; ++frame) {
+        StepFrames(1);
+        const float x = view()->transform()->position().x;
+        ASSERT_GE(x, lo - 1e-3f) << "frame " << frame;
+        ASSERT_LE(x, hi + 1e-3f) << "frame " << frame;
+        if (rig()->GetActiveCam() != follow) continue;
+        followed = true;
+        EXPECT_GE(follow->transform()->position().x, lo - 1e-3f) << "frame " << frame;
+    }
+    EXPECT_TRUE(followed);
+    EXPECT_EQ(adult->bodyState(), GrownAnimal::ANIMAL_BODY_STATE::Dragging);
+    EXPECT_EQ(rig()->GetActiveCam(), follow);
+    // Held at the edge for a while, then brought back across the screen: the view came along.
+    EXPECT_GT(view()->transform()->position().x, lo + 2);
+}
+
+}  // namespace
