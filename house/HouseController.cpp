@@ -51,11 +51,13 @@ void HouseController::Awake() {
     IHatchingHouse::Current = this;
     ITutorialHouse::Current = this;
     OnLoadAnimal.Add(this, &HouseController::OnLoadAnimalHouse);
+    SubscribeAreaEvents();
     CollectRooms();
 }
 
 void HouseController::OnDestroy() {
     OnLoadAnimal.Remove(this, &HouseController::OnLoadAnimalHouse);
+    UnsubscribeAreaEvents();
     if (Instance.get() == this) Instance.reset();
     if (CameraController::houseArea == this) CameraController::houseArea = nullptr;
     if (IHatchingHouse::Current == this) IHatchingHouse::Current = nullptr;
@@ -358,6 +360,8 @@ void HouseController::RecalculateActiveArea() {
             if (matches >= BOX_COUNT_AFFECTING_CONFINER) break;
         }
     }
+    TakeInDoors(min, max);
+    ApplyStoryLimits(min, max);
 
     // A full screen around the nursery bed.
     float half = 0;

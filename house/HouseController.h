@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -39,6 +40,8 @@ class RoomData;
 class ActiveAreaConfinerController;
 class ConfinerController;
 class SlotHint;
+class DoorLoadMinigame;
+class ObjectOfInterest;
 
 /// The controller of the "House" scene, reached through `Instance`: the floor rule, the rooms,
 /// the active area, the creature objects by key, the currencies and the drag flags the items read.
@@ -149,6 +152,23 @@ public:
     /// Every pooled hint attached to `item` hides.
     void HideHints(engine::Transform* item);
 
+    /// Minigame doors that registered themselves, each once.
+    std::vector<engine::Ref<DoorLoadMinigame>> minigameDoors;
+    /// Called by each minigame door when it is created; its unlocked door widens the active area.
+    void RegisterMinigameDoor(DoorLoadMinigame* door);
+    /// The active area of a story that starts: every open room, and a locked one that holds the
+    /// story's hint or waits for this story. It stays until the next rebuild after the story.
+    void CalculateSTBounds(const std::string& storyKey);
+    /// The height of the active area's centre.
+    float GetRoomHeigthMiddle() const;
+    /// A random point one unit above the floor, up to 5 aside and 3 in depth from `point`.
+    static engine::Vec3 GetRandomPosFromPoint(engine::Vec3 point);
+    /// The registered item of exactly that class nearest to the point; null when none is registered.
+    ItemBase* GetItemAtPos(engine::Vec3 point, const std::type_info& itemClass) const;
+    /// The nearest object with creature actions that a circle of 1.25 at the point's x and y
+    /// meets (the first found wins ties); null when none.
+    ObjectOfInterest* GetClosestObjectOfInterest(engine::Vec3 point) const;
+
     /// The creature's scene object, or null.
     engine::GameObject* GetAnimalObject(const std::string& animalKey) const;
 
@@ -237,6 +257,17 @@ public:
     void OnDestroy() override;
 
 private:
+    /// Active-area steps: unlocked minigame doors widen it; the stories waiting in locked rooms
+    /// cut it at those rooms.
+    void TakeInDoors(float& min, float& max) const;
+    void ApplyStoryLimits(float& min, float& max);
+    /// The story, room and currency events that change the areas.
+    void SubscribeAreaEvents();
+    void UnsubscribeAreaEvents();
+    void OnStoryTimeStartedArea(std::string storyKey);
+    void OnStoryTimeFinishedArea(std::string storyKey);
+    void OnStoryTimeUnlockedArea(std::string storyKey);
+    void OnRoomUnlockArea(const std::string& roomKey);
     engine::Routine WaitForBabyFoodMachineReference();
     void OnLoadAnimalHouse(const std::string& animalKey, AnimalManager::AnimalStage stage);
     /// A kid or adult back at its recorded spot with its recorded needs.
