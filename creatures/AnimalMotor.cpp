@@ -46,6 +46,8 @@ void AnimalMotor::ManualUpdate() {
             auto callback = std::move(flightCallback);
             flightCallback = nullptr;
             if (callback) callback(true);
+            // The item has the creature now; whoever waited for the drag to end hears of it.
+            if (state == MOTOR_STATE::Idle) ReleaseInterrupts();
         }
     } else if (state == MOTOR_STATE::Fall) {
         HouseController* house = HouseController::Instance.get();
@@ -65,7 +67,9 @@ void AnimalMotor::ManualUpdate() {
 }
 
 void AnimalMotor::StartFall(bool draggedOnMesh, std::function<void()> onComplete) {
-    if (!fallCallback) fallCallback = std::move(onComplete);
+    if (state == MOTOR_STATE::Fly) FailFlight();
+    // An interruption registered while dragging takes the place of the fall's own completion.
+    fallCallback = pendingInterrupts.empty() ? std::move(onComplete) : nullptr;
     if (collider) collider->SetIsTrigger(false);
     engine::Vec3 v;
     if (rb) {
@@ -83,6 +87,7 @@ void AnimalMotor::StartFall(bool draggedOnMesh, std::function<void()> onComplete
 }
 
 void AnimalMotor::StartFlightInto(engine::Vec3 target, std::function<void(bool)> callback, float speed) {
+    if (state == MOTOR_STATE::Fly) FailFlight();
     flightCallback = std::move(callback);
     flightTarget = target;
     flightSpeed = speed;
@@ -90,32 +95,58 @@ void AnimalMotor::StartFlightInto(engine::Vec3 target, std::function<void(bool)>
     state = MOTOR_STATE::Fly;
 }
 
+void AnimalMotor::FailFlight() {
+    if (rb) rb->SetVelocity(engine::Vec3::zero());
+    state = MOTOR_STATE::Idle;
+    auto flight = std::move(flightCallback);
+    flightCallback = nullptr;
+    if (flight) flight(false);
+}
+
+void AnimalMotor::ReleaseInterrupts() {
+    // Taken out first: a callback may interrupt the creature again.
+    auto waiting = std::move(pendingInterrupts);
+    pendingInterrupts.clear();
+    for (auto& callback : waiting)
+        if (callback) callback();
+}
+
 void AnimalMotor::InterruptFall(bool instant, std::function<void()> callback) {
-    if (!instant) {
-        fallCallback = std::move(callback);
+    if (!instant && state != MOTOR_STATE::Idle) {
+        fallCallback = nullptr;
+        pendingInterrupts.push_back(std::move(callback));
         return;
     }
-    Rest();
-    fallCallback = nullptr;
-    state = MOTOR_STATE::Idle;
+    if (instant) {
+        if (state == MOTOR_STATE::Fly) FailFlight();
+        Rest();
+        fallCallback = nullptr;
+        state = MOTOR_STATE::Idle;
+    }
+    // Nothing is moving any more: whoever waited has nothing left to wait for.
+    ReleaseInterrupts();
     if (callback) callback();
 }
 
 void AnimalMotor::InterruptDrag(bool instant, std::function<void()> callback) {
     if (!instant) {
-        fallCallback = std::move(callback);
+        pendingInterrupts.push_back(std::move(callback));
         return;
     }
-    if (state == MOTOR_STATE::Fly) {
-        if (rb) rb->SetVelocity(engine::Vec3::zero());
-        state = MOTOR_STATE::Idle;
-        auto flight = std::move(flightCallback);
-        flightCallback = nullptr;
-        if (flight) flight(false);
-    }
+    if (state == MOTOR_STATE::Fly) FailFlight();
     platform::Log::Error("AnimalMotor - Instant drag interruption not implemented.");
-    // The caller (a story taking the creature) would otherwise wait forever.
+    // The callers (a story taking the creature) would otherwise wait forever.
+    ReleaseInterrupts();
     if (callback) callback();
+}
+
+void AnimalMotor::DragEnded() {
+    if (state == MOTOR_STATE::Idle) ReleaseInterrupts();
+}
+
+void AnimalMotor::OnDestroy() {
+    fallCallback = nullptr;
+    ReleaseInterrupts();
 }
 
 void AnimalMotor::OnCollisionEnter(const engine::Collision& collision) { Touch(collision.collider, true); }
@@ -151,4 +182,5 @@ void AnimalMotor::Land() {
     auto callback = std::move(fallCallback);
     fallCallback = nullptr;
     if (callback) callback();
+    ReleaseInterrupts();
 }

@@ -202,13 +202,23 @@ private:
     /// Interrupts an item and a wind-down together: `callback` runs once both are done.
     void InterruptWithItem(bool instant, Callback callback,
                            const std::function<void(std::function<void()>)>& windDown, bool itemCallsBack = false);
-    void PlayIdleStep(bool loop, MoveCallback callback, bool allowSpecial);
+    /// `callback` after an interrupted fall or drag has left the body free (None).
+    Callback FreeFromMotor(bool endDrag, Callback callback);
+    /// The running idling: its callback, answered once, and the body-track routine playing it.
+    struct Idling {
+        MoveCallback callback;
+        engine::RoutineHandle routine = 0;
+    };
+    void PlayIdleStep(bool loop, std::shared_ptr<Idling> run, bool allowSpecial);
+    /// Stops the running idling, if any, and answers its callback.
+    void EndIdling(bool success);
     void TrackDrag();
     void LeaveDraggedList();
     engine::Vec3 BodyCenterBottomHalf() const;
     engine::Routine NeedsRoutine();
     engine::Routine WaitForEntryEnd(std::shared_ptr<engine::TrackEntry> entry, std::function<void()> done);
     static bool s_droppedIntoSlotOnce;
+    std::shared_ptr<Idling> idling_;
 
     ANIMAL_BEHAVIOUR_STATE behaviourState_ = ANIMAL_BEHAVIOUR_STATE::None;
     ANIMAL_BODY_STATE bodyState_ = ANIMAL_BODY_STATE::None;

@@ -138,7 +138,8 @@ void GrownAnimal::Jump(engine::Vec3 endpoint, float, float, bool instantStart, J
     jumpingController->JumpToDynamic(
         endpoint, 10, landingType, false,
         [this, completion](bool success) {
-            ChangeBodyState(BodyState::None);
+            // A jump replaced by a new one ends while the new one still carries the body.
+            if (!jumpingController || !jumpingController->isJumping) ChangeBodyState(BodyState::None);
             if (completion) completion(success);
         },
         [this, landing, landingSoundKey] {
@@ -163,13 +164,18 @@ void GrownAnimal::Bounce(int bounceAmount, float speed, float height, MoveCallba
 // ---- Idling ----
 
 void GrownAnimal::IdleInPlace(bool loop, float idlingDuration, MoveCallback callback, bool canPlaySpecialAnim) {
+    // A new idling replaces a running one, which is told so.
+    EndIdling(false);
     ChangeBodyState(BodyState::Idle);
     bodyStateIsCustomAnimating = true;
     idlingTimer = idlingDuration;
-    PlayIdleStep(loop, std::move(callback), canPlaySpecialAnim);
+    auto run = std::make_shared<Idling>();
+    run->callback = std::move(callback);
+    idling_ = run;
+    PlayIdleStep(loop, std::move(run), canPlaySpecialAnim);
 }
 
-void GrownAnimal::PlayIdleStep(bool loop, MoveCallback callback, bool allowSpecial) {
+void GrownAnimal::PlayIdleStep(bool loop, std::shared_ptr<Idling> run, bool allowSpecial) {
     bool special = false;
     if (allowSpecial && IsAdult() && services().consoleActive && services().consoleActive())
         special = engine::Random::Range(0, 10) == 0;
@@ -177,18 +183,35 @@ void GrownAnimal::PlayIdleStep(bool loop, MoveCallback callback, bool allowSpeci
                                      : std::string("idle/bodyFrontIdle0") + (engine::Random::Range(0, 2) == 0 ? "2" : "3");
     // The special chance is spent once it was drawn.
     const bool allowNext = allowSpecial && !special;
-    Animal::PlayAnimation(name, special ? false : loop, AnimationTrack::TrackBody, [this, loop, callback, allowNext] {
+    Animal::PlayAnimation(name, special ? false : loop, AnimationTrack::TrackBody, [this, loop, run, allowNext] {
+        // Ended already: the body left Idle or a new idling began.
+        if (idling_ != run) return;
         if (bodyState_ != BodyState::Idle) {
-            if (callback) callback(false);
+            EndIdling(false);
             return;
         }
         if (idlingTimer > 0) {
-            PlayIdleStep(loop, callback, allowNext);
+            PlayIdleStep(loop, run, allowNext);
             return;
         }
+        idling_.reset();
         ChangeBodyState(BodyState::None);
-        if (callback) callback(true);
+        if (run->callback) run->callback(true);
     });
+    if (auto playing = animationCoroutines.find(AnimationTrack::TrackBody); playing != animationCoroutines.end())
+        run->routine = playing->second;
+}
+
+void GrownAnimal::EndIdling(bool success) {
+    std::shared_ptr<Idling> run = std::move(idling_);
+    idling_.reset();
+    if (!run) return;
+    if (auto playing = animationCoroutines.find(AnimationTrack::TrackBody);
+        playing != animationCoroutines.end() && playing->second == run->routine) {
+        StopRoutine(playing->second);
+        animationCoroutines.erase(playing);
+    }
+    if (run->callback) run->callback(success);
 }
 
 // ---- Slots and pickups ----

@@ -70,6 +70,11 @@ void HouseController::Start() {
     // Floor pickups and food come back with their own objects; until they exist the records
     // stay saved as they are.
     startLog.push_back("collectables " + std::to_string(HouseManager::Instance ? HouseManager::Instance->collectablesData.size() : 0));
+    if (HouseManager* records = HouseManager::Instance.get()) {
+        const std::vector<std::shared_ptr<CollectibleData>> saved = records->collectablesData;  // restoring adds to it
+        for (const auto& record : saved)
+            if (record && record->type == CollectibleType::Food) SpawnFood(record);
+    }
     OnCollectiblesSpawned.Invoke();
     LoadAnimals();
     if (IsFirstTimePlaying()) PlayStartAnimation();
@@ -448,6 +453,19 @@ bool HouseController::IsMilkMachineUnlocked() const {
         return false;
     }
     return machine->gameObject()->activeInHierarchy();
+}
+
+Food* HouseController::SpawnFood(const std::shared_ptr<CollectibleData>& data) {
+    if (!data) return nullptr;
+    engine::GameObject* object = foodTemplate ? engine::Instantiate(*foodTemplate) : nullptr;
+    if (!object) {
+        object = engine::GameObject::Create("Food");
+        engine::GameObject::Create("Picture", object->transform())->AddComponent<engine::SpriteRenderer>();
+    }
+    Food* food = object->GetComponent<Food>();
+    if (!food) food = object->AddComponent<Food>();
+    food->Init(data);
+    return food;
 }
 
 void HouseController::ForgetCollectable(const std::shared_ptr<CollectibleData>& record) {

@@ -34,6 +34,7 @@ class GrownAnimal;
 class Kid;
 class Adult;
 class BabyFoodMachine;
+class Food;
 class ItemBase;
 class ItemBox;
 class RoomData;
@@ -112,6 +113,8 @@ public:
     /// The item-box template and the box pictures by box type.
     std::optional<engine::Template> itemBoxPrefab;
     std::vector<std::shared_ptr<engine::Sprite>> itemBoxSprites;
+    /// Builds the pieces of floor food restored from the save (a bare piece when unset).
+    std::optional<engine::Template> foodTemplate;
 
     /// A pickup or food on the floor with its saved record.
     struct FloorThing {
@@ -204,6 +207,8 @@ public:
     /// A new box from the box template with the type's picture (picture 0 beyond the list).
     ItemBox* SpawnItemBox(BoxType variant);
 
+    /// A saved piece of floor food back on the floor, from the food template.
+    Food* SpawnFood(const std::shared_ptr<CollectibleData>& data);
     /// Drops the record's pickup or food from the floor lists.
     void ForgetCollectable(const std::shared_ptr<CollectibleData>& record);
     /// Copies the live positions of pickups and food into their records.

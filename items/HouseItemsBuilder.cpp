@@ -18,9 +18,11 @@
 #include "items/boxes/EggBox.h"
 #include "items/boxes/ItemBox.h"
 #include "items/food/Food.h"
+#include "items/food/FoodBuilder.h"
 #include "items/fridge/FoodItemSlot.h"
 #include "items/fridge/Fridge.h"
 #include "items/fridge/FridgeDoorClick.h"
+#include "items/machines/BabyFoodMachine.h"
 #include "items/sink/Sink.h"
 
 namespace {
@@ -196,18 +198,15 @@ void BuildSink(const SceneLayout& layout, const nlohmann::json& section) {
     object->SetActive(true);
 }
 
-Food* MakeShelfFood(engine::Transform* parent) {
-    GameObject* object = GameObject::Create("Food", parent);
-    GameObject* picture = GameObject::Create("Picture", object->transform());
-    AddPicture(picture, "items/apple", {110, 120}, {0.5f, 0}, kItemOrder + 3)->SetSprite(nullptr);
-    AddTouchArea(object, {0, 0.6f, 0}, {1, 1.2f, 0.4f})->SetEnabled(false);
-    auto* food = object->AddComponent<Food>();
+/// A shelf's food template: grown-up food whose action waits locked until the piece is taken.
+Food* MakeShelfFood(engine::Transform* parent, const FoodActionData& foodAction) {
+    Food* food = FoodBuilder::Make(parent, foodAction, true);
+    if (auto* touchArea = food->GetComponent<engine::Collider>()) touchArea->SetEnabled(false);
     food->foodSlot.canEatAdult = true;
-    object->SetActive(false);
     return food;
 }
 
-void BuildFridge(const SceneLayout& layout, const nlohmann::json& section) {
+void BuildFridge(const SceneLayout& layout, const nlohmann::json& section, const FoodActionData& foodAction) {
     GameObject* object = Place(layout, section, "Fridge");
     object->SetActive(false);
     AddPicture(object, "items/fridge", {360, 580}, {0.5f, 0}, kItemOrder);
@@ -235,8 +234,9 @@ void BuildFridge(const SceneLayout& layout, const nlohmann::json& section) {
         shelf->spriteRenderer = AddPicture(shelfObject, "items/apple", {110, 120}, {0.5f, 0}, kItemOrder + 1);
         shelf->spriteRenderer->SetSprite(nullptr);
         shelf->collider = AddTouchArea(shelfObject, {0, 0.55f, 0}, {1.2f, 1.1f, 0.4f});
-        shelf->foodObject = MakeShelfFood(shelfObject->transform());
-        shelf->foodTemplate = engine::Template{"Food", [](engine::Transform* parent) { return MakeShelfFood(parent)->gameObject(); }};
+        shelf->foodObject = MakeShelfFood(shelfObject->transform(), foodAction);
+        shelf->foodTemplate = engine::Template{
+            "Food", [foodAction](engine::Transform* parent) { return MakeShelfFood(parent, foodAction)->gameObject(); }};
     }
 
     // The door: its touch area covers the front while closed and steps back when it opens; the
@@ -286,5 +286,10 @@ void HouseItemsBuilder::Build(const SceneLayout& layout, const nlohmann::json& r
     if (const nlohmann::json* boxes = layout.Section(root, "itemBoxes", false); boxes && house) BuildItemBoxes(layout, *boxes, house);
     if (auto eggs = root.find("eggBoxes"); eggs != root.end()) BuildEggBoxes(layout, *eggs);
     if (const nlohmann::json* sink = layout.Section(root, "sink", false)) BuildSink(layout, *sink);
-    if (const nlohmann::json* fridge = layout.Section(root, "fridge", false)) BuildFridge(layout, *fridge);
+    const FoodActionData foodAction = FoodBuilder::ReadAction(layout, root);
+    if (house) house->foodTemplate = FoodBuilder::Template(foodAction, false, false, false);
+    // The milk machine's bottles are kids' food.
+    for (BabyFoodMachine* machine : engine::FindObjectsOfType<BabyFoodMachine>(true))
+        machine->foodItemTemplate = FoodBuilder::Template(foodAction, false, true, false);
+    if (const nlohmann::json* fridge = layout.Section(root, "fridge", false)) BuildFridge(layout, *fridge, foodAction);
 }

@@ -2,13 +2,19 @@
 
 #include <algorithm>
 
+#include "creatures/Adult.h"
 #include "creatures/Baby.h"
 #include "creatures/GrownAnimal.h"
+#include "creatures/Kid.h"
+#include "creatures/animation/ShadowController.h"
+#include "creatures/ai/AnimalAI.h"
+#include "creatures/ai/ObjectOfInterest.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
+#include "engine/core/MethodRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -17,6 +23,11 @@
 #include "house/HouseManager.h"
 #include "items/food/FoodItemManagerData.h"
 #include "platform/Log.h"
+
+namespace {
+using Entry = engine::MethodRegistry<GrownAnimal*, ItemBase::Completion>;
+const bool kRegistered = Entry::Register<Food>(Food::GET_EATEN, &Food::GetEaten);
+}  // namespace
 
 void Food::Register() {
     if (HouseController* house = HouseController::Instance.get()) house->foodItems.push_back({gameObject(), data});
@@ -34,6 +45,17 @@ void Food::Init(engine::Vec3 position, const std::string& foodKey) {
     foodSlot.foodKey = foodKey;
     activated = true;
     Register();
+    SpawnShadow();
+}
+
+void Food::SpawnShadow() {
+    if (foodSlot.foodKey != MILK_FOOD_KEY || !shadowTemplate || spawnedShadow) return;
+    engine::GameObject* shadow = engine::Instantiate(*shadowTemplate);
+    if (!shadow) return;
+    spawnedShadow = shadow;
+    ShadowController* follower = shadow->GetComponent<ShadowController>();
+    if (!follower) follower = shadow->AddComponent<ShadowController>();
+    follower->Init(transform(), gameObject()->name());
 }
 
 void Food::Init(const std::shared_ptr<CollectibleData>& saved) {
@@ -52,6 +74,7 @@ void Food::Init(const std::shared_ptr<CollectibleData>& saved) {
     foodSlot.foodKey = saved->key;
     activated = true;
     Register();
+    SpawnShadow();
 }
 
 bool Food::FeedBaby(BabyAnimal* baby) {
@@ -59,8 +82,140 @@ bool Food::FeedBaby(BabyAnimal* baby) {
     if (baby->state != BabyAnimal::State::Idle && baby->state != BabyAnimal::State::AskingForFood) return false;
     if (auto* grown = dynamic_cast<Baby*>(baby); grown && grown->readyToGrowUp()) return false;
     beingEaten = true;
+    gone_ = true;
     baby->StartEating(this);
     engine::Destroy(gameObject());
+    return true;
+}
+
+// ---- Kids and adults ----------------------------------------------------------------------------
+
+ObjectOfInterest* Food::FoodAction() const { return GetComponent<ObjectOfInterest>(); }
+
+bool Food::CheckAvailability(GrownAnimal* animal, const std::string&, bool checkIntent) {
+    if (!activated || foodSlot.activeAnimal || dragging || falling || !animal) return false;
+    if (animal->IsAdult()) return foodSlot.canEatAdult;
+    if (!animal->IsKid()) return false;
+    if (checkIntent && foodSlot.intendedAnimal && foodSlot.intendedAnimal.get() != animal) return false;
+    return foodSlot.canEatKid;
+}
+
+void Food::DeclareIntent(GrownAnimal* animal, const std::string& target) {
+    if (CheckAvailability(animal, target, true)) foodSlot.intendedAnimal = animal;
+}
+
+void Food::RemoveIntent(GrownAnimal* animal) {
+    if (animal && foodSlot.intendedAnimal.get() == animal) foodSlot.intendedAnimal = nullptr;
+}
+
+void Food::GetEaten(GrownAnimal* animal, Completion callback) {
+    (void)kRegistered;
+    if (!animal) return;
+    if (foodSlot.activeAnimal && foodSlot.activeAnimal.get() != animal) {
+        // Someone else got to it first: this creature's action ends without a meal.
+        if (callback) callback(animal, false);
+        return;
+    }
+    foodSlot.SetUpSlot(animal, animal->transform()->position(), std::move(callback));
+    activated = false;
+    beingEaten = true;
+    eatingStarted_ = false;
+    animal->interactingItem = this;
+    if (animal->animalAI)
+        if (ObjectOfInterest* action = FoodAction()) animal->animalAI->SetCurrentAction(action);
+    const int meal = ++meal_;
+    if (draggedToEat) {
+        Eat(meal);
+        return;
+    }
+    const engine::Vec3 at = transform()->position();
+    engine::Ref<Food> self(this);
+    animal->WalkTo(
+        {at.x, at.y, at.z + 0.5f},
+        [self, meal](bool arrived) {
+            if (!self || meal != self->meal_ || self->eatingStarted_) return;
+            if (arrived)
+                self->Eat(meal);
+            else
+                self->GiveUp();
+        },
+        true, true, -1);
+}
+
+void Food::Eat(int meal) {
+    GrownAnimal* animal = foodSlot.activeAnimal.get();
+    if (meal != meal_ || !animal) return;
+    eatingStarted_ = true;
+    if (HouseManager* records = HouseManager::Instance.get()) records->RemoveCollectable(data, true);
+    if (engine::GameObject* shadow = spawnedShadow.get()) engine::Destroy(shadow);
+    if (auto* picture = GetComponentInChildren<engine::SpriteRenderer>(true)) picture->SetEnabled(false);
+    if (auto* collider = GetComponent<engine::Collider>()) collider->SetEnabled(false);
+    engine::Ref<Food> self(this);
+    animal->EatFood(foodSlot.foodKey, [self, meal] {
+        if (self) self->EatingDone(meal);
+    });
+}
+
+void Food::EatingDone(int meal) {
+    if (meal != meal_ || !eatingStarted_) return;
+    ++meal_;  // ends this meal: a late end of the eating does nothing
+    GrownAnimal* eater = foodSlot.activeAnimal.get();
+    if (auto* adult = dynamic_cast<Adult*>(eater)) adult->DeactivateAttachment(AttachmentData{"food", "food", foodSlot.foodKey});
+    gone_ = true;
+    foodSlot.Complete(true);
+    engine::Destroy(gameObject());
+}
+
+void Food::GiveUp() {
+    ++meal_;
+    draggedToEat = false;
+    activated = true;
+    beingEaten = false;
+    eatingStarted_ = false;
+    foodSlot.intendedAnimal = nullptr;
+    foodSlot.Complete(false);
+}
+
+void Food::Interrupt(GrownAnimal* animal, bool, Callback callback) {
+    if (callback) callback();
+    if (!animal || foodSlot.activeAnimal.get() != animal) return;
+    // Only a meal that has begun counts as eaten.
+    if (eatingStarted_)
+        EatingDone(meal_);
+    else
+        GiveUp();
+}
+
+void Food::OnDestroy() {
+    if (foodSlot.activeAnimal && !eatingStarted_) GiveUp();
+}
+
+bool Food::CanBeFedTo(const GrownAnimal* animal) const {
+    if (!animal || animal->GetNeedValue(ANIMAL_NEEDS::HUNGER) > DROP_MAX_HUNGER) return false;
+    const auto body = animal->bodyState();
+    if (body != GrownAnimal::ANIMAL_BODY_STATE::Idle && body != GrownAnimal::ANIMAL_BODY_STATE::Moving) return false;
+    if (animal->IsAdult()) return foodSlot.canEatAdult;
+    const auto* kid = dynamic_cast<const Kid*>(animal);
+    return kid && !kid->readyToGrowUp() && foodSlot.canEatKid;
+}
+
+bool Food::FeedGrown(GrownAnimal* animal) {
+    if (!CanBeFedTo(animal) || beingEaten || !FoodAction()) return false;
+    dragging = false;
+    fallVelocity = {0, 0, 0};
+    engine::Ref<Food> self(this);
+    engine::Ref<GrownAnimal> eater(animal);
+    animal->GetInterrupted(true, [self, eater] {
+        if (!self || !eater || !eater->animalAI) return;
+        ObjectOfInterest* action = self->FoodAction();
+        if (!action) return;
+        eater->animalAI->SetCurrentAction(action);
+        self->draggedToEat = true;
+        action->InvokeAction(eater.get(), [eater](bool success) {
+            if (!eater) return;
+            if (auto* ai = dynamic_cast<AnimalAI*>(eater->animalAI.get())) ai->FinishActionSequence(success);
+        });
+    });
     return true;
 }
 
@@ -137,11 +292,26 @@ BabyAnimal* Food::BabyUnderFood() const {
     return nullptr;
 }
 
+GrownAnimal* Food::GrownUnderFood() const {
+    engine::Vec3 centre = transform()->position();
+    if (auto* picture = GetComponentInChildren<engine::SpriteRenderer>(true)) centre = picture->bounds().center;
+    for (const engine::RaycastHit& hit : engine::Physics::RaycastAll({centre.x, centre.y, -20}, {0, 0, 1}, 50,
+                                                                     engine::Layers::GetMask({"Animal"}),
+                                                                     engine::QueryTriggerInteraction::Collide))
+        if (auto* grown = hit.collider->gameObject()->GetComponentInParent<GrownAnimal>()) return grown;
+    return nullptr;
+}
+
 void Food::OnDragEnd(engine::Vec3) {
     dragEndedRecently = true;
     dragEndSanityTimer = 0;
     dragging = false;
-    if (BabyAnimal* baby = BabyUnderFood(); baby && FeedBaby(baby)) return;
+    // Over a kid or adult, only that creature may eat it; a baby only when no grown one is there.
+    if (GrownAnimal* grown = GrownUnderFood()) {
+        if (FeedGrown(grown)) return;
+    } else if (BabyAnimal* baby = BabyUnderFood(); baby && FeedBaby(baby)) {
+        return;
+    }
     Drop();
 }
 
@@ -170,11 +340,22 @@ void Food::Land() {
 
 void Food::Update() {
     const float dt = engine::Time::deltaTime();
+    if (beingEaten && !gone_ && !foodSlot.activeAnimal) {
+        // The eater no longer exists: a meal it began is over, food it was walking to is on offer again.
+        if (eatingStarted_) {
+            gone_ = true;
+            engine::Destroy(gameObject());
+            return;
+        }
+        GiveUp();
+    }
     if (dragEndedRecently && (dragEndSanityTimer += dt) >= DRAG_END_SANITY_LIMIT) {
         dragEndedRecently = false;
         // A drop onto a creature that did not lead to eating: back to the floor.
         if (!falling && !beingEaten && !dragging) {
             activated = true;
+            if (foodSlot.activeAnimal) GiveUp();
+            foodSlot.intendedAnimal = nullptr;
             Drop();
         }
     }

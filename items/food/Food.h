@@ -1,17 +1,22 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Resources.h"
 #include "foundation/touch/IDraggable.h"
 #include "house/CollectibleData.h"
 #include "items/framework/FoodSlot.h"
 #include "items/framework/ItemBase.h"
 
 class BabyAnimal;
+class ObjectOfInterest;
 
-/// A piece of food on the house floor, saved as a floor record. A finger drags it; let go over a
-/// baby that can eat it, the baby eats it, else it falls back to the floor where it was let go.
+/// A piece of food on the house floor, saved as a floor record. A kid or adult eats it through the
+/// food's own action (the AI sends it there, or a finger drops the food on it); a baby eats it when
+/// the food is let go over it. Otherwise it falls back to the floor where it was let go.
 class Food : public ItemBase, public IDraggable {
 public:
     static constexpr const char* MILK_FOOD_KEY = "MilkBottle";
@@ -24,6 +29,10 @@ public:
     static constexpr float EDGE_INSET_X = 1.5f;
     /// Downward speed gain of a falling piece, world units per second squared.
     static constexpr float FALL_GRAVITY = 30.0f;
+    /// The entry method creatures' food actions name.
+    static constexpr const char* GET_EATEN = "GetEaten";
+    /// A grown creature eats food dropped on it only up to this hunger.
+    static constexpr int DROP_MAX_HUNGER = 90;
 
     FoodSlot foodSlot;
     std::shared_ptr<CollectibleData> data = std::make_shared<CollectibleData>();
@@ -44,6 +53,9 @@ public:
     float dragTargetZ = 0;
     /// Velocity of the fall, world units per second.
     engine::Vec3 fallVelocity;
+    /// The floor shadow milk bottles get, and the one made from it.
+    std::optional<engine::Template> shadowTemplate;
+    engine::Ref<engine::GameObject> spawnedShadow;
 
     /// A new piece from a shelf or a bottle: listed on the floor and in the saved records.
     void Init(engine::Vec3 position, const std::string& foodKey);
@@ -52,12 +64,21 @@ public:
     /// Dropped on a baby: a baby that can eat it now does, and the piece is gone.
     bool FeedBaby(BabyAnimal* baby);
 
-    void DeclareIntent(GrownAnimal*, const std::string&) override {}
-    void RemoveIntent(GrownAnimal*) override {}
-    void Interrupt(GrownAnimal*, bool, Callback callback) override {
-        if (callback) callback();
-    }
-    bool CheckAvailability(GrownAnimal*, const std::string&, bool) override { return false; }
+    /// Dropped on a kid or adult that may eat it now: it eats the food through the food's action.
+    bool FeedGrown(GrownAnimal* animal);
+    /// Whether a finger may feed the creature now: hunger, body state and kind.
+    bool CanBeFedTo(const GrownAnimal* animal) const;
+
+    /// The entry method: the creature walks to the food (unless it was dropped on it) and eats it.
+    void GetEaten(GrownAnimal* animal, Completion callback);
+    /// The action creatures reach this food through (on its own object), or null.
+    ObjectOfInterest* FoodAction() const;
+
+    void DeclareIntent(GrownAnimal* animal, const std::string& target) override;
+    void RemoveIntent(GrownAnimal* animal) override;
+    /// A creature that is eating completes the food with success; one still on its way gives it up.
+    void Interrupt(GrownAnimal* animal, bool instant, Callback callback) override;
+    bool CheckAvailability(GrownAnimal* animal, const std::string& target, bool checkIntent) override;
     bool CanInterrupt(GrownAnimal*, bool isDrag) override { return isDrag; }
     std::pair<float, float> GetSlotPositionOffset(GrownAnimal*, const std::string&) override { return {0, 0}; }
 
@@ -72,13 +93,32 @@ public:
 
     /// The baby under the food's picture, straight into the scene on the "Animal" layer, or null.
     BabyAnimal* BabyUnderFood() const;
+    /// The first kid or adult under the food's picture on the "Animal" layer, or null.
+    GrownAnimal* GrownUnderFood() const;
 
     void Awake() override;
     /// Moves a dragged piece toward the finger and a falling one down to the floor.
     void Update() override;
+    /// A creature still on its way hears that the food is gone.
+    void OnDestroy() override;
 
 private:
+    /// Counts meals, so that the end of one that is over does nothing.
+    int meal_ = 0;
+    /// The creature has started eating this food.
+    bool eatingStarted_ = false;
+    /// Eaten or handed to a baby: the object is on its way out.
+    bool gone_ = false;
+
     void Register();
+    /// Milk bottles get a floor shadow that follows them.
+    void SpawnShadow();
+    /// The creature in the food's place starts eating it.
+    void Eat(int meal);
+    /// The meal is over: an adult lets go of its food, the place reports success, the food goes.
+    void EatingDone(int meal);
+    /// The reservation is undone: the food lies on offer again and the place reports failure.
+    void GiveUp();
     /// Clamps the depth, records the floor position and lets the piece fall.
     void Drop();
     void Land();

@@ -1,5 +1,6 @@
 #include "items/fridge/FoodItemSlot.h"
 
+#include "creatures/ai/ObjectOfInterest.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -81,6 +82,8 @@ void FoodItemSlot::OnDragStart(engine::Vec3 touchPos) {
     }
     object->transform()->SetPosition(at);
     if (auto* pieceCollider = object->GetComponent<engine::Collider>()) pieceCollider->SetEnabled(true);
+    // Off the shelf, creatures may go for it.
+    if (ObjectOfInterest* action = food->FoodAction()) action->UnlockAction(nullptr);
     if (auto* picture = object->GetComponentInChildren<engine::SpriteRenderer>(true); picture && spriteRenderer)
         picture->SetSprite(spriteRenderer->sprite());
     const std::string key = food->foodSlot.foodKey;

@@ -120,13 +120,76 @@ TEST_F(AnimalMotorTest, FlightsArriveReportAndAnInstantDragInterruptionStillCall
     EXPECT_TRUE(log.Has("AnimalMotor - Instant drag interruption not implemented."));
     EXPECT_EQ(called, 1);
     EXPECT_EQ(motor->state, AnimalMotor::MOTOR_STATE::Idle);
+}
 
-    int fallEnds = 0;
-    motor->StartFall(false, [&] { fallEnds += 10; });
-    motor->InterruptFall(false, [&] { ++fallEnds; });
-    motor->InterruptFall(true, [&] { fallEnds += 100; });
-    EXPECT_EQ(fallEnds, 100);
-    EXPECT_TRUE(motor->rb->isKinematic());
+// Every interruption is answered exactly once, whatever ends the fall, drag or flight it waits
+// for; the fall's own completion gives way to an interruption.
+TEST_F(AnimalMotorTest, EveryInterruptionIsAnsweredOnceWhateverComesNext) {
+    enum Step { Fall, Land, GentleFall, InstantFall, GentleDrag, InstantDrag, Fly, Arrive, DragEnded, Destroy };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"a plain fall completes", {Fall, Land}, {"fall"}},
+        {"two gentle ones during a fall", {Fall, GentleFall, GentleFall, Land}, {"i1", "i2"}},
+        {"an instant one after a gentle one", {Fall, GentleFall, InstantFall}, {"i1", "i2"}},
+        {"a gentle one with nothing falling", {GentleFall}, {"i0"}},
+        {"a gentle one during a fall, then destroyed", {Fall, GentleFall, Destroy}, {"i1"}},
+        {"a gentle drag one waits for the fall after the drag", {GentleDrag, Fall, Land}, {"i0"}},
+        {"a gentle drag one waits for the flight into a slot", {GentleDrag, Fly, Arrive}, {"flight true", "i0"}},
+        {"a gentle drag one ends with a drop into an item", {GentleDrag, DragEnded}, {"i0"}},
+        {"a gentle drag one during a flight waits for its end", {Fly, GentleDrag, DragEnded, Arrive},
+         {"flight true", "i1"}},
+        {"an instant drag one after a gentle one", {GentleDrag, InstantDrag}, {"i0", "i1"}},
+        {"an instant drag one stops a flight", {Fly, GentleDrag, InstantDrag}, {"flight false", "i1", "i2"}},
+        {"a new flight fails the running one", {Fly, Fly, Arrive}, {"flight false", "flight true"}},
+        {"a fall fails a running flight", {Fly, Fall, Land}, {"flight false", "fall"}},
+        {"a gentle drag one, then destroyed", {GentleDrag, Destroy}, {"i0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnimalMotor* motor = MakeCreature("cat", {0, 3, 0});
+        std::vector<std::string> heard;
+        int index = 0;
+        auto interruption = [&] {
+            return [&heard, id = "i" + std::to_string(index)] { heard.push_back(id); };
+        };
+        for (Step step : c.steps) {
+            switch (step) {
+                case Fall: motor->StartFall(false, [&] { heard.push_back("fall"); }); break;
+                case Land:
+                    ASSERT_TRUE(StepUntil([&] {
+                        if (motor->state == AnimalMotor::MOTOR_STATE::Fall) motor->ManualUpdate();
+                        return motor->state == AnimalMotor::MOTOR_STATE::Idle;
+                    }, 600));
+                    break;
+                case GentleFall: motor->InterruptFall(false, interruption()); break;
+                case InstantFall: motor->InterruptFall(true, interruption()); break;
+                case GentleDrag: motor->InterruptDrag(false, interruption()); break;
+                case InstantDrag: motor->InterruptDrag(true, interruption()); break;
+                case Fly:
+                    motor->StartFlightInto({1, 3, 0}, [&](bool ok) { heard.push_back(ok ? "flight true" : "flight false"); },
+                                           100);
+                    break;
+                case Arrive:
+                    StepFrames(1);
+                    motor->ManualUpdate();
+                    break;
+                case DragEnded: motor->DragEnded(); break;
+                case Destroy: engine->DestroyImmediate(motor->gameObject()); break;
+            }
+            ++index;
+        }
+        StepFrames(30);
+        EXPECT_EQ(heard, c.expected);
+        if (c.steps.back() != Destroy) {
+            EXPECT_EQ(motor->state, AnimalMotor::MOTOR_STATE::Idle);
+            EXPECT_TRUE(motor->rb->isKinematic());
+            engine->DestroyImmediate(motor->gameObject());
+        }
+    }
 }
 
 }  // namespace

@@ -301,6 +301,126 @@ TEST_F(GrownAnimalTest, IdlingEndsTrueAfterItsTimeAndFalseWhenSomethingTakesOver
     EXPECT_EQ(results, (std::vector<bool>{true, false}));
 }
 
+TEST_F(GrownAnimalTest, AnIdlingStopsTheMomentTheBodyLeavesIdle) {
+    Adult* adult = Make<Adult>("cat");
+    std::vector<std::string> heard;
+    auto idle = [&](const char* name) {
+        return [&heard, name](bool ok) { heard.push_back(std::string(name) + (ok ? " true" : " false")); };
+    };
+    // Left for a walk: answered at once, not at the next animation end.
+    adult->IdleInPlace(true, 30, idle("a"), false);
+    StepSeconds(0.2);
+    adult->ChangeBodyState(Body::Moving);
+    EXPECT_EQ(heard, std::vector<std::string>{"a false"});
+    // Back to idling within the same animation: the first idling stays ended, the new one runs its time.
+    adult->IdleInPlace(false, 0.5f, idle("b"), false);
+    StepSeconds(0.1);
+    adult->IdleInPlace(false, 0, idle("c"), false);
+    EXPECT_EQ(heard, (std::vector<std::string>{"a false", "b false"}));
+    StepSeconds(3);
+    EXPECT_EQ(heard, (std::vector<std::string>{"a false", "b false", "c true"}));
+    EXPECT_EQ(adult->bodyState(), Body::None);
+    // An interruption of plain idling frees the body at once.
+    adult->IdleInPlace(true, 30, idle("d"), false);
+    int interrupted = 0;
+    adult->GetInterrupted(false, [&] { ++interrupted; });
+    EXPECT_EQ(interrupted, 1);
+    EXPECT_EQ(adult->bodyState(), Body::None);
+    StepSeconds(3);
+    EXPECT_EQ(heard, (std::vector<std::string>{"a false", "b false", "c true", "d false"}));
+}
+
+TEST_F(GrownAnimalTest, AReplacedJumpReportsFalseAndTheBodyStaysJumpingUntilTheNewOneLands) {
+    Adult* adult = Make<Adult>("cat");
+    std::vector<std::string> heard;
+    adult->Jump({3, 0, 0}, -1, -1, false, JumpLandingType::Instant,
+                [&](bool ok) { heard.push_back(ok ? "first true" : "first false"); }, nullptr, "", "");
+    StepSeconds(0.2);
+    adult->Jump({-3, 0, 0}, -1, -1, true, JumpLandingType::Instant,
+                [&](bool ok) { heard.push_back(ok ? "second true" : "second false"); }, nullptr, "", "");
+    EXPECT_EQ(heard, std::vector<std::string>{"first false"});
+    EXPECT_EQ(adult->bodyState(), Body::Jumping);
+    ASSERT_TRUE(StepUntil([&] { return heard.size() == 2; }, 1200));
+    EXPECT_EQ(heard.back(), "second true");
+    EXPECT_EQ(adult->bodyState(), Body::None);
+}
+
+TEST_F(GrownAnimalTest, AnInterruptedFallOrDragAnswersEveryCallerOnceAndFreesTheBody) {
+    auto* floor = engine::GameObject::Create("floor")->AddComponent<engine::BoxCollider>();
+    floor->SetSize({60, 0.2f, 60});
+    floor->transform()->SetPosition({0, -0.1f, 0});
+    floor->gameObject()->SetTag("Floor");
+    Adult* adult = Make<Adult>("cat", {0, 3, 0});
+    StepFrames(1);
+    int fallEnds = 0;
+    adult->FallEndEvent.Add([&] { ++fallEnds; });
+    std::vector<std::string> heard;
+    auto track = [&heard](const char* name) { return [&heard, name] { heard.push_back(name); }; };
+    auto landed = [&] {
+        return StepUntil([&] { return adult->animalMotor->state == AnimalMotor::MOTOR_STATE::Idle; }, 600);
+    };
+
+    // Two gentle interruptions of a fall: both at the landing, which then starts no idling.
+    adult->lastAnimalPos = adult->transform()->position();
+    adult->FallToFloor();
+    adult->GetInterrupted(false, track("first"));
+    adult->GetInterrupted(false, track("second"));
+    EXPECT_TRUE(heard.empty());
+    ASSERT_TRUE(landed());
+    EXPECT_EQ(heard, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(adult->bodyState(), Body::None);
+    EXPECT_EQ(fallEnds, 1);
+
+    // An instant one in mid-air: at once, and the body is not left falling with nothing moving it.
+    heard.clear();
+    adult->transform()->SetPosition({0, 3, 0});
+    adult->FallToFloor();
+    adult->GetInterrupted(true, track("instant"));
+    EXPECT_EQ(heard, std::vector<std::string>{"instant"});
+    EXPECT_EQ(adult->bodyState(), Body::None);
+
+    // A gentle one while the finger holds the creature waits for the fall after the release.
+    heard.clear();
+    adult->OnDragStart({0, 0, 0});
+    ASSERT_EQ(adult->bodyState(), Body::Dragging);
+    adult->GetInterrupted(false, track("held"));
+    StepFrames(5);
+    EXPECT_TRUE(heard.empty());
+    adult->OnDragEnd({0, 0, 0});
+    ASSERT_TRUE(landed());
+    EXPECT_EQ(heard, std::vector<std::string>{"held"});
+    EXPECT_EQ(adult->bodyState(), Body::None);
+
+    // Dropped into a slot and flying there: an instant one fails the flight, answers and frees the body.
+    heard.clear();
+    adult->OnDragStart({0, 0, 0});
+    adult->OnDragEnd({0, 0, 0});
+    adult->animalMotor->InterruptFall(true, nullptr);
+    adult->ChangeBodyState(Body::Dragging);
+    auto* item = engine::GameObject::Create("item")->AddComponent<StubItem>();
+    adult->interactingItem = item;
+    adult->DropInto({5, 1, 0}, [&](bool ok) {
+        heard.push_back(std::string(ok ? "flight true" : "flight false") + " after item interrupts " +
+                        std::to_string(item->interrupts));
+    }, 1);
+    adult->GetInterrupted(false, track("gentle"));
+    adult->GetInterrupted(true, track("story"));
+    EXPECT_EQ(heard, (std::vector<std::string>{"flight false after item interrupts 1", "gentle", "story"}));
+    adult->interactingItem = nullptr;
+    EXPECT_EQ(adult->bodyState(), Body::None);
+    EXPECT_TRUE(log.Has("AnimalMotor - Instant drag interruption not implemented."));
+
+    // Held and taken at once with nobody to carry on: still Dragging until the finger lets go.
+    heard.clear();
+    adult->OnDragStart({0, 0, 0});
+    adult->GetInterrupted(true, track("taken"));
+    EXPECT_EQ(heard, std::vector<std::string>{"taken"});
+    EXPECT_EQ(adult->bodyState(), Body::Dragging);
+    adult->OnDragEnd({0, 0, 0});
+    EXPECT_EQ(adult->bodyState(), Body::Falling);
+    EXPECT_EQ(adult->behaviourState(), Drive::AI);
+}
+
 TEST_F(GrownAnimalTest, InterruptingAnItemActionWaitsForTheItemAndTheActionEnd) {
     Adult* adult = Make<Adult>("cat");
     auto* item = engine::GameObject::Create("item")->AddComponent<StubItem>();

@@ -239,6 +239,23 @@ TEST_F(FridgeTest, ACreatureThatJumpedInByItselfIsNotPutBackAfterARestart) {
     EXPECT_NE(timers->GetTimer(Fridge::_TIMER_KEY), nullptr) << "the saved timer waits for the next run";
 }
 
+TEST_F(FridgeTest, AStoryTakingACreatureStillFlyingInEndsTheRunWithoutAJumpOut) {
+    MakeFridge();
+    adult = MakeCreature<Adult>("cat", {10, 3, -4});
+    adult->ChangeBodyState(Body::Dragging);
+    Run(adult);
+    StepFrames(2);
+    ASSERT_EQ(adult->animalMotor->state, AnimalMotor::MOTOR_STATE::Fly);
+    int ready = 0;
+    adult->GetReadyForStoryTime(nullptr, [&] { ++ready; });
+    EXPECT_EQ(ready, 1);
+    EXPECT_EQ(results, std::vector<bool>{false});
+    EXPECT_FALSE(fridge->fpmSlot.activeAnimal);
+    StepSeconds(2);
+    EXPECT_EQ(adult->bodyState(), Body::None) << "the fridge must not jump a creature the story holds";
+    EXPECT_EQ(results, std::vector<bool>{false});
+}
+
 TEST_F(FridgeTest, InterruptionsEndTheRunOnceAndCallBackAtOnce) {
     struct Case {
         const char* what;

@@ -78,8 +78,9 @@ protected:
         const std::string slots = SavedData::GetString(NurseryBed::KEY_SAVEDATA_SLOT_ANIMALS, "");
         std::map<std::string, int> inSlots;
         std::stringstream list(slots);
-        for (std::string key; std::getline(list, key, ';');)
+        for (std::string key; std::getline(list, key, ';');) {
             if (!key.empty()) EXPECT_EQ(++inSlots[key], 1) << key << " holds two bed slots: " << slots;
+        }
         const std::string cycles = "Growth_Cycle_" + HouseController::FirstAnimalKey;
         EXPECT_GE(SavedData::GetInt(cycles, 0), IntOf(saved, cycles, 0)) << "a counted cycle is never lost";
         EXPECT_GE(SavedData::GetInt("Completed_Tutorial", 0), IntOf(saved, "Completed_Tutorial", 0));

@@ -146,10 +146,9 @@ TEST_F(AIPropertyTest, RandomDragsDropsInterruptionsAndStoriesNeverLoseOrRepeatA
                     if (dragging[i]) endDrag(i, true);
                     break;
                 case 2:
-                    // Falls and drags belong to the motor, whose interruptions have rules of their own.
-                    if (a->bodyState() != Body::Falling && a->bodyState() != Body::Dragging)
-                        a->GetInterrupted(pick(2) == 0, completions.TrackPlain(
-                            "interrupt " + a->GetAnimalKey() + " from body " + std::to_string(static_cast<int>(a->bodyState()))));
+                    // Any body, falling, held by the finger or flying into a slot included.
+                    a->GetInterrupted(pick(2) == 0, completions.TrackPlain(
+                        "interrupt " + a->GetAnimalKey() + " from body " + std::to_string(static_cast<int>(a->bodyState()))));
                     break;
                 case 3:
                     if (!dragging[i] && !inStory[i]) {
@@ -182,6 +181,13 @@ TEST_F(AIPropertyTest, RandomDragsDropsInterruptionsAndStoriesNeverLoseOrRepeatA
             if (inStory[i]) animals[i]->EndStoryTime();
         }
         StepSeconds(4);
+        // A body left falling or dragged with nothing moving it would never be chosen for again.
+        for (auto& ref : animals) {
+            const Body body = ref->bodyState();
+            EXPECT_FALSE((body == Body::Falling || body == Body::Dragging) &&
+                         ref->animalMotor->state == AnimalMotor::MOTOR_STATE::Idle)
+                << ref->GetAnimalKey() << " stuck in body " << static_cast<int>(body);
+        }
         for (auto& ref : animals) {
             ref->ChangeBehaviourState(Drive::Manual);
             ref->GetInterrupted(true, completions.TrackPlain("final interrupt " + ref->GetAnimalKey()));

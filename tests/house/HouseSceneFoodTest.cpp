@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "creatures/Adult.h"
+#include "creatures/Kid.h"
+#include "creatures/animation/SkinController.h"
+#include "creatures/registry/AnimalManager.h"
+#include "creatures/registry/AnimalParameters.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/Screen.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MethodRegistry.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputProvider.h"
+#include "engine/ui/UIEvent.h"
+#include "foundation/currency/CurrencyManager.h"
+#include "foundation/save/SavedData.h"
+#include "house/HouseController.h"
+#include "house/HouseManager.h"
+#include "house/HouseScene.h"
+#include "items/food/Food.h"
+#include "items/machines/BabyFoodMachine.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/HouseContent.h"
+
+namespace {
+
+using Body = GrownAnimal::ANIMAL_BODY_STATE;
+
+/// The "House" scene of a returning player whose cat has grown, built from its content, headless,
+/// with scripted touches.
+class HouseSceneFood : public testsupport::EngineTest {
+protected:
+    HouseSceneFood() {
+        SavedData::ResetForTests();
+        SavedData::Init();
+        testsupport::ResetHouseContent();
+        engine::Screen::SetResolution(1280, 720);
+        input = std::make_shared<engine::ScriptedInputProvider>();
+        engine::Input::SetProvider(input);
+        engine::PersistentCallInvoker::Set([](engine::Object& target, const std::string& method, const std::vector<std::any>& args) {
+            auto* component = dynamic_cast<engine::Component*>(&target);
+            return component && args.empty() && engine::MethodRegistry<>::Invoke(*component, method);
+        });
+        engine::GameObject::Create("CurrencyManager")->AddComponent<CurrencyManager>();
+        SavedData::SetInt(HouseController::FIRST_TIME_PLAYING_STRING, 0);
+        SavedData::SetInt("Completed_Tutorial", 4);
+    }
+    ~HouseSceneFood() override {
+        engine::Input::SetProvider(nullptr);
+        engine::PersistentCallInvoker::Set(nullptr);
+        AnimalManager::Instance.reset();
+        HouseManager::Instance.reset();
+        CurrencyManager::Instance.reset();
+        testsupport::ResetHouseContent();
+        SavedData::ResetForTests();
+    }
+
+    /// The cat at a stage, standing at (x, floor, z) when the house starts.
+    static void SaveCat(AnimalManager::AnimalStage stage, float x, float z) {
+        SavedData::SetInt(std::string(AnimalManager::AnimalPrefix) + "cat", static_cast<int>(stage));
+        AnimalHouseData record;
+        record.position[0] = x;
+        record.position[1] = z;
+        record.InitNeeds();
+        SavedData::SetString(HouseManager::AnimalString, HouseManager::FormatAnimalsData({{"cat", record}}));
+    }
+    /// A piece of food saved on the floor.
+    static void SaveFloorFood(const std::string& key, engine::Vec3 at) {
+        auto food = std::make_shared<CollectibleData>();
+        food->type = CollectibleType::Food;
+        food->key = key;
+        food->amount = 1;
+        food->position = at;
+        SavedData::SetString(HouseManager::collectableString, HouseManager::FormatCollectables({food}));
+    }
+    HouseController* Build() {
+        BuildHouseScene();
+        StepFrames(3);
+        return HouseController::Instance.get();
+    }
+    static Food* FloorFood(HouseController* house, std::size_t i = 0) {
+        if (i >= house->foodItems.size() || !house->foodItems[i].object) return nullptr;
+        return house->foodItems[i].object->GetComponent<Food>();
+    }
+    static engine::Vec2 OnScreen(engine::Vec3 world) {
+        const engine::Vec3 screen = engine::Camera::main()->WorldToScreenPoint(world);
+        return {screen.x, screen.y};
+    }
+    /// A finger goes down on `from`, follows `to()` over `frames` frames, stays over it while the
+    /// camera settles and lifts once `ready()` holds (or after two seconds).
+    void Drag(engine::Vec3 from, const std::function<engine::Vec3()>& to, const std::function<bool()>& ready = nullptr,
+              int frames = 30) {
+        const engine::Vec2 start = OnScreen(from);
+        input->Finger(0).Press(start);
+        StepFrames(1);
+        for (int i = 1; i <= frames; ++i) {
+            const engine::Vec2 goal = OnScreen(to());
+            const float t = static_cast<float>(i) / static_cast<float>(frames);
+            input->Finger(0).MoveTo({start.x + (goal.x - start.x) * t, start.y + (goal.y - start.y) * t});
+            StepFrames(1);
+        }
+        for (int i = 0; i < 120 && (i < 10 || (ready && !ready())); ++i) {
+            input->Finger(0).MoveTo(OnScreen(to()));
+            StepFrames(1);
+        }
+        input->Finger(0).Release();
+        StepFrames(2);
+    }
+    static bool IdleOrMoving(const GrownAnimal* animal) {
+        return animal->bodyState() == Body::Idle || animal->bodyState() == Body::Moving;
+    }
+    /// Over the middle of the creature's body (food floats a little above the finger).
+    static engine::Vec3 BodyMiddle(const GrownAnimal* animal) { return animal->transform()->position() + engine::Vec3{0, 0.5f, 0}; }
+
+    std::shared_ptr<engine::ScriptedInputProvider> input;
+};
+
+TEST_F(HouseSceneFood, ASavedBottleComesBackOnTheFloorAndAHungryKidWalksToItAndEatsIt) {
+    SaveCat(AnimalManager::AnimalStage::Kid, 0, -1);
+    SaveFloorFood(Food::MILK_FOOD_KEY, {3, 5, -1.5f});
+    HouseController* house = Build();
+    ASSERT_NE(house, nullptr);
+    ASSERT_NE(house->babyFoodMachine, nullptr);
+    Food* bottle = FloorFood(house);
+    ASSERT_NE(bottle, nullptr) << "the saved bottle is restored";
+    EXPECT_EQ(house->foodItems.size(), 1u);
+    EXPECT_EQ(HouseManager::Instance->collectablesData.size(), 1u) << "restoring keeps one record";
+    const engine::Vec3 at = bottle->transform()->position();
+    EXPECT_FLOAT_EQ(at.x, 3);
+    EXPECT_FLOAT_EQ(at.z, -1.5f);
+    EXPECT_NEAR(at.y, HouseController::GetFloorYFromZStatic(-1.5f), 1e-4f) << "on the floor, not at the saved height";
+    EXPECT_TRUE(bottle->foodSlot.canEatKid);
+    EXPECT_FALSE(bottle->foodSlot.canEatAdult);
+    ASSERT_NE(bottle->spawnedShadow, nullptr) << "a milk bottle gets its shadow again";
+    engine::Ref<engine::GameObject> shadow = bottle->spawnedShadow;
+    StepFrames(1);
+    EXPECT_NEAR(shadow->transform()->position().x, 3, 1e-4f) << "under the bottle";
+
+    Kid* kid = house->GetAnimalObject("cat")->GetComponent<Kid>();
+    ASSERT_NE(kid, nullptr);
+    kid->SetNeedValue(ANIMAL_NEEDS::HUNGER, 0);
+    ASSERT_TRUE(StepUntil([&] { return kid->bodyState() == Body::Eating; }, 60 * 30)) << "the AI sends the kid to the bottle";
+    EXPECT_LT(std::abs(kid->transform()->position().x - 3), 1.5f) << "it ate where the bottle lay";
+    EXPECT_TRUE(HouseManager::Instance->collectablesData.empty()) << "an eaten bottle leaves the saved floor";
+    StepFrames(1);
+    EXPECT_FALSE(shadow) << "and its shadow";
+    ASSERT_TRUE(StepUntil([&] { return house->foodItems.empty() && kid->bodyState() != Body::Eating; }, 60 * 20));
+    EXPECT_EQ(kid->GetNeedValue(ANIMAL_NEEDS::HUNGER), 100);
+    EXPECT_TRUE(kid->didEat);
+}
+
+TEST_F(HouseSceneFood, AKidFedADraggedBottleOffersToGrowAndATapMakesItAnAdult) {
+    SaveCat(AnimalManager::AnimalStage::Kid, 3, -1);
+    SavedData::SetInt(std::string(Kid::GrowthCyclePrefix) + "cat", AnimalParameters().GetEatSleepIterations("cat"));
+    SavedData::SetInt(BabyFoodMachine::KEY_SAVEDATA_BOTTLES, 1);
+    HouseController* house = Build();
+    ASSERT_NE(house, nullptr);
+    Kid* kid = house->GetAnimalObject("cat")->GetComponent<Kid>();
+    ASSERT_NE(kid, nullptr);
+    EXPECT_FALSE(kid->readyToGrowUp()) << "the cycles are done, the meal is not";
+    kid->SetNeedValue(ANIMAL_NEEDS::HUNGER, 60);
+
+    BabyFoodMachine* machine = house->babyFoodMachine.get();
+    Drag(machine->transform()->position() + engine::Vec3{0, 0.9f, -0.2f}, [&] { return BodyMiddle(kid); },
+         [&] { return IdleOrMoving(kid); });
+    EXPECT_EQ(machine->GetActiveBottleCount(), 0);
+    EXPECT_EQ(kid->bodyState(), Body::Eating) << "a bottle let go over the kid is eaten at once";
+    ASSERT_TRUE(StepUntil([&] { return kid->readyToGrowUp(); }, 60 * 20));
+    EXPECT_TRUE(house->foodItems.empty());
+    EXPECT_EQ(kid->GetNeedValue(ANIMAL_NEEDS::HUNGER), 100);
+
+    input->Finger(0).Press(OnScreen(BodyMiddle(kid))).Hold(1).Release();
+    ASSERT_TRUE(StepUntil([] { return AnimalManager::GetAnimalStage("cat") == AnimalManager::AnimalStage::Adult; }, 60 * 5));
+    ASSERT_TRUE(StepUntil([&] { return house->GetAnimalObject("cat") && house->GetAnimalObject("cat")->GetComponent<Adult>(); }, 60 * 10));
+}
+
+TEST_F(HouseSceneFood, AnAdultEatsFoodDroppedOnItUpToHunger90AndAnInterruptedMealStillCounts) {
+    SaveCat(AnimalManager::AnimalStage::Adult, 2, -1);
+    SaveFloorFood("Apple", {-2, 0, -1.5f});
+    HouseController* house = Build();
+    ASSERT_NE(house, nullptr);
+    Adult* adult = house->GetAnimalObject("cat")->GetComponent<Adult>();
+    ASSERT_NE(adult, nullptr);
+    Food* apple = FloorFood(house);
+    ASSERT_NE(apple, nullptr);
+    ASSERT_TRUE(apple->foodSlot.canEatAdult);
+
+    // One above the limit: the apple falls back to the floor and stays on offer.
+    adult->SetNeedValue(ANIMAL_NEEDS::HUNGER, 91);
+    Drag(apple->transform()->position() + engine::Vec3{0, 0.5f, 0}, [&] { return BodyMiddle(adult); },
+         [&] { return IdleOrMoving(adult); });
+    ASSERT_TRUE(StepUntil([&] { return !apple->falling && !apple->dragEndedRecently; }, 120));
+    EXPECT_NE(adult->bodyState(), Body::Eating);
+    EXPECT_TRUE(apple->activated);
+    EXPECT_NEAR(apple->transform()->position().y, HouseController::GetFloorYFromZStatic(apple->transform()->position().z), 1e-3f);
+    EXPECT_EQ(HouseManager::Instance->collectablesData.size(), 1u);
+
+    // At the limit: eaten through the apple's own action.
+    adult->SetNeedValue(ANIMAL_NEEDS::HUNGER, 90);
+    Drag(apple->transform()->position() + engine::Vec3{0, 0.5f, 0}, [&] { return BodyMiddle(adult); },
+         [&] { return IdleOrMoving(adult); });
+    ASSERT_EQ(adult->bodyState(), Body::Eating);
+    EXPECT_TRUE(apple->beingEaten);
+    EXPECT_EQ(adult->interactingItem.get(), apple);
+    EXPECT_TRUE(HouseManager::Instance->collectablesData.empty());
+    const AttachmentData held{"food", "food", "Apple"};
+    const auto& worn = adult->skinController->activeAttachments;
+    EXPECT_EQ(std::count(worn.begin(), worn.end(), held), 1) << "the adult holds the apple while it eats";
+
+    // A story takes the adult mid-meal: the meal ends with success and the apple is gone.
+    engine::Ref<Food> eaten(apple);
+    int interrupted = 0;
+    adult->GetInterrupted(false, [&] { ++interrupted; });
+    StepFrames(2);
+    EXPECT_FALSE(eaten) << "the interrupted meal removes the food";
+    EXPECT_TRUE(house->foodItems.empty());
+    EXPECT_EQ(adult->GetNeedValue(ANIMAL_NEEDS::HUNGER), 100) << "the action's HUNGER change applies";
+    EXPECT_EQ(adult->interactingItem.get(), nullptr);
+    EXPECT_EQ(std::count(worn.begin(), worn.end(), held), 0) << "and lets go of it";
+    ASSERT_TRUE(StepUntil([&] { return interrupted > 0; }, 60 * 5)) << "the eating winds down, then the story hears";
+    StepFrames(30);
+    EXPECT_EQ(interrupted, 1);
+}
+
+}  // namespace
