@@ -13,7 +13,9 @@
 #include "house/HouseController.h"
 #include "house/RoomData.h"
 #include "house/hints/SlotHint.h"
+#include "creatures/hats/HatController.h"
 #include "items/framework/ItemBase.h"
+#include "items/machines/AdultDropHints.h"
 #include "items/framework/Slot.h"
 #include "tests/creatures/GrownFixture.h"
 
@@ -176,6 +178,37 @@ TEST_F(HouseServicesTest, TheHintPoolHandsOutIdleHintsGrowsWhenAllShowAndHidesBy
     StepFrames(1);
     EXPECT_FALSE(shown[0]->picture->enabled());
     EXPECT_TRUE(shown[3]->picture->enabled());
+}
+
+TEST_F(HouseServicesTest, TheSinksAndFridgesDropHintAndAHatsHeadHintComeFromThePool) {
+    Adult* adult = Make<Adult>("fox", Floor(0));
+    auto* sink = GameObject::Create("Sink")->AddComponent<Bench>();
+    ::SinkSlot place;
+    place.positionOffset = {0, 2.5f, -0.3f};
+    AdultDropHints hints;
+    auto showingAt = [&](Transform* at) {
+        int n = 0;
+        for (const auto& hint : house->slotHints)
+            if (hint && hint->IsHintActive() && hint->item.get() == at) ++n;
+        return n;
+    };
+    hints.Update(*sink, place, sink->transform(), true);
+    EXPECT_EQ(showingAt(sink->transform()), 0) << "no adult dragged";
+    house->TrackAnimalDrag(adult);
+    hints.Update(*sink, place, sink->transform(), true);
+    hints.Update(*sink, place, sink->transform(), true);
+    EXPECT_EQ(showingAt(sink->transform()), 1);
+    house->isAdultBeingDragged = false;
+    hints.Update(*sink, place, sink->transform(), true);
+    EXPECT_EQ(showingAt(sink->transform()), 0);
+
+    GameObject* head = GameObject::Create("HatPoint", adult->transform());
+    auto* hat = adult->gameObject()->AddComponent<HatController>();
+    hat->hintObject = head->transform();
+    hat->OnDragStart();
+    EXPECT_EQ(showingAt(head->transform()), 1);
+    hat->OnDragEnd();
+    EXPECT_EQ(showingAt(head->transform()), 0);
 }
 
 TEST_F(HouseServicesTest, AHintSitsAtTheItemAtTheSlotsOffsetOrAtItsBoneScaledBackByTheItem) {
