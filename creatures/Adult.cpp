@@ -20,8 +20,7 @@ void Adult::Init(const std::string& key) {
 void Adult::WalkTo(engine::Vec3 target, MoveCallback callback, bool animate, bool staticPosition,
                    float movementSpeed) {
     target.y = HouseController::GetFloorYFromZStatic(target.z);
-    const auto& accessible = services().isAreaAccessible;
-    if (!accessible || accessible(this, target)) {
+    if (IsAreaAccessible(target)) {
         GrownAnimal::WalkTo(target, std::move(callback), animate, staticPosition, movementSpeed);
         return;
     }

@@ -121,6 +121,12 @@ void GrownAnimal::EnableDisableNavmeshAgent(bool enabled) {
     if (navigationAgent) navigationAgent->SetEnabled(enabled);
 }
 
+bool GrownAnimal::IsAreaAccessible(engine::Vec3 target) {
+    if (const auto& hook = services().isAreaAccessible) return hook(this, target);
+    HouseController* house = HouseController::Instance.get();
+    return !house || house->CheckHouseAreaAccessibility(this, target);
+}
+
 // ---- Frame ----
 
 void GrownAnimal::Update() {
@@ -357,19 +363,7 @@ engine::Routine GrownAnimal::WaitForEntryEnd(std::shared_ptr<engine::TrackEntry>
 // ---- Drag and drop ----
 
 void GrownAnimal::TrackDrag() {
-    HouseController* house = HouseController::Instance.get();
-    if (!house) return;
-    house->isFluffinBeingDragged = true;
-    if (std::find(house->draggedAnimals.begin(), house->draggedAnimals.end(), this) == house->draggedAnimals.end())
-        house->draggedAnimals.push_back(this);
-    if (IsAdult())
-        house->isAdultBeingDragged = true;
-    else if (IsKid())
-        house->isKidBeingDragged = true;
-    if (animalType == AnimalData::AnimalType::Bird)
-        house->isBirdBeingDragged = true;
-    else
-        house->isAnimalBeingDragged = true;
+    if (HouseController* house = HouseController::Instance.get()) house->TrackAnimalDrag(this);
 }
 
 void GrownAnimal::LeaveDraggedList() {

@@ -61,7 +61,7 @@ public:
     struct Services {
         /// The drag follows the finger after every camera update (the touch controller's handler).
         std::function<void(GrownAnimal*)> registerCameraUpdate, unregisterCameraUpdate;
-        /// May the creature go to the point (default: yes).
+        /// May the creature go to the point (unset: the house's own rule, or yes without a house).
         std::function<bool(GrownAnimal*, engine::Vec3)> isAreaAccessible;
         /// A creature powering a machine leaves it for a story.
         std::function<void(const std::string&)> lockFromMachine;
@@ -149,6 +149,8 @@ public:
     /// One need step: ENERGY −c (not while sleeping), FUN −2c, SOCIAL −2c, HUNGER −c.
     void NeedStep();
     void EnableDisableNavmeshAgent(bool enabled);
+    /// May the creature go to the point (the services' hook, else the live house's rule).
+    bool IsAreaAccessible(engine::Vec3 target);
 
     // Activities; each reports its end through its callback (false: cut short).
     virtual void WalkTo(engine::Vec3 target, MoveCallback callback, bool animate = true, bool staticPosition = true,

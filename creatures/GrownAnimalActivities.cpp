@@ -304,8 +304,7 @@ void GrownAnimal::EndStoryTime() {
         if (navigationAgent && navigationAgent->enabled()) animalAI->InterruptMovement(true, nullptr);
     }
     engine::Vec3 p = transform()->position();
-    const auto& accessible = services().isAreaAccessible;
-    if (accessible && !accessible(this, p)) p = HouseController::defaultAnimalSpawnPos;
+    if (!IsAreaAccessible(p)) p = HouseController::defaultAnimalSpawnPos;
     p.y = HouseController::Instance ? HouseController::Instance->GetFloorYFromZ(p.z)
                                     : HouseController::GetFloorYFromZStatic(p.z);
     transform()->SetParent(nullptr, true);

@@ -115,9 +115,8 @@ void Kid::OnDragStart(engine::Vec3 touchPos) {
 // ---- Activities ----
 
 void Kid::WalkTo(engine::Vec3 target, MoveCallback callback, bool animate, bool staticPosition, float movementSpeed) {
-    const auto& accessible = services().isAreaAccessible;
     const bool toFood = dynamic_cast<Food*>(interactingItem.get()) != nullptr;
-    if (!accessible || accessible(this, target) || toFood) {
+    if (toFood || IsAreaAccessible(target)) {
         GrownAnimal::WalkTo(target, std::move(callback), animate, staticPosition, movementSpeed);
         return;
     }

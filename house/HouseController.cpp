@@ -51,11 +51,13 @@ void HouseController::Awake() {
     IHatchingHouse::Current = this;
     ITutorialHouse::Current = this;
     OnLoadAnimal.Add(this, &HouseController::OnLoadAnimalHouse);
+    SubscribeAreaEvents();
     CollectRooms();
 }
 
 void HouseController::OnDestroy() {
     OnLoadAnimal.Remove(this, &HouseController::OnLoadAnimalHouse);
+    UnsubscribeAreaEvents();
     if (Instance.get() == this) Instance.reset();
     if (CameraController::houseArea == this) CameraController::houseArea = nullptr;
     if (IHatchingHouse::Current == this) IHatchingHouse::Current = nullptr;
@@ -64,6 +66,7 @@ void HouseController::OnDestroy() {
 
 void HouseController::Start() {
     startLog.clear();
+    for (int i = 0; i < ITEM_HINT_INITIAL_SPAWN_COUNT; ++i) SpawnNewHint();
     // Floor pickups and food come back with their own objects; until they exist the records
     // stay saved as they are.
     startLog.push_back("collectables " + std::to_string(HouseManager::Instance ? HouseManager::Instance->collectablesData.size() : 0));
@@ -368,6 +371,8 @@ void HouseController::RecalculateActiveArea() {
             if (matches >= BOX_COUNT_AFFECTING_CONFINER) break;
         }
     }
+    TakeInDoors(min, max);
+    ApplyStoryLimits(min, max);
 
     // A full screen around the nursery bed.
     float half = 0;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -39,6 +40,9 @@ class ItemBox;
 class RoomData;
 class ActiveAreaConfinerController;
 class ConfinerController;
+class SlotHint;
+class DoorLoadMinigame;
+class ObjectOfInterest;
 
 /// The controller of the "House" scene, reached through `Instance`: the floor rule, the rooms,
 /// the active area, the creature objects by key, the currencies and the drag flags the items read.
@@ -65,7 +69,9 @@ public:
     /// The first creature, hatched in the intro.
     static inline const std::string FirstAnimalKey = "cat";
     static constexpr int ITEM_HINT_INITIAL_SPAWN_COUNT = 3;
-    static inline engine::Vec3 defaultAnimalSpawnPos{-48.56f, -0.812f * 0.36397025f, -2.22f};
+    /// Where a kid or adult without a house record appears: in the nursery, left of the nursery bed,
+    /// the room open on every save. The height is the floor's at depth -0.812, not at -2.22.
+    static inline engine::Vec3 defaultAnimalSpawnPos{-7.5f, -0.812f * 0.36397025f, -2.22f};
 
     /// Raised by LoadAnimals once per restored creature (the controller's own handler first).
     static inline engine::Event<const std::string&, AnimalManager::AnimalStage> OnLoadAnimal{true};
@@ -129,6 +135,44 @@ public:
     bool isAdultBeingDragged = false;
     bool isAnimalBeingDragged = false;
     bool isBirdBeingDragged = false;
+
+    /// The slot-hint template (unset: the house's own marker).
+    std::optional<engine::Template> slotHintPrefab;
+    /// The pool of slot hints; it grows on demand and never shrinks.
+    std::vector<engine::Ref<SlotHint>> slotHints;
+
+    /// A creature's drag started: it joins `draggedAnimals` and sets the flags of its stage and
+    /// kind. The touch controller recomputes every flag when a drag ends.
+    void TrackAnimalDrag(GrownAnimal* animal);
+    /// At least one dragged creature has ENERGY below 90.
+    bool DraggedAnimalsWantToSleep() const;
+    /// May the creature go to the point: always in the tutorial; a finger- or code-moved creature
+    /// always, after idle creatures at the goal made room; otherwise only inside the active area
+    /// (2.25 from its edges), in an open room its stage may use, and not under a dragged creature.
+    bool CheckHouseAreaAccessibility(GrownAnimal* animal, engine::Vec3 target);
+    /// The first pooled slot hint that is not showing, or a new one.
+    SlotHint* GetItemHint();
+    /// A new slot hint under the controller, added to the pool.
+    SlotHint* SpawnNewHint();
+    /// Every pooled hint attached to `item` hides.
+    void HideHints(engine::Transform* item);
+
+    /// Minigame doors that registered themselves, each once.
+    std::vector<engine::Ref<DoorLoadMinigame>> minigameDoors;
+    /// Called by each minigame door when it is created; its unlocked door widens the active area.
+    void RegisterMinigameDoor(DoorLoadMinigame* door);
+    /// The active area of a story that starts: every open room, and a locked one that holds the
+    /// story's hint or waits for this story. It stays until the next rebuild after the story.
+    void CalculateSTBounds(const std::string& storyKey);
+    /// The height of the active area's centre.
+    float GetRoomHeigthMiddle() const;
+    /// A random point one unit above the floor, up to 5 aside and 3 in depth from `point`.
+    static engine::Vec3 GetRandomPosFromPoint(engine::Vec3 point);
+    /// The registered item of exactly that class nearest to the point; null when none is registered.
+    ItemBase* GetItemAtPos(engine::Vec3 point, const std::type_info& itemClass) const;
+    /// The nearest object with creature actions that a circle of 1.25 at the point's x and y
+    /// meets (the first found wins ties); null when none.
+    ObjectOfInterest* GetClosestObjectOfInterest(engine::Vec3 point) const;
 
     /// The creature's scene object, or null.
     engine::GameObject* GetAnimalObject(const std::string& animalKey) const;
@@ -220,6 +264,17 @@ public:
     void OnDestroy() override;
 
 private:
+    /// Active-area steps: unlocked minigame doors widen it; the stories waiting in locked rooms
+    /// cut it at those rooms.
+    void TakeInDoors(float& min, float& max) const;
+    void ApplyStoryLimits(float& min, float& max);
+    /// The story, room and currency events that change the areas.
+    void SubscribeAreaEvents();
+    void UnsubscribeAreaEvents();
+    void OnStoryTimeStartedArea(std::string storyKey);
+    void OnStoryTimeFinishedArea(std::string storyKey);
+    void OnStoryTimeUnlockedArea(std::string storyKey);
+    void OnRoomUnlockArea(const std::string& roomKey);
     engine::Routine WaitForBabyFoodMachineReference();
     void OnLoadAnimalHouse(const std::string& animalKey, AnimalManager::AnimalStage stage);
     /// A kid or adult back at its recorded spot with its recorded needs.

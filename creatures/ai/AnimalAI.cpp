@@ -143,8 +143,10 @@ void AnimalAI::FollowMovement() {
             return;
         }
         if (staticTarget) {
-            if (std::abs(position.x - destination.x) < agent->stoppingDistance &&
-                std::abs(position.z - destination.z) < agent->stoppingDistance) {
+            // The agent halts exactly at its stopping distance (0 for the house's creatures), never
+            // below it: a walk that has reached its goal must still end.
+            const float reach = agent->stoppingDistance + ARRIVAL_TOLERANCE;
+            if (std::abs(position.x - destination.x) <= reach && std::abs(position.z - destination.z) <= reach) {
                 MovementArrived(" Movement Callback (Static Within Stopping Distance)");
                 return;
             }
@@ -234,7 +236,6 @@ float AnimalAI::RoamOffsetX(float dx) {
 
 bool AnimalAI::TryRoam() {
     const engine::Vec3 origin = animal_.transform()->position();
-    auto& accessible = GrownAnimal::services().isAreaAccessible;
     for (int attempt = 0; attempt < ROAM_ATTEMPTS; ++attempt) {
         const float dx = RoamOffsetX(engine::Random::Range(-20.f, 20.f));
         const float dz = engine::Random::Range(-1.5f, 1.5f);
@@ -242,7 +243,7 @@ bool AnimalAI::TryRoam() {
         const engine::Vec3 candidate{origin.x + dx, HouseController::GetFloorYFromZStatic(z), z};
         auto hit = engine::NavMesh::SamplePosition(candidate, 0.25f, engine::NavMesh::AllAreas);
         if (!hit) continue;
-        if (accessible && !accessible(&animal_, hit->position)) continue;
+        if (!animal_.IsAreaAccessible(hit->position)) continue;
         TraceLogging::Log<AnimalAI>(LOW, Key() + " Selected Roaming. Target: " + VecText(hit->position) + ".");
         engine::Ref<GrownAnimal> owner(&animal_);
         animal_.WalkTo(

@@ -23,6 +23,8 @@ public:
     static constexpr float SPEED_HIGH = 6;
     static constexpr float IDLE_TIME = 5;
     static constexpr int ROAM_ATTEMPTS = 51;
+    /// How close past the agent's stopping distance a walk to a fixed goal counts as arrived.
+    static constexpr float ARRIVAL_TOLERANCE = 0.05f;
 
     /// Switches the agent's own rotation updates off.
     AnimalAI(GrownAnimal& animal, engine::NavMeshAgent* agent);

@@ -8,6 +8,8 @@
 #include "engine/render/Texture.h"
 #include "engine/render/Texture2D.h"
 #include "foundation/save/SavedData.h"
+#include "house/HouseController.h"
+#include "house/hints/SlotHint.h"
 #include "items/store/CraftedItemBase.h"
 #include "items/store/CraftedItemsManager.h"
 #include "platform/Log.h"
@@ -108,12 +110,20 @@ engine::Vec3 HatController::GetPosition() const {
 
 void HatController::OnDragStart() {
     if (hintShown) return;
-    if (showHint) showHint(hintObject ? hintObject.get() : transform());
+    engine::Transform* anchor = hintObject ? hintObject.get() : transform();
+    if (showHint)
+        showHint(anchor);
+    else if (HouseController* house = HouseController::Instance.get())
+        if (SlotHint* hint = house->GetItemHint()) hint->ShowHint(anchor, nullptr, nullptr);
     hintShown = true;
 }
 
 void HatController::OnDragEnd() {
     if (!hintShown) return;
-    if (hideHints) hideHints(hintObject ? hintObject.get() : transform());
+    engine::Transform* anchor = hintObject ? hintObject.get() : transform();
+    if (hideHints)
+        hideHints(anchor);
+    else if (HouseController* house = HouseController::Instance.get())
+        house->HideHints(anchor);
     hintShown = false;
 }

@@ -39,7 +39,7 @@ public:
     static inline std::function<std::optional<WearableHat>(int itemID)> findHat;
     /// The stored crafted hat of that id, or none.
     static std::optional<WearableHat> FindHat(int itemID);
-    /// The house's slot-hint pool: show one at a transform; hide those at a transform.
+    /// Stand-ins for the house's slot-hint pool (unset: the live house's pool).
     static inline std::function<void(engine::Transform*)> showHint, hideHints;
 
     std::string animalKey;

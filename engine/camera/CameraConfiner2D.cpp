@@ -226,7 +226,11 @@ void CameraConfiner2D::PostPipelineStageCallback(VirtualCamera& camera, CameraSt
     if (stage != CameraStage::Body) return;
     Vec3 position = state.finalPosition();
     Vec2 confined = Confine(position.xy(), {state.orthographicSize * state.aspect, state.orthographicSize});
-    state.positionCorrection += Vec3{confined.x - position.x, confined.y - position.y, 0};
+    const Vec3 delta{confined.x - position.x, confined.y - position.y, 0};
+    if (confineCameraObject)
+        state.rawPosition += delta;
+    else
+        state.positionCorrection += delta;
 }
 
 }  // namespace engine

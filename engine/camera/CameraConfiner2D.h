@@ -18,6 +18,11 @@ public:
     CameraConfiner2D();
     ~CameraConfiner2D() override;
 
+    /// When set, the correction moves the virtual camera itself (its raw position, which is written
+    /// back to its object) rather than only its view: a body that frames from the object's place
+    /// then starts where the view is, and no travel past the edge piles up to be undone later.
+    bool confineCameraObject = false;
+
     /// The polygon to stay inside (nullptr: no confinement).
     void SetBoundingShape(ConfinerShape* shape);
     ConfinerShape* boundingShape() const { return shape_.get(); }

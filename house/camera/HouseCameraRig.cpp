@@ -144,6 +144,9 @@ VirtualCamera* BuildCamera(const SceneLayout& layout, const json& entry, const s
     if (*followGroup) camera->SetFollow(groupTarget);
     auto* confiner = object->AddComponent<CameraConfiner2D>();
     confiner->SetBoundingShape(*confinerKey == "total" ? total.shape : activeArea.shape);
+    // A camera following a dragged creature to the edge must not run on past it: framing resumes
+    // from where the view stopped, so the way back moves the view at once.
+    confiner->confineCameraObject = true;
 
     if (const json* hysteresis = layout.Section(entry, "hysteresis", false)) {
         auto zone = layout.Vector3(*hysteresis, "triggerSize", {4, 10, 40});

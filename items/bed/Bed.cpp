@@ -20,6 +20,7 @@
 #include "foundation/touch/TouchControls.h"
 #include "foundation/touch/TouchInput.h"
 #include "house/HouseController.h"
+#include "house/hints/SlotHint.h"
 #include "platform/Log.h"
 
 namespace {
@@ -388,10 +389,7 @@ void Bed::OnBecameInvisible() {
 
 void Bed::UpdateHints() {
     HouseController* house = HouseController::Instance.get();
-    bool wantSleep = false;
-    if (house && house->isFluffinBeingDragged)
-        for (const auto& dragged : house->draggedAnimals)
-            if (dragged && dragged->GetNeedValue(ANIMAL_NEEDS::ENERGY) < 90) wantSleep = true;
+    const bool wantSleep = house && house->isFluffinBeingDragged && house->DraggedAnimalsWantToSleep();
     if (wantSleep && !hintsShown && renderer && renderer->isVisible()) {
         ShowHints();
     } else if (!wantSleep && hintsShown) {
@@ -409,13 +407,22 @@ void Bed::ShowHints() {
         if (jumpTaken) continue;
         const bool fits = house && ((house->isAdultBeingDragged && slot.canSleepAdult) ||
                                     (house->isKidBeingDragged && slot.canSleepKid));
-        if (fits && showSlotHint) showSlotHint(*this, slot, hintTransform ? hintTransform.get() : transform());
+        if (!fits) continue;
+        engine::Transform* anchor = hintTransform ? hintTransform.get() : transform();
+        if (showSlotHint)
+            showSlotHint(*this, slot, anchor);
+        else if (SlotHint* hint = house->GetItemHint())
+            hint->ShowHint(anchor, &slot, skeletonAnimation.get());
     }
     hintsShown = true;
 }
 
 void Bed::HideHintsNow() {
-    if (hideHints) hideHints(hintTransform ? hintTransform.get() : transform());
+    engine::Transform* anchor = hintTransform ? hintTransform.get() : transform();
+    if (hideHints)
+        hideHints(anchor);
+    else if (HouseController* house = HouseController::Instance.get())
+        house->HideHints(anchor);
     hintsShown = false;
 }
 

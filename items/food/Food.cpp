@@ -90,7 +90,7 @@ bool Food::FeedBaby(BabyAnimal* baby) {
 
 // ---- Kids and adults ----------------------------------------------------------------------------
 
-ObjectOfInterest* Food::FoodAction() const { return GetComponent<ObjectOfInterest>(); }
+ObjectOfInterest* Food::FoodAction() const { return GetComponentInChildren<ObjectOfInterest>(true); }
 
 bool Food::CheckAvailability(GrownAnimal* animal, const std::string&, bool checkIntent) {
     if (!activated || foodSlot.activeAnimal || dragging || falling || !animal) return false;

@@ -71,7 +71,7 @@ public:
 
     /// The entry method: the creature walks to the food (unless it was dropped on it) and eats it.
     void GetEaten(GrownAnimal* animal, Completion callback);
-    /// The action creatures reach this food through (on its own object), or null.
+    /// The action creatures reach this food through (on a child of its object), or null.
     ObjectOfInterest* FoodAction() const;
 
     void DeclareIntent(GrownAnimal* animal, const std::string& target) override;

@@ -8,6 +8,7 @@
 #include "creatures/ai/ObjectOfInterest.h"
 #include "creatures/animation/ShadowController.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/render/Sprite.h"
@@ -59,12 +60,17 @@ Food* FoodBuilder::Make(engine::Transform* parent, const FoodActionData& data, b
     touchArea->SetIsTrigger(true);
     touchArea->SetCenter({0, kHeight * 0.5f, 0});
     touchArea->SetSize({kWidth, kHeight, 0.4f});
-    // Creatures find actions only by the 2D outlines around them.
-    auto* outline = object->AddComponent<engine::BoxCollider2D>();
+    auto* food = object->AddComponent<Food>();
+    // Creatures find actions only by the 2D outlines around them. The outline lies on "Ignore
+    // Raycast", which a dropped creature's look for an item below skips: a kid or adult let go
+    // over food lying on the bed still lands on the bed.
+    engine::GameObject* actionObject = engine::GameObject::Create("FoodAction", object->transform());
+    const int ignoreRaycast = engine::Layers::NameToLayer("Ignore Raycast");
+    if (ignoreRaycast >= 0) actionObject->SetLayer(ignoreRaycast);
+    auto* outline = actionObject->AddComponent<engine::BoxCollider2D>();
     outline->SetSize({kWidth, kHeight});
     outline->SetOffset({0, kHeight * 0.5f});
-    auto* food = object->AddComponent<Food>();
-    auto* action = object->AddComponent<ObjectOfInterest>();
+    auto* action = actionObject->AddComponent<ObjectOfInterest>();
     action->interestObject = food;
     action->objectType = OOI_TYPE::FOOD;
     action->baseScore = data.baseScore;

@@ -1,6 +1,9 @@
 #include "items/machines/AdultDropHints.h"
 
 #include "house/HouseController.h"
+#include "house/hints/SlotHint.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "items/framework/ItemBase.h"
 #include "items/framework/Slot.h"
 #include "items/machines/ItemSlotHints.h"
 
@@ -28,11 +31,19 @@ void AdultDropHints::OnBecameInvisible(engine::Transform* at) {
 }
 
 void AdultDropHints::Show(ItemBase& item, const Slot& slot, engine::Transform* at) {
-    if (!slot.activeAnimal && ItemSlotHints::show) ItemSlotHints::show(item, slot, at);
+    if (!slot.activeAnimal) {
+        if (ItemSlotHints::show)
+            ItemSlotHints::show(item, slot, at);
+        else if (HouseController* house = HouseController::Instance.get())
+            if (SlotHint* hint = house->GetItemHint()) hint->ShowHint(at, &slot, item.skeletonAnimation.get());
+    }
     shown_ = true;
 }
 
 void AdultDropHints::Hide(engine::Transform* at) {
-    if (ItemSlotHints::hide) ItemSlotHints::hide(at);
+    if (ItemSlotHints::hide)
+        ItemSlotHints::hide(at);
+    else if (HouseController* house = HouseController::Instance.get())
+        house->HideHints(at);
     shown_ = false;
 }

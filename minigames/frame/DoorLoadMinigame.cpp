@@ -14,6 +14,7 @@
 engine::Transform* DoorLoadMinigame::GetTransform() { return transform(); }
 
 void DoorLoadMinigame::Start() {
+    if (HouseController* house = HouseController::Instance.get()) house->RegisterMinigameDoor(this);
     if (testDoor) minigameUnlocked_ = true;
     MinigameManager* frame = MinigameManager::Instance.get();
     // A story played on an earlier visit has already unlocked the door.

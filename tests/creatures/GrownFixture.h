@@ -70,6 +70,8 @@ protected:
         savedFactory_ = GrownAnimal::aiFactory;
         savedServices_ = GrownAnimal::services();
         GrownAnimal::services() = {};
+        // The house's own rule (rooms, edges) is tested with the house; here creatures go anywhere.
+        GrownAnimal::services().isAreaAccessible = [](GrownAnimal*, engine::Vec3) { return true; };
         GrownAnimal::aiFactory = [](GrownAnimal& animal, engine::NavMeshAgent*) {
             return std::make_unique<FakeAI>(animal);
         };

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "creatures/Adult.h"
+#include "creatures/Kid.h"
+#include "house/RoomData.h"
 #include "creatures/CreatureRig.h"
 #include "creatures/animation/SkeletonLibrary.h"
 #include "creatures/registry/AnimalManager.h"
@@ -313,5 +315,69 @@ TEST_P(HouseSceneBedDropTest, ATiredGrownCreatureCarriedOntoTheBedSleepsThere) {
 INSTANTIATE_TEST_SUITE_P(KidAndAdult, HouseSceneBedDropTest,
                          ::testing::Values(AnimalManager::AnimalStage::Kid, AnimalManager::AnimalStage::Adult),
                          [](const auto& info) { return std::string(AnimalManager::StageName(info.param)); });
+
+}  // namespace
+
+namespace {
+
+// A young save with a kid but no house record for it: the kid appears in an open room, where the
+// house lets it walk, and not in a living room that is still locked.
+TEST_F(HouseSceneCameraTest, AKidWithoutAHouseRecordAppearsInTheOpenNursery) {
+    SavedData::SetInt("FirstTimePlaying", 0);
+    SavedData::SetInt(std::string(AnimalManager::AnimalPrefix) + "cat", static_cast<int>(AnimalManager::AnimalStage::Kid));
+    Build();
+    StepFrames(2);
+    GameObject* object = house()->GetAnimalObject("cat");
+    ASSERT_NE(object, nullptr) << log.Dump();
+    Kid* kid = object->GetComponent<Kid>();
+    ASSERT_NE(kid, nullptr);
+    const Vec3 at = kid->transform()->position();
+    EXPECT_NEAR(at.x, HouseController::defaultAnimalSpawnPos.x, 1e-3f);
+    RoomData* room = nullptr;
+    for (RoomData* candidate : house()->rooms)
+        if (candidate && candidate->ContainsX(at.x)) room = candidate;
+    ASSERT_NE(room, nullptr);
+    EXPECT_TRUE(room->isActive) << room->GetRoomKey();
+    EXPECT_TRUE(house()->CheckHouseAreaAccessibility(kid, HouseController::defaultAnimalSpawnPos));
+    // The living rooms left of the nursery are still shut to it.
+    EXPECT_FALSE(house()->CheckHouseAreaAccessibility(kid, {-20, at.y, at.z}));
+}
+
+}  // namespace
+
+namespace {
+
+// A creature held near the left of the screen: the follow camera chases it to the reachable
+// edge and stops there, view and camera alike, so bringing the creature back moves the view at once.
+TEST_F(HouseSceneCameraTest, TheFollowCameraChasesADraggedCreatureOnlyAsFarAsTheReachableEdge) {
+    SavedData::SetInt("FirstTimePlaying", 0);
+    Build();
+    StepFrames(2);
+    Adult* adult = house()->SpawnAdult("cat", {0, -1 * HouseController::Y_POS_MULTIPLIER_VALUE, -1});
+    ASSERT_NE(adult, nullptr) << log.Dump();
+    StepFrames(2);
+    const Bounds polygon = ActivePolygon();
+    const float halfWidth = view()->orthographicSize * view()->aspect();
+    const float lo = polygon.min().x + halfWidth, hi = polygon.max().x - halfWidth;
+    VirtualCamera* follow = rig()->vCamList[CameraController::FOLLOW].get();
+    const Vec3 grip = view()->WorldToScreenPoint(adult->transform()->position() + Vec3{0, 0.5f, 0});
+    script->Finger(0).Press({grip.x, grip.y}).Hold().MoveBy({-40, 0}).MoveBy({-500, 0}, 20).Hold(150)
+        .MoveBy({900, 0}, 20).Hold(20).Release();
+    bool followed = false;
+    for (int frame = 0; frame < 195; ++frame) {
+        StepFrames(1);
+        const float x = view()->transform()->position().x;
+        ASSERT_GE(x, lo - 1e-3f) << "frame " << frame;
+        ASSERT_LE(x, hi + 1e-3f) << "frame " << frame;
+        if (rig()->GetActiveCam() != follow) continue;
+        followed = true;
+        EXPECT_GE(follow->transform()->position().x, lo - 1e-3f) << "frame " << frame;
+    }
+    EXPECT_TRUE(followed);
+    EXPECT_EQ(adult->bodyState(), GrownAnimal::ANIMAL_BODY_STATE::Dragging);
+    EXPECT_EQ(rig()->GetActiveCam(), follow);
+    // Held at the edge for a while, then brought back across the screen: the view came along.
+    EXPECT_GT(view()->transform()->position().x, lo + 2);
+}
 
 }  // namespace

@@ -121,7 +121,8 @@ protected:
 };
 
 TEST_F(HouseSceneFood, ASavedBottleComesBackOnTheFloorAndAHungryKidWalksToItAndEatsIt) {
-    SaveCat(AnimalManager::AnimalStage::Kid, 0, -1);
+    // The bottle lies deeper than the kid: it walks away from the camera to it.
+    SaveCat(AnimalManager::AnimalStage::Kid, 0, -4);
     SaveFloorFood(Food::MILK_FOOD_KEY, {3, 5, -1.5f});
     HouseController* house = Build();
     ASSERT_NE(house, nullptr);

@@ -11,6 +11,7 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "foundation/scene/SceneLayout.h"
 #include "creatures/ai/ObjectOfInterest.h"
+#include "house/hints/SlotHint.h"
 #include "items/bed/Bed.h"
 #include "items/bed/BedScene.h"
 #include "items/bed/PillowBouncer.h"
@@ -280,31 +281,34 @@ TEST_F(BedTest, DropHintsShowOverFittingPlacesWhileATiredCreatureIsDragged) {
     camera->gameObject()->SetTag("MainCamera");
     camera->orthographicSize = 10;
     camera->transform()->SetPosition({0, 0, -10});
-    std::vector<int> shown;
-    int hidden = 0;
-    Bed::showSlotHint = [&](Bed&, const Slot& slot, engine::Transform*) { shown.push_back(slot.ID); };
-    Bed::hideHints = [&](engine::Transform*) { ++hidden; };
     auto* picture = bed->gameObject()->AddComponent<engine::SpriteRenderer>();
     picture->SetSprite(engine::Sprite::Create("items/bed", nullptr, {0, 0, 600, 320}));
     bed->renderer = picture;
     bed->sleepSlots[1].canSleepKid = false;
+    // The hints come from the house's pool, over the bed's places.
+    auto shownOnBed = [&] {
+        std::vector<engine::Vec3> at;
+        for (const auto& hint : house->slotHints)
+            if (hint && hint->IsHintActive() && hint->item.get() == bed->transform())
+                at.push_back(hint->transform()->localPosition());
+        return at;
+    };
     Kid* kid = Make<Kid>("cat");
     StepFrames(2);
     ASSERT_TRUE(bed->renderer && bed->renderer->isVisible());
     kid->SetNeedValue(ANIMAL_NEEDS::ENERGY, 95);
     kid->OnDragStart({0, 0, 0});
     StepFrames(2);
-    EXPECT_TRUE(shown.empty());  // not tired
+    EXPECT_TRUE(shownOnBed().empty());  // not tired
     kid->SetNeedValue(ANIMAL_NEEDS::ENERGY, 60);
     StepFrames(2);
-    EXPECT_EQ(shown, std::vector<int>{0});  // only the place a kid may sleep in, once
+    // Only the place a kid may sleep in, once.
+    EXPECT_EQ(shownOnBed(), std::vector<engine::Vec3>{bed->sleepSlots[0].positionOffset});
     kid->OnDragCanceled({0, 0, 0});
     house->isFluffinBeingDragged = false;
     StepFrames(2);
-    EXPECT_EQ(hidden, 1);
+    EXPECT_TRUE(shownOnBed().empty());
     EXPECT_FALSE(bed->hintsShown);
-    Bed::showSlotHint = nullptr;
-    Bed::hideHints = nullptr;
 }
 
 }  // namespace

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "creatures/ai/BehaviourSelector.h"
 #include "creatures/ai/ObjectOfInterest.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/physics2d/Physics2D.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "foundation/scene/SceneLayout.h"
@@ -82,6 +87,36 @@ TEST_F(FoodTest, FoodIsOfferedOnlyToTheKindThatMayEatItAndKidsRespectEachOthersR
     }
     apple->activated = false;
     EXPECT_FALSE(apple->CheckAvailability(adult, target, false));
+}
+
+TEST_F(FoodTest, ARestoredPieceOfUnknownFoodIsLoggedAndEatenByNobody) {
+    Kid* kid = Make<Kid>("cat", {-2, 0, -1});
+    Adult* adult = Make<Adult>("fox", {2, 0, -1});
+    auto record = std::make_shared<CollectibleData>();
+    record->type = CollectibleType::Food;
+    record->key = "Pie";
+    record->position = {0, 3, -1};
+    Food* pie = house->SpawnFood(record);
+    ASSERT_NE(pie, nullptr);
+    EXPECT_TRUE(log.HasContaining("\"Pie\" is not in the food catalogue"));
+    EXPECT_FALSE(pie->CheckAvailability(kid, Food::GET_EATEN, false));
+    EXPECT_FALSE(pie->CheckAvailability(adult, Food::GET_EATEN, false));
+    EXPECT_EQ(HouseManager::Instance->collectablesData.size(), 1u) << "it stays saved as it was";
+}
+
+TEST_F(FoodTest, TheAIFindsFoodAroundACreatureButADroppedCreatureDoesNotLandOnIt) {
+    Adult* adult = Make<Adult>("fox", {6, 0, -1});
+    Food* apple = MakeFood({0, 0, -1}, true, true);
+    StepFrames(1);
+    const std::vector<ObjectOfInterest*> around = BehaviourSelector::GetSurroundingActions(adult);
+    EXPECT_NE(std::find(around.begin(), around.end(), apple->FoodAction()), around.end());
+    auto onFood = [](engine::Collider2D* hit) { return hit->gameObject()->GetComponentInParent<Food>() != nullptr; };
+    const auto all = engine::Physics2D::OverlapPointAll({0, 0.5f}, engine::Layers::AllLayers);
+    ASSERT_TRUE(std::any_of(all.begin(), all.end(), onFood)) << "the apple's outline covers the point";
+    // The look for an item under a dropped creature, as the drop makes it.
+    const int dropMask = ~engine::Layers::GetMask({"Animal", "Ignore Raycast"});
+    const auto dropped = engine::Physics2D::OverlapPointAll({0, 0.5f}, dropMask);
+    EXPECT_FALSE(std::any_of(dropped.begin(), dropped.end(), onFood)) << "food would hide the bed it lies on";
 }
 
 TEST_F(FoodTest, AFailedWalkGivesTheFoodUpOnceAndALaterWalkEatsIt) {

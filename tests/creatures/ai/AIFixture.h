@@ -108,12 +108,16 @@ protected:
         MakeCatalogue({"cat", "dog", "fox", "pig", "cow"}, {"owl"});
         engine::GameObject::Create("HouseManager")->AddComponent<HouseManager>();
         MakeRoom("Kitchen", 12, 38);
+        // The house's own rule (rooms, edges) is tested with the house; here creatures go anywhere.
+        GrownAnimal::services().isAreaAccessible = [](GrownAnimal*, engine::Vec3) { return true; };
         MakeHouse();
         house->CollectRooms();
         static_cast<engine::BoxCollider*>(house->activeAreaConfiner.get())->SetSize({120, 40, 40});
         auto* surface = engine::GameObject::Create("Floor")->AddComponent<engine::NavMeshSurface>();
         surface->AddPolygon({{{-60, -7}, {60, -7}, {60, 4}, {-60, 4}}, 0, {0, 0, kSlope}});
     }
+
+    ~AIFixture() override { GrownAnimal::services().isAreaAccessible = nullptr; }
 
     static engine::Vec3 OnFloor(float x, float z) { return {x, x * 0 + z * kSlope, z}; }
 

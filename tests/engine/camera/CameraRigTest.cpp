@@ -302,6 +302,21 @@ TEST_F(CameraRig, ConfinerKeepsTheWholeViewInsideItsPolygon) {
     brain->ManualUpdate();
     EXPECT_NEAR(View().xMax(), 80, 1e-3f);
 
+    // Confining the camera itself: its object stops where the view stops, and the way back
+    // moves the view at the first step.
+    shape->transform()->SetPosition({0, 0, 0});
+    shape->SetPoints({{-10, -2}, {-10, 8}, {30, 8}, {30, -2}});
+    confiner->InvalidateCache();
+    confiner->confineCameraObject = true;
+    target->SetPosition({100, 3, 0});
+    brain->ManualUpdate();
+    const Vec3 stopped = camera->transform()->position();
+    EXPECT_NEAR(View().xMax(), 30, 1e-3f);
+    EXPECT_NEAR(v->transform()->position().x, stopped.x, 1e-4f);
+    target->SetPosition({stopped.x - 8, 3, 0});
+    brain->ManualUpdate();
+    EXPECT_LT(camera->transform()->position().x, stopped.x - 1);
+
     testsupport::LogCapture log;
     EXPECT_FALSE(shape->SetPoints({{0, 0}, {1, 1}}));
     EXPECT_TRUE(log.Has("ConfinerShape(House Area) - a confiner needs 3 or more finite points; the old shape stays."));
