@@ -24,6 +24,7 @@
 #include "house/HouseController.h"
 #include "house/HouseManager.h"
 #include "items/food/Food.h"
+#include "items/food/FoodBuilder.h"
 #include "items/framework/ItemBase.h"
 #include "items/registry/ItemManager.h"
 #include "platform/Log.h"
@@ -105,7 +106,9 @@ public:
             action->action.AddListener(item, "Enter");
         }
         for (int i = 0; i < 100; ++i) {
-            auto* food = engine::GameObject::Create("food " + std::to_string(i))->AddComponent<Food>();
+            // Made as the house makes its food: with the FOOD action and outline creatures look for.
+            Food* food = FoodBuilder::Make(nullptr, FoodActionData{}, false);
+            food->gameObject()->SetActive(true);
             food->Init({-half + static_cast<float>(i) * width / 100, -2 * kSlope, -2}, Food::MILK_FOOD_KEY);
         }
         for (int i = 0; i < creatures; ++i) {
