@@ -22,6 +22,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics2d/Collider2D.h"
 #include "house/HouseController.h"
+#include "house/RoomData.h"
 #include "house/HouseManager.h"
 #include "items/food/Food.h"
 #include "items/food/FoodBuilder.h"
@@ -85,6 +86,10 @@ public:
         engine::GameObject::Create("StoryTimeManager")->AddComponent<StoryTimeManager>()->Initialize();
         engine::GameObject::Create("ItemManager")->AddComponent<ItemManager>();
         engine::GameObject::Create("HouseManager")->AddComponent<HouseManager>();
+        // One open room over the whole floor: creatures go only where an open room lies.
+        engine::GameObject* room = engine::GameObject::Create("LivingRoom");
+        room->AddComponent<engine::BoxCollider2D>()->SetSize({width, 40});
+        room->AddComponent<RoomData>()->isActive = true;
         auto* house = engine::GameObject::Create("House")->AddComponent<HouseController>();
         auto* area = engine::GameObject::Create("ActiveArea")->AddComponent<engine::BoxCollider>();
         area->SetIsTrigger(true);
