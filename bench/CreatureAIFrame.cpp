@@ -22,8 +22,10 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics2d/Collider2D.h"
 #include "house/HouseController.h"
+#include "house/RoomData.h"
 #include "house/HouseManager.h"
 #include "items/food/Food.h"
+#include "items/food/FoodBuilder.h"
 #include "items/framework/ItemBase.h"
 #include "items/registry/ItemManager.h"
 #include "platform/Log.h"
@@ -84,6 +86,10 @@ public:
         engine::GameObject::Create("StoryTimeManager")->AddComponent<StoryTimeManager>()->Initialize();
         engine::GameObject::Create("ItemManager")->AddComponent<ItemManager>();
         engine::GameObject::Create("HouseManager")->AddComponent<HouseManager>();
+        // One open room over the whole floor: creatures go only where an open room lies.
+        engine::GameObject* room = engine::GameObject::Create("LivingRoom");
+        room->AddComponent<engine::BoxCollider2D>()->SetSize({width, 40});
+        room->AddComponent<RoomData>()->isActive = true;
         auto* house = engine::GameObject::Create("House")->AddComponent<HouseController>();
         auto* area = engine::GameObject::Create("ActiveArea")->AddComponent<engine::BoxCollider>();
         area->SetIsTrigger(true);
@@ -105,7 +111,9 @@ public:
             action->action.AddListener(item, "Enter");
         }
         for (int i = 0; i < 100; ++i) {
-            auto* food = engine::GameObject::Create("food " + std::to_string(i))->AddComponent<Food>();
+            // Made as the house makes its food: with the FOOD action and outline creatures look for.
+            Food* food = FoodBuilder::Make(nullptr, FoodActionData{}, false);
+            food->gameObject()->SetActive(true);
             food->Init({-half + static_cast<float>(i) * width / 100, -2 * kSlope, -2}, Food::MILK_FOOD_KEY);
         }
         for (int i = 0; i < creatures; ++i) {

@@ -13,6 +13,7 @@
 #include "house/HouseController.h"
 #include "house/HouseManager.h"
 #include "items/food/Food.h"
+#include "items/food/FoodBuilder.h"
 #include "items/framework/ItemBase.h"
 #include "items/registry/ItemManager.h"
 #include "platform/Log.h"
@@ -75,7 +76,8 @@ void BM_HouseFrame(benchmark::State& state) {
         object->AddComponent<BenchItem>();
     }
     for (int i = 0; i < 100; ++i) {
-        auto* food = engine::GameObject::Create("food " + std::to_string(i))->AddComponent<Food>();
+        Food* food = FoodBuilder::Make(nullptr, FoodActionData{}, false);
+        food->gameObject()->SetActive(true);
         food->Init({static_cast<float>(i) * 0.3f, 0, -1}, Food::MILK_FOOD_KEY);
     }
     engine.Step(kFrame);
