@@ -22,6 +22,7 @@
 #include "house/hints/SlotHint.h"
 #include "items/bed/Bed.h"
 #include "story/StoryTimeManager.h"
+#include "tests/desktop/MouseEvents.h"
 #include "tests/desktop/XvfbServer.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/HouseContent.h"
@@ -58,17 +59,7 @@ protected:
     void Frames(int count) {
         for (int i = 0; i < count; ++i) ASSERT_TRUE(runner->Frame(kFrame));
     }
-    static void Mouse(Uint32 type, int x, int y) {
-        SDL_Event e{};
-        if (type == SDL_MOUSEMOTION) {
-            e.motion = SDL_MouseMotionEvent{type, 0, 0, 0, SDL_BUTTON_LMASK, x, y, 0, 0};
-        } else {
-            e.button = SDL_MouseButtonEvent{type, 0, 0, 0, SDL_BUTTON_LEFT,
-                                            static_cast<Uint8>(type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED),
-                                            1, 0, x, y};
-        }
-        SDL_PushEvent(&e);
-    }
+    static void Mouse(Uint32 type, int x, int y) { desktoptest::PushMouse(type, x, y); }
     // The window pixel (from the top-left) of a world point.
     static SDL_Point Pixel(engine::Vec3 world) {
         const engine::Vec3 s = engine::Camera::main()->WorldToScreenPoint(world);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop/DesktopInput.h"
+#include "tests/desktop/MouseEvents.h"
 
 namespace {
 
@@ -9,17 +10,7 @@ using engine::TouchPhase;
 
 constexpr int kWidth = 800, kHeight = 600;
 
-SDL_Event Mouse(Uint32 type, int x, int y, Uint32 which = 0) {
-    SDL_Event e{};
-    if (type == SDL_MOUSEMOTION) {
-        e.motion = SDL_MouseMotionEvent{type, 0, 0, which, SDL_BUTTON_LMASK, x, y, 0, 0};
-    } else {
-        e.button = SDL_MouseButtonEvent{type, 0, 0, which, SDL_BUTTON_LEFT,
-                                        static_cast<Uint8>(type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED), 1, 0,
-                                        x, y};
-    }
-    return e;
-}
+SDL_Event Mouse(Uint32 type, int x, int y, Uint32 which = 0) { return desktoptest::MouseEvent(type, x, y, which); }
 
 SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
     SDL_Event e{};

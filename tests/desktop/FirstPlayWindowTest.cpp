@@ -20,6 +20,7 @@
 #include "items/machines/BabyFoodMachine.h"
 #include "platform/Png.h"
 #include "screens/HatchingUI.h"
+#include "tests/desktop/MouseEvents.h"
 #include "tests/desktop/XvfbServer.h"
 #include "tests/support/ScenarioTest.h"
 
@@ -60,18 +61,7 @@ protected:
         auto* cover = SceneTransitionManager::Instance.get();
         return scene && scene->name() == name && cover && !cover->IsTransitionActive();
     }
-    // A mouse event at window pixel (x, y) from the top-left, through SDL's own queue.
-    static void Mouse(Uint32 type, int x, int y) {
-        SDL_Event e{};
-        if (type == SDL_MOUSEMOTION) {
-            e.motion = SDL_MouseMotionEvent{type, 0, 0, 0, SDL_BUTTON_LMASK, x, y, 0, 0};
-        } else {
-            e.button = SDL_MouseButtonEvent{type, 0, 0, 0, SDL_BUTTON_LEFT,
-                                            static_cast<Uint8>(type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED),
-                                            1, 0, x, y};
-        }
-        SDL_PushEvent(&e);
-    }
+    static void Mouse(Uint32 type, int x, int y) { desktoptest::PushMouse(type, x, y); }
     void Click(SDL_Point at) {
         Mouse(SDL_MOUSEMOTION, at.x, at.y);
         Frames(1);

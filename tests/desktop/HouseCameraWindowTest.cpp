@@ -24,6 +24,7 @@
 #include "items/food/FoodItemManagerData.h"
 #include "items/registry/HouseItemManagerData.h"
 #include "items/registry/ItemManager.h"
+#include "tests/desktop/MouseEvents.h"
 #include "tests/desktop/XvfbServer.h"
 #include "tests/support/HouseContent.h"
 #include "tests/support/EngineTest.h"
@@ -63,18 +64,7 @@ protected:
     void Frames(int count) {
         for (int i = 0; i < count; ++i) ASSERT_TRUE(runner->Frame(kFrame));
     }
-    // A mouse event at window pixel (x, y) from the top-left, through SDL's own queue.
-    static void Mouse(Uint32 type, int x, int y) {
-        SDL_Event e{};
-        if (type == SDL_MOUSEMOTION) {
-            e.motion = SDL_MouseMotionEvent{type, 0, 0, 0, SDL_BUTTON_LMASK, x, y, 0, 0};
-        } else {
-            e.button = SDL_MouseButtonEvent{type, 0, 0, 0, SDL_BUTTON_LEFT,
-                                            static_cast<Uint8>(type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED),
-                                            1, 0, x, y};
-        }
-        SDL_PushEvent(&e);
-    }
+    static void Mouse(Uint32 type, int x, int y) { desktoptest::PushMouse(type, x, y); }
     // Presses at `from`, moves to `to` over `frames` frames and lets go.
     void Drag(SDL_Point from, SDL_Point to, int frames) {
         Mouse(SDL_MOUSEBUTTONDOWN, from.x, from.y);

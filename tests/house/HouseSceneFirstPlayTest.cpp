@@ -47,14 +47,7 @@ protected:
         SavedData::ResetForTests();
         SavedData::Init();
         testsupport::ResetHouseContent();
-        engine::Screen::SetResolution(1280, 720);
-        input = std::make_shared<engine::ScriptedInputProvider>();
-        engine::Input::SetProvider(input);
-        // As the program does: buttons wired in scene data call their handlers by name.
-        engine::PersistentCallInvoker::Set([](engine::Object& target, const std::string& method, const std::vector<std::any>& args) {
-            auto* component = dynamic_cast<engine::Component*>(&target);
-            return component && args.empty() && engine::MethodRegistry<>::Invoke(*component, method);
-        });
+        input = testsupport::UseScriptedHouseInput();
         currencies = engine::GameObject::Create("CurrencyManager")->AddComponent<CurrencyManager>();
     }
     ~HouseSceneFirstPlay() override {

@@ -39,13 +39,7 @@ protected:
         SavedData::ResetForTests();
         SavedData::Init();
         testsupport::ResetHouseContent();
-        engine::Screen::SetResolution(1280, 720);
-        input = std::make_shared<engine::ScriptedInputProvider>();
-        engine::Input::SetProvider(input);
-        engine::PersistentCallInvoker::Set([](engine::Object& target, const std::string& method, const std::vector<std::any>& args) {
-            auto* component = dynamic_cast<engine::Component*>(&target);
-            return component && args.empty() && engine::MethodRegistry<>::Invoke(*component, method);
-        });
+        input = testsupport::UseScriptedHouseInput();
         currencies = engine::GameObject::Create("CurrencyManager")->AddComponent<CurrencyManager>();
         SavedData::SetInt("FirstTimePlaying", 0);
         SavedData::SetInt("Completed_Tutorial", 6);

@@ -1,6 +1,16 @@
 #include "tests/support/HouseContent.h"
 
+#include <any>
+#include <string>
+#include <vector>
+
 #include "creatures/CreatureRig.h"
+#include "engine/camera/Screen.h"
+#include "engine/core/Component.h"
+#include "engine/core/MethodRegistry.h"
+#include "engine/ui/UIEvent.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputProvider.h"
 #include "creatures/animation/SkeletonLibrary.h"
 #include "creatures/registry/AnimalManagerData.h"
 #include "house/RoomUnlockManagerData.h"
@@ -20,6 +30,17 @@ void ResetHouseContent() {
     StoryTimeManagerData::ResetForTests();
     SkeletonLibrary::Clear();
     CreatureRig::ResetForTests();
+}
+
+std::shared_ptr<engine::ScriptedInputProvider> UseScriptedHouseInput() {
+    engine::Screen::SetResolution(1280, 720);
+    auto input = std::make_shared<engine::ScriptedInputProvider>();
+    engine::Input::SetProvider(input);
+    engine::PersistentCallInvoker::Set([](engine::Object& target, const std::string& method, const std::vector<std::any>& args) {
+        auto* component = dynamic_cast<engine::Component*>(&target);
+        return component && args.empty() && engine::MethodRegistry<>::Invoke(*component, method);
+    });
+    return input;
 }
 
 }  // namespace testsupport
