@@ -22,7 +22,7 @@
 #include "house/hints/SlotHint.h"
 #include "items/bed/Bed.h"
 #include "story/StoryTimeManager.h"
-#include "tests/desktop/MouseEvents.h"
+#include "tests/desktop/HouseWindowTest.h"
 #include "tests/desktop/XvfbServer.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/HouseContent.h"
@@ -30,51 +30,13 @@
 namespace {
 
 // A tired kid picked up by the mouse in a real window: the bed marks its free places.
-class BedDropHintWindowTest : public testsupport::EngineTest {
+class BedDropHintWindowTest : public desktoptest::HouseWindowTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(xvfb.running()) << xvfb.error();
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        SavedData::ResetForTests();
-        SavedData::Init();
-        SavedData::SetInt(HouseController::FIRST_TIME_PLAYING_STRING, 0);
-        testsupport::ResetHouseContent();
-        desktop::DesktopSettings settings;
-        settings.width = 1280;
-        settings.height = 720;
-        settings.vsync = false;
-        settings.softwareRenderer = true;
-        runner = desktop::DesktopRunner::Open(settings);
-        ASSERT_TRUE(runner) << "no window";
-        runner->Attach(false);
-    }
-    void TearDown() override {
-        runner.reset();
-        CameraController::houseArea = nullptr;
-        AnimalManager::Instance.reset();
-        HouseManager::Instance.reset();
-        testsupport::ResetHouseContent();
-        SavedData::ResetForTests();
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) ASSERT_TRUE(runner->Frame(kFrame));
-    }
-    static void Mouse(Uint32 type, int x, int y) { desktoptest::PushMouse(type, x, y); }
     // The window pixel (from the top-left) of a world point.
     static SDL_Point Pixel(engine::Vec3 world) {
         const engine::Vec3 s = engine::Camera::main()->WorldToScreenPoint(world);
         return {static_cast<int>(s.x), 720 - static_cast<int>(s.y)};
     }
-    void Shot(const std::string& name) {
-        runner->Draw();
-        const char* folder = std::getenv("FLUFFINS_SCREENSHOT_DIR");
-        const std::filesystem::path out = std::filesystem::path(folder ? folder : dataDir.string()) / (name + ".png");
-        EXPECT_TRUE(runner->SaveScreenshot(out.string()));
-        runner->Show();
-    }
-
-    desktoptest::XvfbServer xvfb{1920, 1080};
-    std::unique_ptr<desktop::DesktopRunner> runner;
 };
 
 TEST_F(BedDropHintWindowTest, ATiredKidHeldByTheMouseShowsTheBedsFreePlaces) {

@@ -24,7 +24,7 @@
 #include "items/food/FoodItemManagerData.h"
 #include "items/registry/HouseItemManagerData.h"
 #include "items/registry/ItemManager.h"
-#include "tests/desktop/MouseEvents.h"
+#include "tests/desktop/HouseWindowTest.h"
 #include "tests/desktop/XvfbServer.h"
 #include "tests/support/HouseContent.h"
 #include "tests/support/EngineTest.h"
@@ -33,38 +33,8 @@ namespace {
 
 // The house in a real window on a private X server: the mouse is finger 0, and the window can be
 // resized under the running scene.
-class HouseCameraWindowTest : public testsupport::EngineTest {
+class HouseCameraWindowTest : public desktoptest::HouseWindowTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(xvfb.running()) << xvfb.error();
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        SavedData::ResetForTests();
-        SavedData::Init();
-        // A later visit: the first play's hatching window would hold the touches.
-        SavedData::SetInt(HouseController::FIRST_TIME_PLAYING_STRING, 0);
-        testsupport::ResetHouseContent();
-        desktop::DesktopSettings settings;
-        settings.width = 1280;
-        settings.height = 720;
-        settings.vsync = false;
-        settings.softwareRenderer = true;
-        runner = desktop::DesktopRunner::Open(settings);
-        ASSERT_TRUE(runner) << "no window";
-        runner->Attach(false);
-    }
-    void TearDown() override {
-        runner.reset();
-        CameraController::houseArea = nullptr;
-        AnimalManager::Instance.reset();
-        HouseManager::Instance.reset();
-        testsupport::ResetHouseContent();
-        SavedData::ResetForTests();
-    }
-
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) ASSERT_TRUE(runner->Frame(kFrame));
-    }
-    static void Mouse(Uint32 type, int x, int y) { desktoptest::PushMouse(type, x, y); }
     // Presses at `from`, moves to `to` over `frames` frames and lets go.
     void Drag(SDL_Point from, SDL_Point to, int frames) {
         Mouse(SDL_MOUSEBUTTONDOWN, from.x, from.y);
@@ -77,18 +47,8 @@ protected:
         Mouse(SDL_MOUSEBUTTONUP, to.x, to.y);
         Frames(2);
     }
-    void Shot(const std::string& name) {
-        runner->Draw();
-        const char* folder = std::getenv("FLUFFINS_SCREENSHOT_DIR");
-        const std::filesystem::path out = std::filesystem::path(folder ? folder : dataDir.string()) / (name + ".png");
-        EXPECT_TRUE(runner->SaveScreenshot(out.string()));
-        runner->Show();
-    }
     static engine::Camera* view() { return engine::Camera::main(); }
     static float ViewX() { return view()->transform()->position().x; }
-
-    desktoptest::XvfbServer xvfb{1920, 1080};
-    std::unique_ptr<desktop::DesktopRunner> runner;
 };
 
 TEST_F(HouseCameraWindowTest, TheMouseScrollsTheHouseAndAResizeRefitsIt) {
