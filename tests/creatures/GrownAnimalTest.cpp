@@ -13,22 +13,6 @@ namespace {
 using Body = GrownAnimal::ANIMAL_BODY_STATE;
 using Drive = GrownAnimal::ANIMAL_BEHAVIOUR_STATE;
 
-/// An item that answers whether it may be interrupted and counts its interruptions.
-class StubItem : public ItemBase {
-public:
-    void DeclareIntent(GrownAnimal*, const std::string&) override {}
-    void RemoveIntent(GrownAnimal*) override {}
-    void Interrupt(GrownAnimal*, bool, Callback callback) override {
-        ++interrupts;
-        if (callback) callback();
-    }
-    bool CheckAvailability(GrownAnimal*, const std::string&, bool) override { return true; }
-    bool CanInterrupt(GrownAnimal*, bool) override { return interruptible; }
-    std::pair<float, float> GetSlotPositionOffset(GrownAnimal*, const std::string&) override { return {0, 0}; }
-    bool interruptible = true;
-    int interrupts = 0;
-};
-
 class GrownAnimalTest : public GrownFixture {};
 
 TEST_F(GrownAnimalTest, InterruptibilityFollowsDriverItemAndBody) {

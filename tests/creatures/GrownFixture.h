@@ -16,6 +16,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "house/HouseController.h"
+#include "items/framework/ItemBase.h"
 #include "tests/creatures/CreatureFixture.h"
 
 /// A stand-in AI: it records what the creature asks and offers the drop options a test sets.
@@ -58,6 +59,22 @@ public:
     std::vector<engine::Vec3> destinations;
     std::vector<DropOption> options;
     bool pathOk = true;
+};
+
+/// An item that answers whether it may be interrupted and counts its interruptions.
+class StubItem : public ItemBase {
+public:
+    void DeclareIntent(GrownAnimal*, const std::string&) override {}
+    void RemoveIntent(GrownAnimal*) override {}
+    void Interrupt(GrownAnimal*, bool, Callback callback) override {
+        ++interrupts;
+        if (callback) callback();
+    }
+    bool CheckAvailability(GrownAnimal*, const std::string&, bool) override { return true; }
+    bool CanInterrupt(GrownAnimal*, bool) override { return interruptible; }
+    std::pair<float, float> GetSlotPositionOffset(GrownAnimal*, const std::string&) override { return {0, 0}; }
+    bool interruptible = true;
+    int interrupts = 0;
 };
 
 /// Grown creatures with their controllers, a fake AI and a motor, in a house with an active area.

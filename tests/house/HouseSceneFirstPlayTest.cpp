@@ -51,13 +51,7 @@ protected:
         currencies = engine::GameObject::Create("CurrencyManager")->AddComponent<CurrencyManager>();
     }
     ~HouseSceneFirstPlay() override {
-        engine::Input::SetProvider(nullptr);
-        engine::PersistentCallInvoker::Set(nullptr);
-        AnimalManager::Instance.reset();
-        HouseManager::Instance.reset();
-        CurrencyManager::Instance.reset();
-        testsupport::ResetHouseContent();
-        SavedData::ResetForTests();
+        testsupport::EndScriptedHouseScene();
     }
     /// One tap in the middle of the screen, then `gap` seconds.
     void TapMiddle(float gap) {

@@ -45,13 +45,7 @@ protected:
         SavedData::SetInt("Completed_Tutorial", 4);
     }
     ~HouseSceneFood() override {
-        engine::Input::SetProvider(nullptr);
-        engine::PersistentCallInvoker::Set(nullptr);
-        AnimalManager::Instance.reset();
-        HouseManager::Instance.reset();
-        CurrencyManager::Instance.reset();
-        testsupport::ResetHouseContent();
-        SavedData::ResetForTests();
+        testsupport::EndScriptedHouseScene();
     }
 
     /// The cat at a stage, standing at (x, floor, z) when the house starts.

@@ -26,21 +26,6 @@ namespace {
 using Drive = GrownAnimal::ANIMAL_BEHAVIOUR_STATE;
 using Body = GrownAnimal::ANIMAL_BODY_STATE;
 
-// A bench a creature idles at; it counts the interruptions it is asked for.
-class Bench : public ItemBase {
-public:
-    void DeclareIntent(GrownAnimal*, const std::string&) override {}
-    void RemoveIntent(GrownAnimal*) override {}
-    void Interrupt(GrownAnimal*, bool, Callback callback) override {
-        ++interrupts;
-        if (callback) callback();
-    }
-    bool CheckAvailability(GrownAnimal*, const std::string&, bool) override { return true; }
-    bool CanInterrupt(GrownAnimal*, bool) override { return true; }
-    std::pair<float, float> GetSlotPositionOffset(GrownAnimal*, const std::string&) override { return {0, 0}; }
-    int interrupts = 0;
-};
-
 // A row of rooms like the house's, the bathroom still locked, under an active area from x -40 to 40.
 class HouseServicesTest : public GrownFixture {
 protected:
@@ -104,8 +89,8 @@ TEST_F(HouseServicesTest, APointUnderADraggedCreatureIsRefusedAndIdleCreaturesMa
 
     // A creature moved by a finger or by code may go anywhere, and an idle one standing there is
     // interrupted to make room; one busy in a story is left alone.
-    auto* bench = GameObject::Create("Bench")->AddComponent<Bench>();
-    auto* storyBench = GameObject::Create("StoryBench")->AddComponent<Bench>();
+    auto* bench = GameObject::Create("Bench")->AddComponent<StubItem>();
+    auto* storyBench = GameObject::Create("StoryBench")->AddComponent<StubItem>();
     Kid* story = Make<Kid>("owl", Floor(-20));
     for (GrownAnimal* idler : {static_cast<GrownAnimal*>(held), static_cast<GrownAnimal*>(story)}) {
         idler->ChangeBehaviourState(Drive::AI);
@@ -182,7 +167,7 @@ TEST_F(HouseServicesTest, TheHintPoolHandsOutIdleHintsGrowsWhenAllShowAndHidesBy
 
 TEST_F(HouseServicesTest, TheSinksAndFridgesDropHintAndAHatsHeadHintComeFromThePool) {
     Adult* adult = Make<Adult>("fox", Floor(0));
-    auto* sink = GameObject::Create("Sink")->AddComponent<Bench>();
+    auto* sink = GameObject::Create("Sink")->AddComponent<StubItem>();
     ::SinkSlot place;
     place.positionOffset = {0, 2.5f, -0.3f};
     AdultDropHints hints;

@@ -46,13 +46,7 @@ protected:
         SavedData::SetInt("Unlocked_Animal_cat", 2);
     }
     ~BoxSceneTest() override {
-        engine::Input::SetProvider(nullptr);
-        engine::PersistentCallInvoker::Set(nullptr);
-        AnimalManager::Instance.reset();
-        HouseManager::Instance.reset();
-        CurrencyManager::Instance.reset();
-        testsupport::ResetHouseContent();
-        SavedData::ResetForTests();
+        testsupport::EndScriptedHouseScene();
     }
     void TapWindow(float gap) {
         input->Finger(0).Press({640, 360}).Hold(1).Release();

@@ -5,14 +5,18 @@
 #include <vector>
 
 #include "creatures/CreatureRig.h"
+#include "creatures/animation/SkeletonLibrary.h"
+#include "creatures/registry/AnimalManager.h"
+#include "creatures/registry/AnimalManagerData.h"
 #include "engine/camera/Screen.h"
 #include "engine/core/Component.h"
 #include "engine/core/MethodRegistry.h"
-#include "engine/ui/UIEvent.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputProvider.h"
-#include "creatures/animation/SkeletonLibrary.h"
-#include "creatures/registry/AnimalManagerData.h"
+#include "engine/ui/UIEvent.h"
+#include "foundation/currency/CurrencyManager.h"
+#include "foundation/save/SavedData.h"
+#include "house/HouseManager.h"
 #include "house/RoomUnlockManagerData.h"
 #include "items/food/FoodItemManagerData.h"
 #include "items/registry/HouseItemManagerData.h"
@@ -41,6 +45,16 @@ std::shared_ptr<engine::ScriptedInputProvider> UseScriptedHouseInput() {
         return component && args.empty() && engine::MethodRegistry<>::Invoke(*component, method);
     });
     return input;
+}
+
+void EndScriptedHouseScene() {
+    engine::Input::SetProvider(nullptr);
+    engine::PersistentCallInvoker::Set(nullptr);
+    AnimalManager::Instance.reset();
+    HouseManager::Instance.reset();
+    CurrencyManager::Instance.reset();
+    ResetHouseContent();
+    SavedData::ResetForTests();
 }
 
 }  // namespace testsupport

@@ -15,4 +15,7 @@ void ResetHouseContent();
 /// buttons wired in scene data calling their handlers by name. Returns the touch script.
 std::shared_ptr<engine::ScriptedInputProvider> UseScriptedHouseInput();
 
+/// Undoes it at a house scene test's end, with the managers and saved data the scene made.
+void EndScriptedHouseScene();
+
 }  // namespace testsupport
