@@ -21,6 +21,7 @@ namespace {
 constexpr int kFoodOrder = -2;
 /// The piece's touch area and outline, standing on its bottom edge.
 constexpr float kWidth = 1.2f, kHeight = 1.4f;
+constexpr float kFingerMargin = 0.4f;
 }  // namespace
 
 FoodActionData FoodBuilder::ReadAction(const SceneLayout& layout, const nlohmann::json& root) {
@@ -58,8 +59,10 @@ Food* FoodBuilder::Make(engine::Transform* parent, const FoodActionData& data, b
     picture->AddComponent<engine::SpriteRenderer>()->SetSortingOrder(kFoodOrder);
     auto* touchArea = object->AddComponent<engine::BoxCollider>();
     touchArea->SetIsTrigger(true);
-    touchArea->SetCenter({0, kHeight * 0.5f, 0});
-    touchArea->SetSize({kWidth, kHeight, 0.4f});
+    // A piece is made at the finger's point, its foot there: the area reaches a little below the
+    // foot so that the finger that made it is on it.
+    touchArea->SetCenter({0, kHeight * 0.5f - kFingerMargin * 0.5f, 0});
+    touchArea->SetSize({kWidth, kHeight + kFingerMargin, 0.4f});
     auto* food = object->AddComponent<Food>();
     // Creatures find actions only by the 2D outlines around them. The outline lies on "Ignore
     // Raycast", which a dropped creature's look for an item below skips: a kid or adult let go
