@@ -59,29 +59,10 @@ protected:
         StepSeconds(gap);
     }
 
-    /// The screen point of a world point now (the camera may have moved).
-    static engine::Vec2 OnScreen(engine::Vec3 world) {
-        const engine::Vec3 screen = engine::Camera::main()->WorldToScreenPoint(world);
-        return {screen.x, screen.y};
-    }
     /// A finger goes down on `from`, travels to wherever `to()` is on screen, frame by frame,
     /// stays over it a few frames and lifts.
     void Drag(engine::Vec3 from, const std::function<engine::Vec3()>& to, int frames = 30) {
-        const engine::Vec2 start = OnScreen(from);
-        input->Finger(0).Press(start);
-        StepFrames(1);
-        for (int i = 1; i <= frames; ++i) {
-            const engine::Vec2 goal = OnScreen(to());
-            const float t = static_cast<float>(i) / static_cast<float>(frames);
-            input->Finger(0).MoveTo({start.x + (goal.x - start.x) * t, start.y + (goal.y - start.y) * t});
-            StepFrames(1);
-        }
-        // The camera follows the dragged object: the finger keeps over the target while it settles.
-        for (int i = 0; i < 10; ++i) {
-            input->Finger(0).MoveTo(OnScreen(to()));
-            StepFrames(1);
-        }
-        input->Finger(0).Release();
+        testsupport::DragFinger(*input, [this](int n) { StepFrames(n); }, from, to, nullptr, frames);
         StepFrames(4);
     }
     void HatchTheIntroEgg() {

@@ -75,28 +75,11 @@ protected:
         if (i >= house->foodItems.size() || !house->foodItems[i].object) return nullptr;
         return house->foodItems[i].object->GetComponent<Food>();
     }
-    static engine::Vec2 OnScreen(engine::Vec3 world) {
-        const engine::Vec3 screen = engine::Camera::main()->WorldToScreenPoint(world);
-        return {screen.x, screen.y};
-    }
     /// A finger goes down on `from`, follows `to()` over `frames` frames, stays over it while the
     /// camera settles and lifts once `ready()` holds (or after two seconds).
     void Drag(engine::Vec3 from, const std::function<engine::Vec3()>& to, const std::function<bool()>& ready = nullptr,
               int frames = 30) {
-        const engine::Vec2 start = OnScreen(from);
-        input->Finger(0).Press(start);
-        StepFrames(1);
-        for (int i = 1; i <= frames; ++i) {
-            const engine::Vec2 goal = OnScreen(to());
-            const float t = static_cast<float>(i) / static_cast<float>(frames);
-            input->Finger(0).MoveTo({start.x + (goal.x - start.x) * t, start.y + (goal.y - start.y) * t});
-            StepFrames(1);
-        }
-        for (int i = 0; i < 120 && (i < 10 || (ready && !ready())); ++i) {
-            input->Finger(0).MoveTo(OnScreen(to()));
-            StepFrames(1);
-        }
-        input->Finger(0).Release();
+        testsupport::DragFinger(*input, [this](int n) { StepFrames(n); }, from, to, ready, frames);
         StepFrames(2);
     }
     static bool IdleOrMoving(const GrownAnimal* animal) {
@@ -163,7 +146,7 @@ TEST_F(HouseSceneFood, AKidFedADraggedBottleOffersToGrowAndATapMakesItAnAdult) {
     EXPECT_TRUE(house->foodItems.empty());
     EXPECT_EQ(kid->GetNeedValue(ANIMAL_NEEDS::HUNGER), 100);
 
-    input->Finger(0).Press(OnScreen(BodyMiddle(kid))).Hold(1).Release();
+    input->Finger(0).Press(testsupport::OnScreen(BodyMiddle(kid))).Hold(1).Release();
     ASSERT_TRUE(StepUntil([] { return AnimalManager::GetAnimalStage("cat") == AnimalManager::AnimalStage::Adult; }, 60 * 5));
     ASSERT_TRUE(StepUntil([&] { return house->GetAnimalObject("cat") && house->GetAnimalObject("cat")->GetComponent<Adult>(); }, 60 * 10));
 }

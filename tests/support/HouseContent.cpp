@@ -8,6 +8,7 @@
 #include "creatures/animation/SkeletonLibrary.h"
 #include "creatures/registry/AnimalManager.h"
 #include "creatures/registry/AnimalManagerData.h"
+#include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "engine/core/Component.h"
 #include "engine/core/MethodRegistry.h"
@@ -45,6 +46,29 @@ std::shared_ptr<engine::ScriptedInputProvider> UseScriptedHouseInput() {
         return component && args.empty() && engine::MethodRegistry<>::Invoke(*component, method);
     });
     return input;
+}
+
+engine::Vec2 OnScreen(engine::Vec3 world) {
+    const engine::Vec3 screen = engine::Camera::main()->WorldToScreenPoint(world);
+    return {screen.x, screen.y};
+}
+
+void DragFinger(engine::ScriptedInputProvider& input, const std::function<void(int)>& step, engine::Vec3 from,
+                const std::function<engine::Vec3()>& to, const std::function<bool()>& ready, int frames) {
+    const engine::Vec2 start = OnScreen(from);
+    input.Finger(0).Press(start);
+    step(1);
+    for (int i = 1; i <= frames; ++i) {
+        const engine::Vec2 goal = OnScreen(to());
+        const float t = static_cast<float>(i) / static_cast<float>(frames);
+        input.Finger(0).MoveTo({start.x + (goal.x - start.x) * t, start.y + (goal.y - start.y) * t});
+        step(1);
+    }
+    for (int i = 0; i < 120 && (i < 10 || (ready && !ready())); ++i) {
+        input.Finger(0).MoveTo(OnScreen(to()));
+        step(1);
+    }
+    input.Finger(0).Release();
 }
 
 void EndScriptedHouseScene() {
