@@ -80,6 +80,7 @@ void StoryTimeManager::Initialize() {
     if (animalManagerLoadToken_) AnimalManager::OnAnimalManagerLoad.Remove(animalManagerLoadToken_);
     animalManagerLoadToken_ = 0;
     Instance = this;
+    engine::Service<IStoryTimeState>::Set(this);
     // A house built without a catalogue of its own uses the program's live one.
     if (!manager && StoryTimeManagerData::Instance())
         manager = std::static_pointer_cast<StoryTimeManagerData>(StoryTimeManagerData::Instance()->shared_from_this());
@@ -115,6 +116,11 @@ void StoryTimeManager::OnDestroy() {
     ItemManager::OnUnlockItem.Remove(itemUnlockToken_);
     OnStoryTimeFinished.Remove(finishedToken_);
     Instance.reset();
+    engine::Service<IStoryTimeState>::Clear(this);
+}
+
+bool StoryTimeManager::IsStoryTimeFinished(const std::string& key) const {
+    return std::find(FinishedStoryTimes.begin(), FinishedStoryTimes.end(), key) != FinishedStoryTimes.end();
 }
 
 void StoryTimeManager::LoadStoryTimes() {

@@ -9,6 +9,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "foundation/common/StoryTimeEvents.h"
 #include "foundation/save/SaveDataContainer.h"
 #include "story/PreloadableStoryTimeContainer.h"
 #include "story/StoryTimeDataConverter.h"
@@ -27,7 +28,7 @@ class FlowMachine;
 /// (active), waiting for their requirements (inactive) or finished, the saved progress
 /// "Story_Played", requirement evaluation with persistent waiting times, and the events rooms,
 /// hints, items, doors, currencies and the tutorial follow.
-class StoryTimeManager : public engine::Behaviour {
+class StoryTimeManager : public engine::Behaviour, public IStoryTimeState {
 public:
     using StoryCallback = std::function<void(const std::string&)>;
     /// (timer done, whole seconds left).
@@ -40,19 +41,12 @@ public:
     /// The live manager, set by Initialize and cleared when it is destroyed.
     static inline engine::Ref<StoryTimeManager> Instance;
 
-    /// Raised once each time the house's story manager has initialised, between its two loads of
-    /// the story lists: a handler that subscribes to the unlock and lock events here hears one of
-    /// them for every unfinished story right after.
-    static inline engine::Event<> OnStoryTimeManagerLoad{true};
-    /// Raised with the story key when a story has started (not when it fails to start).
-    static inline engine::Event<std::string> OnStoryTimeStarted{true};
-    /// Raised with the story key when a story is completed for the first time.
-    static inline engine::Event<std::string> OnStoryTimeFinished{true};
-    /// Raised when a story becomes available (also again for one already active; never for a
-    /// finished one).
-    static inline engine::Event<std::string> OnStoryTimeUnlocked{true};
-    /// Raised when a story stops being available, also when it has finished.
-    static inline engine::Event<std::string> OnStoryTimeLocked{true};
+    /// The story events, raised here and declared low (StoryTimeEvents) for the folders below.
+    static inline engine::Event<>& OnStoryTimeManagerLoad = StoryTimeEvents::OnStoryTimeManagerLoad;
+    static inline engine::Event<std::string>& OnStoryTimeStarted = StoryTimeEvents::OnStoryTimeStarted;
+    static inline engine::Event<std::string>& OnStoryTimeFinished = StoryTimeEvents::OnStoryTimeFinished;
+    static inline engine::Event<std::string>& OnStoryTimeUnlocked = StoryTimeEvents::OnStoryTimeUnlocked;
+    static inline engine::Event<std::string>& OnStoryTimeLocked = StoryTimeEvents::OnStoryTimeLocked;
 
     /// The story catalogue (set on the scene object).
     std::shared_ptr<StoryTimeManagerData> manager;
@@ -68,6 +62,11 @@ public:
     std::unique_ptr<PreloadableStoryTimeContainer> storyTimeTemplates;
 
     StoryTimeManagerData* Manager() const { return manager.get(); }
+
+    bool IsStoryTimePlaying() const override { return isStoryTimePlaying_; }
+    bool IsStoryTimeStarting() const override { return isStoryTimeStarting; }
+    bool IsStoryTimeFinished(const std::string& key) const override;
+    int FinishedStoryTimeCount() const override { return static_cast<int>(FinishedStoryTimes.size()); }
 
     /// From the moment a story starts until the house is restored at its end.
     bool isStoryTimePlaying() const { return isStoryTimePlaying_; }

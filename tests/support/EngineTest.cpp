@@ -6,6 +6,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Service.h"
 #include "platform/DataFolder.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/PreferenceStore.h"
@@ -35,6 +36,7 @@ EngineTest::EngineTest() {
 EngineTest::~EngineTest() {
     engine.reset();
     engine::EventRegistry::ClearAll();
+    engine::ServiceRegistry::ResetAll();
     engine::Resources::Clear();
     platform::MainThreadQueue::Clear();
     platform::PreferenceStore::Reset();
