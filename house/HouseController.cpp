@@ -22,6 +22,7 @@
 #include "engine/core/Layers.h"
 #include "engine/physics/Physics.h"
 #include "house/HouseManager.h"
+#include "house/HouseStoryTimeWorld.h"
 #include "house/camera/DepthScaler.h"
 #include "items/food/Food.h"
 #include "items/machines/BabyFoodMachine.h"
@@ -50,6 +51,7 @@ void HouseController::Awake() {
     CameraController::houseArea = this;
     IHatchingHouse::Current = this;
     ITutorialHouse::Current = this;
+    HouseStoryTimeWorld::InstallHouse(*this);
     OnLoadAnimal.Add(this, &HouseController::OnLoadAnimalHouse);
     SubscribeAreaEvents();
     CollectRooms();
@@ -62,6 +64,7 @@ void HouseController::OnDestroy() {
     if (CameraController::houseArea == this) CameraController::houseArea = nullptr;
     if (IHatchingHouse::Current == this) IHatchingHouse::Current = nullptr;
     if (ITutorialHouse::Current == this) ITutorialHouse::Current = nullptr;
+    HouseStoryTimeWorld::UninstallHouse(*this);
 }
 
 void HouseController::Start() {

@@ -161,6 +161,7 @@ void HouseManager::Awake() {
         return;
     }
     Instance = this;
+    engine::Service<IStoryRewardRecords>::Set(this);
     engine::KeepAcrossScenes(gameObject());
     animalsData = ReadAnimalsData(SavedData::GetString(AnimalString, ""));
     animalsDataRead = true;
@@ -178,6 +179,21 @@ void HouseManager::OnDestroy() {
     if (Instance.get() != this) return;
     SaveAnimalsData();
     Instance.reset();
+    engine::Service<IStoryRewardRecords>::Clear(this);
+}
+
+bool HouseManager::KeepReward(engine::Vec3 point, const std::string& currencyKey, int amount) {
+    if (Instance.get() != this) return false;
+    auto record = std::make_shared<CollectibleData>();
+    record->type = CollectibleType::Currency;
+    record->position = point;
+    record->key = currencyKey;
+    record->amount = amount;
+    record->expires = true;
+    record->dropAnimated = true;
+    AddCollectable(record);
+    SaveCollectableItems();
+    return true;
 }
 
 AnimalHouseData& HouseManager::RecordFor(const std::string& animalKey) {

@@ -12,11 +12,9 @@
 #include "platform/Log.h"
 #include "story/markers/StorytimeHint.h"
 
-void HouseStoryRunWorld::Awake() { Current = this; }
+void HouseStoryRunWorld::Awake() { engine::Service<IStoryRunWorld>::Set(this); }
 
-void HouseStoryRunWorld::OnDestroy() {
-    if (Current == this) Current = nullptr;
-}
+void HouseStoryRunWorld::OnDestroy() { engine::Service<IStoryRunWorld>::Clear(this); }
 
 void HouseStoryRunWorld::ShowHouseInterface(bool show) {
     HintManager* hints = HintManager::Instance.get();
@@ -48,19 +46,8 @@ void HouseStoryRunWorld::SpawnReward(engine::Vec3 point, const std::string& curr
     // Floor pickups come back from their saved records; until the house shows them, the record is
     // the reward (collected when the pickup exists).
     HouseManager* records = HouseManager::Instance.get();
-    if (!records) {
+    if (!records || !records->KeepReward(point, currencyKey, amount))
         platform::Log::Error("HouseStoryRunWorld: no house records to keep the reward " + currencyKey);
-        return;
-    }
-    auto record = std::make_shared<CollectibleData>();
-    record->type = CollectibleType::Currency;
-    record->position = point;
-    record->key = currencyKey;
-    record->amount = amount;
-    record->expires = true;
-    record->dropAnimated = true;
-    records->AddCollectable(record);
-    records->SaveCollectableItems();
 }
 
 std::shared_ptr<engine::Texture2D> HouseStoryRunWorld::DefaultDrawing() {

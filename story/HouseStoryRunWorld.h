@@ -9,7 +9,7 @@ class Texture2D;
 }
 
 /// What a story run asks of the house, answered by its hint managers, floor records and the
-/// crafted-item store. Current while it lives in the "House" scene.
+/// crafted-item store. Answers while it lives in the "House" scene.
 class HouseStoryRunWorld : public engine::Behaviour, public IStoryRunWorld {
 public:
     void ShowHouseInterface(bool show) override;

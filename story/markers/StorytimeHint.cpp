@@ -98,7 +98,7 @@ bool StorytimeHint::GetEvaluatePrice() {
         for (const StoryTimePriceRequirement& price : story->price) {
             if (price.type != StoryTimePriceRequirementType::CraftedItem) continue;
             auto kind = CraftedKind(price.value);
-            IStoryRunWorld* world = IStoryRunWorld::Current;
+            IStoryRunWorld* world = engine::Service<IStoryRunWorld>::Get();
             if (!kind || (kind->first != kDrawing && kind->first != kHat) || !world ||
                 world->FreeCraftedItemsCount(kind->first, kind->second) <= 0) {
                 payable = false;

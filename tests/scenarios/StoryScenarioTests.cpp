@@ -90,10 +90,10 @@ protected:
         ASSERT_TRUE(currencies);
         currencies->ChangeCurrency("reward", 1, true);
         balanceBefore = currencies->GetCurrencyAmount("reward");
+        IStoryRequirementWorld* house = engine::Service<IStoryRequirementWorld>::Get();
         ASSERT_TRUE(Offered()) << first.story << " is not offered; cat is stage "
                                << static_cast<int>(AnimalManager::GetAnimalStage("cat")) << ", babies in bed "
-                               << (IStoryRequirementWorld::Current ? IStoryRequirementWorld::Current->BabiesInNurseryBed() : -1)
-                               << "\n" << session->Text();
+                               << (house ? house->BabiesInNurseryBed() : -1) << "\n" << session->Text();
         // The child taps the story's marker.
         bool opened = false;
         StorytimeHint::PlayOpening(first.story, [&](bool result) { opened = result; });
