@@ -223,7 +223,7 @@ TEST_F(HintsTest, MarkersStandAtTheScreenEdgeForShownHintsOutOfView) {
         hint->transform()->SetPosition({x, 1, 0});
         engine::GameObject* marker = engine::GameObject::Create("marker");
         hints->AddHintToList(marker, hint);
-        hint->Init(nullptr, 0);
+        hint->Init("", 0);
         return std::pair{hint, marker};
     };
     auto [inside, insideMarker] = place(5.6f);   // edge 5.6 - 0.68 inside the view

@@ -21,7 +21,7 @@
 #include "story/StoryTimeManagerData.h"
 #include "story/IStoryRequirementWorld.h"
 #include "creatures/registry/AnimalManager.h"
-#include "story/markers/StorytimeHint.h"
+#include "house/hints/StorytimeHint.h"
 #include "tests/support/ScenarioTest.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "story/HouseStoryRunWorld.h"
+#include "house/HouseStoryRunWorld.h"
 
 #include "engine/physics/Collider.h"
 #include "engine/render/Texture2D.h"
@@ -10,7 +10,7 @@
 #include "items/store/CraftedItemBase.h"
 #include "items/store/CraftedItemsManager.h"
 #include "platform/Log.h"
-#include "story/markers/StorytimeHint.h"
+#include "house/hints/StorytimeHint.h"
 
 void HouseStoryRunWorld::Awake() { engine::Service<IStoryRunWorld>::Set(this); }
 

@@ -20,8 +20,8 @@ struct Template;
 
 /// The tappable marker of an active story in the house: a pulsing box with a lock. It sparkles
 /// (and has the story's graph preloaded) when the child can pay the story's price, tells a tap
-/// from a drag that scrolls the camera, hands a tap to the hint manager's opening and plays its
-/// part of the opening (collider off, the lock drops and fades).
+/// from a drag that scrolls the camera, opens its story on a tap and plays its part of the
+/// opening (collider off, the lock drops and fades).
 class StorytimeHint : public PressableHint, public IClickable {
 public:
     /// The sparkle of a payable box or marker (the hint manager's template).
@@ -42,10 +42,10 @@ public:
     engine::Vec3 lastPos;
     float distanceMoved = 0;
 
-    const std::string& StKey() const { return stKey_; }
+    const std::string& StKey() const { return storyKey_; }
 
     /// Reads the story's price, subscribes to currency and creature changes, then shows itself.
-    virtual void Init(Interaction interaction, float hintTimeout, const std::string& st);
+    void Init(const std::string& st, float hintTimeout) override;
     void Hide() override;
     void Show() override;
     void OnHintPress() override;
@@ -83,7 +83,6 @@ private:
     /// The opening's press without the tutorial's own steps.
     void PressStorytimeHint();
 
-    std::string stKey_;
     engine::Vec3 lockStart_;
     int currencyToken_ = 0;
     int stageToken_ = 0;

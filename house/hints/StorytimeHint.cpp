@@ -1,4 +1,4 @@
-#include "story/markers/StorytimeHint.h"
+#include "house/hints/StorytimeHint.h"
 
 #include <charconv>
 #include <optional>
@@ -54,8 +54,8 @@ std::optional<std::pair<int, int>> CraftedKind(const std::string& value) {
 
 }  // namespace
 
-void StorytimeHint::Init(Interaction interaction, float hintTimeout, const std::string& st) {
-    stKey_ = st;
+void StorytimeHint::Init(const std::string& st, float hintTimeout) {
+    storyKey_ = st;
     // Markers made together must not pulse in step.
     animationTime += engine::Random::Current().Range(-0.1f, 0.1f) * animationTime;
     if (child) child->transform()->SetLocalScale({0, 0, 0});
@@ -74,7 +74,7 @@ void StorytimeHint::Init(Interaction interaction, float hintTimeout, const std::
     currencyToken_ = CurrencyManager::OnCurrencyUpdated.Add(this, [this](std::string, int) { EvaluatePrice(); });
     stageToken_ = AnimalManager::OnAnimalStateChanged.Add(
         this, [this](const std::string&, AnimalManager::AnimalStage) { EvaluatePrice(); });
-    PressableHint::Init(std::move(interaction), hintTimeout);
+    PressableHint::Init(st, hintTimeout);
 }
 
 void StorytimeHint::OnDestroy() {
@@ -86,7 +86,7 @@ void StorytimeHint::OnDestroy() {
 void StorytimeHint::EvaluatePrice() {
     if (!GetEvaluatePrice()) return;
     if (StoryTimeManager* stories = StoryTimeManager::Instance.get())
-        stories->AddStoryTimeToPreloader(stKey_, LoadPriority::Low);
+        stories->AddStoryTimeToPreloader(storyKey_, LoadPriority::Low);
 }
 
 bool StorytimeHint::GetEvaluatePrice() {
@@ -94,7 +94,7 @@ bool StorytimeHint::GetEvaluatePrice() {
     CurrencyManager* currencies = CurrencyManager::Instance.get();
     for (const StoryTimePrice& price : prices)
         if (!currencies || currencies->GetCurrencyAmount(price.currency.name) < price.amount) payable = false;
-    if (auto story = StoryOf(stKey_); story && payable) {
+    if (auto story = StoryOf(storyKey_); story && payable) {
         for (const StoryTimePriceRequirement& price : story->price) {
             if (price.type != StoryTimePriceRequirementType::CraftedItem) continue;
             auto kind = CraftedKind(price.value);
@@ -169,10 +169,10 @@ void StorytimeHint::OnHintPress() { PressStorytimeHint(); }
 
 void StorytimeHint::PressStorytimeHint() {
     if (TouchControls* touches = TouchControls::Instance.get(); touches && touches->IsDragging()) return;
-    if (!onInteraction) return;
+    if (storyKey_.empty()) return;
     // Not hidden first: the opening hides the marker itself.
     engine::Ref<StorytimeHint> self(this);
-    onInteraction([self](bool success) {
+    PlayOpening(storyKey_, [self](bool success) {
         if (StorytimeHint* hint = self.get(); hint && !success) hint->Show();
     });
 }

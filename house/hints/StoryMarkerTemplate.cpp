@@ -1,11 +1,11 @@
-#include "story/markers/StoryMarkerTemplate.h"
+#include "house/hints/StoryMarkerTemplate.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
-#include "story/markers/StorytimeHint.h"
-#include "story/markers/TutorialStoryTimeHint.h"
+#include "house/hints/StorytimeHint.h"
+#include "house/hints/TutorialStoryTimeHint.h"
 
 namespace {
 

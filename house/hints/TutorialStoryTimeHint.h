@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Routine.h"
-#include "story/markers/StorytimeHint.h"
+#include "house/hints/StorytimeHint.h"
 
 /// The marker of the tutorial's first story: once shown, the tutorial's pointer comes to it after
 /// the tutorial's wait unless it has been hidden meanwhile.

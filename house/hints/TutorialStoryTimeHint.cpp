@@ -1,4 +1,4 @@
-#include "story/markers/TutorialStoryTimeHint.h"
+#include "house/hints/TutorialStoryTimeHint.h"
 
 #include "foundation/touch/TouchControls.h"
 #include "screens/TutorialManager.h"

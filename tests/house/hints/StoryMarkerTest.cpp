@@ -4,9 +4,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
 #include "story/PreloadableStoryTime.h"
-#include "story/markers/StoryMarkerTemplate.h"
-#include "story/markers/StorytimeHint.h"
-#include "story/markers/TutorialStoryTimeHint.h"
+#include "house/hints/StoryMarkerTemplate.h"
+#include "house/hints/StorytimeHint.h"
+#include "house/hints/TutorialStoryTimeHint.h"
 
 using namespace storytest;
 using engine::GameObject;
@@ -15,25 +15,20 @@ namespace {
 
 class StoryMarkerTest : public StoryRunFixture {
 protected:
-    /// A marker as the hint manager makes it: body, lock, collider; `opened` counts the taps handed on.
-    StorytimeHint* Marker(const std::string& key, bool openSucceeds = true) {
+    /// A marker as the hint manager makes it: body, lock, collider, its story's key.
+    StorytimeHint* Marker(const std::string& key) {
         GameObject* object = GameObject::Create("Marker " + key);
         auto* hint = object->AddComponent<StorytimeHint>();
         hint->child = GameObject::Create("Body", object->transform());
         hint->lockGraphic = GameObject::Create("Lock", object->transform());
         hint->lockGraphic->AddComponent<engine::SpriteRenderer>();
         hint->boxCollider = object->AddComponent<engine::BoxCollider>();
-        hint->Init([this, openSucceeds](PressableHint::ResultCallback result) {
-            ++opened;
-            result(openSucceeds);
-        }, 20, key);
+        hint->Init(key, 20);
         return hint;
     }
     std::shared_ptr<PreloadableStoryTime> Queued(const std::string& key) {
         return manager_->storyTimeTemplates->Find(key);
     }
-
-    int opened = 0;
 };
 
 }  // namespace
@@ -78,28 +73,30 @@ TEST_F(StoryMarkerTest, AStoryOnlySparklesAndPreloadsOnceItsPriceCanBePaid) {
     EXPECT_TRUE(hatMarker->enoughCurrency);
 }
 
-TEST_F(StoryMarkerTest, APressOpensTheStoryOnlyWhenTheFingerStayedNearlyStill) {
+TEST_F(StoryMarkerTest, APressOpensItsStoryOnlyWhenTheFingerStayedNearlyStill) {
     Story("1_A", "A");
-    StartHouse();
+    StoryTimeManager* stories = StartHouse();
+    CurrencyManager::Instance->SetCurrency("reward", 1);
     StorytimeHint* marker = Marker("1_A");
     struct Case {
         float travel;
-        int opens;
+        bool opens;
     };
-    for (Case c : {Case{40, 1}, Case{60, 0}}) {
-        opened = 0;
+    // The drag first: an opening pays the unit and leaves the story starting.
+    for (Case c : {Case{60, false}, Case{40, true}}) {
         marker->OnClickStart({100, 100, 0});
         marker->OnClickContinue({100 + c.travel / 2, 100, 0});
         marker->OnClickContinue({100 + c.travel, 100, 0});
         marker->OnClickEnd({100 + c.travel, 100, 0});
-        EXPECT_EQ(opened, c.opens) << c.travel;
+        EXPECT_EQ(Balance(), c.opens ? 0 : 1) << c.travel;
+        EXPECT_EQ(stories->isStoryTimeStarting || Playing(), c.opens) << c.travel;
     }
 }
 
 TEST_F(StoryMarkerTest, HidingAndShowingRestartsThePulseAndARefusedOpeningShowsTheMarkerAgain) {
     Story("1_A", "A");
     StartHouse();
-    StorytimeHint* marker = Marker("1_A", false);
+    StorytimeHint* marker = Marker("1_A");
     StepSeconds(0.3);
     EXPECT_NE(marker->child->transform()->localScale().x, 1.0f);  // pulsing
     marker->Hide();
@@ -112,9 +109,9 @@ TEST_F(StoryMarkerTest, HidingAndShowingRestartsThePulseAndARefusedOpeningShowsT
     EXPECT_EQ(marker->boxCollider->size().x, marker->colliderSize.x);
 
     marker->Hide();
-    marker->OnHintPress();  // the opening is refused: the marker comes back
-    EXPECT_EQ(opened, 1);
+    marker->OnHintPress();  // no reward unit: the opening is refused and the marker comes back
     EXPECT_TRUE(marker->IsShown());
+    EXPECT_FALSE(Playing());
 }
 
 TEST_F(StoryMarkerTest, TheLockDropsAndFadesBeforeTheOpeningGoesOn) {
@@ -143,7 +140,7 @@ TEST_F(StoryMarkerTest, TheMarkerTemplateGivesAStoryBoxThatTakesTapsOnlyOnceShow
         ASSERT_TRUE(hint && hint->child && hint->lockGraphic && hint->starPosition && hint->boxCollider);
         EXPECT_EQ(dynamic_cast<TutorialStoryTimeHint*>(hint) != nullptr, tutorial);
         EXPECT_EQ(hint->boxCollider->size().x, 0);
-        hint->Init([](PressableHint::ResultCallback result) { result(true); }, 20, "1_A");
+        hint->Init("1_A", 20);
         EXPECT_EQ(hint->StKey(), "1_A");
         EXPECT_EQ(hint->boxCollider->size(), hint->colliderSize);
         EXPECT_EQ(hint->GetStarPosition(), hint->starPosition.get());
