@@ -41,7 +41,7 @@ class RoomData;
 class ActiveAreaConfinerController;
 class ConfinerController;
 class SlotHint;
-class DoorLoadMinigame;
+class MinigameDoor;
 class ObjectOfInterest;
 
 /// The controller of the "House" scene, reached through `Instance`: the floor rule, the rooms,
@@ -158,9 +158,9 @@ public:
     void HideHints(engine::Transform* item);
 
     /// Minigame doors that registered themselves, each once.
-    std::vector<engine::Ref<DoorLoadMinigame>> minigameDoors;
+    std::vector<engine::Ref<MinigameDoor>> minigameDoors;
     /// Called by each minigame door when it is created; its unlocked door widens the active area.
-    void RegisterMinigameDoor(DoorLoadMinigame* door);
+    void RegisterMinigameDoor(MinigameDoor* door);
     /// The active area of a story that starts: every open room, and a locked one that holds the
     /// story's hint or waits for this story. It stays until the next rebuild after the story.
     void CalculateSTBounds(const std::string& storyKey);

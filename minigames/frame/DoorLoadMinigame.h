@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 #include "foundation/sound/SoundItem.h"
 #include "foundation/touch/IClickable.h"
+#include "house/doors/MinigameDoor.h"
 #include "minigames/frame/Minigame.h"
 #include "story/StoryTimeItem.h"
 
@@ -17,7 +18,7 @@ class Transform;
 /// A house door that starts one minigame: a tap on it, or a grown creature dropped in front of
 /// it, changes to the minigame's scene (through MinigameManager and GameManager). Inert until its
 /// minigame is unlocked, at its first frame or when its story first finishes.
-class DoorLoadMinigame : public engine::Behaviour, public IClickable {
+class DoorLoadMinigame : public MinigameDoor, public IClickable {
 public:
     /// The door counts as unlocked from its first frame.
     bool testDoor = false;
@@ -33,6 +34,8 @@ public:
     float maxDrag = 150;
 
     bool minigameUnlocked() const { return minigameUnlocked_; }
+    bool IsMinigameUnlocked() const override { return minigameUnlocked_; }
+    engine::Renderer* DoorBody() const override { return renderer.get(); }
     /// The door has started its minigame.
     bool transitioning() const { return transitioning_; }
     Minigame GetMinigameType() const { return minigame; }
