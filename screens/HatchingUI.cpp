@@ -216,7 +216,7 @@ void HatchingUI::OnClickEgg() {
 
 void HatchingUI::OnEggHatch() {
     canClick = false;
-    IHatchingHouse* house = IHatchingHouse::Current;
+    IHatchingHouse* house = engine::Service<IHatchingHouse>::Get();
     engine::Ref<engine::GameObject> baby(house ? house->GetAnimalObject(animalKey) : nullptr);
     if (baby) {
         SetLayerAllChildren(baby.get(), sortingLayerConst, boxSortingOrder, -1);
@@ -235,7 +235,7 @@ void HatchingUI::OnEggHatch() {
         HatchingUI* window = self.get();
         if (!window) return;
         window->posForPlaceParticle = window->itemPosition;
-        IHatchingHouse* home = IHatchingHouse::Current;
+        IHatchingHouse* home = engine::Service<IHatchingHouse>::Get();
         if (engine::GameObject* creature = baby.get()) {
             SetLayerAllChildren(creature, window->sortingLayer, window->sortingID, -1);
             creature->transform()->SetPosition(window->itemPosition);
@@ -294,7 +294,7 @@ void HatchingUI::CloseLogic() {
                                 if (!window) return;
                                 window->SetIsOpen(false);
                                 window->SetIsMoving(false);
-                                if (IHatchingHouse* house = IHatchingHouse::Current) house->SetOpeningItem(false);
+                                if (IHatchingHouse* house = engine::Service<IHatchingHouse>::Get()) house->SetOpeningItem(false);
                                 if (window->onFinishClosing) window->onFinishClosing();
                                 window->gameObject()->SetActive(false);
                             }});
@@ -569,7 +569,7 @@ void HatchingUI::ReleaseItem() {
         if (ItemBase* shown = window->itemBox()->item.get())
             AnalyticsWrapper::GA_TrackEvent("Item", shown->itemTag + " Hatched", std::to_string(PlayMinutes()), PlayMinutes());
         window->PlayHatchingEndParticle();
-        if (IHatchingHouse* house = IHatchingHouse::Current) house->CheckForCompletedGame();
+        if (IHatchingHouse* house = engine::Service<IHatchingHouse>::Get()) house->CheckForCompletedGame();
     });
     Invoke("ItemPlaced", WAIT_FOR_AUTO_END_CLICK_TIME + WAIT_FOR_ENDING_ANIM_TIME, [self] {
         HatchingUI* window = self.get();
@@ -625,7 +625,7 @@ void HatchingUI::ReleaseEgg() {
         if (AnimalManager* animals = AnimalManager::Instance.get()) animals->UnlockAnimal(key, AnimalManager::AnimalStage::Egg);
         window->released_ = true;
         if (CurrencyManager::Instance) CurrencyManager::Instance->SetLostCurrencyString("");
-        IHatchingHouse* house = IHatchingHouse::Current;
+        IHatchingHouse* house = engine::Service<IHatchingHouse>::Get();
         engine::GameObject* egg = house ? house->GetAnimalObject(key) : nullptr;
         window->posForPlaceParticle = egg ? egg->transform()->position() : window->boxPosition_;
         window->eventKey = key;

@@ -62,7 +62,7 @@ protected:
         StartManager();
         windows = GameObject::Create("UIManager")->AddComponent<UIManager>();
         touches = GameObject::Create("touch")->AddComponent<TouchControls>();
-        IHatchingHouse::Current = &house;
+        engine::Service<IHatchingHouse>::Set(&house);
 
         GameObject* root = GameObject::Create("HatchingUI");
         root->SetActive(false);
@@ -93,7 +93,7 @@ protected:
         house.baby = babyObject;
         StepFrames(1);
     }
-    ~HatchingUITest() override { IHatchingHouse::Current = nullptr; }
+    ~HatchingUITest() override { engine::Service<IHatchingHouse>::Reset(); }
 
     void OpenFully() {
         window->Open(egg, false);

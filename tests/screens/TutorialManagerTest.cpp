@@ -71,14 +71,14 @@ class TutorialManagerTest : public SavedDataFixture {
 protected:
     TutorialManagerTest() {
         SavedData::Init();
-        IActionHintService::Current = &hints;
-        ITutorialHouse::Current = &house;
+        engine::Service<IActionHintService>::Set(&hints);
+        engine::Service<ITutorialHouse>::Set(&house);
         for (Transform** t : {&a, &b, &house.firstAnimal, &house.machine, &house.food})
             *t = GameObject::Create("thing")->transform();
     }
     ~TutorialManagerTest() override {
-        IActionHintService::Current = nullptr;
-        ITutorialHouse::Current = nullptr;
+        engine::Service<IActionHintService>::Reset();
+        engine::Service<ITutorialHouse>::Reset();
         TutorialManager::TryShowItemClickHint = nullptr;
     }
     TutorialManager* MakeManager() {
