@@ -116,31 +116,32 @@ int CraftedItemsManager::AddCraftedItem(const std::shared_ptr<CraftedItemBase>& 
     if (!item) return -1;
     if (save) {
         item->itemID = GetNewId();
-        SaveCraftedItem(*item);
+        if (!SaveCraftedItem(*item)) return -1;
     }
     craftedItems.push_back(item);
     return item->itemID;
 }
 
-void CraftedItemsManager::SaveCraftedItem(CraftedItemBase& item) {
+bool CraftedItemsManager::SaveCraftedItem(CraftedItemBase& item) {
     const std::string folder = FolderPath();
     if (auto made = platform::DataFolder::CreateDirectories(folder); !made) {
         platform::Log::Error("Cannot create the crafted items folder " + folder + ": " + made.errorText());
-        return;
+        return false;
     }
     auto texture = item.itemTexture;
     std::vector<std::uint8_t> png = texture ? texture->EncodeToPNG() : std::vector<std::uint8_t>{};
     if (png.empty()) {
         platform::Log::Error("Crafted item " + std::to_string(item.itemID) + " has no picture to save");
-        return;
+        return false;
     }
     const std::string path = folder + "/" + FileName(item);
     if (auto written = platform::DataFolder::WriteAllBytes(path, png); !written) {
         platform::Log::Error("Cannot save the crafted picture " + path + ": " + written.errorText());
-        return;
+        return false;
     }
     item.texturePath = path;
     platform::Log::Info("Saved image " + path);
+    return true;
 }
 
 void CraftedItemsManager::LoadCraftedItems() {

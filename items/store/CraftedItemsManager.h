@@ -29,11 +29,13 @@ public:
     /// Stored items in load and creation order.
     std::vector<std::shared_ptr<CraftedItemBase>> craftedItems;
 
-    /// With `save`, gives the item a new id and writes its picture first; then appends it. Its id.
+    /// With `save`, gives the item a new id and writes its picture first; then appends it. Its id,
+    /// or -1 when the picture could not be written: an item without its file would be listed now
+    /// and gone at the next start.
     int AddCraftedItem(const std::shared_ptr<CraftedItemBase>& item, bool save);
     /// Writes the item's picture under its name (creating the folder), sets `texturePath`, logs
-    /// "Saved image <path>". A failed write is logged and leaves `texturePath` as it was.
-    void SaveCraftedItem(CraftedItemBase& item);
+    /// "Saved image <path>". A failed write is logged, leaves `texturePath` as it was and is false.
+    bool SaveCraftedItem(CraftedItemBase& item);
     /// Rebuilds the list from the folder's file names (run when the store is created).
     void LoadCraftedItems();
     /// The smallest id at least the number of stored items that no stored item has.

@@ -130,3 +130,15 @@ TEST_F(RoomsAndAreaTest, FloorRuleAndLaunchVelocity) {
 }
 
 }  // namespace
+
+TEST_F(RoomsAndAreaTest, TheRoomCatalogueTellsOfEveryRemovalAskedFor) {
+    MakeRoomCatalogue({{"Kitchen", "ST_2"}});
+    int updates = 0;
+    RoomUnlockManagerData::ValuesUpdated.Add([&] { ++updates; });
+    roomCatalogue->RemoveItem("Attic");
+    EXPECT_EQ(updates, 1) << "a name that is not listed";
+    ASSERT_NE(roomCatalogue->GetRoomUnlockData("Kitchen"), nullptr);
+    roomCatalogue->RemoveItem("Kitchen");
+    EXPECT_EQ(updates, 2);
+    EXPECT_EQ(roomCatalogue->GetRoomUnlockData("Kitchen"), nullptr);
+}
