@@ -30,7 +30,7 @@ using Body = GrownAnimal::ANIMAL_BODY_STATE;
 class HouseServicesTest : public GrownFixture {
 protected:
     HouseServicesTest() {
-        GrownAnimal::services().isAreaAccessible = nullptr;  // the house's own rule
+        engine::Service<IAreaAccess>::Clear(&anywhere);  // the house's own rule
         static_cast<BoxCollider*>(house->activeAreaConfiner.get())->SetSize({80, 20, 40});
         AddRoom("LivingRoom1", -38, -12, true);
         AddRoom("NurseryRoom", -12, 12, true);

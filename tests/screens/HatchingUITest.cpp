@@ -19,7 +19,7 @@
 #include "foundation/scene/SceneLayout.h"
 #include "screens/HatchingUI.h"
 #include "screens/HatchingWindowBuilder.h"
-#include "screens/IHatchingEgg.h"
+#include "creatures/IHatchingEgg.h"
 #include "screens/IHatchingHouse.h"
 
 using namespace engine;
