@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MethodRegistry.h"
+#include "engine/core/Service.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SortingGroup.h"
@@ -20,7 +21,7 @@
 #include "foundation/touch/TouchControls.h"
 #include "foundation/window/UIManager.h"
 #include "platform/Log.h"
-#include "screens/IHatchingEgg.h"
+#include "creatures/IHatchingEgg.h"
 #include "screens/IHatchingHouse.h"
 #include "creatures/registry/AnimalManager.h"
 #include "creatures/registry/AnimalManagerData.h"
@@ -54,7 +55,7 @@ void Grow(engine::Transform* transform, float amount) {
 void HatchingUI::Awake() {
     (void)registered;
     UserInterfaceBase::Awake();
-    Instance = this;
+    MakeInstance(this);
     ShowShadow(false);
     CurrencySlider::IsHatchingWindowOpen = [] {
         HatchingUI* window = Instance.get();
@@ -62,9 +63,22 @@ void HatchingUI::Awake() {
     };
 }
 
+void HatchingUI::MakeInstance(HatchingUI* window) {
+    Instance = window;
+    engine::Service<IHatchingWindow>::Set(window);
+    engine::Service<IBoxHatchingWindow>::Set(window);
+}
+
+HatchingUI::~HatchingUI() {
+    engine::Service<IHatchingWindow>::Clear(this);
+    engine::Service<IBoxHatchingWindow>::Clear(this);
+}
+
 void HatchingUI::Start() {}
 
 void HatchingUI::OnDestroy() {
+    engine::Service<IHatchingWindow>::Clear(this);
+    engine::Service<IBoxHatchingWindow>::Clear(this);
     if (Instance.get() == this) {
         Instance.reset();
         CurrencySlider::IsHatchingWindowOpen = nullptr;
