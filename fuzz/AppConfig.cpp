@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "foundation/common/KitSettings.h"
 #include "fuzz/FuzzSupport.h"
 #include "kit/AppConfig.h"
-#include "kit/KitSettings.h"
 #include "platform/PreferenceStore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

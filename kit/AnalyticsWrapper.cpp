@@ -7,9 +7,9 @@
 #include "creatures/registry/AnimalManager.h"
 #include "engine/core/Engine.h"
 #include "foundation/save/SavedData.h"
+#include "foundation/save/SavedDataReader.h"
 #include "kit/FirebaseWrapper.h"
 #include "kit/GoogleAnalytics.h"
-#include "kit/SavedDataReader.h"
 #include "story/StoryTimeManager.h"
 #include "platform/EventAnalyticsSdk.h"
 

@@ -6,12 +6,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "ads/AdServices.h"
+#include "foundation/common/SystemUtils.h"
 #include "kit/ABTesting.h"
 #include "kit/AppConfig.h"
 #include "kit/BrenvoltWrapper.h"
 #include "kit/GoogleAnalytics.h"
 #include "kit/SingularWrapper.h"
-#include "kit/SystemUtils.h"
 #include "platform/Log.h"
 #include "platform/SystemInfo.h"
 

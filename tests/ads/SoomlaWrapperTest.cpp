@@ -8,10 +8,10 @@
 #include "tests/support/EngineTest.h"
 #include "ads/SoomlaWrapper.h"
 #include "engine/core/Random.h"
+#include "foundation/common/KitSettings.h"
+#include "foundation/common/TimeUtils.h"
 #include "foundation/save/SavedData.h"
 #include "kit/AppConfig.h"
-#include "kit/KitSettings.h"
-#include "kit/TimeUtils.h"
 #include "platform/AdQualitySdk.h"
 #include "platform/RecordingAdQualitySdk.h"
 
