@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "ads/KitAds.h"
 #include "foundation/common/KitSettings.h"
 #include "fuzz/FuzzSupport.h"
 #include "kit/AppConfig.h"
@@ -13,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::QuietLog();
     static const bool once = [] {
         platform::PreferenceStore::InitInMemory();
+        Plumora::KitAds::Register();
         return true;
     }();
     (void)once;

@@ -10,6 +10,7 @@
 #include "tests/support/LoopbackServer.h"
 #include "ads/AdServices.h"
 #include "ads/AdsOverTimeTracker.h"
+#include "ads/KitAds.h"
 #include "ads/SoomlaWrapper.h"
 #include "ads/plumads/PlumAds.h"
 #include "debug/ContentSDKDebugging.h"
@@ -52,13 +53,14 @@ private:
     std::shared_ptr<engine::IRandom> target_;
 };
 
-/// The kit's static services back at their start values around each test, recording analytics
-/// and attribution SDKs, kit settings of the test's choosing and fresh generators that draw from
-/// `random`.
+/// The kit's static services back at their start values around each test, the ads answering the
+/// kit as in the program, recording analytics and attribution SDKs, kit settings of the test's
+/// choosing and fresh generators that draw from `random`.
 class KitTest : public EngineTest {
 protected:
     KitTest() {
         ResetKit();
+        Plumora::KitAds::Register();
         platform::EventAnalyticsSdk::SetCurrent(analytics);
         platform::AttributionSdk::SetCurrent(attribution);
         engine::Random::SetFreshFactory([target = random] { return std::make_unique<ForwardingRandom>(target); });

@@ -3,6 +3,7 @@
 
 #include "tests/support/KitTest.h"
 #include "ads/AdServices.h"
+#include "ads/IntroSceneKit.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -10,7 +11,6 @@
 #include "foundation/scene/IntroScene.h"
 #include "foundation/scene/SceneTransitionManager.h"
 #include "foundation/touch/TouchControls.h"
-#include "kit/IntroSceneKit.h"
 #include "minigames/frame/JumperDropTracker.h"
 
 /// The real intro scene with the authored content, started until the start screen is up; every
