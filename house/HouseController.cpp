@@ -48,8 +48,9 @@
 void HouseController::Awake() {
     Instance = this;
     CameraController::houseArea = this;
-    IHatchingHouse::Current = this;
-    ITutorialHouse::Current = this;
+    engine::Service<IHatchingHouse>::Set(this);
+    engine::Service<ITutorialHouse>::Set(this);
+    engine::Service<IStoryPriceHouse>::Set(this);
     OnLoadAnimal.Add(this, &HouseController::OnLoadAnimalHouse);
     SubscribeAreaEvents();
     CollectRooms();
@@ -60,8 +61,9 @@ void HouseController::OnDestroy() {
     UnsubscribeAreaEvents();
     if (Instance.get() == this) Instance.reset();
     if (CameraController::houseArea == this) CameraController::houseArea = nullptr;
-    if (IHatchingHouse::Current == this) IHatchingHouse::Current = nullptr;
-    if (ITutorialHouse::Current == this) ITutorialHouse::Current = nullptr;
+    engine::Service<IHatchingHouse>::Clear(this);
+    engine::Service<ITutorialHouse>::Clear(this);
+    engine::Service<IStoryPriceHouse>::Clear(this);
 }
 
 void HouseController::Start() {

@@ -19,6 +19,7 @@
 #include "house/camera/IHouseCameraArea.h"
 #include "items/registry/HouseItemData.h"
 #include "screens/IHatchingHouse.h"
+#include "screens/IStoryPriceWorld.h"
 #include "screens/ITutorialHouse.h"
 
 namespace engine {
@@ -47,7 +48,11 @@ class ObjectOfInterest;
 /// The controller of the "House" scene, reached through `Instance`: the floor rule, the rooms,
 /// the active area, the creature objects by key, the currencies and the drag flags the items read.
 /// While it lives it is the house the hatching window and the tutorial's hints ask.
-class HouseController : public engine::Behaviour, public IHouseCameraArea, public IHatchingHouse, public ITutorialHouse {
+class HouseController : public engine::Behaviour,
+                        public IHouseCameraArea,
+                        public IHatchingHouse,
+                        public ITutorialHouse,
+                        public IStoryPriceHouse {
 public:
     /// tan 20°, the tilt of the house floor.
     static constexpr float FLOOR_TANGENT = 0.36397022f;
@@ -258,6 +263,9 @@ public:
     engine::Transform* BabyFoodMachine() override;
     bool MachineHasBottles() override;
     engine::Transform* BabyFoodOnGround() override { return GetBabyFoodOnGround(); }
+
+    // The story price window's house.
+    bool IsFluffinBeingDragged() const override { return isFluffinBeingDragged; }
 
     void Awake() override;
     void Start() override;

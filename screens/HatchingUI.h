@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
+#include "foundation/currency/IHatchingWindow.h"
 #include "foundation/sound/SoundItem.h"
 #include "foundation/window/UserInterfaceBase.h"
 
@@ -28,7 +29,7 @@ class SkeletonAnimation;
 /// egg's place, and the window fades. While it is open the star bar plays no particles and draws
 /// its flying stars in front of it.
 /// Closed -> moving (opening) -> open, waiting for taps -> releasing -> moving (closing) -> closed.
-class HatchingUI : public UserInterfaceBase {
+class HatchingUI : public UserInterfaceBase, public IHatchingWindow {
 public:
     static constexpr const char* sortingLayerConst = "ForeGround";
     static constexpr int boxSortingOrder = 32;
@@ -116,6 +117,10 @@ public:
     IHatchingEgg* egg() const;
     /// The sound of tap `tapNumber` (from 1) of a list, or nullptr past its end.
     static SoundItem* TapSound(std::vector<SoundItem>& sounds, int tapNumber);
+
+    /// The star bar's question: whether the window handed to Instance is open (its builder may
+    /// hand over one that has not woken).
+    bool IsHatchingWindowOpen() const override;
 
     void Awake() override;
     void Start() override;

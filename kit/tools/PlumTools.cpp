@@ -322,7 +322,8 @@ void PlumTools::OnReceiveNativeEvent(const std::string& key_value_pair) {
     }
     if (event->key.empty()) return;
     if (event->key == EVENT_ON_RECEIVED_DEVICE_APP_SET_ID) {
-        if (auto* receiver = engine::Service<IDeviceAppSetIdReceiver>::Get()) receiver->OnReceivedDeviceAppSetId(event->value);
+        if (auto* receiver = engine::Service<IDeviceAppSetIdReceiver>::Get())
+            receiver->OnReceivedDeviceAppSetId(event->value);
     } else if (event->key == EVENT_ON_RECEIVED_VALUE_ASYNC) {
         auto answer = PlumToolsAsyncData::FromJson(event->value);
         if (!answer) {

@@ -77,7 +77,7 @@ TEST_F(HintsTest, ASmallerPriorityNumberReplacesTheHintAndAnEqualOneIsRefused) {
     int hidden = 0;
     auto token = IActionHintService::OnHintHide.Add([&] { ++hidden; });
     engine::Transform* egg = Target("egg", 0)->transform();
-    IActionHintService* service = IActionHintService::Current;
+    IActionHintService* service = engine::Service<IActionHintService>::Get();
     ASSERT_EQ(service, actions);
     engine::Ref<engine::Component> first = service->ShowHint(egg, {}, nullptr, {}, ActionHintMoveType::Stacionary, 5, 5);
     ASSERT_TRUE(first);

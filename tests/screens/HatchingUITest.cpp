@@ -7,6 +7,7 @@
 #include "tests/foundation/currency/CurrencyFixture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Service.h"
 #include "engine/core/Transform.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
@@ -62,7 +63,7 @@ protected:
         StartManager();
         windows = GameObject::Create("UIManager")->AddComponent<UIManager>();
         touches = GameObject::Create("touch")->AddComponent<TouchControls>();
-        IHatchingHouse::Current = &house;
+        engine::Service<IHatchingHouse>::Set(&house);
 
         GameObject* root = GameObject::Create("HatchingUI");
         root->SetActive(false);
@@ -93,7 +94,7 @@ protected:
         house.baby = babyObject;
         StepFrames(1);
     }
-    ~HatchingUITest() override { IHatchingHouse::Current = nullptr; }
+    ~HatchingUITest() override { engine::Service<IHatchingHouse>::Reset(); }
 
     void OpenFully() {
         window->Open(egg, false);
@@ -139,7 +140,8 @@ TEST_F(HatchingUITest, TheEggComesIntoTheSpotlightAndTheWindowTakesTapsOnlyWhenS
     EXPECT_FALSE(window->isMoving());
     EXPECT_TRUE(window->canClick);
     EXPECT_TRUE(touches->touchesEnabled());
-    EXPECT_TRUE(CurrencySlider::IsHatchingWindowOpen && CurrencySlider::IsHatchingWindowOpen());
+    const IHatchingWindow* asked = engine::Service<IHatchingWindow>::Get();
+    EXPECT_TRUE(asked && asked->IsHatchingWindowOpen()) << "the star bar hears that the window is open";
 
     for (int i = 0; i < 7; ++i) window->OnClickEgg();  // every tap goes to the egg, which counts cracks
     EXPECT_EQ(egg->taps, 7);

@@ -9,9 +9,9 @@
 #include "engine/core/Scene.h"
 #include "foundation/scene/GameManager.h"
 #include "foundation/scene/IntroScene.h"
+#include "foundation/scene/JumperDropTracker.h"
 #include "foundation/scene/SceneTransitionManager.h"
 #include "foundation/touch/TouchControls.h"
-#include "minigames/frame/JumperDropTracker.h"
 
 /// The real intro scene with the authored content, started until the start screen is up; every
 /// other scene is a camera (at `cameraStart`) and a touch hub, so changes can go anywhere.
