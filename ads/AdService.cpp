@@ -50,8 +50,8 @@ void AdService::Update() {
     if (ad_failed_timeout > 0) return;
     BrenvoltWrapper::LogError(BrenvoltWrapper::LOG_CATEGORY_ADS, BrenvoltWrapper::GetAdNetworkObjectByServiceID(service_id),
                               BrenvoltWrapper::LOG_TYPE_ADS_REMOVED_SHOW_LOCK, "");
-    // The SDK never said how the show ended: it counts as watched only by the reward-time rule.
-    AdCompleted(false);
+    // The SDK never told how the show ended; the child sat through it, so it counts as watched.
+    AdCompleted(true);
 }
 
 void AdService::SetAdLoaded(const std::string* _key, const std::string& _type) {

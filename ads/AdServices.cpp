@@ -386,6 +386,8 @@ void AdServices::ResetForTests() {
     state = STATE_DISABLED;
     unique_ads.clear();
     ad_locations.clear();
+    retired_unique_ads.clear();
+    retired_ad_locations.clear();
     for (const auto& service : ad_services) service->ads.clear();
     ad_services.clear();
     ad_priorities.clear();

@@ -53,6 +53,10 @@ public:
     static inline std::vector<std::shared_ptr<AdService>> ad_services;
     /// One entry per enabled placement at a keyword, in configuration order.
     static inline std::vector<std::shared_ptr<AdLocation>> ad_locations;
+    /// Locations and slots of a rebuild that came while an ad was on screen: the adapter still
+    /// points at them until its show ends, so they live until a rebuild finds no show on.
+    static inline std::vector<std::shared_ptr<AdLocation>> retired_ad_locations;
+    static inline std::vector<std::shared_ptr<AdData>> retired_unique_ads;
     /// Network order per ad type; each selection that finds a match consumes one id.
     static inline std::map<std::string, std::vector<std::int32_t>> ad_priorities;
     /// Passed to every load; empty unless SetAdLoadPreferences was called.

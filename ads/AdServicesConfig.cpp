@@ -93,7 +93,8 @@ void AdServices::ReadAppConfig() {
     if (!FindService(AdService::SERVICE_PLUMADS) || !Ads::PlumAds::is_initialized) Ads::PlumAds::NetworkNotEnabled();
 
     if (!ad_services.empty() && !unique_ads.empty()) {
-        if (state != STATE_DISABLED) {
+        // An ad on screen keeps the facade showing, so its end still reaches the caller.
+        if (state != STATE_DISABLED && state != STATE_SHOWING_AD) {
             platform::Log::Info("AdServices.ReadAppConfig 3");
             state = STATE_ENABLED;
         }
@@ -130,6 +131,15 @@ void AdServices::CreateAdapters() {
 
 void AdServices::BuildLocations() {
     // A second run (the console's re-enable) rebuilds the lists instead of adding duplicates.
+    bool showing = false;
+    for (const auto& service : ad_services) showing = showing || service->state == AdService::STATE_SHOWING_AD;
+    if (showing) {
+        retired_ad_locations.insert(retired_ad_locations.end(), ad_locations.begin(), ad_locations.end());
+        retired_unique_ads.insert(retired_unique_ads.end(), unique_ads.begin(), unique_ads.end());
+    } else {
+        retired_ad_locations.clear();
+        retired_unique_ads.clear();
+    }
     ad_locations.clear();
     unique_ads.clear();
     for (const auto& service : ad_services) service->ads.clear();

@@ -17,7 +17,7 @@ void RoomUnlockManagerData::AddItem(const std::string& name, const RoomUnlockScr
 void RoomUnlockManagerData::RemoveItem(const std::string& name) {
     auto found = std::find_if(entries_.begin(), entries_.end(),
                               [&](const Entry& entry) { return entry.Key == name && entry.Guid.empty(); });
-    if (found == entries_.end()) return;
-    entries_.erase(found);
+    // Listeners hear of every removal asked for, also of a name that was not listed.
+    if (found != entries_.end()) entries_.erase(found);
     Update();
 }

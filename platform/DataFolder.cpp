@@ -409,7 +409,11 @@ Status DataFolder::ReplaceWithBackup(const fs::path& temp, const fs::path& main,
     struct stat mainInfo {};
     if (::lstat(main.c_str(), &mainInfo) != 0) {
         if (errno != ENOENT) return SystemError(errno, "Could not read", main);
-        return Copy(temp, main, true);
+        // The first file is renamed into place too: a copy would need the space twice, which a
+        // nearly full disk has not got, and a fresh install would never get its file.
+        if (::rename(temp.c_str(), main.c_str()) != 0) return SystemError(errno, "Could not create", main);
+        SyncFolder(main.parent_path());
+        return {};
     }
     if (Status dropped = Delete(backup); !dropped) return dropped;
     if (::link(main.c_str(), backup.c_str()) != 0) {

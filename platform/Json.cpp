@@ -12,7 +12,7 @@ Result<BasicJson> ParseText(std::string_view text) {
         // Comments stay off: our files and the servers' replies are plain JSON.
         return BasicJson::parse(text.begin(), text.end(), nullptr, true, false);
     } catch (const nlohmann::json::exception& error) {
-        return Error{std::make_error_code(std::errc::invalid_argument), error.what()};
+        return Error{std::make_error_code(std::errc::invalid_argument), PrintableText(error.what())};
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -44,5 +45,9 @@ public:
     /// Drops listeners and queued lines (between tests).
     static void Reset();
 };
+
+/// The text with every byte outside printable ASCII written as \xNN (a backslash as \\), so
+/// bytes read from a damaged file or a reply never reach the log or an error report raw.
+std::string PrintableText(std::string_view text);
 
 }  // namespace platform

@@ -20,7 +20,7 @@
 #include "foundation/touch/TouchControls.h"
 #include "foundation/window/UIManager.h"
 #include "platform/Log.h"
-#include "screens/IHatchingEgg.h"
+#include "creatures/IHatchingEgg.h"
 #include "screens/IHatchingHouse.h"
 #include "creatures/registry/AnimalManager.h"
 #include "creatures/registry/AnimalManagerData.h"
@@ -54,9 +54,9 @@ void Grow(engine::Transform* transform, float amount) {
 void HatchingUI::Awake() {
     (void)registered;
     UserInterfaceBase::Awake();
-    Instance = this;
+    MakeInstance(this);
     ShowShadow(false);
-    engine::Service<IHatchingWindow>::Set(this);
+    engine::Service<IHatchingWindowState>::Set(this);
 }
 
 bool HatchingUI::IsHatchingWindowOpen() const {
@@ -64,12 +64,26 @@ bool HatchingUI::IsHatchingWindowOpen() const {
     return window && window->isOpen();
 }
 
+void HatchingUI::MakeInstance(HatchingUI* window) {
+    Instance = window;
+    engine::Service<IHatchingWindow>::Set(window);
+    engine::Service<IBoxHatchingWindow>::Set(window);
+}
+
+HatchingUI::~HatchingUI() {
+    engine::Service<IHatchingWindow>::Clear(this);
+    engine::Service<IBoxHatchingWindow>::Clear(this);
+    engine::Service<IHatchingWindowState>::Clear(this);
+}
+
 void HatchingUI::Start() {}
 
 void HatchingUI::OnDestroy() {
+    engine::Service<IHatchingWindow>::Clear(this);
+    engine::Service<IBoxHatchingWindow>::Clear(this);
     if (Instance.get() == this) {
         Instance.reset();
-        engine::Service<IHatchingWindow>::Reset();
+        engine::Service<IHatchingWindowState>::Reset();
     }
     UserInterfaceBase::OnDestroy();
 }

@@ -10,7 +10,7 @@
 #include "foundation/common/ItemType.h"
 #include "foundation/sound/SoundItem.h"
 #include "foundation/window/UserInterfaceBase.h"
-#include "screens/InventoryItemData.h"
+#include "items/InventoryItemData.h"
 
 namespace engine {
 class Button;

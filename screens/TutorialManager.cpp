@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Service.h"
 #include "engine/core/Transform.h"
 #include "foundation/common/StoryTimeEvents.h"
 #include "foundation/save/SavedData.h"
@@ -12,12 +13,18 @@
 using engine::Vec3;
 using Progress = TutorialManager::TutorialStageProgress;
 
+static_assert(static_cast<int>(Progress::HatchFirstEgg) == ITutorial::HATCH_FIRST_EGG &&
+                  static_cast<int>(Progress::FeedFirstBaby) == ITutorial::FEED_FIRST_BABY &&
+                  static_cast<int>(Progress::FirstStoryCompleted) == ITutorial::FIRST_STORY_COMPLETED,
+              "the stages creatures and items name are the tutorial's");
+
 void TutorialManager::Awake() {
     if (Instance && !IsLive()) {
         engine::Destroy(gameObject());
         return;
     }
     Instance = this;
+    engine::Service<ITutorial>::Set(this);
     storyFinishedToken_ = StoryTimeEvents::OnStoryTimeFinished.Add(
         this, [this](std::string key) { OnStoryTimeFinished(key); });
     hintHideToken_ = IActionHintService::OnHintHide.Add(this, [] {
@@ -35,6 +42,7 @@ void TutorialManager::Awake() {
 }
 
 void TutorialManager::OnDestroy() {
+    engine::Service<ITutorial>::Clear(this);
     if (!IsLive()) return;
     StoryTimeEvents::OnStoryTimeFinished.Remove(storyFinishedToken_);
     IActionHintService::OnHintHide.Remove(hintHideToken_);

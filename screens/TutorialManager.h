@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "creatures/Tutorial.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
@@ -23,8 +24,9 @@ public:
 /// The house's one-way tutorial stage counter and its pointing hints. The stage is saved and only
 /// ever raised; the parts of the game that see a first time (first hatch, first pickup collected,
 /// first baby fed, first story, first minigame) raise it, and creatures, boxes, machines and doors
-/// read it. Hints go through the house's action-hint service, one kind per handle.
-class TutorialManager : public engine::Behaviour {
+/// read it. Hints go through the house's action-hint service, one kind per handle. While it is the
+/// tutorial, creatures and items reach it as their `ITutorial`.
+class TutorialManager : public engine::Behaviour, public ITutorial {
 public:
     /// The saved value; 3 is never reached (readers treat it like its neighbours).
     enum class TutorialStageProgress {
@@ -75,7 +77,7 @@ public:
     void ShowCollectableHint(engine::Transform* collectable);
     void ShowMinigameHint(engine::Transform* door);
     void ShowFirstEggHatchHint(engine::Transform* egg);
-    void ShowGrowAnimalHint(engine::Transform* animal);
+    void ShowGrowAnimalHint(engine::Transform* animal) override;
     /// After 5 s, and at once on the next frame.
     void ShowFeedBabyHintTutorial(engine::Transform* baby, engine::Transform* babyMilkBottleMachine);
     void ShowFeedBabyHint(engine::Transform* baby, engine::Transform* babyMilkBottleMachine);
@@ -86,9 +88,13 @@ public:
     void HideCollectableHint() { Hide(collectablesActionHint); }
     void HideMinigameHint() { Hide(minigameActionHint); }
     void HideFirstEggHatchHint() { Hide(hatchFirstEggActionHint); }
-    void HideGrowAnimalHint() { Hide(growAnimalActionHint); }
-    void HideFeedBabyHint() { Hide(feedBabyKidActionHint); }
-    void HideClickItemHatchHint();
+    void HideGrowAnimalHint() override { Hide(growAnimalActionHint); }
+    void HideFeedBabyHint() override { Hide(feedBabyKidActionHint); }
+    void HideClickItemHatchHint() override;
+
+    // The stage as creatures and items read and raise it.
+    int CompletedStage() const override { return static_cast<int>(tutorialStage_); }
+    void SetCompletedStage(int stage) override { SetCompletedTutorialStage(static_cast<TutorialStageProgress>(stage)); }
     void HideClickStoryHint() { Hide(clickStoryActionHint); }
     void HideStoryHint() { Hide(storyActionHint); }
 

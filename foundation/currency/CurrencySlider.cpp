@@ -15,7 +15,7 @@
 #include "engine/tween/TweenManager.h"
 #include "foundation/currency/CurrencyManager.h"
 #include "foundation/currency/ICurrencySlot.h"
-#include "foundation/currency/IHatchingWindow.h"
+#include "foundation/currency/IHatchingWindowState.h"
 #include "foundation/common/IMinigameFrame.h"
 #include "foundation/common/MathExtensions.h"
 #include "foundation/scene/SceneTransitionManager.h"
@@ -97,7 +97,7 @@ void CurrencySlider::OnTransitionStateChanged(TransitionState state) {
 // ---- helpers ----
 
 bool CurrencySlider::HatchingWindowOpen() {
-    const IHatchingWindow* window = engine::Service<IHatchingWindow>::Get();
+    const IHatchingWindowState* window = engine::Service<IHatchingWindowState>::Get();
     return window && window->IsHatchingWindowOpen();
 }
 

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/Log.h"
+
 namespace {
 
 using Json = nlohmann::json;
@@ -84,7 +86,8 @@ public:
     }
 
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& exception) override {
-        error = exception.what();
+        // The parser quotes the bytes it last read; a damaged file's bytes never go out raw.
+        error = platform::PrintableText(exception.what());
         return false;
     }
 

@@ -9,7 +9,7 @@
 #include "engine/core/Object.h"
 #include "foundation/common/ItemType.h"
 #include "items/TemplateType.h"
-#include "screens/InventoryItemData.h"
+#include "items/InventoryItemData.h"
 
 namespace engine {
 class GameObject;

@@ -8,6 +8,7 @@
 #include "creatures/registry/AnimalManagerData.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Service.h"
 #include "engine/render/Texture2D.h"
 #include "foundation/save/SavedData.h"
 #include "platform/DataFolder.h"
@@ -104,43 +105,58 @@ void CraftedItemsManager::Awake() {
         return;
     }
     Instance = this;
+    engine::Service<IHatStore>::Set(this);
     engine::KeepAcrossScenes(gameObject());
     LoadCraftedItems();
 }
 
 void CraftedItemsManager::OnDestroy() {
     if (Instance.get() == this) Instance.reset();
+    engine::Service<IHatStore>::Clear(this);
+}
+
+std::optional<WearableHat> CraftedItemsManager::FindHat(int itemID) {
+    auto hat = std::dynamic_pointer_cast<CraftedHat>(GetCraftedItem(ItemType::Hat, itemID));
+    if (!hat) return std::nullopt;
+    WearableHat wearable;
+    wearable.itemID = hat->itemID;
+    wearable.hatOffset = hat->hatOffset;
+    wearable.texture = [hat]() -> std::shared_ptr<engine::Texture> { return hat->GetItemTexture(); };
+    wearable.wearer = [hat] { return hat->animalKey; };
+    wearable.setWearer = [hat](const std::string& key) { hat->animalKey = key; };
+    return wearable;
 }
 
 int CraftedItemsManager::AddCraftedItem(const std::shared_ptr<CraftedItemBase>& item, bool save) {
     if (!item) return -1;
     if (save) {
         item->itemID = GetNewId();
-        SaveCraftedItem(*item);
+        if (!SaveCraftedItem(*item)) return -1;
     }
     craftedItems.push_back(item);
     return item->itemID;
 }
 
-void CraftedItemsManager::SaveCraftedItem(CraftedItemBase& item) {
+bool CraftedItemsManager::SaveCraftedItem(CraftedItemBase& item) {
     const std::string folder = FolderPath();
     if (auto made = platform::DataFolder::CreateDirectories(folder); !made) {
         platform::Log::Error("Cannot create the crafted items folder " + folder + ": " + made.errorText());
-        return;
+        return false;
     }
     auto texture = item.itemTexture;
     std::vector<std::uint8_t> png = texture ? texture->EncodeToPNG() : std::vector<std::uint8_t>{};
     if (png.empty()) {
         platform::Log::Error("Crafted item " + std::to_string(item.itemID) + " has no picture to save");
-        return;
+        return false;
     }
     const std::string path = folder + "/" + FileName(item);
     if (auto written = platform::DataFolder::WriteAllBytes(path, png); !written) {
         platform::Log::Error("Cannot save the crafted picture " + path + ": " + written.errorText());
-        return;
+        return false;
     }
     item.texturePath = path;
     platform::Log::Info("Saved image " + path);
+    return true;
 }
 
 void CraftedItemsManager::LoadCraftedItems() {

@@ -38,7 +38,7 @@ bool PlumInAppBrowserDesktop::IsOpenable(const std::string& url) {
     auto uri = platform::Uri::Parse(url);
     if (!uri) return false;
     const std::string& scheme = uri.value().scheme;
-    return scheme == "http" || scheme == "https" || scheme == "file";
+    return scheme == "http" || scheme == "https";
 }
 
 std::string PlumInAppBrowserDesktop::LocalFileUrl(const std::string& _file_name) {
@@ -50,7 +50,7 @@ std::string PlumInAppBrowserDesktop::LocalFileUrl(const std::string& _file_name)
     return FileUrl(page);
 }
 
-void PlumInAppBrowserDesktop::OpenURL(const std::string& _url, DisplayOptions) { Open(_url); }
+void PlumInAppBrowserDesktop::OpenURL(const std::string& _url, DisplayOptions) { Open(_url, false); }
 
 void PlumInAppBrowserDesktop::OpenLocalFile(const std::string& _file_name, DisplayOptions) {
     std::string url = LocalFileUrl(_file_name);
@@ -62,7 +62,7 @@ void PlumInAppBrowserDesktop::OpenLocalFile(const std::string& _file_name, Displ
         }
         return;
     }
-    Open(url);
+    Open(url, true);
 }
 
 void PlumInAppBrowserDesktop::LoadHTML(const std::string& _html, DisplayOptions) {
@@ -72,12 +72,12 @@ void PlumInAppBrowserDesktop::LoadHTML(const std::string& _html, DisplayOptions)
         platform::Log::Error("PlumInAppBrowser: " + written.error().message);
         return;
     }
-    Open(FileUrl(page));
+    Open(FileUrl(page), true);
 }
 
-void PlumInAppBrowserDesktop::Open(const std::string& url) {
-    if (!IsOpenable(url)) {
-        platform::Log::Error("PlumInAppBrowser: only http, https and file addresses are opened, not '" + url + "'");
+void PlumInAppBrowserDesktop::Open(const std::string& url, bool ownPage) {
+    if (!ownPage && !IsOpenable(url)) {
+        platform::Log::Error("PlumInAppBrowser: only http and https addresses are opened, not '" + url + "'");
         if (listener_) {
             listener_->OnBrowserFinishedLoadingWithError(url, "net::ERR_DISALLOWED_URL_SCHEME");
             listener_->OnBrowserClosed();

@@ -45,11 +45,12 @@ public:
 
     /// The "file://" address of a page of the content folder; empty when the path leaves it.
     static std::string LocalFileUrl(const std::string& _file_name);
-    /// Whether the address may be handed to the opener: http, https or file.
+    /// Whether an address from outside the program (the configuration, a link) may be handed to
+    /// the opener: http or https. File addresses are only ever our own pages.
     static bool IsOpenable(const std::string& url);
 
 private:
-    void Open(const std::string& url);
+    void Open(const std::string& url, bool ownPage);
 
     IPlumInAppBrowserListener* listener_;
     Launcher launcher_;

@@ -112,11 +112,17 @@ void ZipUtils::ExtractRelativeToDirectory(platform::ZipArchive& _archive, const 
         Fail("The entry '" + _source->name + "' is a link; links are not extracted.", kExtractRelative);
     bool isFolder = !target.has_filename();
     fs::path folder = isFolder ? target : target.parent_path();
+    // A link already inside the destination must not carry the entry, nor the folders made for
+    // it, somewhere else: the path is checked with its links resolved before anything is made.
+    const std::string inside = ResolvedFolder(destination);
+    auto checkInside = [&] {
+        if (!StartsWith(ResolvedFolder(folder), inside))
+            Fail("Extracting Zip entry would have resulted in a file outside the specified destination directory.",
+                 kExtractRelative);
+    };
+    checkInside();
     CreateFolder(folder, kExtractRelative);
-    // A link already inside the destination must not carry the entry somewhere else.
-    if (!StartsWith(ResolvedFolder(folder), ResolvedFolder(destination)))
-        Fail("Extracting Zip entry would have resulted in a file outside the specified destination directory.",
-             kExtractRelative);
+    checkInside();
     if (!isFolder) ExtractToFile(_archive, _source, target.string(), _overwrite);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "creatures/ICreatureDoor.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -17,7 +18,7 @@ class Transform;
 /// A house door that starts one minigame: a tap on it, or a grown creature dropped in front of
 /// it, changes to the minigame's scene (through MinigameManager and GameManager). Inert until its
 /// minigame is unlocked, at its first frame or when its story first finishes.
-class DoorLoadMinigame : public engine::Behaviour, public IClickable {
+class DoorLoadMinigame : public engine::Behaviour, public IClickable, public ICreatureDoor {
 public:
     /// The door counts as unlocked from its first frame.
     bool testDoor = false;
@@ -41,6 +42,8 @@ public:
     bool CanDragFluffinOnSlot() const;
     /// Starts the minigame with this creature as its only traveller (unless already starting).
     void OnDragFluffinOnSlot(const std::string& key);
+    /// An adult dropped in front of an unlocked door that takes a creature now starts the minigame.
+    bool TakeAdult(const std::string& animalKey) override;
 
     void OnClickStart(engine::Vec3 touchPos) override;
     void OnClickContinue(engine::Vec3 touchPos) override;

@@ -158,12 +158,52 @@ TEST_F(AdServicesShowTest, ShowWhoseSdkNeverAnswersEndsOnceThroughTheShowLock) {
     EXPECT_EQ(engine::AudioListener::volume(), 0.0f);
     Seconds(0.3);
     EXPECT_EQ(calls, 1);
-    EXPECT_FALSE(outcome) << "a show lock is no proof that the ad was watched";
+    EXPECT_TRUE(outcome) << "a show that the lock ends counts as watched";
     ASSERT_TRUE(server.WaitForRequests(2, std::chrono::seconds(5)));
     EXPECT_EQ(EventLogTypes(server), (std::vector<std::string>{"ads_removed_show_lock", "ads_shown"}));
     EXPECT_EQ(engine::AudioListener::volume(), 1.0f);
     Seconds(70);
     EXPECT_EQ(calls, 1);
+}
+
+/// An adapter that reads its location when the show ends, as the networks' trackers do.
+class TrackingAdService : public FakeAdService {
+public:
+    TrackingAdService() : FakeAdService(7) {}
+    void CloseAndTrack(bool completed) {
+        closedAt = location_showing ? location_showing->keyword.keyword() : "<none>";
+        slotKey = ad_showing ? ad_showing->key : "<none>";
+        Close(completed);
+    }
+    std::string closedAt, slotKey;
+};
+
+TEST_F(AdServicesShowTest, AConfigurationRebuiltDuringAShowLeavesTheShowsLocationAlive) {
+    auto service = std::make_shared<TrackingAdService>();
+    Plumora::AdServiceRegistry::Register("Plumora.IronSourceWrapper", [service] {
+        Made().push_back(service);
+        return service;
+    });
+    ConfigureOneNetwork(BaseSettings());
+    int calls = 0;
+    bool outcome = false;
+    ASSERT_TRUE(AdServices::ShowAd(AdLocation::KEYWORD_PURCHASE_LIVE, [&](bool success) {
+        ++calls;
+        outcome = success;
+    }));
+    // The console's re-enable runs the configuration step again while the ad is on screen.
+    AdServices::ReadAppConfig();
+    AdServices::ReadAppConfig();
+    service->CloseAndTrack(true);
+    Frame();
+    EXPECT_EQ(service->closedAt, "purchase_live");
+    EXPECT_EQ(service->slotKey, "rewarded");
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(outcome);
+    // With no show on, the next rebuild lets the old lists go.
+    AdServices::ReadAppConfig();
+    EXPECT_TRUE(AdServices::retired_ad_locations.empty());
+    EXPECT_TRUE(AdServices::retired_unique_ads.empty());
 }
 
 /// An adapter that overrides the show lock away: only the facade's watchdog is left.

@@ -171,7 +171,7 @@ TEST_F(PlumAdsTest, TimeoutErrorsWaitForTheShowLockOtherErrorsEndTheShow) {
     EXPECT_EQ(calls, 0);
     Seconds(5.1);
     EXPECT_EQ(calls, 1);
-    EXPECT_FALSE(paid) << "a show lock is no proof that the ad was seen";
+    EXPECT_TRUE(paid) << "a show that the lock ends counts as seen";
 
     Send("OnInterstitialLoadedCallback");
     AdServices::forced_ads_timeout = -1;

@@ -13,6 +13,7 @@
 #include "items/store/CraftedItemsManager.h"
 #include "platform/DataFolder.h"
 #include "tests/foundation/save/SavedDataFixture.h"
+#include "tests/support/ReadOnlyFolder.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -217,4 +218,21 @@ TEST_F(CraftedItemsManagerTest, TheDefaultDrawingIsACopyStoredAsAPictureAndThePi
     auto small = Drawing(4, TemplateType::Picture);
     store->AddCraftedItem(small, true);
     EXPECT_FLOAT_EQ(small->CreateItemImageObject()->transform()->localScale().x, 0.8f);
+}
+
+TEST_F(CraftedItemsManagerTest, AnItemWhosePictureCannotBeWrittenIsNotAdded) {
+    CraftedItemsManager* store = MakeStore();
+    ASSERT_EQ(store->AddCraftedItem(Drawing(1, TemplateType::Picture), true), 0);
+    const fs::path folder = CraftedItemsManager::FolderPath();
+    testsupport::ReadOnlyFolder readOnly(folder);
+    if (!readOnly) GTEST_SKIP() << "this file system cannot refuse writes";
+
+    auto refused = Drawing(2, TemplateType::Book);
+    EXPECT_EQ(store->AddCraftedItem(refused, true), -1);
+    EXPECT_EQ(store->craftedItems.size(), 1u);
+    EXPECT_TRUE(refused->texturePath.empty());
+    auto noPicture = std::make_shared<CraftedHat>();
+    noPicture->type = ItemType::Hat;
+    EXPECT_EQ(store->AddCraftedItem(noPicture, true), -1);
+    EXPECT_EQ(store->craftedItems.size(), 1u);
 }

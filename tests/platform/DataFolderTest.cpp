@@ -1,5 +1,7 @@
 #include "platform/DataFolder.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -183,15 +185,21 @@ TEST(DataFolder, FileTimesCanBeSetAndFoldersReportWhenTheyWereMade) {
     EXPECT_LT(std::chrono::abs(age), std::chrono::minutes(1));
 }
 
-TEST(DataFolder, ReplaceWithBackupWithoutAMainFileCopiesAndKeepsTheTemp) {
+TEST(DataFolder, ReplaceWithBackupWithoutAMainFileMovesTheTempIntoPlace) {
     TempFolder folder;
     fs::path temp = folder / "saved_data_temp.json", main = folder / "saved_data.json",
              backup = folder / "saved_data_backup.json";
     ASSERT_TRUE(DataFolder::WriteAllText(temp, "first"));
+    struct stat before {};
+    ASSERT_EQ(::stat(temp.c_str(), &before), 0);
 
     ASSERT_TRUE(DataFolder::ReplaceWithBackup(temp, main, backup));
     EXPECT_EQ(Read(main), "first");
-    EXPECT_EQ(Read(temp), "first");
+    // The very file, not a copy: nothing needs the disk space a second time.
+    struct stat after {};
+    ASSERT_EQ(::stat(main.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_FALSE(DataFolder::FileExists(temp));
     EXPECT_FALSE(DataFolder::FileExists(backup));
 }
 

@@ -113,3 +113,18 @@ TEST(Json, LoadFileLogsAnErrorNamingTheFile) {
 }
 
 }  // namespace
+
+TEST(Json, ParseErrorsQuoteTheBytesTheyReadEscaped) {
+    auto parsed = Json::Parse(std::string("{\"a\":\xc3\x28\x01"));
+    ASSERT_FALSE(parsed);
+    const std::string& message = parsed.error().message;
+    for (char c : message) EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7f) << message;
+    EXPECT_NE(message.find("\\xc3"), std::string::npos) << message;
+
+    struct Case {
+        std::string text, printable;
+    };
+    for (const Case& c : {Case{"plain text", "plain text"}, Case{"a\\b", "a\\\\b"}, Case{"\n\t", "\\x0a\\x09"},
+                          Case{"caf\xc3\xa9", "caf\\xc3\\xa9"}, Case{std::string("\0z", 2), "\\x00z"}})
+        EXPECT_EQ(platform::PrintableText(c.text), c.printable) << c.printable;
+}

@@ -26,7 +26,7 @@ std::string RecoveryCause(const Events& events) {
 
 class SavedDataTest : public SavedDataFixture {};
 
-TEST_F(SavedDataTest, FirstLaunchCreatesPlayerAndCopiesTempToMain) {
+TEST_F(SavedDataTest, FirstLaunchCreatesPlayerAndMovesTempToMain) {
     clock->SetUtcNowUnixSeconds(1768471200.25);
     int generators = 0;
     engine::Random::SetFreshFactory([&] {
@@ -48,9 +48,9 @@ TEST_F(SavedDataTest, FirstLaunchCreatesPlayerAndCopiesTempToMain) {
     EXPECT_EQ(SavedData::total_play_time, 0);
     EXPECT_EQ(log.Count("SavedData doesn't exist, creating new."), 1);
 
-    // The main file is a copy of the temp file, which stays; no backup yet.
+    // The temp file is renamed into place (a copy would need the disk space twice); no backup yet.
     EXPECT_TRUE(Exists(SavedData::SAVED_DATA_FILE));
-    EXPECT_EQ(ReadFile(SavedData::SAVED_DATA_FILE), ReadFile(SavedData::SAVED_DATA_FILE_TEMP));
+    EXPECT_FALSE(Exists(SavedData::SAVED_DATA_FILE_TEMP));
     EXPECT_FALSE(Exists(SavedData::SAVED_DATA_FILE_BACKUP));
     EXPECT_EQ(SavedData::GetString("player_id", ""), SavedData::player_id);
     EXPECT_EQ(SavedData::GetString("session_num", ""), "1");
@@ -121,6 +121,30 @@ TEST_F(SavedDataTest, DamagedMainFileIsReadFromTemp) {
               2)
         << "logged, and reported (the report is logged as not sent: no event service)";
     EXPECT_EQ(RecoveryCause(AnalyticsEvents()), "<none>");
+}
+
+TEST_F(SavedDataTest, ADamagedFilesBytesReachTheLogEscapedNeverRaw) {
+    SavedData::Init();
+    SavedData::SetInt("coins", 5);
+    SavedData::Save();
+    Flush();
+    WriteFile(SavedData::SAVED_DATA_FILE, "{\"pairs\":[\xff\xfe\x1b[2J");
+    log.Clear();
+
+    Relaunch();
+
+    bool reported = false;
+    for (const auto& entry : log.entries()) {
+        for (char c : entry.message) {
+            const auto byte = static_cast<unsigned char>(c);
+            EXPECT_TRUE(byte >= 0x20 && byte < 0x7f) << "a raw byte " << int(byte) << " in: " << log.Dump();
+        }
+        if (entry.message.find("Failed To read") != std::string::npos) {
+            reported = true;
+            EXPECT_NE(entry.message.find("\\xff"), std::string::npos) << entry.message;
+        }
+    }
+    EXPECT_TRUE(reported) << log.Dump();
 }
 
 TEST_F(SavedDataTest, MissingMainFileReadsNeitherTempNorBackupButThePreferenceCopy) {

@@ -163,17 +163,20 @@ TEST_F(PrivacyPolicyTest, TheDesktopBrowserHandsPagesToTheOpenerWithoutAShell) {
     EXPECT_TRUE(std::filesystem::exists(page));
     EXPECT_EQ(events, (std::vector<std::string>{"loaded " + launched[0][1], "closed"}));
 
-    // Only web and file addresses reach the opener, as one argument.
+    // Only web addresses from outside, and our own pages, reach the opener, as one argument: a
+    // configured address may not open a file of the device.
     events.clear();
     Browser().OpenURL("javascript:alert(1)");
     Browser().OpenURL("-x https://a.example");
     Browser().OpenLocalFile("../../etc/passwd");
+    Browser().OpenURL("file:///etc/passwd");
     exitCode = 4;
     Browser().OpenURL("https://a.example/p?q=1;rm%20-rf");
     StepFrames(5);
     ASSERT_EQ(launched.size(), 2u);
     EXPECT_EQ(launched[1], (std::vector<std::string>{"xdg-open", "https://a.example/p?q=1;rm%20-rf"}));
-    EXPECT_EQ(events, (std::vector<std::string>{"error", "closed", "error", "closed", "error", "closed", "error", "closed"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"error", "closed", "error", "closed", "error", "closed", "error", "closed",
+                                                "error", "closed"}));
 }
 
 TEST_F(PrivacyPolicyTest, PopupPartsCompleteOnceAndTryAgainOpensThePolicy) {

@@ -113,9 +113,13 @@ TEST_F(ZipUtilsTest, ALinkAlreadyInTheDestinationDoesNotLeadOutside) {
     fs::create_directories(destination);
     fs::create_directories(temp / "elsewhere");
     fs::create_directory_symlink(temp / "elsewhere", destination / "door");
-    testsupport::WriteZipFile(temp / "a.zip", {{"door/x.txt", "evil"}});
+    testsupport::WriteZipFile(temp / "a.zip", {{"door/x.txt", "evil"}, {"door/made/deeper/y.txt", "evil"}});
     EXPECT_FALSE(ZipUtils::Extract((temp / "a.zip").string(), destination.string()));
     EXPECT_FALSE(fs::exists(temp / "elsewhere" / "x.txt"));
+    testsupport::WriteZipFile(temp / "b.zip", {{"door/made/deeper/y.txt", "evil"}, {"door/", ""}});
+    EXPECT_FALSE(ZipUtils::Extract((temp / "b.zip").string(), destination.string()));
+    // Not even an empty folder is made through the link.
+    EXPECT_TRUE(fs::is_empty(temp / "elsewhere"));
 }
 
 TEST_F(ZipUtilsTest, AnExistingFileStopsTheExtractionWithEarlierEntriesKept) {

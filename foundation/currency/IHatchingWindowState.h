@@ -3,8 +3,8 @@
 /// What the star bar asks of the house's hatching window, which stands above it: whether the
 /// window is open (no fill particles then, and stars fly in front of it). The window answers once
 /// it has woken; without it no window is open.
-class IHatchingWindow {
+class IHatchingWindowState {
 public:
-    virtual ~IHatchingWindow() = default;
+    virtual ~IHatchingWindowState() = default;
     virtual bool IsHatchingWindowOpen() const = 0;
 };
