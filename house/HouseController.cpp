@@ -57,6 +57,7 @@ void HouseController::Awake() {
     engine::Service<IHatchingHouse>::Set(this);
     engine::Service<ITutorialHouse>::Set(this);
     HouseStoryTimeWorld::InstallHouse(*this);
+    engine::Service<IStoryPriceHouse>::Set(this);
     OnLoadAnimal.Add(this, &HouseController::OnLoadAnimalHouse);
     SubscribeAreaEvents();
     CollectRooms();
@@ -71,6 +72,7 @@ void HouseController::OnDestroy() {
     engine::Service<IHatchingHouse>::Clear(this);
     engine::Service<ITutorialHouse>::Clear(this);
     HouseStoryTimeWorld::UninstallHouse(*this);
+    engine::Service<IStoryPriceHouse>::Clear(this);
 }
 
 void HouseController::Start() {

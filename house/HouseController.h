@@ -22,6 +22,7 @@
 #include "items/HouseItemsBuilder.h"
 #include "items/registry/HouseItemData.h"
 #include "screens/IHatchingHouse.h"
+#include "screens/IStoryPriceWorld.h"
 #include "screens/ITutorialHouse.h"
 
 namespace engine {
@@ -56,7 +57,7 @@ class HouseController : public engine::Behaviour,
                         public IHouseCameraArea,
                         public IHatchingHouse,
                         public ITutorialHouse,
-                        public IHouseItemTemplates {
+                        public IHouseItemTemplates, public IStoryPriceHouse {
 public:
     /// tan 20°, the tilt of the house floor (the floor rule is housefloor's).
     static constexpr float FLOOR_TANGENT = housefloor::TANGENT;
@@ -276,6 +277,9 @@ public:
 
     HouseController();
     ~HouseController() override;
+
+    // The story price window's house.
+    bool IsFluffinBeingDragged() const override { return isFluffinBeingDragged; }
 
     void Awake() override;
     void Start() override;

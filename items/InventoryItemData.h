@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <string>
 
-#include "items/ItemType.h"
+#include "foundation/common/ItemType.h"
 #include "items/TemplateType.h"
 
 /// The value an inventory entry or price slot carries: a currency key, or a crafted item's id.

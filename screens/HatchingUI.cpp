@@ -15,7 +15,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/currency/CurrencyManager.h"
-#include "foundation/currency/CurrencySlider.h"
 #include "foundation/save/SavedData.h"
 #include "foundation/sound/SoundManager.h"
 #include "foundation/touch/TouchControls.h"
@@ -57,10 +56,12 @@ void HatchingUI::Awake() {
     UserInterfaceBase::Awake();
     MakeInstance(this);
     ShowShadow(false);
-    CurrencySlider::IsHatchingWindowOpen = [] {
-        HatchingUI* window = Instance.get();
-        return window && window->isOpen();
-    };
+    engine::Service<IHatchingWindowState>::Set(this);
+}
+
+bool HatchingUI::IsHatchingWindowOpen() const {
+    HatchingUI* window = Instance.get();
+    return window && window->isOpen();
 }
 
 void HatchingUI::MakeInstance(HatchingUI* window) {
@@ -72,6 +73,7 @@ void HatchingUI::MakeInstance(HatchingUI* window) {
 HatchingUI::~HatchingUI() {
     engine::Service<IHatchingWindow>::Clear(this);
     engine::Service<IBoxHatchingWindow>::Clear(this);
+    engine::Service<IHatchingWindowState>::Clear(this);
 }
 
 void HatchingUI::Start() {}
@@ -81,7 +83,7 @@ void HatchingUI::OnDestroy() {
     engine::Service<IBoxHatchingWindow>::Clear(this);
     if (Instance.get() == this) {
         Instance.reset();
-        CurrencySlider::IsHatchingWindowOpen = nullptr;
+        engine::Service<IHatchingWindowState>::Reset();
     }
     UserInterfaceBase::OnDestroy();
 }
@@ -308,7 +310,8 @@ void HatchingUI::CloseLogic() {
                                 if (!window) return;
                                 window->SetIsOpen(false);
                                 window->SetIsMoving(false);
-                                if (IHatchingHouse* house = engine::Service<IHatchingHouse>::Get()) house->SetOpeningItem(false);
+                                if (IHatchingHouse* house = engine::Service<IHatchingHouse>::Get())
+                                    house->SetOpeningItem(false);
                                 if (window->onFinishClosing) window->onFinishClosing();
                                 window->gameObject()->SetActive(false);
                             }});

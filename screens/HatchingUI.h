@@ -7,6 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
+#include "foundation/currency/IHatchingWindowState.h"
 #include "foundation/sound/SoundItem.h"
 #include "foundation/window/UserInterfaceBase.h"
 #include "items/boxes/IBoxHatchingWindow.h"
@@ -31,7 +32,8 @@ class SkeletonAnimation;
 /// its flying stars in front of it.
 /// Closed -> moving (opening) -> open, waiting for taps -> releasing -> moving (closing) -> closed.
 /// While it is the house's window, eggs and boxes reach it as their hatching window.
-class HatchingUI : public UserInterfaceBase, public IHatchingWindow, public IBoxHatchingWindow {
+class HatchingUI : public UserInterfaceBase, public IHatchingWindow, public IBoxHatchingWindow,
+                  public IHatchingWindowState {
 public:
     static constexpr const char* sortingLayerConst = "ForeGround";
     static constexpr int boxSortingOrder = 32;
@@ -128,6 +130,9 @@ public:
     /// The sound of tap `tapNumber` (from 1) of a list, or nullptr past its end.
     static SoundItem* TapSound(std::vector<SoundItem>& sounds, int tapNumber);
 
+    /// The star bar's question: whether the window handed to Instance is open (its builder may
+    /// hand over one that has not woken).
+    bool IsHatchingWindowOpen() const override;
     /// A window made by a scene that is still loading may go without ever waking: it stops
     /// answering as it goes.
     ~HatchingUI() override;

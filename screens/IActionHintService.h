@@ -13,7 +13,7 @@ enum class ActionHintMoveType { OnlyForward = 0, Stacionary = 1 };
 
 /// What the tutorial needs of the house's action-hint service: at most one pointing hint at a
 /// time, a smaller priority number winning. The house's action-hint manager implements it and
-/// answers through `engine::Service<IActionHintService>` while it lives (none: no house scene).
+/// answers `engine::Service<IActionHintService>` while it lives (none without a house scene).
 /// Hints are components; a caller's Ref to one empties when the service removes it.
 class IActionHintService {
 public:

@@ -9,8 +9,8 @@ class GameObject;
 }
 
 /// What the hatching window asks of the house around it. The house controller implements it and
-/// answers through `engine::Service<IHatchingHouse>` while it lives; without a house these steps
-/// are left out.
+/// answers `engine::Service<IHatchingHouse>` while it lives; without a house these steps are left
+/// out.
 class IHatchingHouse {
 public:
     virtual ~IHatchingHouse() = default;

@@ -6,8 +6,8 @@ class Transform;
 }
 
 /// What the tutorial's hints ask of the house: the first creature and where the baby food is.
-/// The house controller implements it and answers through `engine::Service<ITutorialHouse>` while
-/// it lives.
+/// The house controller implements it and answers `engine::Service<ITutorialHouse>` while it
+/// lives; without a house the hints that need it are left out.
 class ITutorialHouse {
 public:
     virtual ~ITutorialHouse() = default;

@@ -7,9 +7,9 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "foundation/common/ItemType.h"
 #include "foundation/sound/SoundItem.h"
 #include "foundation/window/UserInterfaceBase.h"
-#include "items/ItemType.h"
 #include "items/InventoryItemData.h"
 
 namespace engine {

@@ -5,10 +5,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Service.h"
 #include "engine/core/Transform.h"
+#include "foundation/common/StoryTimeEvents.h"
 #include "foundation/save/SavedData.h"
 #include "platform/Log.h"
 #include "screens/ITutorialHouse.h"
-#include "story/StoryTimeManager.h"
 
 using engine::Vec3;
 using Progress = TutorialManager::TutorialStageProgress;
@@ -25,10 +25,10 @@ void TutorialManager::Awake() {
     }
     Instance = this;
     engine::Service<ITutorial>::Set(this);
-    storyFinishedToken_ = StoryTimeManager::OnStoryTimeFinished.Add(
+    storyFinishedToken_ = StoryTimeEvents::OnStoryTimeFinished.Add(
         this, [this](std::string key) { OnStoryTimeFinished(key); });
     hintHideToken_ = IActionHintService::OnHintHide.Add(this, [] {
-        if (TryShowItemClickHint) TryShowItemClickHint(false);
+        if (IItemClickHint* items = engine::Service<IItemClickHint>::Get()) items->TryShowItemClickHint(false);
     });
     int saved = 0;
     try {
@@ -44,7 +44,7 @@ void TutorialManager::Awake() {
 void TutorialManager::OnDestroy() {
     engine::Service<ITutorial>::Clear(this);
     if (!IsLive()) return;
-    StoryTimeManager::OnStoryTimeFinished.Remove(storyFinishedToken_);
+    StoryTimeEvents::OnStoryTimeFinished.Remove(storyFinishedToken_);
     IActionHintService::OnHintHide.Remove(hintHideToken_);
     Instance.reset();
 }
@@ -80,7 +80,8 @@ void TutorialManager::ShowCollectableHint(engine::Transform* collectable) {
     if (Holds(collectablesActionHint)) return;
     Show(collectablesActionHint, collectable, {0, -0.5f, 0}, nullptr, {}, ActionHintMoveType::Stacionary, 0,
          kCollectablePriority);
-    if (Holds(collectablesActionHint)) engine::Service<IActionHintService>::Get()->ShowNow(collectablesActionHint.get());
+    if (Holds(collectablesActionHint))
+        engine::Service<IActionHintService>::Get()->ShowNow(collectablesActionHint.get());
 }
 
 void TutorialManager::ShowMinigameHint(engine::Transform* door) {

@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <string>
 
 #include "creatures/Tutorial.h"
@@ -8,12 +7,19 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "screens/IActionHintService.h"
-#include "story/StoryTimeItem.h"
 
 namespace engine {
 class Component;
 class Transform;
 }  // namespace engine
+
+/// The item registry's "point at the first active box again", asked whenever a hint is removed.
+/// Nothing answers it yet, so the ask goes nowhere.
+class IItemClickHint {
+public:
+    virtual ~IItemClickHint() = default;
+    virtual void TryShowItemClickHint(bool hideHint) = 0;
+};
 
 /// The house's one-way tutorial stage counter and its pointing hints. The stage is saved and only
 /// ever raised; the parts of the game that see a first time (first hatch, first pickup collected,
@@ -47,11 +53,12 @@ public:
     /// story's hints.
     static inline float currencyHintTimeOut = 5.0f;
     static inline float storyHintTimeOut = 5.0f;
-    /// The item registry's "point at the first active box again" (it sets this while it lives).
-    static inline std::function<void(bool)> TryShowItemClickHint;
-
+    /// A story by its story key.
+    struct StoryKey {
+        std::string name;
+    };
     /// The tutorial's first story (set on the scene object).
-    StoryTimeItem firstStorySTKey;
+    StoryKey firstStorySTKey;
 
     /// Hint handles: empty when no hint or the service removed it.
     engine::Ref<engine::Component> collectablesActionHint, storyActionHint, minigameActionHint,

@@ -78,6 +78,8 @@ void StoryTimeManager::Initialize() {
     animalManagerLoadToken_ = 0;
     Instance = this;
     engine::Service<IStoryTimeState>::Set(this);
+    engine::Service<IStoryPrices>::Set(this);
+    engine::Service<IStoryDrawingChoice>::Set(this);
     // A house built without a catalogue of its own uses the program's live one.
     if (!manager && StoryTimeManagerData::Instance())
         manager = std::static_pointer_cast<StoryTimeManagerData>(StoryTimeManagerData::Instance()->shared_from_this());
@@ -114,6 +116,8 @@ void StoryTimeManager::OnDestroy() {
     OnStoryTimeFinished.Remove(finishedToken_);
     Instance.reset();
     engine::Service<IStoryTimeState>::Clear(this);
+    engine::Service<IStoryPrices>::Clear(this);
+    engine::Service<IStoryDrawingChoice>::Clear(this);
 }
 
 bool StoryTimeManager::IsStoryTimeFinished(const std::string& key) const {
@@ -551,6 +555,13 @@ engine::FlowMachine* StoryTimeManager::activeFlowMachine() const {
 
 engine::Vec3 StoryTimeManager::GetCurrentStoryTimeHintPos() const {
     return runner_ && runner_->currentStoryTimePlaying() ? runner_->currentStoryTimePlaying()->hintPos : engine::Vec3{};
+}
+
+std::optional<std::vector<StoryTimePriceRequirement>> StoryTimeManager::StoryPrice(const std::string& storyKey) const {
+    StoryTimeManagerData* catalogue = manager ? manager.get() : StoryTimeManagerData::Instance();
+    auto story = catalogue ? catalogue->GetStoryTime(storyKey) : nullptr;
+    if (!story) return std::nullopt;
+    return story->price;
 }
 
 bool StoryTimeManager::AddDrawing(int id) { return runner_ && runner_->AddDrawing(id); }

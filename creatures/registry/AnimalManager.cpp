@@ -6,6 +6,7 @@
 #include "creatures/IHouseForCreatures.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Service.h"
 #include "engine/format/FormatError.h"
 #include "engine/core/Transform.h"
 #include "foundation/common/TraceLogging.h"
@@ -27,6 +28,7 @@ void AnimalManager::Awake() {
         return;
     }
     Instance = this;
+    engine::Service<IAnimalRoster>::Set(this);
     engine::KeepAcrossScenes(gameObject());
     if (!data) data = AnimalManagerData::LiveOrLoad(AnimalManagerData::DEFAULT_PATH);
     animalParameters = AnimalParameters();
@@ -36,6 +38,7 @@ void AnimalManager::Awake() {
 
 void AnimalManager::OnDestroy() {
     if (Instance.get() == this) Instance.reset();
+    engine::Service<IAnimalRoster>::Clear(this);
 }
 
 void AnimalManager::LoadAnimals() {

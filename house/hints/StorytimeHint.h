@@ -6,9 +6,9 @@
 
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
+#include "foundation/currency/StoryTimePrice.h"
 #include "foundation/touch/IClickable.h"
 #include "house/hints/PressableHint.h"
-#include "story/StoryTimePrice.h"
 
 namespace engine {
 class BoxCollider;

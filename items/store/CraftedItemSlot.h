@@ -7,7 +7,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "items/ItemType.h"
+#include "foundation/common/ItemType.h"
 #include "items/TemplateType.h"
 #include "items/InventoryItemData.h"
 

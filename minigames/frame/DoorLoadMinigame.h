@@ -5,10 +5,11 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "foundation/common/Minigame.h"
 #include "foundation/sound/SoundItem.h"
 #include "foundation/touch/IClickable.h"
 #include "house/doors/MinigameDoor.h"
-#include "minigames/frame/Minigame.h"
+#include "foundation/common/Minigame.h"
 #include "story/StoryTimeItem.h"
 
 namespace engine {

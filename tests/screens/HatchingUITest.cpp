@@ -140,7 +140,8 @@ TEST_F(HatchingUITest, TheEggComesIntoTheSpotlightAndTheWindowTakesTapsOnlyWhenS
     EXPECT_FALSE(window->isMoving());
     EXPECT_TRUE(window->canClick);
     EXPECT_TRUE(touches->touchesEnabled());
-    EXPECT_TRUE(CurrencySlider::IsHatchingWindowOpen && CurrencySlider::IsHatchingWindowOpen());
+    const IHatchingWindowState* asked = engine::Service<IHatchingWindowState>::Get();
+    EXPECT_TRUE(asked && asked->IsHatchingWindowOpen()) << "the star bar hears that the window is open";
 
     for (int i = 0; i < 7; ++i) window->OnClickEgg();  // every tap goes to the egg, which counts cracks
     EXPECT_EQ(egg->taps, 7);

@@ -1,11 +1,9 @@
-#include "story/StoryTimeScriptableObject.h"
+#include "screens/StoryTimeScriptableObject.h"
 
 #include <charconv>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
-
-#include "story/StoryTimeManagerData.h"
 
 namespace {
 
@@ -66,20 +64,4 @@ void from_json(const nlohmann::json& json, StoryTimeScriptableObject& story) {
     for (const nlohmann::json& item : json.value("reward", nlohmann::json::array()))
         story.reward.push_back(ReadReward(item));
     story.isLive = json.value("isLive", false);
-}
-
-template <>
-bool ReadCatalogueValue(const nlohmann::json& json, std::shared_ptr<StoryTimeScriptableObject>& value,
-                        std::string& error) {
-    if (json.is_null()) return true;
-    try {
-        auto story = std::make_shared<StoryTimeScriptableObject>();
-        from_json(json, *story);
-        value = std::move(story);
-        return true;
-    } catch (const std::exception& exception) {
-        error = exception.what();
-        value = nullptr;
-        return false;
-    }
 }

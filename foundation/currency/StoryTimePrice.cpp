@@ -1,4 +1,4 @@
-#include "story/StoryTimePrice.h"
+#include "foundation/currency/StoryTimePrice.h"
 
 #include <charconv>
 

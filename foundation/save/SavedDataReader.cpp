@@ -1,4 +1,4 @@
-#include "kit/SavedDataReader.h"
+#include "foundation/save/SavedDataReader.h"
 
 #include "engine/format/FormatError.h"
 #include "foundation/save/SavedData.h"

@@ -6,8 +6,8 @@
 
 #include "tests/support/KitTest.h"
 #include "foundation/save/SavedData.h"
-#include "minigames/frame/JumperDropEventSO.h"
-#include "minigames/frame/JumperDropTracker.h"
+#include "foundation/scene/JumperDropEventSO.h"
+#include "foundation/scene/JumperDropTracker.h"
 
 namespace {
 

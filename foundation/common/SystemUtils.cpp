@@ -1,4 +1,4 @@
-#include "kit/SystemUtils.h"
+#include "foundation/common/SystemUtils.h"
 
 #include <array>
 

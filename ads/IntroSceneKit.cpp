@@ -1,4 +1,4 @@
-#include "kit/IntroSceneKit.h"
+#include "ads/IntroSceneKit.h"
 
 #include "ads/plumads/PlumAds.h"
 #include "engine/core/GameObject.h"

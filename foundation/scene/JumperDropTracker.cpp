@@ -1,4 +1,4 @@
-#include "minigames/frame/JumperDropTracker.h"
+#include "foundation/scene/JumperDropTracker.h"
 
 #include <algorithm>
 

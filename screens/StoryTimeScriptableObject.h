@@ -5,11 +5,12 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Math.h"
-#include "story/StoryTimePrice.h"
-#include "story/StoryTimePriceRequirement.h"
-#include "story/StoryTimeRequirement.h"
+#include "foundation/currency/StoryTimePrice.h"
+#include "foundation/currency/StoryTimePriceRequirement.h"
+#include "screens/StoryTimeRequirement.h"
 
-/// One story's definition; its name is its story key.
+/// One story's definition; its name is its story key. It stands with the windows, below story
+/// time (which keeps the catalogue of them), so that the story price window can show one.
 struct StoryTimeScriptableObject {
     /// The story key.
     std::string name;

@@ -1,4 +1,4 @@
-#include "kit/TimeUtils.h"
+#include "foundation/common/TimeUtils.h"
 
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"

@@ -1,4 +1,4 @@
-#include "kit/MathUtils.h"
+#include "foundation/common/MathUtils.h"
 
 #include <cmath>
 #include <optional>

@@ -4,7 +4,7 @@
 
 #include "tests/support/LogCapture.h"
 #include "engine/format/Culture.h"
-#include "kit/MathUtils.h"
+#include "foundation/common/MathUtils.h"
 
 using engine::Culture;
 using Plumora::MathUtils;

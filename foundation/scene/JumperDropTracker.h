@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "minigames/frame/JumperDropEventSO.h"
+#include "foundation/scene/JumperDropEventSO.h"
 
 /// Sends the steps of a new player's first run as one ordered chain of analytics events, so the
 /// point where players drop out of the early game can be measured. Nothing is saved: every run

@@ -1,4 +1,4 @@
-#include "minigames/frame/JumperDropEventSO.h"
+#include "foundation/scene/JumperDropEventSO.h"
 
 #include <nlohmann/json.hpp>
 

@@ -3,8 +3,8 @@
 #include "tests/support/EngineTest.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
+#include "foundation/common/TimeUtils.h"
 #include "kit/PlatformUtils.h"
-#include "kit/TimeUtils.h"
 #include "platform/SystemInfo.h"
 
 using Plumora::Utils::TimeUtils;

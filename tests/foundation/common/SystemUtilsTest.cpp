@@ -2,7 +2,7 @@
 
 #include "tests/support/EngineTest.h"
 #include "engine/format/Culture.h"
-#include "kit/SystemUtils.h"
+#include "foundation/common/SystemUtils.h"
 #include "platform/SystemInfo.h"
 
 using engine::Culture;

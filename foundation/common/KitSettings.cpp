@@ -1,4 +1,4 @@
-#include "kit/KitSettings.h"
+#include "foundation/common/KitSettings.h"
 
 #include <mutex>
 #include <optional>
