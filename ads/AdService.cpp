@@ -5,10 +5,10 @@
 #include "ads/AnalyticsHelper.h"
 #include "ads/StatsTracker.h"
 #include "engine/core/WallClock.h"
+#include "foundation/common/TimeUtils.h"
 #include "kit/AppConfig.h"
 #include "kit/AppConfigAdNetwork.h"
 #include "kit/BrenvoltWrapper.h"
-#include "kit/TimeUtils.h"
 #include "platform/Url.h"
 
 namespace Plumora {

@@ -6,7 +6,7 @@
 
 #include "ads/AdData.h"
 #include "ads/AdPreferences.h"
-#include "ads/ImpressionData.h"
+#include "kit/ImpressionData.h"
 
 namespace Plumora {
 

@@ -9,12 +9,12 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Random.h"
 #include "engine/core/WallClock.h"
+#include "foundation/common/KitSettings.h"
+#include "foundation/common/TimeUtils.h"
 #include "foundation/save/SavedData.h"
+#include "foundation/save/SavedDataReader.h"
 #include "kit/AppConfig.h"
 #include "kit/BrenvoltWrapper.h"
-#include "kit/KitSettings.h"
-#include "kit/SavedDataReader.h"
-#include "kit/TimeUtils.h"
 #include "platform/Log.h"
 
 namespace Plumora {

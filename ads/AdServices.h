@@ -12,6 +12,7 @@
 #include "ads/AdOffset.h"
 #include "ads/AdPreferences.h"
 #include "engine/core/Random.h"
+#include "kit/IKitAds.h"
 
 namespace Plumora {
 
@@ -30,7 +31,7 @@ public:
     static constexpr std::int32_t STATE_LOADING_CONFIG = 1;
     static constexpr std::int32_t STATE_WAITING_FOR_PRIVACY_SETTINGS = 2;
     static constexpr std::int32_t STATE_ENABLED = 3;
-    static constexpr std::int32_t STATE_SHOWING_AD = 4;
+    static constexpr std::int32_t STATE_SHOWING_AD = IKitAds::STATE_SHOWING_AD;
 
     /// Seconds a show may last before the facade ends it on its own.
     static constexpr float SHOWING_STATE_WATCHDOG = 60;

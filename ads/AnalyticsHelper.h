@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "ads/ImpressionData.h"
+#include "kit/ImpressionData.h"
 
 namespace Plumora {
 

@@ -1,8 +1,8 @@
 #include "ads/StatsTracker.h"
 
 #include "debug/SDKDebug.h"
+#include "foundation/common/SystemUtils.h"
 #include "kit/AppConfig.h"
-#include "kit/SystemUtils.h"
 #include "platform/HttpClient.h"
 #include "platform/Log.h"
 #include "platform/SystemInfo.h"

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/IntroSceneKit.h"
 #include "engine/core/Component.h"
 #include "engine/core/MethodRegistry.h"
 #include "engine/core/Scene.h"
@@ -12,7 +13,6 @@
 #include "foundation/scene/SceneFoundation.h"
 #include "foundation/scene/SceneLayout.h"
 #include "house/HouseScene.h"
-#include "kit/IntroSceneKit.h"
 #include "screens/StartScreenBuilder.h"
 
 namespace {

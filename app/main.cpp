@@ -1,4 +1,5 @@
 #include <charconv>
+#include <chrono>
 #include <memory>
 #include <cstdlib>
 #include <cstdio>
@@ -7,12 +8,14 @@
 #include <string_view>
 
 #include "ads/AdServices.h"
+#include "ads/KitAds.h"
 #include "app/SceneListSetup.h"
 #include "desktop/DesktopRunner.h"
 #include "desktop/ProgramQuit.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
+#include "foundation/save/SavedData.h"
 #include "platform/DataFolder.h"
 #include "platform/FramePacer.h"
 #include "platform/Log.h"
@@ -153,6 +156,7 @@ int main(int argc, char** argv) {
     if (const char* content = std::getenv("FLUFFINS_CONTENT_DIR"); !content || !*content)
         engine::Resources::SetContentRoot(FLUFFINS_SOURCE_DIR "/content");
     if (frames < 0 && windowed && seconds >= 0) frames = static_cast<long long>(seconds / kFrameSeconds + 0.5);
+    Plumora::KitAds::Register();
     RegisterProgramScenes();
     engine::Engine engine;
     engine::SceneManager::sceneLoaded.Add([](engine::Scene* scene, engine::LoadSceneMode) {
@@ -193,7 +197,7 @@ int main(int argc, char** argv) {
             offscreen->SaveScreenshot(options.screenshot);
         }
     }
-    desktop::ProgramQuit();
+    desktop::ProgramQuit([](std::chrono::milliseconds limit) { return SavedData::WaitForPendingSaves(limit); });
     platform::Log::Info("Stopped after " + std::to_string(run) + " frames.");
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/KitAds.h"
 #include "app/SceneListSetup.h"
 #include "desktop/DesktopRunner.h"
 #include "engine/camera/Camera.h"
@@ -59,6 +60,7 @@ void Setup() {
     static bool once = false;
     if (!once) {
         platform::DataFolder::SetPath("/tmp/fluffins-bench-desktop");
+        Plumora::KitAds::Register();
         RegisterProgramScenes();
         once = true;
     }

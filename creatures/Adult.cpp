@@ -1,14 +1,14 @@
 #include "creatures/Adult.h"
 
+#include "creatures/ICreatureDoor.h"
+#include "creatures/IDepthScaling.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/tween/TweenManager.h"
-#include "house/HouseController.h"
-#include "house/camera/DepthScaler.h"
-#include "minigames/frame/DoorLoadMinigame.h"
+#include "foundation/common/HouseFloor.h"
 
 void Adult::Init(const std::string& key) {
     GrownAnimal::Init(key);
@@ -19,7 +19,7 @@ void Adult::Init(const std::string& key) {
 
 void Adult::WalkTo(engine::Vec3 target, MoveCallback callback, bool animate, bool staticPosition,
                    float movementSpeed) {
-    target.y = HouseController::GetFloorYFromZStatic(target.z);
+    target.y = housefloor::GetFloorYFromZ(target.z);
     if (IsAreaAccessible(target)) {
         GrownAnimal::WalkTo(target, std::move(callback), animate, staticPosition, movementSpeed);
         return;
@@ -33,12 +33,8 @@ void Adult::EatFood(const std::string& foodKey, Callback callback) {
 }
 
 bool Adult::EnterDoor(engine::GameObject* hit) {
-    if (tryEnterDoor) return tryEnterDoor(*this, hit);
-    auto* door = hit->GetComponent<DoorLoadMinigame>();
-    if (!door || !door->minigameUnlocked() || !door->CanDragFluffinOnSlot()) return false;
-    door->OnDragFluffinOnSlot(animalKey);
-    // A refused scene change leaves the door usable: the adult then falls rather than shrinking away.
-    return door->transitioning();
+    auto* door = hit->GetComponent<ICreatureDoor>();
+    return door && door->TakeAdult(animalKey);
 }
 
 bool Adult::DropOnDoor() {
@@ -47,7 +43,7 @@ bool Adult::DropOnDoor() {
                                                                      engine::Mathf::Infinity, mask,
                                                                      engine::QueryTriggerInteraction::Collide)) {
         if (!hit.collider || !EnterDoor(hit.collider->gameObject())) continue;
-        if (auto* scaler = GetComponent<DepthScaler>()) scaler->SetEnabled(false);
+        if (auto* scaler = GetComponent<IDepthScaling>()) scaler->SetDepthScalingEnabled(false);
         engine::TweenDef def;
         def.duration = DOOR_SHRINK_TIME;
         engine::TweenManager::Current().Scale(transform(), engine::Vec3::zero(), def);

@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <string>
 
 #include "creatures/GrownAnimal.h"
@@ -9,9 +8,6 @@
 class Adult : public GrownAnimal {
 public:
     static constexpr float DOOR_SHRINK_TIME = 1.5f;
-
-    /// Replaces the minigame doors' own answer (for tests): true when `hit` took the adult in.
-    static inline std::function<bool(Adult&, engine::GameObject* hit)> tryEnterDoor;
 
     bool IsAdult() const override { return true; }
 
@@ -25,6 +21,6 @@ public:
 private:
     /// A door behind the adult takes it in; false when there is none.
     bool DropOnDoor();
-    /// An unlocked minigame door that takes a creature now starts its minigame with this adult.
+    /// A door on `hit` (an `ICreatureDoor`, such as an unlocked minigame door) takes this adult in.
     bool EnterDoor(engine::GameObject* hit);
 };

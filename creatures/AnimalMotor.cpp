@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "creatures/GrownAnimal.h"
+#include "creatures/IHouseForCreatures.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Service.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavMesh.h"
@@ -12,7 +14,6 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
-#include "house/HouseController.h"
 #include "platform/Log.h"
 
 void AnimalMotor::Awake() {
@@ -50,9 +51,10 @@ void AnimalMotor::ManualUpdate() {
             if (state == MOTOR_STATE::Idle) ReleaseInterrupts();
         }
     } else if (state == MOTOR_STATE::Fall) {
-        HouseController* house = HouseController::Instance.get();
-        if (!house || !house->activeAreaConfiner) return;
-        const engine::Bounds area = house->activeAreaConfiner->bounds();
+        const IHouseForCreatures* house = engine::Service<IHouseForCreatures>::Get();
+        const std::optional<engine::Bounds> reachable = house ? house->ActiveAreaBounds() : std::nullopt;
+        if (!reachable) return;
+        const engine::Bounds area = *reachable;
         const float h = bodyRenderer ? bodyRenderer->bounds().size().y : 0;
         engine::Vec3 p = transform()->position();
         engine::Vec3 v = rb ? rb->velocity() : engine::Vec3::zero();
@@ -173,11 +175,11 @@ void AnimalMotor::Land() {
         if (!other || other == animal.get() || other->bodyState() != GrownAnimal::ANIMAL_BODY_STATE::Idle) continue;
         engine::Vec3 q = other->transform()->position();
         q.z += 0.1f;
-        q.y = HouseController::GetFloorYFromZStatic(q.z);
+        q.y = housefloor::GetFloorYFromZ(q.z);
         other->transform()->SetPosition(q);
     }
     if (collider) collider->SetEnabled(true);
-    p.y = HouseController::GetFloorYFromZStatic(p.z);
+    p.y = housefloor::GetFloorYFromZ(p.z);
     transform()->SetPosition(p);
     auto callback = std::move(fallCallback);
     fallCallback = nullptr;

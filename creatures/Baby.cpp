@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "creatures/IHouseForCreatures.h"
+#include "creatures/IHouseRecords.h"
+#include "creatures/Tutorial.h"
 #include "creatures/dialog/DialogBubble.h"
 #include "creatures/dialog/DialogClick.h"
 #include "creatures/dialog/DialogController.h"
@@ -10,20 +13,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Service.h"
+#include "foundation/common/StoryTimeEvents.h"
 #include "foundation/save/SavedData.h"
 #include "foundation/sound/SoundManager.h"
 #include "foundation/sound/SoundObject.h"
-#include "house/HouseController.h"
-#include "house/HouseManager.h"
-#include "items/food/Food.h"
-#include "items/registry/ItemManager.h"
 #include "kit/AnalyticsWrapper.h"
-#include "story/StoryTimeManager.h"
 
-bool Baby::StoryPlaying() const {
-    StoryTimeManager* stories = StoryTimeManager::Instance.get();
-    return stories && stories->isStoryTimePlaying();
-}
+bool Baby::StoryPlaying() const { return storytime::IsPlaying(); }
 
 void Baby::StopSound(engine::Ref<SoundObject>& sound) {
     if (SoundObject* playing = sound.get()) playing->Stop();
@@ -69,9 +66,9 @@ void Baby::NeedStep() {
     } else if (state == State::Eating) {
         ChangeNeedValue(ANIMAL_NEEDS::ENERGY, -changeValue);
     }
-    if (HouseManager* records = HouseManager::Instance.get()) records->AddBabyAnimalHouseData(animalKey);
+    if (IHouseRecords* records = engine::Service<IHouseRecords>::Get()) records->AddBabyAnimalHouseData(animalKey);
 
-    HouseController* house = HouseController::Instance.get();
+    const IHouseForCreatures* house = engine::Service<IHouseForCreatures>::Get();
     const bool machine = house && house->IsMilkMachineUnlocked();
     if (machine && GetNeedValue(ANIMAL_NEEDS::HUNGER) <= 1 && state == State::Idle && !didEat && !justGrownUp) {
         const int r = engine::Random::Current().Range(0, 10);
@@ -102,8 +99,8 @@ void Baby::StartEating(Food* food) {
     state = State::Eating;
     StopSound(hungryLoopSoundObject);
     EndDialogNow();
-    if (ItemManager::TutorialStage() <= 3) HouseController::CompleteTutorialStage(4);
-    if (HouseManager* records = HouseManager::Instance.get(); records && food) records->RemoveCollectable(food->data, true);
+    if (tutorialstage::Current() <= 3) tutorialstage::Complete(ITutorial::FEED_FIRST_BABY);
+    if (IHouseRecords* records = engine::Service<IHouseRecords>::Get(); records && food) records->RemoveEatenFood(food);
     AnalyticsWrapper::TrackEventOnce("Gave Food To Baby Pet", "Gave Food To Baby Pet");
     SoundManager::Play(transform(), &eatStart);
     PlayAnimation(EAT_START, false, AnimationTrack::TrackBody, [this] {

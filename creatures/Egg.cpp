@@ -1,26 +1,28 @@
 #include "creatures/Egg.h"
 
+#include "creatures/IHatchingWindow.h"
+#include "creatures/IHouseForCreatures.h"
+#include "creatures/Tutorial.h"
 #include "creatures/registry/AnimalManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Service.h"
 #include "engine/physics/Collider.h"
+#include "foundation/common/StoryTimeEvents.h"
 #include "foundation/sound/SoundManager.h"
 #include "foundation/sound/SoundObject.h"
 #include "foundation/touch/TouchControls.h"
 #include "foundation/window/UserInterfaceBase.h"
-#include "house/HouseController.h"
-#include "items/registry/ItemManager.h"
 #include "platform/Log.h"
-#include "screens/HatchingUI.h"
-#include "story/StoryTimeManager.h"
 
 namespace {
 AttachmentData CrackMark(int level) {
     return {Egg::CRACK_SKIN, Egg::CRACK_SLOT, "crack" + std::to_string(level)};
 }
+IHatchingWindow* Window() { return engine::Service<IHatchingWindow>::Get(); }
 bool WindowBusy() {
-    HatchingUI* window = HatchingUI::Instance.get();
-    return window && (window->isOpen() || window->isMoving());
+    const IHatchingWindow* window = Window();
+    return window && (window->IsOpen() || window->IsMoving());
 }
 }  // namespace
 
@@ -72,8 +74,8 @@ void Egg::SpawnBurst(const std::optional<engine::Template>& prefab) {
 }
 
 bool Egg::CanOpenHatchingScreen() const {
-    StoryTimeManager* stories = StoryTimeManager::Instance.get();
-    return stories && !stories->isStoryTimePlaying() && !stories->isStoryTimeStarting && !WindowBusy();
+    const IStoryTimeState* stories = storytime::State();
+    return stories && !stories->IsStoryTimePlaying() && !stories->IsStoryTimeStarting() && !WindowBusy();
 }
 
 bool Egg::OpenHatchingScreen(bool instant) {
@@ -81,7 +83,7 @@ bool Egg::OpenHatchingScreen(bool instant) {
     if (TouchControls* touches = TouchControls::Instance.get()) touches->EnableTouches(false);
     StopReadySound();
     PlayAnimation(eggIdle01, true, AnimationTrack::TrackBody, nullptr);
-    if (HatchingUI* window = HatchingUI::Instance.get()) window->Open(this, instant);
+    if (IHatchingWindow* window = Window()) window->OpenEgg(this, instant);
     return true;
 }
 
@@ -114,12 +116,12 @@ void Egg::AdvanceCrack() {
     const std::string key = animalKey;
     OnAnimalHatch.Invoke(key, transform()->position(), this);
     skinController.reset();
-    if (ItemManager::TutorialStage() <= 0) {
-        if (HouseController* house = HouseController::Instance.get()) house->RecalculateActiveArea();
-        HouseController::CompleteTutorialStage(1);
+    if (tutorialstage::Current() <= 0) {
+        if (IHouseForCreatures* house = engine::Service<IHouseForCreatures>::Get()) house->RecalculateActiveArea();
+        tutorialstage::Complete(ITutorial::HATCH_FIRST_EGG);
     }
     if (AnimalManager* registry = AnimalManager::Instance.get()) registry->GrowAnimal(key);
-    if (HatchingUI* window = HatchingUI::Instance.get()) window->OnEggHatch();
+    if (IHatchingWindow* window = Window()) window->OnEggHatch();
     SetEnabled(false);
 }
 
@@ -146,6 +148,6 @@ void Egg::OnClickContinue(engine::Vec3 touchPos) {
 }
 
 void Egg::OnClickEnd(engine::Vec3) {
-    HatchingUI* window = HatchingUI::Instance.get();
-    if (distanceMoved < maxDrag && !(window && window->isOpen())) OpenHatchingScreen(false);
+    const IHatchingWindow* window = Window();
+    if (distanceMoved < maxDrag && !(window && window->IsOpen())) OpenHatchingScreen(false);
 }

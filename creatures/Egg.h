@@ -8,7 +8,7 @@
 #include "engine/core/Object.h"
 #include "foundation/sound/SoundItem.h"
 #include "foundation/touch/IClickable.h"
-#include "screens/IHatchingEgg.h"
+#include "creatures/IHatchingEgg.h"
 
 class SoundObject;
 namespace engine {

@@ -4,12 +4,18 @@
 #include <memory>
 
 #include "creatures/AnimalMotor.h"
+#include "creatures/GrownAnimalServices.h"
+#include "creatures/IHouseForCreatures.h"
+#include "creatures/Tutorial.h"
+#include "creatures/ai/AnimalAI.h"
+#include "creatures/ai/CreatureItem.h"
 #include "creatures/hats/HatController.h"
 #include "creatures/animation/SleepController.h"
 #include "creatures/animation/WalkController.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Service.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavMesh.h"
@@ -21,29 +27,35 @@
 #include "engine/physics2d/Physics2D.h"
 #include "engine/render/Renderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "foundation/common/StoryTimeEvents.h"
 #include "foundation/common/TraceLogging.h"
 #include "engine/audio/AudioMixer.h"
 #include "foundation/sound/SoundManager.h"
-#include "house/HouseController.h"
-#include "house/camera/CameraController.h"
-#include "items/framework/ItemBase.h"
 #include "platform/Log.h"
-#include "screens/TutorialManager.h"
-#include "story/StoryTimeManager.h"
 
 using BodyState = GrownAnimal::ANIMAL_BODY_STATE;
 using Drive = GrownAnimal::ANIMAL_BEHAVIOUR_STATE;
 
-GrownAnimal::Services& GrownAnimal::services() {
-    static Services instance;
-    return instance;
+namespace {
+IHouseForCreatures* House() { return engine::Service<IHouseForCreatures>::Get(); }
+void RegisterCameraUpdate(GrownAnimal* animal) {
+    if (IDragCameraFollow* follow = engine::Service<IDragCameraFollow>::Get()) follow->RegisterCameraUpdate(animal);
 }
+void UnregisterCameraUpdate(GrownAnimal* animal) {
+    if (IDragCameraFollow* follow = engine::Service<IDragCameraFollow>::Get()) follow->UnregisterCameraUpdate(animal);
+}
+}  // namespace
 
 void GrownAnimal::Awake() {
     // Only the object's own renderer: its children (bubble, hat) sit well above the body.
     if (!meshRenderer) meshRenderer = GetComponent<engine::Renderer>();
     if (!navigationAgent) navigationAgent = GetComponent<engine::NavMeshAgent>();
-    if (!animalAI && aiFactory) animalAI = aiFactory(*this, navigationAgent.get());
+    if (!animalAI) {
+        if (IAnimalAIFactory* factory = engine::Service<IAnimalAIFactory>::Get())
+            animalAI = factory->MakeAI(*this, navigationAgent.get());
+        else
+            animalAI = std::make_unique<AnimalAI>(*this, navigationAgent.get());
+    }
     if (!animalMotor) animalMotor = GetComponent<AnimalMotor>();
     animalParams = AnimalParams{};
     if (!sleepController) sleepController = GetComponent<SleepController>();
@@ -59,25 +71,21 @@ void GrownAnimal::Init(const std::string& key) {
     if (sleepController) sleepController->Init();
     if (jumpingController) jumpingController->Init();
     if (movementController) movementController->Init();
-    const bool tutorial = TutorialManager::Instance &&
-                          TutorialManager::Instance->tutorialStage() ==
-                              TutorialManager::TutorialStageProgress::FirstStoryCompleted &&
-                          key == HouseController::FirstAnimalKey;
+    const ITutorial* guide = engine::Service<ITutorial>::Get();
+    const bool tutorial = guide && guide->CompletedStage() == ITutorial::FIRST_STORY_COMPLETED &&
+                          key == AnimalManager::FirstAnimalKey;
     ChangeBehaviourState(tutorial ? Drive::Tutorial : Drive::AI);
     ChangeBodyState(BodyState::None);
     StartNeedsRoutine();
 }
 
 void GrownAnimal::OnDestroy() {
-    if (services().unregisterCameraUpdate) services().unregisterCameraUpdate(this);
+    UnregisterCameraUpdate(this);
     LeaveDraggedList();
     EndIdling(false);
 }
 
-bool GrownAnimal::IsStoryPlaying() const {
-    StoryTimeManager* stories = StoryTimeManager::Instance.get();
-    return stories && stories->isStoryTimePlaying();
-}
+bool GrownAnimal::IsStoryPlaying() const { return storytime::IsPlaying(); }
 
 // ---- States ----
 
@@ -122,8 +130,8 @@ void GrownAnimal::EnableDisableNavmeshAgent(bool enabled) {
 }
 
 bool GrownAnimal::IsAreaAccessible(engine::Vec3 target) {
-    if (const auto& hook = services().isAreaAccessible) return hook(this, target);
-    HouseController* house = HouseController::Instance.get();
+    if (IAreaAccess* standIn = engine::Service<IAreaAccess>::Get()) return standIn->IsAreaAccessible(this, target);
+    IHouseForCreatures* house = House();
     return !house || house->CheckHouseAreaAccessibility(this, target);
 }
 
@@ -143,10 +151,8 @@ void GrownAnimal::LateUpdate() {
     tempUpdatePos = transform()->position();
     // The floor height follows the unclamped depth: a creature pushed past the band keeps the
     // height of where it was pushed to.
-    const float floorY = HouseController::Instance ? HouseController::Instance->GetFloorYFromZ(tempUpdatePos.z)
-                                                   : HouseController::GetFloorYFromZStatic(tempUpdatePos.z);
-    tempUpdatePos.z =
-        std::clamp(tempUpdatePos.z, HouseController::LIMIT_BOUNDS_FRONT_Z, HouseController::LIMIT_BOUNDS_BACK_Z);
+    const float floorY = housefloor::LiveFloorYFromZ(tempUpdatePos.z);
+    tempUpdatePos.z = std::clamp(tempUpdatePos.z, housefloor::BOUNDS_FRONT_Z, housefloor::BOUNDS_BACK_Z);
     if (!(tempUpdatePos.y > floorY)) tempUpdatePos.y = floorY;
     transform()->SetPosition(tempUpdatePos);
 }
@@ -174,7 +180,7 @@ void GrownAnimal::NeedStep() {
 bool GrownAnimal::IsInterruptible(bool isDrag) {
     if (behaviourState_ == Drive::Manual) return false;
     if (behaviourState_ == Drive::Tutorial) return true;
-    if (ItemBase* item = interactingItem.get(); item && !item->CanInterrupt(this, isDrag)) return false;
+    if (CreatureItem* item = interactingItem.get(); item && !item->CanInterrupt(this, isDrag)) return false;
     switch (bodyState_) {
         case BodyState::None:
         case BodyState::Idle:
@@ -192,7 +198,7 @@ bool GrownAnimal::IsInterruptible(bool isDrag) {
 
 void GrownAnimal::InterruptWithItem(bool instant, Callback callback,
                                     const std::function<void(std::function<void()>)>& windDown, bool itemCallsBack) {
-    ItemBase* item = interactingItem.get();
+    CreatureItem* item = interactingItem.get();
     if (!item) {
         windDown([callback] {
             if (callback) callback();
@@ -322,11 +328,11 @@ void GrownAnimal::GetInterrupted(bool instant, Callback callback) {
             const bool held = cachedBehaviourState != Drive::None;
             if (instant) {
                 // Taken from the finger at once: the drag no longer follows it nor counts as one.
-                if (services().unregisterCameraUpdate) services().unregisterCameraUpdate(this);
+                UnregisterCameraUpdate(this);
                 LeaveDraggedList();
                 // An item the creature is flying into learns first that the failed flight is
                 // instant, so it ends its part instead of jumping the creature back out.
-                if (ItemBase* item = interactingItem.get()) item->Interrupt(this, true, nullptr);
+                if (CreatureItem* item = interactingItem.get()) item->Interrupt(this, true, nullptr);
             }
             auto freed = FreeFromMotor(instant && !held, std::move(callback));
             if (!animalMotor) {
@@ -363,25 +369,30 @@ engine::Routine GrownAnimal::WaitForEntryEnd(std::shared_ptr<engine::TrackEntry>
 // ---- Drag and drop ----
 
 void GrownAnimal::TrackDrag() {
-    if (HouseController* house = HouseController::Instance.get()) house->TrackAnimalDrag(this);
+    if (IHouseForCreatures* house = House()) house->TrackAnimalDrag(this);
 }
 
 void GrownAnimal::LeaveDraggedList() {
-    if (HouseController* house = HouseController::Instance.get()) std::erase(house->draggedAnimals, this);
+    if (IHouseForCreatures* house = House()) house->ForgetAnimalDrag(this);
 }
 
-bool GrownAnimal::TutorialBlocksItemDrop() const {
-    const auto& hook = services().itemDragInEnabled;
-    return behaviourState_ == Drive::Tutorial && !(hook ? hook() : false);
+namespace {
+bool ItemDragInEnabled() {
+    ITutorialDrops* drops = engine::Service<ITutorialDrops>::Get();
+    return drops ? drops->ItemDragInEnabled() : false;
 }
+bool DoorDragInEnabled() {
+    ITutorialDrops* drops = engine::Service<ITutorialDrops>::Get();
+    return drops ? drops->DoorDragInEnabled() : true;
+}
+}  // namespace
 
-bool GrownAnimal::TutorialBlocksDoorDrop() const {
-    const auto& hook = services().doorDragInEnabled;
-    return behaviourState_ == Drive::Tutorial && !(hook ? hook() : true);
-}
+bool GrownAnimal::TutorialBlocksItemDrop() const { return behaviourState_ == Drive::Tutorial && !ItemDragInEnabled(); }
+
+bool GrownAnimal::TutorialBlocksDoorDrop() const { return behaviourState_ == Drive::Tutorial && !DoorDragInEnabled(); }
 
 void GrownAnimal::OnDragStart(engine::Vec3 touchPos) {
-    if (services().registerCameraUpdate) services().registerCameraUpdate(this);
+    RegisterCameraUpdate(this);
     if (bodyState_ == BodyState::Dragging) return;
     cachedBehaviourState = behaviourState_;
     ChangeBehaviourState(Drive::Manual);
@@ -400,7 +411,7 @@ void GrownAnimal::OnDragStart(engine::Vec3 touchPos) {
     transform()->SetPosition(transform()->position() + engine::Vec3{0, 0, -0.11f});
     const engine::Vec3 p = transform()->position();
     lastAnimalPos = p;
-    dragTargetZ = std::min(p.z, HouseController::LIMIT_DRAG_BACK_Z);
+    dragTargetZ = std::min(p.z, housefloor::DRAG_BACK_Z);
     lastTouchPos = camera ? camera->ScreenToWorldPoint(touchPos) : p;
     lastDragWasHeight = false;
     if (animalMotor) {
@@ -414,8 +425,7 @@ void GrownAnimal::OnDragStart(engine::Vec3 touchPos) {
         if (spineAnimationsController)
             spineAnimationsController->SetAnimation(PICK_UP_RIGHT, static_cast<int>(AnimationTrack::TrackBody), true);
     }
-    const bool tutorialHidden = cachedBehaviourState == Drive::Tutorial &&
-                                !(services().itemDragInEnabled ? services().itemDragInEnabled() : false);
+    const bool tutorialHidden = cachedBehaviourState == Drive::Tutorial && !ItemDragInEnabled();
     if (!tutorialHidden) TrackDrag();
     SoundManager::PlayRandom(transform(), pickUpSounds);
     HideBubble(false, nullptr);
@@ -423,18 +433,17 @@ void GrownAnimal::OnDragStart(engine::Vec3 touchPos) {
 
 void GrownAnimal::OnCameraUpdate() {
     if (bodyState_ != BodyState::Dragging) return;
-    HouseController* house = HouseController::Instance.get();
+    IHouseForCreatures* house = House();
     engine::Camera* camera = engine::Camera::main();
     if (animalMotor && animalMotor->state != AnimalMotor::MOTOR_STATE::Idle) return;
     if (!camera) return;
     engine::Vec3 target = camera->ScreenToWorldPoint(screenSpacePos + touchOffset);
-    target.z = std::clamp(dragTargetZ, HouseController::LIMIT_DRAG_FRONT_Z, HouseController::LIMIT_DRAG_BACK_Z);
-    const float multiplier = house ? house->Y_POS_MULTIPLIER : HouseController::Y_POS_MULTIPLIER_VALUE;
-    target.y = std::max(target.y, target.z * multiplier);
+    target.z = std::clamp(dragTargetZ, housefloor::DRAG_FRONT_Z, housefloor::DRAG_BACK_Z);
+    target.y = std::max(target.y, housefloor::LiveFloorYFromZ(target.z));
     engine::Vec3 p = transform()->position();
     p += (target - p) * (engine::Time::deltaTime() * DRAG_FOLLOW_SPEED);
-    if (house && house->activeAreaConfiner) {
-        const engine::Bounds area = house->activeAreaConfiner->bounds();
+    if (const std::optional<engine::Bounds> reachable = house ? house->ActiveAreaBounds() : std::nullopt) {
+        const engine::Bounds& area = *reachable;
         if (p.x > area.max().x - DRAG_SIDE_MARGIN)
             p.x = area.max().x - DRAG_SIDE_MARGIN;
         else if (p.x < area.min().x + DRAG_SIDE_MARGIN)
@@ -457,8 +466,8 @@ void GrownAnimal::OnDragContinue(engine::Vec3 touchPos, engine::TouchPhase phase
     if (!camera) return;
     const engine::Vec3 world = camera->ScreenToWorldPoint(touchPos);
     screenSpacePos = touchPos;
-    const auto* cameras = CameraController::Instance.get();
-    const bool scrolled = cameras && camera->transform()->position().x != cameras->lastCameraPos().x;
+    const IHouseCamera* cameras = engine::Service<IHouseCamera>::Get();
+    const bool scrolled = cameras && camera->transform()->position().x != cameras->LastCameraPosition().x;
     auto heightStep = [&] {
         targetPos = camera->ScreenToWorldPoint(touchPos + touchOffset);
         targetPos.z = transform()->position().z;
@@ -521,7 +530,7 @@ engine::Vec3 GrownAnimal::BodyCenterBottomHalf() const {
 }
 
 bool GrownAnimal::BeginDrop(engine::GameObject*& below) {
-    if (services().unregisterCameraUpdate) services().unregisterCameraUpdate(this);
+    UnregisterCameraUpdate(this);
     below = nullptr;
     if (bodyState_ != BodyState::Dragging) return false;
     LeaveDraggedList();
@@ -589,7 +598,7 @@ void GrownAnimal::OnDragEnd(engine::Vec3) {
 }
 
 void GrownAnimal::OnDragCanceled(engine::Vec3) {
-    if (services().unregisterCameraUpdate) services().unregisterCameraUpdate(this);
+    UnregisterCameraUpdate(this);
     LeaveDraggedList();
     ChangeBehaviourState(cachedBehaviourState);
     cachedBehaviourState = Drive::None;

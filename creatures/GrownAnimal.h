@@ -21,7 +21,7 @@ class NavMeshAgent;
 class Renderer;
 }  // namespace engine
 class AnimalMotor;
-class ItemBase;
+class CreatureItem;
 class SleepController;
 class WalkController;
 
@@ -54,30 +54,6 @@ public:
     static constexpr const char* CURRENCY_TAKEOUT = "interactions/bodyLeftItemTakeout02";
     static constexpr const char* DROP_SOUND = "F2-pet-drop";
 
-    /// Makes the AI of a new creature (set by the creature AI; none: the creature has no AI).
-    static inline std::function<std::unique_ptr<IAnimalAI>(GrownAnimal&, engine::NavMeshAgent*)> aiFactory;
-
-    /// The services of the house that other parts of the game provide; each has a safe default.
-    struct Services {
-        /// The drag follows the finger after every camera update (the touch controller's handler).
-        std::function<void(GrownAnimal*)> registerCameraUpdate, unregisterCameraUpdate;
-        /// May the creature go to the point (unset: the house's own rule, or yes without a house).
-        std::function<bool(GrownAnimal*, engine::Vec3)> isAreaAccessible;
-        /// A creature powering a machine leaves it for a story.
-        std::function<void(const std::string&)> lockFromMachine;
-        /// The tutorial's drop flags (item drops off, door and floor-ray drops on, by default).
-        std::function<bool()> itemDragInEnabled, doorDragInEnabled;
-        /// Whether the debug console is shown (the adults' special idle).
-        std::function<bool()> consoleActive;
-        /// Spawns a currency pickup (at the origin) and returns its object; and its drop start.
-        std::function<engine::GameObject*(const std::string& currency, int amount, engine::Vec3 dropForce,
-                                          bool showHint)> spawnCurrencyPickup;
-        std::function<void(engine::GameObject*)> startPickupDrop;
-        /// The hand holding a pickup while it is handed over (attach: true; let go: false).
-        std::function<void(GrownAnimal*, engine::GameObject*, bool attach)> holdInLeftHand;
-    };
-    static Services& services();
-
     std::unique_ptr<IAnimalAI> animalAI;
     engine::Ref<AnimalMotor> animalMotor;
     AnimalParams animalParams;
@@ -86,7 +62,7 @@ public:
     engine::Ref<WalkController> movementController;
     engine::Ref<engine::NavMeshAgent> navigationAgent;
     /// The house item the creature is busy with; set by the items, cleared when an action ends.
-    engine::Ref<ItemBase> interactingItem;
+    engine::Ref<CreatureItem> interactingItem;
     SoundItem eatStart01;
     std::vector<SoundItem> eat01;
     SoundItem eatEnd01;
@@ -149,7 +125,7 @@ public:
     /// One need step: ENERGY −c (not while sleeping), FUN −2c, SOCIAL −2c, HUNGER −c.
     void NeedStep();
     void EnableDisableNavmeshAgent(bool enabled);
-    /// May the creature go to the point (the services' hook, else the live house's rule).
+    /// May the creature go to the point: an `IAreaAccess` stand-in, else the live house's rule, else yes.
     bool IsAreaAccessible(engine::Vec3 target);
 
     // Activities; each reports its end through its callback (false: cut short).

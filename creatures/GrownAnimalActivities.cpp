@@ -3,10 +3,14 @@
 
 #include "creatures/AnimalMotor.h"
 #include "creatures/GrownAnimal.h"
+#include "creatures/GrownAnimalServices.h"
+#include "creatures/IHouseForCreatures.h"
+#include "creatures/ai/HoldObjectController.h"
 #include "creatures/animation/SleepController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Random.h"
+#include "engine/core/Service.h"
 #include "engine/core/Transform.h"
 #include "engine/core/WallClock.h"
 #include "engine/navigation/NavMesh.h"
@@ -14,7 +18,6 @@
 #include "engine/physics/Physics.h"
 #include "engine/audio/AudioMixer.h"
 #include "foundation/sound/SoundManager.h"
-#include "house/HouseController.h"
 #include "kit/AnalyticsWrapper.h"
 #include "platform/Log.h"
 
@@ -177,7 +180,8 @@ void GrownAnimal::IdleInPlace(bool loop, float idlingDuration, MoveCallback call
 
 void GrownAnimal::PlayIdleStep(bool loop, std::shared_ptr<Idling> run, bool allowSpecial) {
     bool special = false;
-    if (allowSpecial && IsAdult() && services().consoleActive && services().consoleActive())
+    IConsoleState* console = engine::Service<IConsoleState>::Get();
+    if (allowSpecial && IsAdult() && console && console->ConsoleActive())
         special = engine::Random::Range(0, 10) == 0;
     const std::string name = special ? std::string(SPECIAL_IDLE)
                                      : std::string("idle/bodyFrontIdle0") + (engine::Random::Range(0, 2) == 0 ? "2" : "3");
@@ -231,24 +235,22 @@ void GrownAnimal::DropInto(engine::Vec3 target, MoveCallback callback, float spe
 
 engine::GameObject* GrownAnimal::DropCurrency(const std::string& currencyName, int amount, engine::Vec3 dropForce,
                                               Callback onDropCurrency, bool showHintIfNotPickedUp) {
-    Services& hooks = services();
+    ICurrencyPickups* pickups = engine::Service<ICurrencyPickups>::Get();
     engine::GameObject* pickup =
-        hooks.spawnCurrencyPickup ? hooks.spawnCurrencyPickup(currencyName, amount, dropForce, showHintIfNotPickedUp)
-                                  : nullptr;
+        pickups ? pickups->SpawnCurrencyPickup(currencyName, amount, dropForce, showHintIfNotPickedUp) : nullptr;
     if (!pickup) {
         platform::Log::Error(gameObject()->name() + " could not hand over a " + currencyName + " pickup");
         if (onDropCurrency) onDropCurrency();
         return nullptr;
     }
     ChangeBehaviourState(Drive::Manual);
-    if (hooks.holdInLeftHand) hooks.holdInLeftHand(this, pickup, true);
+    HoldObjectController::HoldInLeftHand(this, pickup, true);
     engine::Ref<engine::GameObject> held = pickup;
     PlayAnimation(CURRENCY_TAKEOUT, false, AnimationTrack::TrackBody, [this, held, onDropCurrency] {
         ChangeBehaviourState(Drive::AI);
-        Services& services = GrownAnimal::services();
         if (held) {
-            if (services.holdInLeftHand) services.holdInLeftHand(this, held.get(), false);
-            if (services.startPickupDrop) services.startPickupDrop(held.get());
+            HoldObjectController::HoldInLeftHand(this, held.get(), false);
+            if (ICurrencyPickups* drops = engine::Service<ICurrencyPickups>::Get()) drops->StartPickupDrop(held.get());
         }
         if (onDropCurrency) onDropCurrency();
     });
@@ -284,7 +286,7 @@ void GrownAnimal::PlayLoopAnimation(const std::string& name, int loopCount, Anim
 
 void GrownAnimal::GetReadyForStoryTime(EmptyAction* emptyAction, Callback onComplete) {
     ChangeBehaviourState(Drive::Manual);
-    if (services().lockFromMachine) services().lockFromMachine(animalKey);
+    if (IMachineLock* machines = engine::Service<IMachineLock>::Get()) machines->LockFromMachine(animalKey);
     HideBubble(true, nullptr);
     GetInterrupted(true, [this, emptyAction, onComplete] {
         if (animalAI) {
@@ -304,9 +306,8 @@ void GrownAnimal::EndStoryTime() {
         if (navigationAgent && navigationAgent->enabled()) animalAI->InterruptMovement(true, nullptr);
     }
     engine::Vec3 p = transform()->position();
-    if (!IsAreaAccessible(p)) p = HouseController::defaultAnimalSpawnPos;
-    p.y = HouseController::Instance ? HouseController::Instance->GetFloorYFromZ(p.z)
-                                    : HouseController::GetFloorYFromZStatic(p.z);
+    if (!IsAreaAccessible(p)) p = IHouseForCreatures::defaultAnimalSpawnPos;
+    p.y = housefloor::LiveFloorYFromZ(p.z);
     transform()->SetParent(nullptr, true);
     transform()->SetPosition(p);
     bodyStateIsCustomAnimating = false;

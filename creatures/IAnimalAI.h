@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,9 +9,11 @@
 
 namespace engine {
 class GameObject;
-}
+class NavMeshAgent;
+}  // namespace engine
 class AIAction;
 class EmptyAction;
+class GrownAnimal;
 
 /// One item action a dropped creature could start, as its AI sees it.
 struct DropOption {
@@ -23,8 +26,8 @@ struct DropOption {
     std::function<int()> utility;
 };
 
-/// What a grown creature asks of its AI. The creature AI implements it; `GrownAnimal::aiFactory`
-/// makes one for every new grown creature.
+/// What a grown creature asks of its AI. The creature AI implements it; every new grown creature
+/// makes one (the creature AI, or what an `IAnimalAIFactory` service makes).
 class IAnimalAI {
 public:
     virtual ~IAnimalAI() = default;
@@ -52,4 +55,11 @@ public:
     std::function<void(bool)> movementCallback;
     /// Raised when an action sequence finishes.
     engine::Event<> ActionEndEvent;
+};
+
+/// Makes the AI of each new grown creature in place of the creature AI (tests give their fakes).
+class IAnimalAIFactory {
+public:
+    virtual ~IAnimalAIFactory() = default;
+    virtual std::unique_ptr<IAnimalAI> MakeAI(GrownAnimal& animal, engine::NavMeshAgent* agent) = 0;
 };

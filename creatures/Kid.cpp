@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "creatures/Tutorial.h"
+#include "creatures/ai/CreatureItem.h"
 #include "creatures/animation/SleepController.h"
 #include "creatures/dialog/DialogBubble.h"
 #include "creatures/dialog/DialogClick.h"
@@ -10,16 +12,13 @@
 #include "creatures/registry/AnimalParameters.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Service.h"
 #include "engine/core/Transform.h"
 #include "engine/core/WallClock.h"
 #include "foundation/save/SavedData.h"
 #include "foundation/sound/SoundManager.h"
 #include "foundation/sound/SoundObject.h"
-#include "house/HouseController.h"
-#include "items/food/Food.h"
-#include "items/framework/ItemBase.h"
 #include "platform/Log.h"
-#include "screens/TutorialManager.h"
 
 using BodyState = GrownAnimal::ANIMAL_BODY_STATE;
 using Drive = GrownAnimal::ANIMAL_BEHAVIOUR_STATE;
@@ -30,7 +29,7 @@ int EatSleepIterations(const std::string& key) {
                                    : AnimalParameters().GetEatSleepIterations(key);
 }
 void HideFeedHint() {
-    if (TutorialManager* tutorial = TutorialManager::Instance.get()) tutorial->HideFeedBabyHint();
+    if (ITutorial* tutorial = engine::Service<ITutorial>::Get()) tutorial->HideFeedBabyHint();
 }
 }  // namespace
 
@@ -73,7 +72,7 @@ void Kid::CheckGrowth(bool checkEat) {
 void Kid::GrowUpStart() {
     if (behaviourState() == Drive::Manual) return;
     readyToGrowUp_ = true;
-    if (TutorialManager* tutorial = TutorialManager::Instance.get()) tutorial->ShowGrowAnimalHint(transform());
+    if (ITutorial* tutorial = engine::Service<ITutorial>::Get()) tutorial->ShowGrowAnimalHint(transform());
     if (!dialogController) return;
     dialogController->ShowBubble(growUpEmoticon, GROW_BUBBLE_TIME, [this] {
         // A kid taken by a finger or a story offers again only through CheckGrowth.
@@ -83,7 +82,7 @@ void Kid::GrowUpStart() {
 
 void Kid::ClickAction() {
     if (!CyclesComplete() || !readyToGrowUp_) return;
-    if (TutorialManager* tutorial = TutorialManager::Instance.get()) {
+    if (ITutorial* tutorial = engine::Service<ITutorial>::Get()) {
         tutorial->HideGrowAnimalHint();
         tutorial->HideFeedBabyHint();
     }
@@ -115,7 +114,8 @@ void Kid::OnDragStart(engine::Vec3 touchPos) {
 // ---- Activities ----
 
 void Kid::WalkTo(engine::Vec3 target, MoveCallback callback, bool animate, bool staticPosition, float movementSpeed) {
-    const bool toFood = dynamic_cast<Food*>(interactingItem.get()) != nullptr;
+    const CreatureItem* item = interactingItem.get();
+    const bool toFood = item && item->IsFood();
     if (toFood || IsAreaAccessible(target)) {
         GrownAnimal::WalkTo(target, std::move(callback), animate, staticPosition, movementSpeed);
         return;

@@ -3,7 +3,7 @@
 #include "debug/ContentSDKDebugging.h"
 #include "debug/SDKLog.h"
 #include "engine/format/DateTime.h"
-#include "kit/SavedDataReader.h"
+#include "foundation/save/SavedDataReader.h"
 
 namespace Plumora::Utils::Debug {
 

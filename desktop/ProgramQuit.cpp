@@ -1,16 +1,13 @@
 #include "desktop/ProgramQuit.h"
 
-#include <chrono>
-
 #include "engine/core/Engine.h"
-#include "foundation/save/SavedData.h"
 #include "platform/Log.h"
 
 namespace desktop {
 
-bool ProgramQuit() {
+bool ProgramQuit(const WaitForWrites& waitForWrites) {
     if (engine::Engine::HasCurrent()) engine::Engine::Current().SendApplicationQuit();
-    const bool finished = SavedData::WaitForPendingSaves(std::chrono::seconds(10));
+    const bool finished = !waitForWrites || waitForWrites(std::chrono::seconds(10));
     // No frame follows: what the last writes logged must still reach the log.
     platform::Log::DeliverPending();
     if (finished) return true;

@@ -4,15 +4,17 @@
 #include <cstdint>
 #include <string_view>
 
+#include "ads/KitAds.h"
+#include "foundation/common/KitSettings.h"
 #include "fuzz/FuzzSupport.h"
 #include "kit/AppConfig.h"
-#include "kit/KitSettings.h"
 #include "platform/PreferenceStore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::QuietLog();
     static const bool once = [] {
         platform::PreferenceStore::InitInMemory();
+        Plumora::KitAds::Register();
         return true;
     }();
     (void)once;

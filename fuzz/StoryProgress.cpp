@@ -72,7 +72,7 @@ World& TheWorld() {
         engine::GameObject::Create("AnimalManager")->AddComponent<AnimalManager>();
         engine::GameObject::Create("Timers")->AddComponent<TimerManager>();
         engine::GameObject::Create("Currencies")->AddComponent<CurrencyManager>();
-        IStoryConversionWorld::Current = &world.house;
+        engine::Service<IStoryConversionWorld>::Set(&world.house);
         return true;
     }();
     (void)made;

@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/GuardedCall.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Service.h"
 #include "house/camera/CameraController.h"
 #include "platform/Log.h"
 
@@ -32,16 +33,17 @@ void DraggableCameraSubscriptionHandler::Awake() {
     }
     Instance = this;
     // Dragged grown creatures follow the finger after each camera update through this handler.
-    GrownAnimal::services().registerCameraUpdate = [](GrownAnimal* animal) {
-        if (DraggableCameraSubscriptionHandler* handler = Instance.get(); handler && animal)
-            handler->SubscribeToCameraUpdate(animal, [ref = engine::Ref<GrownAnimal>(animal)] {
-                if (GrownAnimal* a = ref.get()) a->OnCameraUpdate();
-            });
-    };
-    GrownAnimal::services().unregisterCameraUpdate = [](GrownAnimal* animal) {
-        if (DraggableCameraSubscriptionHandler* handler = Instance.get()) handler->UnsubscribeToCameraUpdate(animal);
-    };
+    engine::Service<IDragCameraFollow>::Set(this);
 }
+
+void DraggableCameraSubscriptionHandler::RegisterCameraUpdate(GrownAnimal* animal) {
+    if (!animal) return;
+    SubscribeToCameraUpdate(animal, [ref = engine::Ref<GrownAnimal>(animal)] {
+        if (GrownAnimal* a = ref.get()) a->OnCameraUpdate();
+    });
+}
+
+void DraggableCameraSubscriptionHandler::UnregisterCameraUpdate(GrownAnimal* animal) { UnsubscribeToCameraUpdate(animal); }
 
 void DraggableCameraSubscriptionHandler::Start() {
     if (Instance.get() != this) return;
@@ -54,10 +56,9 @@ void DraggableCameraSubscriptionHandler::OnDestroy() {
     if (cameraUpdateToken_) CameraController::OnCameraUpdate.Remove(cameraUpdateToken_);
     if (sceneUnloadedToken_) engine::SceneManager::sceneUnloaded.Remove(sceneUnloadedToken_);
     cameraUpdateToken_ = sceneUnloadedToken_ = 0;
+    engine::Service<IDragCameraFollow>::Clear(this);
     if (Instance.get() != this) return;
     Instance.reset();
-    GrownAnimal::services().registerCameraUpdate = nullptr;
-    GrownAnimal::services().unregisterCameraUpdate = nullptr;
 }
 
 void DraggableCameraSubscriptionHandler::SubscribeToCameraUpdate(IDraggable* draggable, UpdateAction updateAction) {

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "creatures/GrownAnimalServices.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "foundation/touch/IDraggable.h"
@@ -12,8 +13,9 @@ class Scene;
 }
 
 /// Runs the per-frame action of every dragged object right after the house camera has moved, so
-/// dragged creatures and food reach the finger in the view of this frame. One per scene.
-class DraggableCameraSubscriptionHandler : public engine::Behaviour {
+/// dragged creatures and food reach the finger in the view of this frame. One per scene; while it
+/// is the one, dragged grown creatures register through it.
+class DraggableCameraSubscriptionHandler : public engine::Behaviour, public IDragCameraFollow {
 public:
     using UpdateAction = std::function<void()>;
 
@@ -30,6 +32,10 @@ public:
     void CameraUpdateHandle();
     /// Empties the table (a scene was unloaded).
     void ClearCameraSubscriptionsOnSceneChange(engine::Scene* scene);
+
+    /// A dragged grown creature follows the finger after each camera update, and stops.
+    void RegisterCameraUpdate(GrownAnimal* animal) override;
+    void UnregisterCameraUpdate(GrownAnimal* animal) override;
 
     void Awake() override;
     void Start() override;

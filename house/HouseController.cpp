@@ -16,12 +16,15 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "creatures/CreatureRig.h"
+#include "creatures/Tutorial.h"
 #include "creatures/Egg.h"
 #include "creatures/registry/AnimalManagerData.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Layers.h"
 #include "engine/physics/Physics.h"
+#include "house/HouseCreatureServices.h"
 #include "house/HouseManager.h"
+#include "house/HouseStoryTimeWorld.h"
 #include "house/camera/DepthScaler.h"
 #include "items/food/Food.h"
 #include "items/machines/BabyFoodMachine.h"
@@ -42,14 +45,19 @@
 #include "items/framework/ItemBase.h"
 #include "items/registry/ItemManager.h"
 #include "platform/Log.h"
-#include "screens/TutorialManager.h"
 #include "story/StoryTimeManager.h"
+
+HouseController::HouseController() = default;
+HouseController::~HouseController() = default;
 
 void HouseController::Awake() {
     Instance = this;
+    creatureServices_ = std::make_unique<HouseCreatureServices>(*this);
     CameraController::houseArea = this;
-    IHatchingHouse::Current = this;
-    ITutorialHouse::Current = this;
+    engine::Service<IHatchingHouse>::Set(this);
+    engine::Service<ITutorialHouse>::Set(this);
+    HouseStoryTimeWorld::InstallHouse(*this);
+    engine::Service<IStoryPriceHouse>::Set(this);
     OnLoadAnimal.Add(this, &HouseController::OnLoadAnimalHouse);
     SubscribeAreaEvents();
     CollectRooms();
@@ -59,9 +67,12 @@ void HouseController::OnDestroy() {
     OnLoadAnimal.Remove(this, &HouseController::OnLoadAnimalHouse);
     UnsubscribeAreaEvents();
     if (Instance.get() == this) Instance.reset();
+    creatureServices_.reset();
     if (CameraController::houseArea == this) CameraController::houseArea = nullptr;
-    if (IHatchingHouse::Current == this) IHatchingHouse::Current = nullptr;
-    if (ITutorialHouse::Current == this) ITutorialHouse::Current = nullptr;
+    engine::Service<IHatchingHouse>::Clear(this);
+    engine::Service<ITutorialHouse>::Clear(this);
+    HouseStoryTimeWorld::UninstallHouse(*this);
+    engine::Service<IStoryPriceHouse>::Clear(this);
 }
 
 void HouseController::Start() {
@@ -290,8 +301,6 @@ engine::GameObject* HouseController::GetAnimalObject(const std::string& animalKe
     return found == animalObjects.end() ? nullptr : found->second.get();
 }
 
-float HouseController::GetFloorZFromYStatic(float y) { return std::clamp(y, -2.8f, 2.1f) * 2.7474775f; }
-
 void HouseController::CollectRooms() {
     rooms.clear();
     for (RoomData* room : engine::FindObjectsOfType<RoomData>(true)) rooms.push_back(room);
@@ -493,13 +502,7 @@ void HouseController::CheckForIntroCurrency() {
     if (ItemManager* registry = ItemManager::Instance.get()) registry->RefreshActiveBoxes();
 }
 
-void HouseController::CompleteTutorialStage(int stage) {
-    if (TutorialManager* tutorial = TutorialManager::Instance.get()) {
-        tutorial->SetCompletedTutorialStage(static_cast<TutorialManager::TutorialStageProgress>(stage));
-        return;
-    }
-    if (ItemManager::TutorialStage() < stage) SavedData::SetInt("Completed_Tutorial", stage);
-}
+void HouseController::CompleteTutorialStage(int stage) { tutorialstage::Complete(stage); }
 
 engine::Transform* HouseController::GetBabyFoodOnGround() const {
     for (const FloorThing& thing : foodItems) {

@@ -12,13 +12,17 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Resources.h"
+#include "foundation/common/HouseFloor.h"
 #include "foundation/currency/CurrencyItem.h"
+#include "creatures/IHouseForCreatures.h"
 #include "creatures/dialog/EmoticonItem.h"
 #include "creatures/registry/AnimalManager.h"
 #include "house/CollectibleData.h"
 #include "house/camera/IHouseCameraArea.h"
+#include "items/HouseItemsBuilder.h"
 #include "items/registry/HouseItemData.h"
 #include "screens/IHatchingHouse.h"
+#include "screens/IStoryPriceWorld.h"
 #include "screens/ITutorialHouse.h"
 
 namespace engine {
@@ -41,23 +45,29 @@ class RoomData;
 class ActiveAreaConfinerController;
 class ConfinerController;
 class SlotHint;
-class DoorLoadMinigame;
+class MinigameDoor;
 class ObjectOfInterest;
+class HouseCreatureServices;
 
 /// The controller of the "House" scene, reached through `Instance`: the floor rule, the rooms,
 /// the active area, the creature objects by key, the currencies and the drag flags the items read.
-/// While it lives it is the house the hatching window and the tutorial's hints ask.
-class HouseController : public engine::Behaviour, public IHouseCameraArea, public IHatchingHouse, public ITutorialHouse {
+/// While it lives it is the house the hatching window and the tutorial's hints ask, and what
+/// creatures and items ask of the house (HouseCreatureServices).
+class HouseController : public engine::Behaviour,
+                        public IHouseCameraArea,
+                        public IHatchingHouse,
+                        public ITutorialHouse,
+                        public IHouseItemTemplates, public IStoryPriceHouse {
 public:
-    /// tan 20°, the tilt of the house floor.
-    static constexpr float FLOOR_TANGENT = 0.36397022f;
-    static constexpr float ROTATION_FLOOR = 20.0f;
-    static constexpr float Y_POS_MULTIPLIER_VALUE = 0.36397022f;
-    static constexpr float Z_POS_MULTIPLIER_VALUE = 2.74747753f;
-    static constexpr float LIMIT_DRAG_FRONT_Z = -7.75f;
-    static constexpr float LIMIT_DRAG_BACK_Z = 0.95f;
-    static constexpr float LIMIT_BOUNDS_FRONT_Z = -7.75f;
-    static constexpr float LIMIT_BOUNDS_BACK_Z = 4.9f;
+    /// tan 20°, the tilt of the house floor (the floor rule is housefloor's).
+    static constexpr float FLOOR_TANGENT = housefloor::TANGENT;
+    static constexpr float ROTATION_FLOOR = housefloor::TILT_DEGREES;
+    static constexpr float Y_POS_MULTIPLIER_VALUE = housefloor::TANGENT;
+    static constexpr float Z_POS_MULTIPLIER_VALUE = housefloor::COTANGENT;
+    static constexpr float LIMIT_DRAG_FRONT_Z = housefloor::DRAG_FRONT_Z;
+    static constexpr float LIMIT_DRAG_BACK_Z = housefloor::DRAG_BACK_Z;
+    static constexpr float LIMIT_BOUNDS_FRONT_Z = housefloor::BOUNDS_FRONT_Z;
+    static constexpr float LIMIT_BOUNDS_BACK_Z = housefloor::BOUNDS_BACK_Z;
     static constexpr float CAMERA_CONFINER_BUFFER_X = 2.0f;
     /// Where a grown creature's path-finding agent stops short of its destination.
     static constexpr float GROWN_STOPPING_DISTANCE = 0.3f;
@@ -69,15 +79,16 @@ public:
     /// The first creature, hatched in the intro.
     static inline const std::string FirstAnimalKey = "cat";
     static constexpr int ITEM_HINT_INITIAL_SPAWN_COUNT = 3;
-    /// Where a kid or adult without a house record appears: in the nursery, left of the nursery bed,
-    /// the room open on every save. The height is the floor's at depth -0.812, not at -2.22.
-    static inline engine::Vec3 defaultAnimalSpawnPos{-7.5f, -0.812f * 0.36397025f, -2.22f};
+    /// Where a kid or adult without a house record appears (declared with the creatures' view of
+    /// the house, which needs it without a house).
+    static inline engine::Vec3& defaultAnimalSpawnPos = IHouseForCreatures::defaultAnimalSpawnPos;
 
-    /// Raised by LoadAnimals once per restored creature (the controller's own handler first).
-    static inline engine::Event<const std::string&, AnimalManager::AnimalStage> OnLoadAnimal{true};
-    /// Raised after every restored creature, whatever its stage.
-    static inline engine::Event<const std::string&, AnimalManager::AnimalStage> OnSpawnAnimal{true};
-    static inline engine::Event<> OnHouseControllerLoad{true};
+    /// The house's events, declared low (HouseEvents) for the creatures and items that listen.
+    /// OnLoadAnimal: raised by LoadAnimals once per restored creature (the controller's own
+    /// handler first); OnSpawnAnimal: after every restored creature, whatever its stage.
+    static inline engine::Event<const std::string&, AnimalManager::AnimalStage>& OnLoadAnimal = HouseEvents::OnLoadAnimal;
+    static inline engine::Event<const std::string&, AnimalManager::AnimalStage>& OnSpawnAnimal = HouseEvents::OnSpawnAnimal;
+    static inline engine::Event<>& OnHouseControllerLoad = HouseEvents::OnHouseControllerLoad;
     static inline engine::Event<> OnCollectiblesSpawned{true};
 
     /// Builds a creature object of a stage at a position (the scene's templates); the creature
@@ -89,7 +100,7 @@ public:
     bool houseLoaded = false;
 
     /// The instance rule's multiplier (its last digit differs from the constant's).
-    float Y_POS_MULTIPLIER = 0.36397025f;
+    float Y_POS_MULTIPLIER = housefloor::LIVE_HOUSE_TANGENT;
 
     /// The reachable house area; its bounds keep falling creatures inside.
     engine::Ref<engine::Collider> activeAreaConfiner;
@@ -158,9 +169,9 @@ public:
     void HideHints(engine::Transform* item);
 
     /// Minigame doors that registered themselves, each once.
-    std::vector<engine::Ref<DoorLoadMinigame>> minigameDoors;
+    std::vector<engine::Ref<MinigameDoor>> minigameDoors;
     /// Called by each minigame door when it is created; its unlocked door widens the active area.
-    void RegisterMinigameDoor(DoorLoadMinigame* door);
+    void RegisterMinigameDoor(MinigameDoor* door);
     /// The active area of a story that starts: every open room, and a locked one that holds the
     /// story's hint or waits for this story. It stays until the next rebuild after the story.
     void CalculateSTBounds(const std::string& storyKey);
@@ -178,8 +189,8 @@ public:
     engine::GameObject* GetAnimalObject(const std::string& animalKey) const;
 
     /// Floor height at depth z, and the depth of a floor height (clamped to the house's band).
-    static float GetFloorYFromZStatic(float z) { return z * Y_POS_MULTIPLIER_VALUE; }
-    static float GetFloorZFromYStatic(float y);
+    static float GetFloorYFromZStatic(float z) { return housefloor::GetFloorYFromZ(z); }
+    static float GetFloorZFromYStatic(float y) { return housefloor::GetFloorZFromY(y); }
     float GetFloorYFromZ(float z) const { return z * Y_POS_MULTIPLIER; }
 
     /// Gathers the rooms of the scene (they may be inactive).
@@ -259,11 +270,24 @@ public:
     bool MachineHasBottles() override;
     engine::Transform* BabyFoodOnGround() override { return GetBabyFoodOnGround(); }
 
+    // What the item sections' builder hands the house.
+    void SetItemBoxTemplate(engine::Template box, std::vector<std::shared_ptr<engine::Sprite>> pictures) override;
+    void SetFoodTemplate(engine::Template food) override;
+    engine::Transform* RoomTransform(const std::string& key) override;
+
+    HouseController();
+    ~HouseController() override;
+
+    // The story price window's house.
+    bool IsFluffinBeingDragged() const override { return isFluffinBeingDragged; }
+
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
 private:
+    /// What creatures and items ask of the house, registered while the house lives.
+    std::unique_ptr<HouseCreatureServices> creatureServices_;
     /// Active-area steps: unlocked minigame doors widen it; the stories waiting in locked rooms
     /// cut it at those rooms.
     void TakeInDoors(float& min, float& max) const;

@@ -18,9 +18,9 @@
 #include "house/RoomUnlockManager.h"
 #include "house/camera/ActiveAreaConfinerController.h"
 #include "house/camera/CameraController.h"
+#include "house/doors/MinigameDoor.h"
 #include "items/framework/ItemBase.h"
 #include "items/registry/ItemManager.h"
-#include "minigames/frame/DoorLoadMinigame.h"
 #include "story/StoryTimeManager.h"
 #include "story/StoryTimeManagerData.h"
 
@@ -35,14 +35,14 @@ std::shared_ptr<StoryTimeScriptableObject> FindStory(const StoryTimeManager* sto
 }
 }  // namespace
 
-void HouseController::RegisterMinigameDoor(DoorLoadMinigame* door) {
+void HouseController::RegisterMinigameDoor(MinigameDoor* door) {
     if (!door || std::find(minigameDoors.begin(), minigameDoors.end(), door) != minigameDoors.end()) return;
     minigameDoors.emplace_back(door);
 }
 
 void HouseController::TakeInDoors(float& min, float& max) const {
-    for (const engine::Ref<DoorLoadMinigame>& door : minigameDoors)
-        if (door && door->minigameUnlocked() && door->renderer) Widen(door->renderer->bounds(), min, max);
+    for (const engine::Ref<MinigameDoor>& door : minigameDoors)
+        if (door && door->IsMinigameUnlocked() && door->DoorBody()) Widen(door->DoorBody()->bounds(), min, max);
 }
 
 void HouseController::ApplyStoryLimits(float& min, float& max) {

@@ -6,13 +6,47 @@
 
 #include "creatures/BabyAnimal.h"
 #include "creatures/GrownAnimal.h"
+#include "creatures/IHouseRecords.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Service.h"
 #include "foundation/save/SavedData.h"
 #include "house/HouseController.h"
+#include "items/IHouseForItems.h"
+#include "items/food/Food.h"
 #include "platform/Log.h"
 
 namespace {
+
+// The records creatures and items keep up, answered by the live record keeper (none: nothing is
+// recorded).
+class LiveHouseRecords final : public IHouseRecords, public IFloorRecords {
+public:
+    void AddAnimalHouseData(const std::string& animalKey) override {
+        if (HouseManager* records = HouseManager::Instance.get()) records->AddAnimalHouseData(animalKey);
+    }
+    void AddBabyAnimalHouseData(const std::string& animalKey) override {
+        if (HouseManager* records = HouseManager::Instance.get()) records->AddBabyAnimalHouseData(animalKey);
+    }
+    const AnimalHouseData* GetAnimalHouseData(const std::string& animalKey) const override {
+        const HouseManager* records = HouseManager::Instance.get();
+        return records ? records->GetAnimalHouseData(animalKey) : nullptr;
+    }
+    void RemoveEatenFood(Food* food) override {
+        if (HouseManager* records = HouseManager::Instance.get(); records && food) records->RemoveCollectable(food->data, true);
+    }
+    void AddCollectable(const std::shared_ptr<CollectibleData>& record) override {
+        if (HouseManager* records = HouseManager::Instance.get()) records->AddCollectable(record);
+    }
+    void RemoveCollectable(const std::shared_ptr<CollectibleData>& record, bool tryUpdate) override {
+        if (HouseManager* records = HouseManager::Instance.get()) records->RemoveCollectable(record, tryUpdate);
+    }
+    void SaveCollectableItems() override {
+        if (HouseManager* records = HouseManager::Instance.get()) records->SaveCollectableItems();
+    }
+};
+LiveHouseRecords liveRecords;
+
 
 std::vector<std::string> Split(const std::string& text, char separator) {
     std::vector<std::string> parts;
@@ -161,10 +195,13 @@ void HouseManager::Awake() {
         return;
     }
     Instance = this;
+    engine::Service<IStoryRewardRecords>::Set(this);
     engine::KeepAcrossScenes(gameObject());
     animalsData = ReadAnimalsData(SavedData::GetString(AnimalString, ""));
     animalsDataRead = true;
     collectablesData = ReadCollectables(SavedData::GetString(collectableString, ""));
+    engine::Service<IHouseRecords>::Set(&liveRecords);
+    engine::Service<IFloorRecords>::Set(&liveRecords);
 }
 
 void HouseManager::OnApplicationPause(bool paused) {
@@ -176,8 +213,25 @@ void HouseManager::OnApplicationPause(bool paused) {
 
 void HouseManager::OnDestroy() {
     if (Instance.get() != this) return;
+    engine::Service<IHouseRecords>::Clear(&liveRecords);
+    engine::Service<IFloorRecords>::Clear(&liveRecords);
     SaveAnimalsData();
     Instance.reset();
+    engine::Service<IStoryRewardRecords>::Clear(this);
+}
+
+bool HouseManager::KeepReward(engine::Vec3 point, const std::string& currencyKey, int amount) {
+    if (Instance.get() != this) return false;
+    auto record = std::make_shared<CollectibleData>();
+    record->type = CollectibleType::Currency;
+    record->position = point;
+    record->key = currencyKey;
+    record->amount = amount;
+    record->expires = true;
+    record->dropAnimated = true;
+    AddCollectable(record);
+    SaveCollectableItems();
+    return true;
 }
 
 AnimalHouseData& HouseManager::RecordFor(const std::string& animalKey) {

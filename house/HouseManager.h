@@ -9,10 +9,12 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "house/CollectibleData.h"
+#include "story/IStoryRunWorld.h"
 
 /// The house state that outlives a visit: each creature's last spot and needs, and the pickups
 /// and food on the floor. Program lifetime; reads its saved values once and writes them on pause.
-class HouseManager : public engine::Behaviour {
+/// Keeps story rewards that no house shows as floor records (IStoryRewardRecords).
+class HouseManager : public engine::Behaviour, public IStoryRewardRecords {
 public:
     static constexpr const char* AnimalString = "Animal_House_Data";
     static constexpr const char* collectableString = "GroundCollectables";
@@ -38,6 +40,9 @@ public:
     /// Drops the record; with `tryUpdate` the live positions are copied in first.
     void RemoveCollectable(const std::shared_ptr<CollectibleData>& record, bool tryUpdate);
     std::vector<std::shared_ptr<CollectibleData>>& GetCollectablesData() { return collectablesData; }
+
+    /// A currency pickup that expires and drops in when shown, recorded and saved.
+    bool KeepReward(engine::Vec3 point, const std::string& currencyKey, int amount) override;
 
     void SaveAnimalsData();
     /// Writes the floor records; only while the house scene is loaded.

@@ -21,10 +21,12 @@
 #include "house/DraggableCameraSubscriptionHandler.h"
 #include "house/HouseManager.h"
 #include "house/HouseTouchController.h"
+#include "house/HouseStoryRunWorld.h"
 #include "house/HouseStoryWorld.h"
 #include "house/RoomData.h"
 #include "house/hints/ActionHintManager.h"
 #include "house/hints/HintManager.h"
+#include "house/hints/StoryMarkerTemplate.h"
 #include "house/RoomUnlockManager.h"
 #include "house/RoomUnlockManagerData.h"
 #include "items/HouseItemsBuilder.h"
@@ -53,6 +55,9 @@
 namespace {
 
 using engine::GameObject;
+
+/// The story TV hangs on the first living room's wall.
+constexpr const char* kTVRoom = "LivingRoom1";
 
 /// A picture of the vector art at `art`, `size` its canvas in pixels (100 to a world unit).
 engine::SpriteRenderer* AddPicture(GameObject* object, const std::string& art, engine::Vec2 size, engine::Vec2 pivot,
@@ -125,6 +130,14 @@ void BuildRooms(const SceneLayout& layout, const nlohmann::json& rooms, float fl
     }
 }
 
+/// The room of that key (the last one made), or nullptr.
+engine::Transform* RoomTransform(const std::string& key) {
+    engine::Transform* room = nullptr;
+    for (RoomData* data : engine::FindObjectsOfType<RoomData>(true))
+        if (data->roomUnlockData.roomKey == key) room = data->transform();
+    return room;
+}
+
 /// The hatching window under the main canvas, built once the scene is awake so that it registers.
 void BuildHatching(const SceneLayout& layout) {
     const nlohmann::json* section = layout.Section(layout.root(), "hatching");
@@ -178,7 +191,8 @@ void BuildHouseScene() {
         BuildRooms(*layout, *rooms, floorTop);
     else
         layout->Error("rooms", "is missing: the house has no rooms");
-    BuildStoryTimeUI();
+    GameObject::Create("HouseStoryRunWorld")->AddComponent<HouseStoryRunWorld>();
+    BuildStoryTimeUI(RoomTransform(kTVRoom));
 
     GameObject* houseObject = GameObject::Create("HouseController");
     auto* house = houseObject->AddComponent<HouseController>();
@@ -275,7 +289,9 @@ void BuildHouseScene() {
     BuildUnlockableItems(*layout, root);
     BuildStoryPriceWindow(*layout, root);
     GameObject* hints = GameObject::Create("HintManager");
-    ConnectStoryHints(hints->AddComponent<HintManager>());
+    auto* storyHints = hints->AddComponent<HintManager>();
+    storyHints->storyTimeHintPrefab = MakeStoryMarkerTemplate(false);
+    storyHints->tutorialHintPrefab = MakeStoryMarkerTemplate(true);
     hints->AddComponent<ActionHintManager>();
     engine.EndBatch();
     // Stories start once the rooms, the item registry and the floor records they may convert are awake.

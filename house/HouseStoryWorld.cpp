@@ -15,13 +15,13 @@
 #include "platform/Log.h"
 
 void HouseStoryWorld::Awake() {
-    IStoryRequirementWorld::Current = this;
-    IStoryConversionWorld::Current = this;
+    engine::Service<IStoryRequirementWorld>::Set(this);
+    engine::Service<IStoryConversionWorld>::Set(this);
 }
 
 void HouseStoryWorld::OnDestroy() {
-    if (IStoryRequirementWorld::Current == this) IStoryRequirementWorld::Current = nullptr;
-    if (IStoryConversionWorld::Current == this) IStoryConversionWorld::Current = nullptr;
+    engine::Service<IStoryRequirementWorld>::Clear(this);
+    engine::Service<IStoryConversionWorld>::Clear(this);
 }
 
 int HouseStoryWorld::BabiesInNurseryBed() {

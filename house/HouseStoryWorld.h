@@ -11,7 +11,7 @@ class RoomData;
 
 /// What the story manager asks of the house: the babies in the nursery bed and the items out for
 /// its requirements, and the rooms, offered boxes and floor pickups for bringing an old story
-/// save up to date. Current for both while it lives in the "House" scene.
+/// save up to date. Answers both while it lives in the "House" scene.
 class HouseStoryWorld : public engine::Behaviour, public IStoryRequirementWorld, public IStoryConversionWorld {
 public:
     int BabiesInNurseryBed() override;

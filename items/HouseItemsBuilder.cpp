@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "creatures/ai/ObjectOfInterest.h"
@@ -14,8 +15,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "foundation/scene/SceneLayout.h"
-#include "house/HouseController.h"
-#include "house/RoomData.h"
 #include "items/boxes/EggBox.h"
 #include "items/boxes/ItemBox.h"
 #include "items/food/Food.h"
@@ -60,18 +59,11 @@ void AddOutline(GameObject* object, engine::Vec2 pictureSize) {
     outline->SetOffset({0, pictureSize.y / 200.0f});
 }
 
-/// The room with the key (rooms are built first and may be hidden), or null.
-engine::Transform* RoomTransform(const std::string& key) {
-    if (key.empty()) return nullptr;
-    for (RoomData* room : engine::FindObjectsOfType<RoomData>(true))
-        if (room->GetRoomKey() == key) return room->transform();
-    return nullptr;
-}
-
-/// An object at a world position, inside its room when the section names one.
-GameObject* Place(const SceneLayout& layout, const nlohmann::json& section, const std::string& name) {
+/// An object at a world position, inside its room of the house when the section names one.
+GameObject* Place(const SceneLayout& layout, const nlohmann::json& section, const std::string& name,
+                  IHouseItemTemplates* house) {
     const std::string roomKey = layout.Text(section, "room", "").value_or("");
-    engine::Transform* room = RoomTransform(roomKey);
+    engine::Transform* room = house ? house->RoomTransform(roomKey) : nullptr;
     if (!roomKey.empty() && !room) layout.Error("room", "names no room of the house: \"" + roomKey + "\"; " + name + " stands alone");
     GameObject* object = GameObject::Create(name, room);
     object->transform()->SetPosition(layout.Vector3(section, "position", {0, 0, 0}).value_or(Vec3{}));
@@ -133,7 +125,7 @@ void DressBox(HatchableBox* box, const std::string& lockArt, Vec3 starPosition) 
     box->boxUnlockedSound = SoundItem("BoxUnlock");
 }
 
-void BuildItemBoxes(const SceneLayout& layout, const nlohmann::json& section, HouseController* house) {
+void BuildItemBoxes(const SceneLayout& layout, const nlohmann::json& section, IHouseItemTemplates* house) {
     std::vector<std::string> sprites = {"items/box_square", "items/box_tall", "items/box_wide"};
     std::vector<Vec3> stars = {{0, 0.1f, -0.1f}, {0, 0.3f, -0.1f}, {0, 0.05f, -0.1f}};
     if (auto list = section.find("sprites"); list != section.end()) {
@@ -152,11 +144,11 @@ void BuildItemBoxes(const SceneLayout& layout, const nlohmann::json& section, Ho
         if (!ok) layout.Error("starPositions", "must be three points [x, y, z]: square, tall, wide");
     }
     const std::string lockArt = layout.Text(section, "lock", "items/box_lock").value_or("items/box_lock");
-    house->itemBoxSprites.clear();
+    std::vector<std::shared_ptr<engine::Sprite>> pictures;
     for (std::size_t i = 0; i < 3; ++i)
-        house->itemBoxSprites.push_back(engine::Sprite::Create(sprites[i], nullptr, {0, 0, kBoxSizes[i].x, kBoxSizes[i].y}, {0.5f, 0}));
+        pictures.push_back(engine::Sprite::Create(sprites[i], nullptr, {0, 0, kBoxSizes[i].x, kBoxSizes[i].y}, {0.5f, 0}));
     std::vector<std::shared_ptr<engine::Sprite>> locks(3, engine::Sprite::Create(lockArt, nullptr, {0, 0, kLockSize.x, kLockSize.y}));
-    house->itemBoxPrefab = engine::Template{"ItemBox", [stars, lockArt, locks](engine::Transform* parent) {
+    house->SetItemBoxTemplate(engine::Template{"ItemBox", [stars, lockArt, locks](engine::Transform* parent) {
         GameObject* object = GameObject::Create("ItemBox", parent);
         GameObject* picture = GameObject::Create("Picture", object->transform());
         picture->AddComponent<engine::SpriteRenderer>()->SetSortingOrder(kItemOrder + 1);
@@ -166,10 +158,10 @@ void BuildItemBoxes(const SceneLayout& layout, const nlohmann::json& section, Ho
         box->boxTypeLockSprites = locks;
         DressBox(box, lockArt, stars[0]);
         return object;
-    }};
+    }}, std::move(pictures));
 }
 
-void BuildEggBoxes(const SceneLayout& layout, const nlohmann::json& list) {
+void BuildEggBoxes(const SceneLayout& layout, const nlohmann::json& list, IHouseItemTemplates* house) {
     if (!list.is_array()) {
         layout.Error("eggBoxes", "must be a list of {\"animal\", \"room\", \"position\"}");
         return;
@@ -180,7 +172,7 @@ void BuildEggBoxes(const SceneLayout& layout, const nlohmann::json& list) {
             layout.Error("eggBoxes", "an egg box needs the key of its creature; it is skipped");
             continue;
         }
-        GameObject* object = Place(layout, entry, animal + " EggBox");
+        GameObject* object = Place(layout, entry, animal + " EggBox", house);
         object->SetActive(false);
         GameObject* picture = GameObject::Create("Picture", object->transform());
         AddPicture(picture, "items/egg_box", kBoxSizes[0], {0.5f, 0}, kItemOrder + 1);
@@ -193,8 +185,8 @@ void BuildEggBoxes(const SceneLayout& layout, const nlohmann::json& list) {
     }
 }
 
-void BuildSink(const SceneLayout& layout, const nlohmann::json& section) {
-    GameObject* object = Place(layout, section, "Sink");
+void BuildSink(const SceneLayout& layout, const nlohmann::json& section, IHouseItemTemplates* house) {
+    GameObject* object = Place(layout, section, "Sink", house);
     object->SetActive(false);
     AddPicture(object, "items/sink", {420, 400}, {0.5f, 0}, kItemOrder);
     AddOutline(object, {420, 400});
@@ -216,8 +208,9 @@ Food* MakeShelfFood(engine::Transform* parent, const FoodActionData& foodAction)
     return food;
 }
 
-void BuildFridge(const SceneLayout& layout, const nlohmann::json& section, const FoodActionData& foodAction) {
-    GameObject* object = Place(layout, section, "Fridge");
+void BuildFridge(const SceneLayout& layout, const nlohmann::json& section, const FoodActionData& foodAction,
+                 IHouseItemTemplates* house) {
+    GameObject* object = Place(layout, section, "Fridge", house);
     object->SetActive(false);
     AddPicture(object, "items/fridge", {360, 580}, {0.5f, 0}, kItemOrder);
     AddOutline(object, {360, 580});
@@ -293,14 +286,14 @@ void BuildFridge(const SceneLayout& layout, const nlohmann::json& section, const
 
 }  // namespace
 
-void HouseItemsBuilder::Build(const SceneLayout& layout, const nlohmann::json& root, HouseController* house) {
+void HouseItemsBuilder::Build(const SceneLayout& layout, const nlohmann::json& root, IHouseItemTemplates* house) {
     if (const nlohmann::json* boxes = layout.Section(root, "itemBoxes", false); boxes && house) BuildItemBoxes(layout, *boxes, house);
-    if (auto eggs = root.find("eggBoxes"); eggs != root.end()) BuildEggBoxes(layout, *eggs);
-    if (const nlohmann::json* sink = layout.Section(root, "sink", false)) BuildSink(layout, *sink);
+    if (auto eggs = root.find("eggBoxes"); eggs != root.end()) BuildEggBoxes(layout, *eggs, house);
+    if (const nlohmann::json* sink = layout.Section(root, "sink", false)) BuildSink(layout, *sink, house);
     const FoodActionData foodAction = FoodBuilder::ReadAction(layout, root);
-    if (house) house->foodTemplate = FoodBuilder::Template(foodAction, false, false, false);
+    if (house) house->SetFoodTemplate(FoodBuilder::Template(foodAction, false, false, false));
     // The milk machine's bottles are kids' food.
     for (BabyFoodMachine* machine : engine::FindObjectsOfType<BabyFoodMachine>(true))
         machine->foodItemTemplate = FoodBuilder::Template(foodAction, false, true, false);
-    if (const nlohmann::json* fridge = layout.Section(root, "fridge", false)) BuildFridge(layout, *fridge, foodAction);
+    if (const nlohmann::json* fridge = layout.Section(root, "fridge", false)) BuildFridge(layout, *fridge, foodAction, house);
 }

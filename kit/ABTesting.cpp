@@ -5,8 +5,8 @@
 
 #include "engine/core/Random.h"
 #include "foundation/save/SavedData.h"
+#include "foundation/save/SavedDataReader.h"
 #include "kit/AppConfig.h"
-#include "kit/SavedDataReader.h"
 #include "platform/Log.h"
 
 namespace Plumora {

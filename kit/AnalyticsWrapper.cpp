@@ -2,15 +2,15 @@
 
 #include <cmath>
 
-#include "ads/AdServices.h"
-#include "ads/AdsOverTimeTracker.h"
-#include "creatures/registry/AnimalManager.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Service.h"
+#include "foundation/common/AnimalEvents.h"
+#include "foundation/common/StoryTimeEvents.h"
 #include "foundation/save/SavedData.h"
+#include "foundation/save/SavedDataReader.h"
 #include "kit/FirebaseWrapper.h"
 #include "kit/GoogleAnalytics.h"
-#include "kit/SavedDataReader.h"
-#include "story/StoryTimeManager.h"
+#include "kit/IKitAds.h"
 #include "platform/EventAnalyticsSdk.h"
 
 namespace {
@@ -18,6 +18,12 @@ namespace {
 double PlayMinutes() { return SavedData::total_play_time / 60.0; }
 
 int WholePlayMinutes() { return static_cast<int>(std::floor(PlayMinutes())); }
+
+/// Ads shown in this run; none without ads.
+std::int32_t AdsShown() {
+    const Plumora::IKitAds* ads = engine::Service<Plumora::IKitAds>::Get();
+    return ads ? ads->TotalShown() : 0;
+}
 
 /// The text up to the first blank.
 std::string FirstWord(const std::string& name) { return name.substr(0, name.find(' ')); }
@@ -65,9 +71,9 @@ void AnalyticsWrapper::Start() {
     engine::KeepAcrossScenes(gameObject());
     Init();
     // Never unsubscribed: the wrapper lives as long as the program.
-    AnimalManager::OnUnlockAnimal.Add(this, &AnalyticsWrapper::OnAnimalUnlocked);
-    StoryTimeManager::OnStoryTimeStarted.Add(this, [](std::string key) { TrackStoryTimeStartedEvent(key); });
-    StoryTimeManager::OnStoryTimeFinished.Add(this, [](std::string key) { TrackStoryTimeFinishedEvent(key); });
+    AnimalEvents::OnUnlockAnimal.Add(this, &AnalyticsWrapper::OnAnimalUnlocked);
+    StoryTimeEvents::OnStoryTimeStarted.Add(this, [](std::string key) { TrackStoryTimeStartedEvent(key); });
+    StoryTimeEvents::OnStoryTimeFinished.Add(this, [](std::string key) { TrackStoryTimeFinishedEvent(key); });
 }
 
 void AnalyticsWrapper::TrackStoryTimeStartedEvent(const std::string& storyName) {
@@ -78,7 +84,8 @@ void AnalyticsWrapper::TrackStoryTimeStartedEvent(const std::string& storyName) 
 
 void AnalyticsWrapper::TrackStoryTimeFinishedEvent(const std::string& storyName) {
     const int minutes = WholePlayMinutes();
-    const std::size_t finished = StoryTimeManager::Instance ? StoryTimeManager::Instance->FinishedStoryTimes.size() : 0;
+    const IStoryTimeState* stories = storytime::State();
+    const int finished = stories ? stories->FinishedStoryTimeCount() : 0;
     Plumora::GoogleAnalytics::TrackEvent("Stories", "Story Number " + std::to_string(finished) + " Finished",
                                          std::to_string(minutes), minutes);
     Plumora::GoogleAnalytics::TrackEvent("Stories", "Story Index " + FirstWord(storyName) + " Finished",
@@ -89,7 +96,8 @@ void AnalyticsWrapper::OnAnimalUnlocked(const std::string& animalKey) { TrackAni
 
 void AnalyticsWrapper::TrackAnimalUnlockEvent(const std::string& animalKey) {
     const int minutes = WholePlayMinutes();
-    const int count = AnimalManager::Instance ? AnimalManager::Instance->GetUnlockedAnimalCount() : 0;
+    const IAnimalRoster* animals = engine::Service<IAnimalRoster>::Get();
+    const int count = animals ? animals->GetUnlockedAnimalCount() : 0;
     Plumora::GoogleAnalytics::TrackEvent("Pets", "Pet Number " + std::to_string(count) + " Purchased",
                                          std::to_string(minutes), minutes);
     Plumora::GoogleAnalytics::TrackEvent("Pets", "Pet Key " + animalKey + " Purchased", std::to_string(minutes),
@@ -100,15 +108,15 @@ void AnalyticsWrapper::Init() {
     last_minutes_tracked = static_cast<std::int32_t>(std::floor(PlayMinutes() / MINUTES_TRACK_INTERVAL)) *
                            MINUTES_TRACK_INTERVAL;
     totalAdsWatched = Plumora::SavedDataReader::GetInt(ADS_WATCHED_KEY, 0);
-    sessionAdsWatched = Plumora::AdServices::total_shown;
-    Plumora::AdsOverTimeTracker::Initialize();
+    sessionAdsWatched = AdsShown();
+    if (Plumora::IKitAds* ads = engine::Service<Plumora::IKitAds>::Get()) ads->InitAdsOverTime();
 }
 
 void AnalyticsWrapper::Update() {
     if (instance.get() != this) return;
     if (PlayMinutes() >= last_minutes_tracked + MINUTES_TRACK_INTERVAL) {
         last_minutes_tracked += MINUTES_TRACK_INTERVAL;
-        const std::int32_t shown = Plumora::AdServices::total_shown;
+        const std::int32_t shown = AdsShown();
         adsWatchedOverTime = shown - sessionAdsWatched;
         if (shown > sessionAdsWatched) {
             totalAdsWatched += shown - sessionAdsWatched;
@@ -118,5 +126,5 @@ void AnalyticsWrapper::Update() {
         Plumora::GoogleAnalytics::TrackEvent("Ads Watched Over Time", "Minute " + std::to_string(WholePlayMinutes()),
                                              std::to_string(adsWatchedOverTime), adsWatchedOverTime);
     }
-    Plumora::AdsOverTimeTracker::Update();
+    if (Plumora::IKitAds* ads = engine::Service<Plumora::IKitAds>::Get()) ads->UpdateAdsOverTime();
 }

@@ -3,14 +3,15 @@
 #include <regex>
 #include <utility>
 
-#include "ads/SoomlaWrapper.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Service.h"
+#include "foundation/common/KitSettings.h"
+#include "foundation/common/SystemUtils.h"
+#include "foundation/common/TimeUtils.h"
 #include "kit/AppConfigData.h"
 #include "kit/FileWrapper.h"
-#include "kit/KitSettings.h"
+#include "kit/IKitAds.h"
 #include "kit/PlatformUtils.h"
-#include "kit/SystemUtils.h"
-#include "kit/TimeUtils.h"
 #include "platform/DataFolder.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
@@ -248,7 +249,7 @@ bool AppConfig::InitData(std::string_view data, bool fromServer) {
     Log::Info("Config loaded: " + info->bundle_id);
     Log::Info(std::string("App config rewarded_ads_enabled: ") + TrueFalse(settings->rewarded_ads_enabled));
     Log::Info(std::string("App config interstitial_ads_enabled: ") + TrueFalse(settings->interstitial_ads_enabled));
-    SoomlaWrapper::Init();
+    if (IKitAds* ads = engine::Service<IKitAds>::Get()) ads->OnConfigPublished();
     return true;
 }
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "foundation/common/TimeUtils.h"
 #include "kit/GoogleAnalytics.h"
-#include "kit/TimeUtils.h"
 
 namespace Plumora {
 

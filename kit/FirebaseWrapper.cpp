@@ -3,24 +3,17 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <deque>
 #include <optional>
 #include <utility>
 
-#include "ads/ImpressionData.h"
-
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "kit/ImpressionData.h"
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
 
 namespace Plumora {
 namespace {
-
-struct HeldEvent {
-    std::string name;
-    std::vector<platform::AnalyticsParameter> parameters;
-};
 
 std::optional<int> WholeNumber(const std::string& text) {
     int value = 0;
@@ -34,10 +27,6 @@ void SendIfReady(const std::string& name, const std::vector<platform::AnalyticsP
     if (!FirebaseWrapper::firebase_initialized) return;
     platform::EventAnalyticsSdk::Current()->LogEvent(name, parameters);
 }
-
-// Main thread only, like every front call.
-std::deque<HeldEvent> heldEvents;
-bool dependenciesFailed = false;
 
 }  // namespace
 
@@ -57,8 +46,7 @@ void FirebaseWrapper::OnDependencyStatus(platform::AnalyticsDependencyStatus sta
     dependency_status = status;
     if (status != platform::AnalyticsDependencyStatus::Available) {
         platform::Log::Error(std::string("Could not resolve all Firebase dependencies: ") + platform::ToString(status));
-        dependenciesFailed = true;
-        heldEvents.clear();
+        AnalyticsOutbox::Refuse();
         return;
     }
     InitializeFirebase();
@@ -70,19 +58,11 @@ void FirebaseWrapper::InitializeFirebase() {
     auto sdk = platform::EventAnalyticsSdk::Current();
     sdk->SetAnalyticsCollectionEnabled(true);
     platform::Log::Info("Firebase Analytics initialized");
-    std::deque<HeldEvent> events = std::move(heldEvents);
-    heldEvents.clear();
-    for (const HeldEvent& event : events) sdk->LogEvent(event.name, event.parameters);
+    AnalyticsOutbox::Open();
 }
 
 void FirebaseWrapper::TrackParameterEvent(const std::string& name, std::vector<platform::AnalyticsParameter> parameters) {
-    if (firebase_initialized) {
-        platform::EventAnalyticsSdk::Current()->LogEvent(name, parameters);
-        return;
-    }
-    if (dependenciesFailed) return;
-    if (heldEvents.size() >= MAX_EARLY_EVENTS) heldEvents.pop_front();
-    heldEvents.push_back({name, std::move(parameters)});
+    AnalyticsOutbox::Track(name, std::move(parameters));
 }
 
 void FirebaseWrapper::TrackEvent(const std::string& category, const std::string& action, const std::string& label,
@@ -125,10 +105,6 @@ void FirebaseWrapper::TrackAdFirst24hImpressions(int days_since_install, const s
         SendIfReady("ad_finished_24h_" + ad_impression_count, {});
 }
 
-void FirebaseWrapper::ResetForTests() {
-    firebase_initialized = false;
-    dependenciesFailed = false;
-    heldEvents.clear();
-}
+void FirebaseWrapper::ResetForTests() { AnalyticsOutbox::Reset(); }
 
 }  // namespace Plumora

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "foundation/common/AnalyticsOutbox.h"
 #include "platform/EventAnalyticsSdk.h"
 
 namespace Plumora {
@@ -14,12 +15,12 @@ struct ImpressionData;
 class FirebaseWrapper : public engine::Behaviour {
 public:
     /// Events held while the SDK starts; beyond this the oldest are dropped.
-    static constexpr std::size_t MAX_EARLY_EVENTS = 32;
+    static constexpr std::size_t MAX_EARLY_EVENTS = AnalyticsOutbox::MAX_HELD_EVENTS;
 
     /// The SDK's dependency check result; UnavailableOther until it has answered.
     platform::AnalyticsDependencyStatus dependency_status = platform::AnalyticsDependencyStatus::UnavailableOther;
-    /// The SDK has been initialised in this run.
-    static inline bool firebase_initialized = false;
+    /// The SDK has been initialised in this run (the outbox is open).
+    static inline bool& firebase_initialized = AnalyticsOutbox::open;
     static bool is_initialized() { return firebase_initialized; }
 
     /// Keeps the object across scenes and asks the SDK to check its dependencies.
@@ -28,9 +29,9 @@ public:
     /// Once: marks the SDK initialised, switches collection on and sends the events held so far.
     static void InitializeFirebase();
 
-    /// Sends an event with named parameters. Events asked for before the SDK is initialised (the
-    /// saved-data store starts first) are held and sent by InitializeFirebase; they are dropped
-    /// when the dependency check fails.
+    /// Sends an event with named parameters through the outbox: events asked for before the SDK
+    /// is initialised (the saved-data store starts first) are held and sent by InitializeFirebase;
+    /// they are dropped when the dependency check fails.
     static void TrackParameterEvent(const std::string& name, std::vector<platform::AnalyticsParameter> parameters);
 
     /// The calls below send nothing until the SDK is initialised.

@@ -2,13 +2,14 @@
 
 #include <chrono>
 
-#include "ads/AdServices.h"
 #include "debug/SDKDebug.h"
+#include "engine/core/Service.h"
 #include "foundation/save/SavedData.h"
 #include "kit/ABTesting.h"
 #include "kit/AppConfig.h"
 #include "kit/FPSTracker.h"
 #include "kit/GoogleAnalytics.h"
+#include "kit/IKitAds.h"
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
 
@@ -17,7 +18,9 @@ namespace Plumora {
 void KitServices::InitSavedData() { SavedData::Init(); }
 void KitServices::InitAppConfig() { AppConfig::Init(); }
 void KitServices::InitABTesting() { ABTesting::Init(); }
-void KitServices::InitAdServices() { AdServices::Init(); }
+void KitServices::InitAdServices() {
+    if (IKitAds* ads = engine::Service<IKitAds>::Get()) ads->Init();
+}
 void KitServices::InitGoogleAnalytics() { GoogleAnalytics::Init(); }
 void KitServices::InitFPSTracker(FPSTracker& tracker) { tracker.Init(); }
 void KitServices::TrackLoaderPageview() { GoogleAnalytics::TrackPageview("Loader"); }
@@ -28,12 +31,20 @@ void KitServices::InitStatsTrackerDebugService() {
 
 void KitServices::UpdateSavedData() { SavedData::Update(); }
 void KitServices::UpdateAppConfig() { AppConfig::Update(); }
-void KitServices::UpdateAdServices() { AdServices::Update(); }
+void KitServices::UpdateAdServices() {
+    if (IKitAds* ads = engine::Service<IKitAds>::Get()) ads->Update();
+}
 void KitServices::UpdateGoogleAnalytics() { GoogleAnalytics::Update(); }
 void KitServices::UpdateFPSTracker(FPSTracker& tracker) { tracker.Update(); }
 
-int KitServices::AdServicesState() { return AdServices::state; }
-void KitServices::PauseAdServices(bool paused) { AdServices::OnApllicationPause(paused); }
+int KitServices::AdServicesState() {
+    const IKitAds* ads = engine::Service<IKitAds>::Get();
+    return ads ? ads->State() : 0;
+}
+
+void KitServices::PauseAdServices(bool paused) {
+    if (IKitAds* ads = engine::Service<IKitAds>::Get()) ads->OnApplicationPause(paused);
+}
 
 void KitServices::SaveSavedData() {
     const bool queued = SavedData::Save(nullptr);

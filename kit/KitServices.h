@@ -28,7 +28,7 @@ public:
     virtual void UpdateGoogleAnalytics();
     virtual void UpdateFPSTracker(FPSTracker& tracker);
 
-    /// The ads facade's state (the overlay follows it).
+    /// The ads facade's state (the overlay follows it); 0, disabled, without ads.
     virtual int AdServicesState();
     virtual void PauseAdServices(bool paused);
     /// Writes the whole store and waits (bounded) for the write to reach the disk.

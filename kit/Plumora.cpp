@@ -5,13 +5,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "ads/AdServices.h"
+#include "foundation/common/SystemUtils.h"
 #include "kit/ABTesting.h"
 #include "kit/AppConfig.h"
 #include "kit/BrenvoltWrapper.h"
 #include "kit/GoogleAnalytics.h"
+#include "kit/IKitAds.h"
 #include "kit/SingularWrapper.h"
-#include "kit/SystemUtils.h"
 #include "platform/Log.h"
 #include "platform/SystemInfo.h"
 
@@ -98,7 +98,7 @@ void Plumora::Update() {
     services.UpdateAdServices();
     services.UpdateGoogleAnalytics();
     if (fps_tracker) services.UpdateFPSTracker(*fps_tracker);
-    SetOverlay(services.AdServicesState() == AdServices::STATE_SHOWING_AD);
+    SetOverlay(services.AdServicesState() == IKitAds::STATE_SHOWING_AD);
 }
 
 void Plumora::OnApplicationPause(bool paused) {

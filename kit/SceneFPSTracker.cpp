@@ -11,9 +11,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/core/Scene.h"
+#include "foundation/common/TimeUtils.h"
 #include "foundation/save/SavedData.h"
 #include "kit/GoogleAnalytics.h"
-#include "kit/TimeUtils.h"
 #include "platform/Log.h"
 
 namespace Plumora {

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MethodRegistry.h"
+#include "engine/core/Service.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SortingGroup.h"
@@ -14,13 +15,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/currency/CurrencyManager.h"
-#include "foundation/currency/CurrencySlider.h"
 #include "foundation/save/SavedData.h"
 #include "foundation/sound/SoundManager.h"
 #include "foundation/touch/TouchControls.h"
 #include "foundation/window/UIManager.h"
 #include "platform/Log.h"
-#include "screens/IHatchingEgg.h"
+#include "creatures/IHatchingEgg.h"
 #include "screens/IHatchingHouse.h"
 #include "creatures/registry/AnimalManager.h"
 #include "creatures/registry/AnimalManagerData.h"
@@ -54,20 +54,36 @@ void Grow(engine::Transform* transform, float amount) {
 void HatchingUI::Awake() {
     (void)registered;
     UserInterfaceBase::Awake();
-    Instance = this;
+    MakeInstance(this);
     ShowShadow(false);
-    CurrencySlider::IsHatchingWindowOpen = [] {
-        HatchingUI* window = Instance.get();
-        return window && window->isOpen();
-    };
+    engine::Service<IHatchingWindowState>::Set(this);
+}
+
+bool HatchingUI::IsHatchingWindowOpen() const {
+    HatchingUI* window = Instance.get();
+    return window && window->isOpen();
+}
+
+void HatchingUI::MakeInstance(HatchingUI* window) {
+    Instance = window;
+    engine::Service<IHatchingWindow>::Set(window);
+    engine::Service<IBoxHatchingWindow>::Set(window);
+}
+
+HatchingUI::~HatchingUI() {
+    engine::Service<IHatchingWindow>::Clear(this);
+    engine::Service<IBoxHatchingWindow>::Clear(this);
+    engine::Service<IHatchingWindowState>::Clear(this);
 }
 
 void HatchingUI::Start() {}
 
 void HatchingUI::OnDestroy() {
+    engine::Service<IHatchingWindow>::Clear(this);
+    engine::Service<IBoxHatchingWindow>::Clear(this);
     if (Instance.get() == this) {
         Instance.reset();
-        CurrencySlider::IsHatchingWindowOpen = nullptr;
+        engine::Service<IHatchingWindowState>::Reset();
     }
     UserInterfaceBase::OnDestroy();
 }
@@ -216,7 +232,7 @@ void HatchingUI::OnClickEgg() {
 
 void HatchingUI::OnEggHatch() {
     canClick = false;
-    IHatchingHouse* house = IHatchingHouse::Current;
+    IHatchingHouse* house = engine::Service<IHatchingHouse>::Get();
     engine::Ref<engine::GameObject> baby(house ? house->GetAnimalObject(animalKey) : nullptr);
     if (baby) {
         SetLayerAllChildren(baby.get(), sortingLayerConst, boxSortingOrder, -1);
@@ -235,7 +251,7 @@ void HatchingUI::OnEggHatch() {
         HatchingUI* window = self.get();
         if (!window) return;
         window->posForPlaceParticle = window->itemPosition;
-        IHatchingHouse* home = IHatchingHouse::Current;
+        IHatchingHouse* home = engine::Service<IHatchingHouse>::Get();
         if (engine::GameObject* creature = baby.get()) {
             SetLayerAllChildren(creature, window->sortingLayer, window->sortingID, -1);
             creature->transform()->SetPosition(window->itemPosition);
@@ -294,7 +310,8 @@ void HatchingUI::CloseLogic() {
                                 if (!window) return;
                                 window->SetIsOpen(false);
                                 window->SetIsMoving(false);
-                                if (IHatchingHouse* house = IHatchingHouse::Current) house->SetOpeningItem(false);
+                                if (IHatchingHouse* house = engine::Service<IHatchingHouse>::Get())
+                                    house->SetOpeningItem(false);
                                 if (window->onFinishClosing) window->onFinishClosing();
                                 window->gameObject()->SetActive(false);
                             }});
@@ -569,7 +586,7 @@ void HatchingUI::ReleaseItem() {
         if (ItemBase* shown = window->itemBox()->item.get())
             AnalyticsWrapper::GA_TrackEvent("Item", shown->itemTag + " Hatched", std::to_string(PlayMinutes()), PlayMinutes());
         window->PlayHatchingEndParticle();
-        if (IHatchingHouse* house = IHatchingHouse::Current) house->CheckForCompletedGame();
+        if (IHatchingHouse* house = engine::Service<IHatchingHouse>::Get()) house->CheckForCompletedGame();
     });
     Invoke("ItemPlaced", WAIT_FOR_AUTO_END_CLICK_TIME + WAIT_FOR_ENDING_ANIM_TIME, [self] {
         HatchingUI* window = self.get();
@@ -625,7 +642,7 @@ void HatchingUI::ReleaseEgg() {
         if (AnimalManager* animals = AnimalManager::Instance.get()) animals->UnlockAnimal(key, AnimalManager::AnimalStage::Egg);
         window->released_ = true;
         if (CurrencyManager::Instance) CurrencyManager::Instance->SetLostCurrencyString("");
-        IHatchingHouse* house = IHatchingHouse::Current;
+        IHatchingHouse* house = engine::Service<IHatchingHouse>::Get();
         engine::GameObject* egg = house ? house->GetAnimalObject(key) : nullptr;
         window->posForPlaceParticle = egg ? egg->transform()->position() : window->boxPosition_;
         window->eventKey = key;

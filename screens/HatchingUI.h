@@ -2,12 +2,15 @@
 #include <string>
 #include <vector>
 
+#include "creatures/IHatchingWindow.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
+#include "foundation/currency/IHatchingWindowState.h"
 #include "foundation/sound/SoundItem.h"
 #include "foundation/window/UserInterfaceBase.h"
+#include "items/boxes/IBoxHatchingWindow.h"
 
 namespace engine {
 class Component;
@@ -28,7 +31,9 @@ class SkeletonAnimation;
 /// egg's place, and the window fades. While it is open the star bar plays no particles and draws
 /// its flying stars in front of it.
 /// Closed -> moving (opening) -> open, waiting for taps -> releasing -> moving (closing) -> closed.
-class HatchingUI : public UserInterfaceBase {
+/// While it is the house's window, eggs and boxes reach it as their hatching window.
+class HatchingUI : public UserInterfaceBase, public IHatchingWindow, public IBoxHatchingWindow,
+                  public IHatchingWindowState {
 public:
     static constexpr const char* sortingLayerConst = "ForeGround";
     static constexpr int boxSortingOrder = 32;
@@ -46,8 +51,10 @@ public:
     /// Saved int cleared by the first hatch.
     static constexpr const char* FIRST_TIME_PLAYING = "FirstTimePlaying";
 
-    /// The house's hatching window.
+    /// The house's hatching window (set with `MakeInstance`).
     static inline engine::Ref<HatchingUI> Instance;
+    /// The window becomes the house's: `Instance`, and what eggs and boxes open.
+    static void MakeInstance(HatchingUI* window);
     /// Raised once per closing, as the fade starts: the creature key after an egg, the item tag
     /// after an item box.
     static inline engine::Event<std::string> OnHatchingComplete{true};
@@ -88,6 +95,12 @@ public:
     void Open(ItemBox* box);
     void Open(EggBox* box);
     using UserInterfaceBase::Open;
+    // As eggs and boxes reach it.
+    bool IsOpen() const override { return isOpen(); }
+    bool IsMoving() const override { return isMoving(); }
+    void OpenEgg(IHatchingEgg* egg, bool instant) override { Open(egg, instant); }
+    void OpenBox(ItemBox* box) override { Open(box); }
+    void OpenBox(EggBox* box) override { Open(box); }
     void Close() override;
     void TweenClose() override;
     void TweenCloseInMotion() override;
@@ -106,7 +119,7 @@ public:
     static std::string ItemBoxAnimation(BoxType type, const std::string& kind, int tap);
     static std::string EggBoxAnimation(const std::string& kind, int tap);
     /// Called by the egg on the tap that hatches it.
-    void OnEggHatch();
+    void OnEggHatch() override;
     /// The landing sound where the result went back.
     void SpawnEndSmoke(engine::Vec3 position);
     engine::Vec3 GetSpotlightMiddle() const;
@@ -116,6 +129,13 @@ public:
     IHatchingEgg* egg() const;
     /// The sound of tap `tapNumber` (from 1) of a list, or nullptr past its end.
     static SoundItem* TapSound(std::vector<SoundItem>& sounds, int tapNumber);
+
+    /// The star bar's question: whether the window handed to Instance is open (its builder may
+    /// hand over one that has not woken).
+    bool IsHatchingWindowOpen() const override;
+    /// A window made by a scene that is still loading may go without ever waking: it stops
+    /// answering as it goes.
+    ~HatchingUI() override;
 
     void Awake() override;
     void Start() override;

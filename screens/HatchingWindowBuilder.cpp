@@ -108,6 +108,6 @@ HatchingUI* BuildHatchingWindow(const SceneLayout& layout, const nlohmann::json&
     root->SetActive(false);
     // In a scene that is still loading nothing wakes yet: the window wakes when it first opens,
     // and is the one to open until then.
-    if (!HatchingUI::Instance) HatchingUI::Instance = window;
+    if (!HatchingUI::Instance) HatchingUI::MakeInstance(window);
     return window;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "engine/core/Service.h"
 
 namespace engine {
 class Component;
@@ -11,13 +12,11 @@ class Transform;
 enum class ActionHintMoveType { OnlyForward = 0, Stacionary = 1 };
 
 /// What the tutorial needs of the house's action-hint service: at most one pointing hint at a
-/// time, a smaller priority number winning. The house's action-hint manager implements it and makes
-/// itself `Current` while it lives. Hints are components; a caller's Ref to one empties when the
-/// service removes it.
+/// time, a smaller priority number winning. The house's action-hint manager implements it and
+/// answers `engine::Service<IActionHintService>` while it lives (none without a house scene).
+/// Hints are components; a caller's Ref to one empties when the service removes it.
 class IActionHintService {
 public:
-    /// The live service, or nullptr (no house scene).
-    static inline IActionHintService* Current = nullptr;
     /// Raised for every hint the service removes.
     static inline engine::Event<> OnHintHide{true};
 

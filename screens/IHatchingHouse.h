@@ -2,17 +2,17 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/core/Service.h"
 
 namespace engine {
 class GameObject;
 }
 
 /// What the hatching window asks of the house around it. The house controller implements it and
-/// makes itself `Current` while it lives; without a house these steps are left out.
+/// answers `engine::Service<IHatchingHouse>` while it lives; without a house these steps are left
+/// out.
 class IHatchingHouse {
 public:
-    static inline IHatchingHouse* Current = nullptr;
-
     virtual ~IHatchingHouse() = default;
     /// The scene object of the creature, or nullptr.
     virtual engine::GameObject* GetAnimalObject(const std::string& animalKey) = 0;

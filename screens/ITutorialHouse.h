@@ -1,16 +1,15 @@
 #pragma once
+#include "engine/core/Service.h"
 
 namespace engine {
 class Transform;
 }
 
 /// What the tutorial's hints ask of the house: the first creature and where the baby food is.
-/// The house controller implements it and makes itself `Current` while it lives.
+/// The house controller implements it and answers `engine::Service<ITutorialHouse>` while it
+/// lives; without a house the hints that need it are left out.
 class ITutorialHouse {
 public:
-    /// The live house, or nullptr.
-    static inline ITutorialHouse* Current = nullptr;
-
     virtual ~ITutorialHouse() = default;
     /// The scene object of the game's first creature, or nullptr.
     virtual engine::Transform* FirstAnimal() = 0;

@@ -5,8 +5,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "foundation/common/ItemType.h"
 #include "foundation/currency/ICurrencySlot.h"
-#include "items/ItemType.h"
 
 class CraftedItemBase;
 

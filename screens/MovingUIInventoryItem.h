@@ -5,7 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "foundation/sound/SoundItem.h"
-#include "screens/InventoryItemData.h"
+#include "items/InventoryItemData.h"
 #include "screens/dragdrop/MovingUIWindowGeneric.h"
 
 namespace engine {

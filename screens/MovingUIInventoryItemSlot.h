@@ -5,7 +5,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "screens/InventoryItemData.h"
+#include "items/InventoryItemData.h"
 #include "screens/dragdrop/MovingUISlotGeneric.h"
 
 namespace engine {

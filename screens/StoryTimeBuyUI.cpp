@@ -13,24 +13,22 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "foundation/common/IMinigameFrame.h"
 #include "foundation/currency/CurrencyManager.h"
 #include "foundation/currency/CurrencyManagerData.h"
+#include "foundation/currency/StoryTimePrice.h"
 #include "foundation/sound/SoundManager.h"
 #include "foundation/touch/TouchControls.h"
 #include "foundation/touch/TouchInput.h"
 #include "foundation/window/UIManager.h"
-#include "house/HouseController.h"
 #include "items/store/CraftedItemSlot.h"
 #include "items/store/CraftedItemsManager.h"
-#include "minigames/frame/MinigameManager.h"
 #include "platform/Log.h"
+#include "screens/IStoryPriceWorld.h"
 #include "screens/MovingUIInventoryItem.h"
 #include "screens/MovingUIInventoryItemSlot.h"
+#include "screens/StoryTimeScriptableObject.h"
 #include "screens/TutorialManager.h"
-#include "story/SavedInfoManager.h"
-#include "story/StoryTimeManager.h"
-#include "story/StoryTimePrice.h"
-#include "story/StoryTimeScriptableObject.h"
 
 namespace {
 
@@ -131,7 +129,7 @@ void StoryTimeBuyUI::ClearDrawings() {
     chosenDrawings_.clear();
     if (services.ClearDrawingsList)
         services.ClearDrawingsList();
-    else if (StoryTimeManager* stories = StoryTimeManager::Instance.get())
+    else if (IStoryDrawingChoice* stories = engine::Service<IStoryDrawingChoice>::Get())
         stories->ClearDrawingsList();
 }
 
@@ -139,14 +137,14 @@ void StoryTimeBuyUI::AddDrawing(int id) {
     chosenDrawings_.push_back(id);
     if (services.AddDrawing)
         services.AddDrawing(id);
-    else if (StoryTimeManager* stories = StoryTimeManager::Instance.get())
+    else if (IStoryDrawingChoice* stories = engine::Service<IStoryDrawingChoice>::Get())
         stories->AddDrawing(id);
 }
 
 void StoryTimeBuyUI::SetInfo(const std::string& key, const std::string& value) {
     if (services.SetInfo)
         services.SetInfo(key, value);
-    else if (SavedInfoManager* table = SavedInfoManager::Instance.get())
+    else if (IStoryInfoTable* table = engine::Service<IStoryInfoTable>::Get())
         table->SetInfo(key, value);
     else
         localInfo_[key] = value;
@@ -154,7 +152,7 @@ void StoryTimeBuyUI::SetInfo(const std::string& key, const std::string& value) {
 
 std::string StoryTimeBuyUI::GetInfo(const std::string& key) const {
     if (services.GetInfo) return services.GetInfo(key);
-    if (SavedInfoManager* table = SavedInfoManager::Instance.get()) return table->GetInfo(key);
+    if (const IStoryInfoTable* table = engine::Service<IStoryInfoTable>::Get()) return table->GetInfo(key);
     auto found = localInfo_.find(key);
     return found == localInfo_.end() ? std::string() : found->second;
 }
@@ -170,7 +168,8 @@ void StoryTimeBuyUI::SetPlayInteractable(bool interactable) {
 void StoryTimeBuyUI::Open(std::shared_ptr<StoryTimeScriptableObject> story, const std::string& stKey,
                           std::function<void(bool)> onPurchaseCallback) {
     if (TutorialManager* tutorial = TutorialManager::Instance.get()) tutorial->HideClickStoryHint();
-    if (HouseController* house = HouseController::Instance.get(); house && house->isFluffinBeingDragged) {
+    const IStoryPriceHouse* house = engine::Service<IStoryPriceHouse>::Get();
+    if (house && house->IsFluffinBeingDragged()) {
         ClearDrawings();
         if (onPurchaseCallback) onPurchaseCallback(false);
         return;
@@ -239,7 +238,7 @@ void StoryTimeBuyUI::TweenClose(std::function<void()> onFinishClosing) {
              self->SetIsOpen(false);
              self->SetIsMoving(false);
              self->CleanUpObjects(0);
-             if (MinigameManager* frame = MinigameManager::Instance.get()) frame->minigameInstructions.clear();
+             if (IMinigameFrame* frame = engine::Service<IMinigameFrame>::Get()) frame->ClearMinigameInstructions();
              self->gameObject()->SetActive(false);
              if (onFinishClosing) onFinishClosing();
          }});
@@ -448,13 +447,13 @@ void StoryTimeBuyUI::UpdatePosition() {
 }
 
 void StoryTimeBuyUI::CheckForAutoFillItems() {
-    MinigameManager* frame = MinigameManager::Instance.get();
-    if (frame && !IsBlank(frame->minigameInstructions)) {
-        const std::string creationsKey = Split(frame->minigameInstructions, ';')[0];
+    IMinigameFrame* frame = engine::Service<IMinigameFrame>::Get();
+    if (frame && !IsBlank(frame->MinigameInstructions())) {
+        const std::string creationsKey = Split(frame->MinigameInstructions(), ';')[0];
         std::vector<int> creations = services.GetMinigameCreations ? services.GetMinigameCreations(creationsKey)
                                                                    : std::vector<int>{};
         AutomaticAddCraftedItem(ItemType::Drawing, creations);
-        frame->minigameInstructions.clear();
+        frame->ClearMinigameInstructions();
     }
     const std::string saved = GetInfo(STKey);
     if (!IsBlank(saved))
@@ -604,7 +603,7 @@ void StoryTimeBuyUI::OnClickSlot(MovingUIInventoryItemSlot* slot) {
 
 void StoryTimeBuyUI::OnClickCraftedSlot(CraftedItemSlot* slot) {
     if (!slot || isMoving() || !slot->ItemData()) return;
-    MinigameManager* frame = MinigameManager::Instance.get();
+    IMinigameFrame* frame = engine::Service<IMinigameFrame>::Get();
     if (!frame) return;
     if (slot->ItemData()->itemType == ItemType::Hat) {
         if (frame->GetMinigameState(Minigame::HatDecoration) != MinigameState::Unlocked) return;

@@ -7,10 +7,10 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "foundation/common/ItemType.h"
 #include "foundation/sound/SoundItem.h"
 #include "foundation/window/UserInterfaceBase.h"
-#include "items/ItemType.h"
-#include "screens/InventoryItemData.h"
+#include "items/InventoryItemData.h"
 
 namespace engine {
 class Button;

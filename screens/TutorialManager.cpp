@@ -3,14 +3,20 @@
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Service.h"
 #include "engine/core/Transform.h"
+#include "foundation/common/StoryTimeEvents.h"
 #include "foundation/save/SavedData.h"
 #include "platform/Log.h"
 #include "screens/ITutorialHouse.h"
-#include "story/StoryTimeManager.h"
 
 using engine::Vec3;
 using Progress = TutorialManager::TutorialStageProgress;
+
+static_assert(static_cast<int>(Progress::HatchFirstEgg) == ITutorial::HATCH_FIRST_EGG &&
+                  static_cast<int>(Progress::FeedFirstBaby) == ITutorial::FEED_FIRST_BABY &&
+                  static_cast<int>(Progress::FirstStoryCompleted) == ITutorial::FIRST_STORY_COMPLETED,
+              "the stages creatures and items name are the tutorial's");
 
 void TutorialManager::Awake() {
     if (Instance && !IsLive()) {
@@ -18,10 +24,11 @@ void TutorialManager::Awake() {
         return;
     }
     Instance = this;
-    storyFinishedToken_ = StoryTimeManager::OnStoryTimeFinished.Add(
+    engine::Service<ITutorial>::Set(this);
+    storyFinishedToken_ = StoryTimeEvents::OnStoryTimeFinished.Add(
         this, [this](std::string key) { OnStoryTimeFinished(key); });
     hintHideToken_ = IActionHintService::OnHintHide.Add(this, [] {
-        if (TryShowItemClickHint) TryShowItemClickHint(false);
+        if (IItemClickHint* items = engine::Service<IItemClickHint>::Get()) items->TryShowItemClickHint(false);
     });
     int saved = 0;
     try {
@@ -35,8 +42,9 @@ void TutorialManager::Awake() {
 }
 
 void TutorialManager::OnDestroy() {
+    engine::Service<ITutorial>::Clear(this);
     if (!IsLive()) return;
-    StoryTimeManager::OnStoryTimeFinished.Remove(storyFinishedToken_);
+    StoryTimeEvents::OnStoryTimeFinished.Remove(storyFinishedToken_);
     IActionHintService::OnHintHide.Remove(hintHideToken_);
     Instance.reset();
 }
@@ -58,25 +66,26 @@ void TutorialManager::Show(engine::Ref<engine::Component>& handle, engine::Trans
                            engine::Transform* to, Vec3 toOffset, ActionHintMoveType moveType, float initialWait,
                            int priority) {
     if (Holds(handle)) return;
-    IActionHintService* service = IActionHintService::Current;
+    IActionHintService* service = engine::Service<IActionHintService>::Get();
     if (!service || !from) return;
     handle = service->ShowHint(from, fromOffset, to, toOffset, moveType, initialWait, priority);
 }
 
 void TutorialManager::Hide(engine::Ref<engine::Component>& handle) {
     if (!Holds(handle)) return;
-    if (IActionHintService* service = IActionHintService::Current) service->HideHint(handle.get());
+    if (IActionHintService* service = engine::Service<IActionHintService>::Get()) service->HideHint(handle.get());
 }
 
 void TutorialManager::ShowCollectableHint(engine::Transform* collectable) {
     if (Holds(collectablesActionHint)) return;
     Show(collectablesActionHint, collectable, {0, -0.5f, 0}, nullptr, {}, ActionHintMoveType::Stacionary, 0,
          kCollectablePriority);
-    if (Holds(collectablesActionHint)) IActionHintService::Current->ShowNow(collectablesActionHint.get());
+    if (Holds(collectablesActionHint))
+        engine::Service<IActionHintService>::Get()->ShowNow(collectablesActionHint.get());
 }
 
 void TutorialManager::ShowMinigameHint(engine::Transform* door) {
-    ITutorialHouse* house = ITutorialHouse::Current;
+    ITutorialHouse* house = engine::Service<ITutorialHouse>::Get();
     engine::Transform* animal = house ? house->FirstAnimal() : nullptr;
     Show(minigameActionHint, animal, {0, 0.5f, 0}, door, {0, 0.5f, 0}, ActionHintMoveType::OnlyForward, 0,
          kMinigamePriority);
@@ -107,7 +116,7 @@ void TutorialManager::ShowFeedBabyHint(engine::Transform* baby, engine::Transfor
 
 void TutorialManager::FeedBabyHint(const engine::Ref<engine::Transform>& baby,
                                    const engine::Ref<engine::Transform>& machine) {
-    ITutorialHouse* house = ITutorialHouse::Current;
+    ITutorialHouse* house = engine::Service<ITutorialHouse>::Get();
     if (!house || Holds(feedBabyKidActionHint)) return;
     engine::Transform* from = nullptr;
     Vec3 fromOffset;

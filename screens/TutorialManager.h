@@ -1,24 +1,32 @@
 #pragma once
-#include <functional>
 #include <string>
 
+#include "creatures/Tutorial.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "screens/IActionHintService.h"
-#include "story/StoryTimeItem.h"
 
 namespace engine {
 class Component;
 class Transform;
 }  // namespace engine
 
+/// The item registry's "point at the first active box again", asked whenever a hint is removed.
+/// Nothing answers it yet, so the ask goes nowhere.
+class IItemClickHint {
+public:
+    virtual ~IItemClickHint() = default;
+    virtual void TryShowItemClickHint(bool hideHint) = 0;
+};
+
 /// The house's one-way tutorial stage counter and its pointing hints. The stage is saved and only
 /// ever raised; the parts of the game that see a first time (first hatch, first pickup collected,
 /// first baby fed, first story, first minigame) raise it, and creatures, boxes, machines and doors
-/// read it. Hints go through the house's action-hint service, one kind per handle.
-class TutorialManager : public engine::Behaviour {
+/// read it. Hints go through the house's action-hint service, one kind per handle. While it is the
+/// tutorial, creatures and items reach it as their `ITutorial`.
+class TutorialManager : public engine::Behaviour, public ITutorial {
 public:
     /// The saved value; 3 is never reached (readers treat it like its neighbours).
     enum class TutorialStageProgress {
@@ -45,11 +53,12 @@ public:
     /// story's hints.
     static inline float currencyHintTimeOut = 5.0f;
     static inline float storyHintTimeOut = 5.0f;
-    /// The item registry's "point at the first active box again" (it sets this while it lives).
-    static inline std::function<void(bool)> TryShowItemClickHint;
-
+    /// A story by its story key.
+    struct StoryKey {
+        std::string name;
+    };
     /// The tutorial's first story (set on the scene object).
-    StoryTimeItem firstStorySTKey;
+    StoryKey firstStorySTKey;
 
     /// Hint handles: empty when no hint or the service removed it.
     engine::Ref<engine::Component> collectablesActionHint, storyActionHint, minigameActionHint,
@@ -68,7 +77,7 @@ public:
     void ShowCollectableHint(engine::Transform* collectable);
     void ShowMinigameHint(engine::Transform* door);
     void ShowFirstEggHatchHint(engine::Transform* egg);
-    void ShowGrowAnimalHint(engine::Transform* animal);
+    void ShowGrowAnimalHint(engine::Transform* animal) override;
     /// After 5 s, and at once on the next frame.
     void ShowFeedBabyHintTutorial(engine::Transform* baby, engine::Transform* babyMilkBottleMachine);
     void ShowFeedBabyHint(engine::Transform* baby, engine::Transform* babyMilkBottleMachine);
@@ -79,9 +88,13 @@ public:
     void HideCollectableHint() { Hide(collectablesActionHint); }
     void HideMinigameHint() { Hide(minigameActionHint); }
     void HideFirstEggHatchHint() { Hide(hatchFirstEggActionHint); }
-    void HideGrowAnimalHint() { Hide(growAnimalActionHint); }
-    void HideFeedBabyHint() { Hide(feedBabyKidActionHint); }
-    void HideClickItemHatchHint();
+    void HideGrowAnimalHint() override { Hide(growAnimalActionHint); }
+    void HideFeedBabyHint() override { Hide(feedBabyKidActionHint); }
+    void HideClickItemHatchHint() override;
+
+    // The stage as creatures and items read and raise it.
+    int CompletedStage() const override { return static_cast<int>(tutorialStage_); }
+    void SetCompletedStage(int stage) override { SetCompletedTutorialStage(static_cast<TutorialStageProgress>(stage)); }
     void HideClickStoryHint() { Hide(clickStoryActionHint); }
     void HideStoryHint() { Hide(storyActionHint); }
 

@@ -2,13 +2,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Service.h"
+
 /// What the conversion of an old story save asks of the house: its rooms, the item registry's
-/// offered boxes and the floor pickups. The house makes its implementation `Current` while it
-/// lives (rooms, registry and pickups exist by then); without one that step waits for a later start.
+/// offered boxes and the floor pickups. The house answers through
+/// `engine::Service<IStoryConversionWorld>` while it lives (rooms, registry and pickups exist by
+/// then); without one that step waits for a later start.
 class IStoryConversionWorld {
 public:
-    static inline IStoryConversionWorld* Current = nullptr;
-
     /// A currency pickup taken off the house floor.
     struct FloorCurrency {
         std::string key;

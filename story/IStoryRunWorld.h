@@ -2,16 +2,15 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/core/Service.h"
 
 /// What running a story asks of the house beyond the creatures, touches and windows it reaches
 /// itself: its hints and HUD, the reward pickups and the crafted-item store. The house (or a test)
-/// makes its implementation `Current` while it lives. Without one, hints and HUD stay as they are,
-/// crafted prices consume nothing (and none can be paid) and a reward is kept as a saved floor-pickup record, so it is
-/// never lost.
+/// answers through `engine::Service<IStoryRunWorld>` while it lives. Without one, hints and HUD
+/// stay as they are, crafted prices consume nothing (and none can be paid) and a reward is kept as
+/// a saved floor-pickup record, so it is never lost.
 class IStoryRunWorld {
 public:
-    static inline IStoryRunWorld* Current = nullptr;
-
     virtual ~IStoryRunWorld() = default;
 
     /// Hides (false) or shows every hint and story marker, and the house HUD, around a story.
@@ -20,9 +19,10 @@ public:
     virtual void QuietHints() = 0;
     /// After a start that failed: the story's marker is shown and tappable again.
     virtual void RestoreStoryMarker(const std::string& stKey) = 0;
-    /// Drops one currency pickup worth `amount` at `point`, thrown with `dropForce`.
+    /// Drops one currency pickup worth `amount` at `point` on the floor, thrown from `throwFrom`
+    /// (the story's reward position).
     virtual void SpawnReward(engine::Vec3 point, const std::string& currencyKey, int amount,
-                             engine::Vec3 dropForce) = 0;
+                             engine::Vec3 throwFrom) = 0;
     /// The crafted-item store: deletes the item, or takes a hat off its wearer.
     virtual void DeleteCraftedItem(int id) = 0;
     virtual bool IsHat(int id) = 0;
@@ -32,4 +32,14 @@ public:
     virtual int ChooseDrawingForStory() = 0;
     /// Crafted items of the kind (drawing 0, hat 1) and template that no story or slot holds.
     virtual int FreeCraftedItemsCount(int kind, int templateType) = 0;
+};
+
+/// Where a story's reward is kept when no house shows it: the house's saved floor records, which
+/// the house's records keeper answers (through `engine::Service<IStoryRewardRecords>`) while it lives.
+class IStoryRewardRecords {
+public:
+    virtual ~IStoryRewardRecords() = default;
+    /// Saves a currency pickup worth `amount` lying at `point` as a floor record; false when
+    /// there are no records to keep it in.
+    virtual bool KeepReward(engine::Vec3 point, const std::string& currencyKey, int amount) = 0;
 };

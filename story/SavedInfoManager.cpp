@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Service.h"
 
 void SavedInfoManager::Awake() {
     if (Instance && Instance.get() != this) {
@@ -9,12 +10,14 @@ void SavedInfoManager::Awake() {
         return;
     }
     Instance = this;
+    engine::Service<IStoryInfoTable>::Set(this);
     savedDataContainer.clear();
     engine::KeepAcrossScenes(gameObject());
 }
 
 void SavedInfoManager::OnDestroy() {
     if (Instance.get() == this) Instance.reset();
+    engine::Service<IStoryInfoTable>::Clear(this);
 }
 
 std::string SavedInfoManager::GetInfo(const std::string& key) const {

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "story/StoryTimePriceRequirement.h"
+#include "foundation/currency/StoryTimePriceRequirement.h"
 
 class IStoryRunWorld;
 

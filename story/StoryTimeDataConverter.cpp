@@ -119,7 +119,7 @@ void StoryTimeDataConverter::ConvertSavedData(SaveDataContainer<int>& container)
 }
 
 int StoryTimeDataConverter::RoomsOpenedByFinishedStories(const std::vector<std::string>& finished) {
-    IStoryConversionWorld* world = IStoryConversionWorld::Current;
+    IStoryConversionWorld* world = engine::Service<IStoryConversionWorld>::Get();
     int rooms = 0;
     for (int room = 0; world && room < world->RoomCount(); ++room)
         if (Contains(finished, world->GetRequiredSTKey(room))) ++rooms;
@@ -127,7 +127,7 @@ int StoryTimeDataConverter::RoomsOpenedByFinishedStories(const std::vector<std::
 }
 
 void StoryTimeDataConverter::HandleVersion2To3Conversion() {
-    IStoryConversionWorld* world = IStoryConversionWorld::Current;
+    IStoryConversionWorld* world = engine::Service<IStoryConversionWorld>::Get();
     if (!world) {
         // Version 3 is saved only once rooms, boxes and currencies are done: a later start retries.
         platform::Log::Error("StoryTimeDataConverter: the house is not there to open the rooms of the old "
@@ -172,7 +172,7 @@ void StoryTimeDataConverter::ConvertCurrency() {
     if (catalogue)
         for (const std::string& key : catalogue->Keys())
             if (int rate = TenthsOf(key)) tenths += static_cast<std::int64_t>(rate) * currencies->GetCurrencyAmount(key);
-    if (IStoryConversionWorld* world = IStoryConversionWorld::Current)
+    if (IStoryConversionWorld* world = engine::Service<IStoryConversionWorld>::Get())
         for (const IStoryConversionWorld::FloorCurrency& pickup : world->RemoveFloorCurrencyPickups())
             tenths += static_cast<std::int64_t>(TenthsOf(pickup.key)) * pickup.amount;
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/format/DateTime.h"
@@ -13,19 +12,17 @@
 #include "platform/Log.h"
 #include "creatures/registry/AnimalManager.h"
 #include "engine/core/Random.h"
-#include "engine/physics/Physics.h"
 #include "foundation/currency/CurrencyManager.h"
 #include "foundation/touch/TouchControls.h"
-#include "house/CollectibleData.h"
-#include "house/HouseController.h"
-#include "house/HouseManager.h"
 #include "items/nursery/NurseryBed.h"
 #include "items/registry/ItemManager.h"
+#include "story/IStoryHouse.h"
 #include "story/IStoryRunWorld.h"
 #include "story/StoryPriceSettlement.h"
 #include "story/IStoryRequirementWorld.h"
 #include "story/StoryTimeManagerData.h"
 #include "story/StoryTimeRunner.h"
+#include "story/units/StoryFloor.h"
 
 namespace {
 
@@ -81,6 +78,8 @@ void StoryTimeManager::Initialize() {
     animalManagerLoadToken_ = 0;
     Instance = this;
     engine::Service<IStoryTimeState>::Set(this);
+    engine::Service<IStoryPrices>::Set(this);
+    engine::Service<IStoryDrawingChoice>::Set(this);
     // A house built without a catalogue of its own uses the program's live one.
     if (!manager && StoryTimeManagerData::Instance())
         manager = std::static_pointer_cast<StoryTimeManagerData>(StoryTimeManagerData::Instance()->shared_from_this());
@@ -90,7 +89,7 @@ void StoryTimeManager::Initialize() {
     storyTimeTemplates = std::make_unique<PreloadableStoryTimeContainer>();
     runner_ = GetComponent<StoryTimeRunner>();
     if (!runner_) runner_ = gameObject()->AddComponent<StoryTimeRunner>();
-    StoryTimeServices::SetInstance(runner_.get());
+    engine::Service<StoryTimeServices>::Set(runner_.get());
     LoadStoryTimes();
     unlockAnimalToken_ = AnimalManager::OnUnlockAnimal.Add(this, [this](const std::string& key) { AnimalUnlocked(key); });
     animalStateToken_ = AnimalManager::OnAnimalStateChanged.Add(
@@ -117,6 +116,8 @@ void StoryTimeManager::OnDestroy() {
     OnStoryTimeFinished.Remove(finishedToken_);
     Instance.reset();
     engine::Service<IStoryTimeState>::Clear(this);
+    engine::Service<IStoryPrices>::Clear(this);
+    engine::Service<IStoryDrawingChoice>::Clear(this);
 }
 
 bool StoryTimeManager::IsStoryTimeFinished(const std::string& key) const {
@@ -185,7 +186,7 @@ int StoryTimeManager::SavedProgress(const std::string& key) {
 StoryTimeState StoryTimeManager::EvaluateAllRequirements(const std::vector<StoryTimeRequirement>& requirements,
                                                          const std::string&, int& timeOut) const {
     timeOut = 0;
-    IStoryRequirementWorld* world = IStoryRequirementWorld::Current;
+    IStoryRequirementWorld* world = engine::Service<IStoryRequirementWorld>::Get();
     std::vector<const StoryTimeRequirement*> left;
     std::vector<std::string> used;
     for (const StoryTimeRequirement& requirement : requirements) {
@@ -504,8 +505,8 @@ void StoryTimeManager::DebugRemoveTimers() {
 namespace {
 
 std::string RewardCurrency() {
-    HouseController* house = HouseController::Instance.get();
-    return house ? house->rewardCurrency.name : CurrencyManager::DEFAULT_REWARD_CURRENCY;
+    IStoryHouse* house = engine::Service<IStoryHouse>::Get();
+    return house ? house->RewardCurrency() : CurrencyManager::DEFAULT_REWARD_CURRENCY;
 }
 
 }  // namespace
@@ -529,7 +530,7 @@ bool StoryTimeManager::OpenStory(const std::string& stKey) {
     isStoryTimeStarting = true;
     if (TouchControls* touches = TouchControls::Instance.get()) touches->EnableTouches(false);
     if (GetRequiredDrawingsAmount(stKey) > 0)
-        if (IStoryRunWorld* world = IStoryRunWorld::Current)
+        if (IStoryRunWorld* world = engine::Service<IStoryRunWorld>::Get())
             if (const int drawing = world->ChooseDrawingForStory(); drawing >= 0) AddDrawing(drawing);
     // The unit stays recorded as lost until the story finishes, so a run that never ends (the app
     // killed mid-story) gets it back at the next start, and only once.
@@ -556,6 +557,13 @@ engine::Vec3 StoryTimeManager::GetCurrentStoryTimeHintPos() const {
     return runner_ && runner_->currentStoryTimePlaying() ? runner_->currentStoryTimePlaying()->hintPos : engine::Vec3{};
 }
 
+std::optional<std::vector<StoryTimePriceRequirement>> StoryTimeManager::StoryPrice(const std::string& storyKey) const {
+    StoryTimeManagerData* catalogue = manager ? manager.get() : StoryTimeManagerData::Instance();
+    auto story = catalogue ? catalogue->GetStoryTime(storyKey) : nullptr;
+    if (!story) return std::nullopt;
+    return story->price;
+}
+
 bool StoryTimeManager::AddDrawing(int id) { return runner_ && runner_->AddDrawing(id); }
 
 void StoryTimeManager::ClearDrawingsList() {
@@ -571,29 +579,19 @@ void StoryTimeManager::DropRewards(const std::string& stKey) {
     auto story = manager ? manager->GetStoryTime(stKey) : nullptr;
     if (!story) return;
     const engine::Vec3 center = story->rewardPos;
-    const float gravity = std::abs(engine::Physics::gravity().y);
     for (const StoryTimePrice& reward : story->reward) {
         if (reward.currency.name.empty()) continue;
         // Each entry drops one pickup worth 1, whatever its amount.
         engine::IRandom& random = engine::Random::Current();
         engine::Vec3 point{center.x + random.Range(-5.0f, 5.0f), 0, center.z + random.Range(-3.0f, 3.0f)};
-        point.y = HouseController::GetFloorYFromZStatic(point.z);
-        const engine::Vec3 force = HouseController::CalculateVelocityTowardsPoint(point, center, gravity);
-        if (IStoryRunWorld* world = IStoryRunWorld::Current) {
-            world->SpawnReward(point, reward.currency.name, 1, force);
-        } else if (HouseManager* records = HouseManager::Instance.get()) {
-            // No pickup to show: keep it as a saved floor record, so the reward is not lost.
-            auto record = std::make_shared<CollectibleData>();
-            record->type = CollectibleType::Currency;
-            record->position = point;
-            record->key = reward.currency.name;
-            record->amount = 1;
-            record->expires = true;
-            record->dropAnimated = true;
-            records->AddCollectable(record);
-            records->SaveCollectableItems();
-        } else {
-            platform::Log::Error("StoryTimeManager: no house to drop the reward " + reward.currency.name + " of " + stKey);
+        point.y = StoryFloor::StandardFloorY(point.z);
+        if (IStoryRunWorld* world = engine::Service<IStoryRunWorld>::Get()) {
+            world->SpawnReward(point, reward.currency.name, 1, center);
+            continue;
         }
+        // No pickup to show: keep it as a saved floor record, so the reward is not lost.
+        IStoryRewardRecords* records = engine::Service<IStoryRewardRecords>::Get();
+        if (!records || !records->KeepReward(point, reward.currency.name, 1))
+            platform::Log::Error("StoryTimeManager: no house to drop the reward " + reward.currency.name + " of " + stKey);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,10 +11,12 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "foundation/common/StoryTimeEvents.h"
+#include "foundation/currency/IStoryPrices.h"
 #include "foundation/save/SaveDataContainer.h"
+#include "screens/IStoryPriceWorld.h"
+#include "screens/StoryTimeRequirement.h"
 #include "story/PreloadableStoryTimeContainer.h"
 #include "story/StoryTimeDataConverter.h"
-#include "story/StoryTimeRequirement.h"
 
 class Animal;
 class StoryTimeManagerData;
@@ -28,7 +31,10 @@ class FlowMachine;
 /// (active), waiting for their requirements (inactive) or finished, the saved progress
 /// "Story_Played", requirement evaluation with persistent waiting times, and the events rooms,
 /// hints, items, doors, currencies and the tutorial follow.
-class StoryTimeManager : public engine::Behaviour, public IStoryTimeState {
+class StoryTimeManager : public engine::Behaviour,
+                         public IStoryTimeState,
+                         public IStoryPrices,
+                         public IStoryDrawingChoice {
 public:
     using StoryCallback = std::function<void(const std::string&)>;
     /// (timer done, whole seconds left).
@@ -67,6 +73,8 @@ public:
     bool IsStoryTimeStarting() const override { return isStoryTimeStarting; }
     bool IsStoryTimeFinished(const std::string& key) const override;
     int FinishedStoryTimeCount() const override { return static_cast<int>(FinishedStoryTimes.size()); }
+    /// In this house's catalogue, else the program's live one.
+    std::optional<std::vector<StoryTimePriceRequirement>> StoryPrice(const std::string& storyKey) const override;
 
     /// From the moment a story starts until the house is restored at its end.
     bool isStoryTimePlaying() const { return isStoryTimePlaying_; }
@@ -139,8 +147,8 @@ public:
     /// The marker position of the story being played.
     engine::Vec3 GetCurrentStoryTimeHintPos() const;
     /// Remembers a crafted item chosen for the opened story's price (false when already chosen).
-    bool AddDrawing(int id);
-    void ClearDrawingsList();
+    bool AddDrawing(int id) override;
+    void ClearDrawingsList() override;
     /// The story's crafted-item prices that ask for a drawing.
     int GetRequiredDrawingsAmount(const std::string& stKey) const;
 

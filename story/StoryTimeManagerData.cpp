@@ -1,6 +1,26 @@
 #include "story/StoryTimeManagerData.h"
 
 #include <algorithm>
+#include <exception>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+template <>
+bool ReadCatalogueValue(const nlohmann::json& json, std::shared_ptr<StoryTimeScriptableObject>& value,
+                        std::string& error) {
+    if (json.is_null()) return true;
+    try {
+        auto story = std::make_shared<StoryTimeScriptableObject>();
+        from_json(json, *story);
+        value = std::move(story);
+        return true;
+    } catch (const std::exception& exception) {
+        error = exception.what();
+        value = nullptr;
+        return false;
+    }
+}
 
 int StoryTimeManagerData::GetIndex(const std::string& key) {
     const std::vector<std::string>& keys = Keys();

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "foundation/catalogue/KeyedCatalogue.h"
-#include "story/StoryTimeScriptableObject.h"
+#include "screens/StoryTimeScriptableObject.h"
 
 /// A story entry's value is the story itself, written in place (see StoryTimeScriptableObject.h).
 template <>

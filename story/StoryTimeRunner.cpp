@@ -18,11 +18,10 @@
 #include "foundation/sound/SoundObject.h"
 #include "foundation/touch/TouchControls.h"
 #include "foundation/window/CanvasReferences.h"
-#include "house/HouseController.h"
-#include "house/camera/CameraController.h"
 #include "items/boxes/EggBox.h"
 #include "items/registry/ItemManager.h"
 #include "platform/Log.h"
+#include "story/IStoryHouse.h"
 #include "story/IStoryRunWorld.h"
 #include "story/PreloadableStoryTime.h"
 #include "story/StoryPriceSettlement.h"
@@ -31,6 +30,7 @@
 #include "story/StoryTimeManagerData.h"
 #include "story/StoryVariableBinder.h"
 #include "story/TVShow.h"
+#include "story/units/StoryTimeWorld.h"
 
 namespace {
 
@@ -64,11 +64,11 @@ template <class T>
 std::vector<T*> CreaturesOfStage(AnimalStage stage) {
     std::vector<T*> found;
     AnimalManager* animals = AnimalManager::Instance.get();
-    HouseController* house = HouseController::Instance.get();
+    IStoryHouse* house = engine::Service<IStoryHouse>::Get();
     if (!animals || !house) return found;
     for (const std::string& key : animals->GetUnlockedAnimals()) {
         if (AnimalManager::GetAnimalStage(key) != stage) continue;
-        engine::GameObject* object = house->GetAnimalObject(key);
+        engine::GameObject* object = house->AnimalObject(key);
         if (T* creature = object ? object->GetComponent<T>() : nullptr) found.push_back(creature);
     }
     return found;
@@ -198,7 +198,7 @@ void StoryTimeRunner::StartStoryTime(std::shared_ptr<engine::FlowGraphAsset> flo
     for (const std::string& key : requiredAnimals) animals += (animals.empty() ? "" : ", ") + key;
     TraceLogging::Log<StoryTimeManager>(TraceLogging::LogPrio::HIGH,
                                         storyKey + " Starting StoryTime. Animals: " + animals);
-    if (IStoryRunWorld* world = IStoryRunWorld::Current) world->ShowHouseInterface(false);
+    if (IStoryRunWorld* world = engine::Service<IStoryRunWorld>::Get()) world->ShowHouseInterface(false);
 
     engine::Ref<StoryTimeRunner> self(this);
     const int run = run_;
@@ -217,7 +217,7 @@ void StoryTimeRunner::PrepareHouse() {
     // What an earlier story left behind goes; this story's objects and sounds start afresh.
     CleanUpStoryObjects();
     engine::Screen::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
-    if (IStoryRunWorld* world = IStoryRunWorld::Current) world->QuietHints();
+    if (IStoryRunWorld* world = engine::Service<IStoryRunWorld>::Get()) world->QuietHints();
     SetEggBoxesActive(false);
 }
 
@@ -232,7 +232,7 @@ void StoryTimeRunner::RecoverFromFailedStart(const std::string& stKey) {
     Cover(false);
     EnableTouches();
     RefundStake();
-    if (IStoryRunWorld* world = IStoryRunWorld::Current) world->RestoreStoryMarker(stKey);
+    if (IStoryRunWorld* world = engine::Service<IStoryRunWorld>::Get()) world->RestoreStoryMarker(stKey);
 }
 
 // ---- Services -------------------------------------------------------------------------------
@@ -372,10 +372,7 @@ void StoryTimeRunner::SkipStoryTime() {
 void StoryTimeRunner::RestoreHouse(const std::vector<Animal*>& animals) {
     engine::Screen::SetSleepTimeout(engine::SleepTimeout::SystemSetting);
     engine::Time::SetTimeScale(1);
-    if (CameraController* camera = CameraController::Instance.get()) {
-        camera->SwapToStandardCam(true);
-        camera->RevertSTFollowCamTransposer();
-    }
+    if (IStoryCamera* camera = engine::Service<IStoryCamera>::Get()) camera->RestoreAfterStory();
     EnableLetterBox(false);
     if (SoundManager* sounds = SoundManager::Instance.get()) sounds->SetMixerVolumeStoryTime(1, true);
     SetPlaying(false);
@@ -410,7 +407,7 @@ void StoryTimeRunner::EndStoryTime(const std::vector<Animal*>& animals) {
     if (currentObject_) engine::Destroy(currentObject_.get());
     currentObject_.reset();
     activeFlowMachine_.reset();
-    if (IStoryRunWorld* world = IStoryRunWorld::Current) {
+    if (IStoryRunWorld* world = engine::Service<IStoryRunWorld>::Get()) {
         world->ShowHouseInterface(true);
         if (story) StoryPriceSettlement::Settle(story->price, drawingIds_, *world);
     }
@@ -435,7 +432,7 @@ void StoryTimeRunner::FailStoryTime(const std::string& reason) {
     currentStory_.reset();
     drawingIds_.clear();
     RefundStake();
-    if (IStoryRunWorld* world = IStoryRunWorld::Current) {
+    if (IStoryRunWorld* world = engine::Service<IStoryRunWorld>::Get()) {
         world->ShowHouseInterface(true);
         world->RestoreStoryMarker(key);
     }

@@ -8,7 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/flowgraph/FlowGraphAsset.h"
-#include "story/StoryTimeScriptableObject.h"
+#include "screens/StoryTimeScriptableObject.h"
 #include "story/units/StoryTimeServices.h"
 
 class Animal;

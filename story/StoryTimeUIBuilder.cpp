@@ -11,13 +11,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/core/Engine.h"
 #include "foundation/window/CanvasReferences.h"
-#include "house/RoomData.h"
 #include "platform/Log.h"
-#include "house/hints/HintManager.h"
-#include "story/HouseStoryRunWorld.h"
 #include "story/SavedInfoManager.h"
-#include "story/markers/StoryMarkerTemplate.h"
-#include "story/markers/StorytimeHint.h"
 #include "story/StoryTimePopUp.h"
 #include "story/StoryTimeUI.h"
 #include "story/TVShow.h"
@@ -29,8 +24,6 @@ using engine::RectTransform;
 using engine::Vec2;
 
 constexpr float kLetterboxHeight = 150;
-/// The TV hangs on the first living room's wall.
-constexpr const char* kTVRoom = "LivingRoom1";
 // Standing on the floor under the living room's window, between the egg boxes.
 constexpr engine::Vec3 kTVPosition{-25, 0.0f, 5.5f};
 
@@ -105,11 +98,8 @@ void BuildPauseWindow(engine::Transform* canvas) {
     window->SetActive(false);
 }
 
-void BuildTV() {
+void BuildTV(engine::Transform* room) {
     // Rooms wait hidden until their story opens them; the TV hides and shows with its room.
-    engine::Transform* room = nullptr;
-    for (RoomData* data : engine::FindObjectsOfType<RoomData>(true))
-        if (data->roomUnlockData.roomKey == kTVRoom) room = data->transform();
     GameObject* tv = GameObject::Create("TV", room);
     tv->transform()->SetPosition(kTVPosition);
     auto* set = tv->AddComponent<engine::SpriteRenderer>();
@@ -135,19 +125,9 @@ void BuildTV() {
 
 }  // namespace
 
-void ConnectStoryHints(HintManager* hints) {
-    if (!hints) return;
-    hints->storyTimeHintPrefab = MakeStoryMarkerTemplate(false);
-    hints->tutorialHintPrefab = MakeStoryMarkerTemplate(true);
-    hints->onStoryHintPress = [](const std::string& stKey, std::function<void(bool)> success) {
-        StorytimeHint::PlayOpening(stKey, std::move(success));
-    };
-}
-
-void BuildStoryTimeUI() {
-    GameObject::Create("HouseStoryRunWorld")->AddComponent<HouseStoryRunWorld>();
+void BuildStoryTimeUI(engine::Transform* tvRoom) {
     if (!SavedInfoManager::Instance) GameObject::Create("SavedInfoManager")->AddComponent<SavedInfoManager>();
-    BuildTV();
+    BuildTV(tvRoom);
     // While the scene is built its behaviours have not woken: look for the canvas itself.
     CanvasReferences* canvas = CanvasReferences::Instance.get();
     if (!canvas) canvas = engine::FindObjectOfType<CanvasReferences>(true);

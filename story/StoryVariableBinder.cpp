@@ -10,9 +10,8 @@
 #include "engine/core/Resources.h"
 #include "engine/flowgraph/FlowGraph.h"
 #include "engine/render/Sprite.h"
-#include "house/HouseController.h"
-#include "items/nursery/NurseryBed.h"
 #include "platform/Log.h"
+#include "story/IStoryHouse.h"
 
 namespace {
 
@@ -32,14 +31,13 @@ void RemoveAll(std::string& text, const std::string& part) {
 }
 
 bool HoldsBedPlace(const std::string& key) {
-    HouseController* house = HouseController::Instance.get();
-    auto* bed = house ? dynamic_cast<NurseryBed*>(house->nurseryBed.get()) : nullptr;
-    return bed && bed->GetBedSlotByAnimal(key) != nullptr;
+    IStoryHouse* house = engine::Service<IStoryHouse>::Get();
+    return house && house->HoldsNurseryBedPlace(key);
 }
 
 Animal* AnimalOf(const std::string& key) {
-    HouseController* house = HouseController::Instance.get();
-    engine::GameObject* object = house ? house->GetAnimalObject(key) : nullptr;
+    IStoryHouse* house = engine::Service<IStoryHouse>::Get();
+    engine::GameObject* object = house ? house->AnimalObject(key) : nullptr;
     return object ? object->GetComponent<Animal>() : nullptr;
 }
 
@@ -104,7 +102,7 @@ bool StoryVariableBinder::TryGetAnimalByName(const std::string& animalNameAndSta
                 animals->UnlockAnimal(key, Stage::Egg);
             } else {
                 animals->FakeUnlockAnimal(key, stage);
-                HouseController* house = HouseController::Instance.get();
+                IStoryHouse* house = engine::Service<IStoryHouse>::Get();
                 animal = house ? house->SpawnAnimal(key, stage, TEST_SPAWN_POSITION) : nullptr;
                 if (!animal) return false;
                 addedAnimals.push_back(key);

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "platform/Log.h"
 
-int ActionEvent::Invoke(GrownAnimal* animal, const ItemBase::Completion& completion) const {
+int ActionEvent::Invoke(GrownAnimal* animal, const CreatureItem::Completion& completion) const {
     int called = 0;
     const std::vector<Listener> snapshot = listeners;  // a listener may rewire the event
     for (const Listener& listener : snapshot) {

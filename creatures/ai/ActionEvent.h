@@ -5,13 +5,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/MethodRegistry.h"
 #include "engine/core/Object.h"
-#include "items/framework/ItemBase.h"
+#include "creatures/ai/CreatureItem.h"
 
 class GrownAnimal;
 
 /// Item entry methods by name: (creature, completion). Items register theirs in their source file:
 ///   static const bool registered = ItemEntryMethods::Register<Bed>("ActivateSleep", &Bed::ActivateSleep);
-using ItemEntryMethods = engine::MethodRegistry<GrownAnimal*, ItemBase::Completion>;
+using ItemEntryMethods = engine::MethodRegistry<GrownAnimal*, CreatureItem::Completion>;
 
 /// An authored event of an item action: the item methods it calls, by name, in order. The first
 /// listener's method name is the action's target string, the key items tell interactions apart by.
@@ -28,5 +28,5 @@ public:
     std::string TargetString() const { return listeners.empty() ? std::string() : listeners.front().method; }
     /// Calls every listener with (creature, completion); returns how many were called. A listener
     /// whose object is gone or whose class has no such method is logged and skipped.
-    int Invoke(GrownAnimal* animal, const ItemBase::Completion& completion) const;
+    int Invoke(GrownAnimal* animal, const CreatureItem::Completion& completion) const;
 };

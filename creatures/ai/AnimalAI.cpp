@@ -7,6 +7,8 @@
 
 #include "creatures/Adult.h"
 #include "creatures/GrownAnimal.h"
+#include "creatures/IHouseForCreatures.h"
+#include "creatures/IHouseRecords.h"
 #include "creatures/ai/AIAction.h"
 #include "creatures/ai/BehaviourSelector.h"
 #include "creatures/ai/EmptyAction.h"
@@ -16,24 +18,15 @@
 #include "engine/core/GuardedCall.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Random.h"
+#include "engine/core/Service.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Physics.h"
+#include "foundation/common/StoryTimeEvents.h"
 #include "foundation/common/TraceLogging.h"
-#include "house/HouseController.h"
-#include "house/HouseManager.h"
 #include "platform/Log.h"
-#include "story/StoryTimeManager.h"
-
-// Every grown creature gets this AI.
-static const bool registered = [] {
-    GrownAnimal::aiFactory = [](GrownAnimal& animal, engine::NavMeshAgent* agent) -> std::unique_ptr<IAnimalAI> {
-        return std::make_unique<AnimalAI>(animal, agent);
-    };
-    return true;
-}();
 
 namespace {
 
@@ -43,10 +36,7 @@ constexpr auto LOW = TraceLogging::LogPrio::LOW;
 
 const char* BoolText(bool value) { return value ? "True" : "False"; }
 
-float FloorY(float z) {
-    HouseController* house = HouseController::Instance.get();
-    return house ? house->GetFloorYFromZ(z) : HouseController::GetFloorYFromZStatic(z);
-}
+float FloorY(float z) { return housefloor::LiveFloorYFromZ(z); }
 
 std::string VecText(engine::Vec3 v) {
     auto number = [](float f) {
@@ -67,7 +57,7 @@ AnimalAI::AnimalAI(GrownAnimal& animal, engine::NavMeshAgent* agent) : navigatio
 std::string AnimalAI::Key() const { return animal_.GetAnimalKey(); }
 
 void AnimalAI::SetCurrentAction(AIAction* action) {
-    if (HouseManager* manager = HouseManager::Instance.get()) manager->AddAnimalHouseData(Key());
+    if (IHouseRecords* records = engine::Service<IHouseRecords>::Get()) records->AddAnimalHouseData(Key());
     currentAction_ = action;
     if (action) {
         lastAction = action;
@@ -179,16 +169,15 @@ void AnimalAI::MovementArrived(const char* trace) {
 bool AnimalAI::CanFindFood() const { return BehaviourSelector::CanFindFood(&animal_); }
 
 bool AnimalAI::ShowNeedBubble(AIAction* action) {
-    HouseController* house = HouseController::Instance.get();
+    IHouseForCreatures* house = engine::Service<IHouseForCreatures>::Get();
     if (animal_.IsBubbleShowing()) return true;
-    const StoryTimeManager* stories = StoryTimeManager::Instance.get();
-    const bool storyPlaying = stories && stories->isStoryTimePlaying();
+    const bool storyPlaying = storytime::IsPlaying();
     auto show = [&](EmoticonItem* emoticon) {
         if (!storyPlaying && house && emoticon) animal_.ShowBubble(*emoticon, 5, nullptr);
         return false;
     };
-    EmoticonItem* hunger = house ? (animal_.IsAdult() ? &house->hungerEmoticonAdult : &house->hungerEmoticonKid) : nullptr;
-    EmoticonItem* sleep = house ? &house->sleepEmoticon : nullptr;
+    EmoticonItem* hunger = house ? &house->HungerEmoticon(animal_.IsAdult()) : nullptr;
+    EmoticonItem* sleep = house ? &house->SleepEmoticon() : nullptr;
     auto* item = dynamic_cast<ObjectOfInterest*>(action);
     if (item && item->GetObjectType() == OOI_TYPE::FOOD) return show(hunger);
     if (item && item->GetObjectType() == OOI_TYPE::SLEEP) return show(sleep);
@@ -240,7 +229,7 @@ bool AnimalAI::TryRoam() {
         const float dx = RoamOffsetX(engine::Random::Range(-20.f, 20.f));
         const float dz = engine::Random::Range(-1.5f, 1.5f);
         const float z = origin.z + dz;
-        const engine::Vec3 candidate{origin.x + dx, HouseController::GetFloorYFromZStatic(z), z};
+        const engine::Vec3 candidate{origin.x + dx, housefloor::GetFloorYFromZ(z), z};
         auto hit = engine::NavMesh::SamplePosition(candidate, 0.25f, engine::NavMesh::AllAreas);
         if (!hit) continue;
         if (!animal_.IsAreaAccessible(hit->position)) continue;

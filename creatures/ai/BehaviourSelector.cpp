@@ -16,8 +16,8 @@
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Physics2D.h"
 #include "foundation/common/TraceLogging.h"
-#include "house/HouseController.h"
-#include "house/RoomData.h"
+#include "creatures/IHouseForCreatures.h"
+#include "engine/core/Service.h"
 
 namespace {
 
@@ -49,14 +49,10 @@ std::vector<ObjectOfInterest*> BehaviourSelector::GetSurroundingActions(GrownAni
 }
 
 bool BehaviourSelector::CanFindFood(GrownAnimal* animal) {
-    HouseController* house = HouseController::Instance.get();
+    const IHouseForCreatures* house = engine::Service<IHouseForCreatures>::Get();
     if (!house) return false;
-    if (animal->IsAdult()) {
-        for (RoomData* room : house->rooms)
-            if (room && room->GetRoomKey() == "Kitchen") return room->isActive;
-        return false;
-    }
-    return static_cast<bool>(house->babyFoodMachine);
+    if (animal->IsAdult()) return house->IsRoomActive("Kitchen");
+    return house->HasBabyFoodMachine();
 }
 
 AIAction* BehaviourSelector::SelectNextAction(GrownAnimal* animal) {

@@ -7,23 +7,18 @@
 #include "engine/core/Transform.h"
 #include "platform/Log.h"
 
-// A creature handing over a pickup holds it in its left paw (or wing) while it takes it out.
-static const bool registered = [] {
-    engine::ComponentTypes::Register<HoldObjectController>("HoldObjectController");
-    auto& hold = GrownAnimal::services().holdInLeftHand;
-    if (!hold)
-        hold = [](GrownAnimal* animal, engine::GameObject* object, bool attach) {
-            auto* controller = animal ? animal->GetComponent<HoldObjectController>() : nullptr;
-            if (!controller) return;
-            if (!attach) {
-                controller->RemoveAttachedObject();
-                return;
-            }
-            if (controller->animalKey.empty()) controller->Init(animal->GetAnimalKey());
-            controller->AttachObjectToHand(object, Hand::Left);
-        };
-    return true;
-}();
+static const bool registered = engine::ComponentTypes::Register<HoldObjectController>("HoldObjectController");
+
+void HoldObjectController::HoldInLeftHand(GrownAnimal* animal, engine::GameObject* object, bool attach) {
+    auto* controller = animal ? animal->GetComponent<HoldObjectController>() : nullptr;
+    if (!controller) return;
+    if (!attach) {
+        controller->RemoveAttachedObject();
+        return;
+    }
+    if (controller->animalKey.empty()) controller->Init(animal->GetAnimalKey());
+    controller->AttachObjectToHand(object, Hand::Left);
+}
 
 void HoldObjectController::AttachObjectToHand(engine::GameObject* object, Hand hand) {
     RemoveAttachedObject();

@@ -5,13 +5,14 @@
 
 #include "creatures/GrownAnimal.h"
 #include "creatures/IAnimalAI.h"
+#include "creatures/IHouseForCreatures.h"
 #include "engine/core/ComponentTypes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GuardedCall.h"
+#include "engine/core/Service.h"
 #include "engine/core/Transform.h"
+#include "creatures/ai/CreatureItem.h"
 #include "foundation/common/TraceLogging.h"
-#include "house/HouseController.h"
-#include "items/framework/ItemBase.h"
 #include "platform/Log.h"
 
 static const bool registered = engine::ComponentTypes::Register<ObjectOfInterest>("ObjectOfInterest");
@@ -22,15 +23,12 @@ constexpr auto LOW = TraceLogging::LogPrio::LOW;
 
 const char* BoolText(bool value) { return value ? "True" : "False"; }
 
-float FloorY(float z) {
-    HouseController* house = HouseController::Instance.get();
-    return house ? house->GetFloorYFromZ(z) : HouseController::GetFloorYFromZStatic(z);
-}
+float FloorY(float z) { return housefloor::LiveFloorYFromZ(z); }
 
 }  // namespace
 
 void ObjectOfInterest::Awake() {
-    if (!interestObject) interestObject = GetComponent<ItemBase>();
+    if (!interestObject) interestObject = GetComponent<CreatureItem>();
 }
 
 std::string ObjectOfInterest::Name() const { return gameObject()->name(); }
@@ -41,17 +39,18 @@ int ObjectOfInterest::CalculateUtility(GrownAnimal* animal) {
 }
 
 bool ObjectOfInterest::InsideActiveArea() const {
-    HouseController* house = HouseController::Instance.get();
-    ItemBase* target = item();
-    if (!house || !house->activeAreaConfiner || !target) return false;
+    const IHouseForCreatures* house = engine::Service<IHouseForCreatures>::Get();
+    const std::optional<engine::Bounds> area = house ? house->ActiveAreaBounds() : std::nullopt;
+    CreatureItem* target = item();
+    if (!area || !target) return false;
     engine::Vec3 position = target->transform()->position();
     position.z = 0;
-    return house->ActiveArea().Contains(position);
+    return area->Contains(position);
 }
 
 bool ObjectOfInterest::CheckAvailability(GrownAnimal* animal, bool checkIntent) {
     if (manualDisable) return false;
-    ItemBase* target = item();
+    CreatureItem* target = item();
     if (!target || !target->CheckAvailability(animal, TargetString(), checkIntent)) return false;
     return InsideActiveArea();
 }
@@ -59,7 +58,7 @@ bool ObjectOfInterest::CheckAvailability(GrownAnimal* animal, bool checkIntent) 
 engine::Vec3 ObjectOfInterest::GetPathingPosition(GrownAnimal* animal) {
     const engine::Vec3 position = transform()->position();
     std::pair<float, float> offset{0, 0};
-    if (ItemBase* target = item()) offset = target->GetSlotPositionOffset(animal, TargetString());
+    if (CreatureItem* target = item()) offset = target->GetSlotPositionOffset(animal, TargetString());
     const float x = position.x + pathingOffset.x + offset.first;
     const float z = position.z + pathingOffset.z + offset.second;
     return {x, FloorY(z), z};
@@ -68,7 +67,7 @@ engine::Vec3 ObjectOfInterest::GetPathingPosition(GrownAnimal* animal) {
 void ObjectOfInterest::DeclareIntent(GrownAnimal* animal) {
     const bool available = CheckAvailability(animal, true);
     TraceLogging::Log<ObjectOfInterest>(LOW, animal->GetAnimalKey() + " Declaring Intent to " +
-                                                 (item() ? item()->itemTag : std::string()) + " (availability: " +
+                                                 (item() ? item()->ItemTag() : std::string()) + " (availability: " +
                                                  BoolText(available) + ").");
     if (available) item()->DeclareIntent(animal, TargetString());
 }
@@ -78,7 +77,7 @@ void ObjectOfInterest::InvokeAction(GrownAnimal* animal, Callback callback) {
     PruneGoneCreatures();
     endCallbackDictionary[animal->GetInstanceID()] = Entry{animal, std::move(callback)};
     const std::string key = animal->GetAnimalKey();
-    const std::string tag = item() ? item()->itemTag : std::string();
+    const std::string tag = item() ? item()->ItemTag() : std::string();
     if (canDropIn && animal->bodyState() == GrownAnimal::ANIMAL_BODY_STATE::Dragging) {
         TraceLogging::Log<ObjectOfInterest>(LOW, key + " Dragged to Start Action With " + tag + ".");
         Phase2(animal, true);
@@ -104,8 +103,8 @@ void ObjectOfInterest::InvokeAction(GrownAnimal* animal, Callback callback) {
 
 void ObjectOfInterest::Phase2(GrownAnimal* animal, bool success) {
     const std::string key = animal->GetAnimalKey();
-    ItemBase* target = item();
-    const std::string tag = target ? target->itemTag : std::string();
+    CreatureItem* target = item();
+    const std::string tag = target ? target->ItemTag() : std::string();
     TraceLogging::Log<ObjectOfInterest>(LOW, key + " Phase 2 with " + tag + " (success: " + BoolText(success) + ").");
     if (success && target && target->CheckAvailability(animal, TargetString(), false) && InsideActiveArea()) {
         TraceLogging::Log<ObjectOfInterest>(LOW, key + " Available With " + tag + ", Removing Intent.");
@@ -119,7 +118,7 @@ void ObjectOfInterest::Phase2(GrownAnimal* animal, bool success) {
 void ObjectOfInterest::RunEntry(const ActionEvent& event, GrownAnimal* animal) {
     auto ended = std::make_shared<bool>(false);
     engine::Ref<ObjectOfInterest> self(this);
-    ItemBase::Completion once = [self, ended](GrownAnimal* who, bool success) {
+    CreatureItem::Completion once = [self, ended](GrownAnimal* who, bool success) {
         if (*ended) return;
         *ended = true;
         if (self) self->EndAction(who, success);
@@ -146,12 +145,12 @@ void ObjectOfInterest::EndAction(GrownAnimal* animal, bool success) {
 void ObjectOfInterest::EndActionSteps(GrownAnimal* animal, bool success) {
     if (success)
         for (const AnimalNeedKVP& change : parameterChanges) animal->ChangeNeedValue(change.need, change.value);
-    ItemBase* target = item();
+    CreatureItem* target = item();
     TraceLogging::Log<ObjectOfInterest>(LOW, animal->GetAnimalKey() + " End With " +
-                                                 (target ? target->itemTag : std::string()) + " (success: " +
+                                                 (target ? target->ItemTag() : std::string()) + " (success: " +
                                                  BoolText(success) + "), Removing Intent.");
     if (target) target->RemoveIntent(animal);
-    ItemBase* current = animal->interactingItem.get();
+    CreatureItem* current = animal->interactingItem.get();
     if (current && current != target) {
         platform::Log::Warning("OoI Action ended when current item was different from the ended one. Current: " +
                                current->gameObject()->name() + ", ended: " +
@@ -174,7 +173,7 @@ void ObjectOfInterest::StartStorytimeObjectInteraction(GrownAnimal* animal, Call
 
 void ObjectOfInterest::LockAction(std::function<void()> callback) {
     manualDisable = true;
-    if (ItemBase* target = item()) target->InterruptAll(false, TargetString(), std::move(callback));
+    if (CreatureItem* target = item()) target->InterruptAll(false, TargetString(), std::move(callback));
     else if (callback) callback();
 }
 

@@ -7,7 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
-class ItemBase;
+class CreatureItem;
 
 /// Which need an item action answers.
 enum class OOI_TYPE { GENERIC = 0, SLEEP = 1, FOOD = 2 };
@@ -20,7 +20,7 @@ public:
     /// Utility per unit of distance between the item and the creature.
     float weight_distance = -1;
     /// The item; the one on the action's own object when left unset.
-    engine::Ref<ItemBase> interestObject;
+    engine::Ref<CreatureItem> interestObject;
     OOI_TYPE objectType = OOI_TYPE::GENERIC;
     /// The item's entry method; the first listener's method name is the target string.
     ActionEvent action;
@@ -41,7 +41,7 @@ public:
 
     /// The target string: the method name of the first listener of `action`.
     std::string TargetString() const { return action.TargetString(); }
-    ItemBase* item() const { return interestObject.get(); }
+    CreatureItem* item() const { return interestObject.get(); }
 
     int CalculateUtility(GrownAnimal* animal) override;
     bool CheckAvailability(GrownAnimal* animal, bool checkIntent) override;

@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "house/HouseController.h"
+#include "foundation/common/HouseFloor.h"
 
 void ShadowController::Init(engine::Transform* follow, const std::string& name) {
     gameObject()->SetName(name + SHADOW_NAME_SUFFIX);
@@ -19,7 +19,7 @@ void ShadowController::Update() {
         return;
     }
     const engine::Vec3 p = follow->position();
-    lastPosition = {p.x, HouseController::GetFloorYFromZStatic(p.z), p.z};
+    lastPosition = {p.x, housefloor::GetFloorYFromZ(p.z), p.z};
     transform()->SetPosition(lastPosition);
     transform()->SetRotation(engine::Quat::identity());
 }

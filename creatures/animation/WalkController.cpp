@@ -8,10 +8,10 @@
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
 #include "foundation/common/DestroySelf.h"
+#include "foundation/common/StoryTimeEvents.h"
 #include "foundation/sound/SoundManager.h"
 #include "foundation/sound/SoundObject.h"
 #include "engine/audio/AudioMixer.h"
-#include "story/StoryTimeManager.h"
 
 void WalkController::Init() {
     BaseAnimationController::Init();
@@ -129,7 +129,7 @@ void WalkController::OnSkeletonEvent(engine::TrackEntry&, const engine::Skeleton
     if (playFootStepSounds && !footStepSounds.empty()) {
         SoundManager::MixerGroup group = nullptr;
         if (SoundManager::Instance) {
-            const bool story = StoryTimeManager::Instance && StoryTimeManager::Instance->isStoryTimePlaying();
+            const bool story = storytime::IsPlaying();
             const auto& mixer = story ? SoundManager::Instance->storyTimeMixer : SoundManager::Instance->mainMixer;
             if (mixer) group = mixer->FindGroup("SFX");
         }

@@ -1,31 +1,20 @@
 #include "creatures/hats/HatController.h"
 
+#include "creatures/ISlotHints.h"
 #include "creatures/hats/HouseHatsController.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Service.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Texture2D.h"
 #include "foundation/save/SavedData.h"
-#include "house/HouseController.h"
-#include "house/hints/SlotHint.h"
-#include "items/store/CraftedItemBase.h"
-#include "items/store/CraftedItemsManager.h"
 #include "platform/Log.h"
 
 std::optional<WearableHat> HatController::FindHat(int itemID) {
-    if (findHat) return findHat(itemID);
-    CraftedItemsManager* store = CraftedItemsManager::Instance.get();
-    auto hat = store ? std::dynamic_pointer_cast<CraftedHat>(store->GetCraftedItem(ItemType::Hat, itemID)) : nullptr;
-    if (!hat) return std::nullopt;
-    WearableHat wearable;
-    wearable.itemID = hat->itemID;
-    wearable.hatOffset = hat->hatOffset;
-    wearable.texture = [hat]() -> std::shared_ptr<engine::Texture> { return hat->GetItemTexture(); };
-    wearable.wearer = [hat] { return hat->animalKey; };
-    wearable.setWearer = [hat](const std::string& key) { hat->animalKey = key; };
-    return wearable;
+    IHatStore* store = engine::Service<IHatStore>::Get();
+    return store ? store->FindHat(itemID) : std::nullopt;
 }
 
 void HatController::Awake() {
@@ -111,19 +100,13 @@ engine::Vec3 HatController::GetPosition() const {
 void HatController::OnDragStart() {
     if (hintShown) return;
     engine::Transform* anchor = hintObject ? hintObject.get() : transform();
-    if (showHint)
-        showHint(anchor);
-    else if (HouseController* house = HouseController::Instance.get())
-        if (SlotHint* hint = house->GetItemHint()) hint->ShowHint(anchor, nullptr, nullptr);
+    if (ISlotHints* hints = engine::Service<ISlotHints>::Get()) hints->ShowHint(anchor, nullptr, nullptr);
     hintShown = true;
 }
 
 void HatController::OnDragEnd() {
     if (!hintShown) return;
     engine::Transform* anchor = hintObject ? hintObject.get() : transform();
-    if (hideHints)
-        hideHints(anchor);
-    else if (HouseController* house = HouseController::Instance.get())
-        house->HideHints(anchor);
+    if (ISlotHints* hints = engine::Service<ISlotHints>::Get()) hints->HideHints(anchor);
     hintShown = false;
 }

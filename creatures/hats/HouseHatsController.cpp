@@ -1,19 +1,20 @@
 #include "creatures/hats/HouseHatsController.h"
 
+#include "creatures/IHouseForCreatures.h"
 #include "creatures/registry/AnimalManagerData.h"
 #include "engine/core/GameObject.h"
-#include "house/HouseController.h"
+#include "engine/core/Service.h"
 
 void HouseHatsController::Awake() {
     if (Instance) return;  // a second one stays inert
     Instance = this;
     live_ = true;
-    HouseController::OnHouseControllerLoad.Add(this, &HouseHatsController::OnHouseLoaded);
+    HouseEvents::OnHouseControllerLoad.Add(this, &HouseHatsController::OnHouseLoaded);
 }
 
 void HouseHatsController::OnDestroy() {
     if (!live_) return;
-    HouseController::OnHouseControllerLoad.Remove(this, &HouseHatsController::OnHouseLoaded);
+    HouseEvents::OnHouseControllerLoad.Remove(this, &HouseHatsController::OnHouseLoaded);
     if (Instance.get() == this) Instance.reset();
 }
 
@@ -27,7 +28,7 @@ void HouseHatsController::OnHouseLoaded() {
 
 bool HouseHatsController::TryAddHatToList(const std::string& animalKey, AnimalManager::AnimalStage stage) {
     if (stage != AnimalManager::AnimalStage::Adult) return false;
-    HouseController* house = HouseController::Instance.get();
+    const IHouseForCreatures* house = engine::Service<IHouseForCreatures>::Get();
     engine::GameObject* object = house ? house->GetAnimalObject(animalKey) : nullptr;
     HatController* controller = object ? object->GetComponentInChildren<HatController>(true) : nullptr;
     if (!controller) return false;

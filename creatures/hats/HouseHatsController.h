@@ -8,7 +8,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "items/ItemType.h"
+#include "foundation/common/ItemType.h"
 
 /// The house's list of the adults' hat controllers, and what the inventory's drag and drop of a
 /// hat asks: the adult under a point, putting a hat on, the head hints while a hat is dragged.

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "creatures/registry/AnimalManagerData.h"
+#include "creatures/IHouseForCreatures.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Service.h"
 #include "engine/format/FormatError.h"
 #include "engine/core/Transform.h"
 #include "foundation/common/TraceLogging.h"
@@ -15,9 +17,8 @@
 #include "creatures/Kid.h"
 #include "creatures/animation/JumpingController.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Service.h"
 #include "engine/physics/Physics.h"
-#include "house/HouseController.h"
-#include "items/nursery/NurseryBed.h"
 #include "kit/AnalyticsWrapper.h"
 #include "platform/Log.h"
 
@@ -27,6 +28,7 @@ void AnimalManager::Awake() {
         return;
     }
     Instance = this;
+    engine::Service<IAnimalRoster>::Set(this);
     engine::KeepAcrossScenes(gameObject());
     if (!data) data = AnimalManagerData::LiveOrLoad(AnimalManagerData::DEFAULT_PATH);
     animalParameters = AnimalParameters();
@@ -36,6 +38,7 @@ void AnimalManager::Awake() {
 
 void AnimalManager::OnDestroy() {
     if (Instance.get() == this) Instance.reset();
+    engine::Service<IAnimalRoster>::Clear(this);
 }
 
 void AnimalManager::LoadAnimals() {
@@ -161,7 +164,7 @@ std::string AnimalManager::GetSkinName(const std::string& animalKey) {
 }
 
 void AnimalManager::GrowAnimal(const std::string& animalKey) {
-    HouseController* house = HouseController::Instance.get();
+    IHouseForCreatures* house = engine::Service<IHouseForCreatures>::Get();
     const AnimalStage stage = GetAnimalStage(animalKey);
     if (!house || stage == AnimalStage::Adult) return;
     engine::GameObject* creature = house->GetAnimalObject(animalKey);
@@ -175,31 +178,22 @@ void AnimalManager::GrowAnimal(const std::string& animalKey) {
     TraceLogging::Log(TraceLogging::LogPrio::HIGH, "AnimalManager",
                       animalKey + " Growing Up From " + StageName(stage));
     const engine::Vec3 p = creature ? creature->transform()->position() : engine::Vec3::zero();
-    const float z = HouseController::GetFloorZFromYStatic(p.y - 2.5f);
-    const engine::Vec3 reward{p.x, HouseController::GetFloorYFromZStatic(z) + 0.5f, z};
+    const float z = housefloor::GetFloorZFromY(p.y - 2.5f);
+    const engine::Vec3 reward{p.x, housefloor::GetFloorYFromZ(z) + 0.5f, z};
     switch (stage) {
         case AnimalStage::Egg: {
             SetAnimalStage(animalKey, AnimalStage::Baby);
-            auto* bed = dynamic_cast<NurseryBed*>(house->nurseryBed.get());
+            INurseryBedForGrowth* bed = house->NurseryBed();
             Animal* egg = creature ? creature->GetComponent<Animal>() : nullptr;
-            GenericBabySlot* slot = nullptr;
-            bool extra = false;
-            if (bed && egg) {
-                for (GenericBabySlot& bedSlot : bed->bedSlots)
-                    if (bedSlot.activeBabyAnimal.get() == egg) slot = &bedSlot;
-                if (!slot) {
-                    slot = bed->GetExtraBedSlotByAnimal(egg);
-                    extra = slot != nullptr;
-                }
-            }
-            if (slot) bed->NullSlot(*slot);
+            const std::optional<INurseryBedForGrowth::Place> slot =
+                bed && egg ? bed->TakeOut(egg) : std::optional<INurseryBedForGrowth::Place>{};
             if (Baby* baby = house->SpawnBaby(animalKey, p)) {
                 baby->GrowAnimation();
-                if (slot && extra) {
-                    bed->AddToExtraSlot(animalKey, slot->ID);
+                if (slot && slot->extra) {
+                    bed->AddToExtraSlot(animalKey, slot->id);
                     baby->ActivateBasket();
                 } else if (slot) {
-                    bed->AddToSlot(slot->ID, animalKey);
+                    bed->AddToSlot(slot->id, animalKey);
                 }
                 baby->SetNeedValue(ANIMAL_NEEDS::HUNGER, 0);
             }
@@ -207,8 +201,8 @@ void AnimalManager::GrowAnimal(const std::string& animalKey) {
             break;
         }
         case AnimalStage::Baby: {
-            auto* bed = dynamic_cast<NurseryBed*>(house->nurseryBed.get());
-            const float bedZ = bed ? bed->transform()->position().z : p.z;
+            INurseryBedForGrowth* bed = house->NurseryBed();
+            const float bedZ = bed ? bed->BedPosition().z : p.z;
             SetAnimalStage(animalKey, AnimalStage::Kid);
             SavedData::SetInt("Growth_Cycle_" + animalKey, 0);
             if (Kid* kid = house->SpawnKid(animalKey, p)) {
@@ -260,8 +254,8 @@ engine::Routine AnimalManager::WaitForEggDelay(float time, engine::Vec3 position
 void AnimalManager::SpawnCollectables(engine::Vec3, const std::string&) {
     // The house may be gone by now (the registry outlives it): the stars are credited either
     // way, so a child never loses them. Floor pickups come with the house's pickups.
-    HouseController* house = HouseController::Instance.get();
-    const std::string star = house ? house->rewardStarCurrency.name : "star";
+    const IHouseForCreatures* house = engine::Service<IHouseForCreatures>::Get();
+    const std::string star = house ? house->RewardStarCurrency() : "star";
     if (CurrencyManager* currencies = CurrencyManager::Instance.get())
         for (int i = 0; i < 3; ++i) currencies->ChangeCurrency(star, 1, false);
 }

@@ -10,12 +10,13 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "foundation/common/AnimalEvents.h"
 
 class AnimalManagerData;
 
 /// The creature registry: which creatures the player owns, at which stage, in which unlock order.
 /// One program-lifetime instance; its state lives in the saved-data store.
-class AnimalManager : public engine::Behaviour {
+class AnimalManager : public engine::Behaviour, public IAnimalRoster {
 public:
     /// A creature's stage, stored as an int ("Unlocked_Animal_" + key).
     enum class AnimalStage { Locked = 0, Egg = 1, Baby = 2, Kid = 3, Adult = 4 };
@@ -30,8 +31,8 @@ public:
 
     static inline engine::Ref<AnimalManager> Instance;
 
-    /// Raised with the key by UnlockAnimal.
-    static inline engine::Event<const std::string&> OnUnlockAnimal{true};
+    /// Raised with the key by UnlockAnimal (declared low, AnimalEvents, for the folders below).
+    static inline engine::Event<const std::string&>& OnUnlockAnimal = AnimalEvents::OnUnlockAnimal;
     /// Raised with the key and the new stage on a real stage change and by FakeUnlockAnimal.
     static inline engine::Event<const std::string&, AnimalStage> OnAnimalStateChanged{true};
     /// Raised by LoadAnimals once per owned creature.
@@ -65,7 +66,7 @@ public:
     static int GetAnimalNumber(const std::string& animalKey);
     /// The catalogue type; Animal for an unknown key.
     static AnimalData::AnimalType GetAnimalType(const std::string& animalKey);
-    int GetUnlockedAnimalCount() const { return static_cast<int>(unlockedAnimals.size()); }
+    int GetUnlockedAnimalCount() const override { return static_cast<int>(unlockedAnimals.size()); }
     const std::vector<std::string>& GetUnlockedAnimals() const { return unlockedAnimals; }
     /// Catalogue keys, in catalogue order, whose stored stage equals `stage`.
     std::vector<std::string> GetAllAnimalsOfStage(AnimalStage stage) const;

@@ -8,14 +8,15 @@
 #include "engine/core/Engine.h"
 #include "engine/format/FormatError.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Service.h"
+#include "foundation/common/StoryTimeEvents.h"
 #include "foundation/currency/CurrencyManagerData.h"
 #include "foundation/currency/CurrencySlider.h"
+#include "foundation/currency/IStoryPrices.h"
+#include "foundation/currency/StoryTimePrice.h"
 #include "foundation/save/SavedData.h"
 #include "kit/AnalyticsWrapper.h"
 #include "platform/Log.h"
-#include "story/StoryTimeManager.h"
-#include "story/StoryTimeManagerData.h"
-#include "story/StoryTimePrice.h"
 
 namespace {
 
@@ -38,18 +39,18 @@ void CurrencyManager::Awake() {
     if (rewardCurrency.name.empty()) rewardCurrency = CurrencyItem(DEFAULT_REWARD_CURRENCY);
     if (starCurrency.name.empty()) starCurrency = CurrencyItem(DEFAULT_STAR_CURRENCY);
     LoadCurrencies();
-    startedToken_ = StoryTimeManager::OnStoryTimeStarted.Add(this, [this](std::string key) { OnStoryStarted(key); });
+    startedToken_ = StoryTimeEvents::OnStoryTimeStarted.Add(this, [this](std::string key) { OnStoryStarted(key); });
     finishedToken_ =
-        StoryTimeManager::OnStoryTimeFinished.Add(this, [this](std::string key) { OnStoryFinished(key); });
-    loadToken_ = StoryTimeManager::OnStoryTimeManagerLoad.Add(this, [this] { CheckToReturnCurrency(); });
+        StoryTimeEvents::OnStoryTimeFinished.Add(this, [this](std::string key) { OnStoryFinished(key); });
+    loadToken_ = StoryTimeEvents::OnStoryTimeManagerLoad.Add(this, [this] { CheckToReturnCurrency(); });
 }
 
 void CurrencyManager::OnDestroy() {
     if (Instance.get() != this) return;
     Instance.reset();
-    StoryTimeManager::OnStoryTimeStarted.Remove(startedToken_);
-    StoryTimeManager::OnStoryTimeFinished.Remove(finishedToken_);
-    StoryTimeManager::OnStoryTimeManagerLoad.Remove(loadToken_);
+    StoryTimeEvents::OnStoryTimeStarted.Remove(startedToken_);
+    StoryTimeEvents::OnStoryTimeFinished.Remove(finishedToken_);
+    StoryTimeEvents::OnStoryTimeManagerLoad.Remove(loadToken_);
 }
 
 // ---- balances ----
@@ -191,16 +192,15 @@ void CurrencyManager::OnStoryFinished(const std::string& key) {
 }
 
 void CurrencyManager::RefundStoryPrice(const std::string& storyKey) {
-    StoryTimeManager* stories = StoryTimeManager::Instance.get();
-    StoryTimeManagerData* catalogue =
-        stories && stories->manager ? stories->manager.get() : StoryTimeManagerData::Instance();
-    auto story = catalogue ? catalogue->GetStoryTime(storyKey) : nullptr;
-    if (!story) {
+    const IStoryPrices* stories = engine::Service<IStoryPrices>::Get();
+    const std::optional<std::vector<StoryTimePriceRequirement>> prices =
+        stories ? stories->StoryPrice(storyKey) : std::nullopt;
+    if (!prices) {
         platform::Log::Warning("CurrencyManager: the unfinished story \"" + storyKey +
                                "\" is not in the story catalogue; nothing is refunded for it");
         return;
     }
-    for (const StoryTimePriceRequirement& price : story->price) {
+    for (const StoryTimePriceRequirement& price : *prices) {
         if (price.type != StoryTimePriceRequirementType::Currency || price.value.empty()) continue;
         std::string error;
         auto parsed = StoryTimePrice::Parse(price.value, error);
@@ -225,10 +225,8 @@ void CurrencyManager::CheckToReturnCurrency() {
     }
 
     if (!lastStartedStory.empty()) {
-        StoryTimeManager* stories = StoryTimeManager::Instance.get();
-        const bool finished = stories && std::find(stories->FinishedStoryTimes.begin(),
-                                                   stories->FinishedStoryTimes.end(),
-                                                   lastStartedStory) != stories->FinishedStoryTimes.end();
+        const IStoryTimeState* stories = storytime::State();
+        const bool finished = stories && stories->IsStoryTimeFinished(lastStartedStory);
         // The opening of a story records the unit it took in "Lost_Currency"; paying the price back
         // as well would return that unit twice.
         if (!finished && lostUnits.empty()) RefundStoryPrice(lastStartedStory);

@@ -6,6 +6,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Service.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -14,12 +15,13 @@
 #include "engine/tween/TweenManager.h"
 #include "foundation/currency/CurrencyManager.h"
 #include "foundation/currency/ICurrencySlot.h"
+#include "foundation/currency/IHatchingWindowState.h"
+#include "foundation/common/IMinigameFrame.h"
 #include "foundation/common/MathExtensions.h"
 #include "foundation/scene/SceneTransitionManager.h"
 #include "foundation/sound/SoundManager.h"
 #include "foundation/timer/Timer.h"
 #include "foundation/timer/TimerManager.h"
-#include "minigames/frame/MinigameManager.h"
 
 namespace {
 
@@ -63,15 +65,15 @@ void CurrencySlider::Start() {
             this, [this](TransitionState state) { OnTransitionStateChanged(state); });
     SetCurrencyItem(mainCurrency.name, ItemType::Currency, false);
     SetCurrencyBarMaxValue(static_cast<float>(NeededStars()));
-    MinigameManager* minigames = MinigameManager::Instance.get();
+    IMinigameFrame* minigames = engine::Service<IMinigameFrame>::Get();
     CurrencyManager* currencies = CurrencyManager::Instance.get();
-    if (!minigames || IsBlank(minigames->minigameRewards)) {
+    if (!minigames || IsBlank(minigames->MinigameRewards())) {
         SetCurrencyBarValue(HeldStars());
     } else {
         // Back from a minigame: the bar resumes where it was, and the new stars fly in once the
         // scene is uncovered.
         SetCurrencyBarValue(currencies ? static_cast<float>(currencies->GetCollectedStarsDisplayed()) : 0.0f);
-        minigames->minigameRewards.clear();
+        minigames->ClearMinigameRewards();
     }
     StopFillParticle();
     UpdateSliderEndPoint();
@@ -95,7 +97,8 @@ void CurrencySlider::OnTransitionStateChanged(TransitionState state) {
 // ---- helpers ----
 
 bool CurrencySlider::HatchingWindowOpen() {
-    return IsHatchingWindowOpen && IsHatchingWindowOpen();
+    const IHatchingWindowState* window = engine::Service<IHatchingWindowState>::Get();
+    return window && window->IsHatchingWindowOpen();
 }
 
 int CurrencySlider::NeededStars() {

@@ -9,9 +9,9 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Routine.h"
 #include "engine/tween/Tween.h"
+#include "foundation/common/ItemType.h"
 #include "foundation/currency/CurrencyItem.h"
 #include "foundation/sound/SoundItem.h"
-#include "items/ItemType.h"
 
 namespace engine {
 class GameObject;
@@ -41,10 +41,6 @@ public:
 
     /// The live bar; none when no house HUD exists.
     static inline engine::Ref<CurrencySlider> Instance;
-    /// Whether the house's hatching window is open (no fill particles then, and stars fly in front
-    /// of it). The window fills it in when it registers; unset, no window is open.
-    static inline std::function<bool()> IsHatchingWindowOpen;
-
     // Authored on the scene object.
     /// Currency shown in the slot beside the bar.
     CurrencyItem mainCurrency;

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
-#include "items/ItemType.h"
+#include "foundation/common/ItemType.h"
 
 /// The slot beside the star bar that shows a currency's balance. The inventory cell implements
 /// it, so the bar binds its slot without reaching into the screens.

@@ -18,12 +18,12 @@
 #include "engine/format/NumberFormat.h"
 #include "engine/core/Random.h"
 #include "engine/core/WallClock.h"
+#include "foundation/common/AnalyticsOutbox.h"
+#include "foundation/common/KitSettings.h"
+#include "foundation/common/MathUtils.h"
+#include "foundation/common/SystemUtils.h"
+#include "foundation/common/TimeUtils.h"
 #include "foundation/save/SavedDataText.h"
-#include "kit/FirebaseWrapper.h"
-#include "kit/KitSettings.h"
-#include "kit/MathUtils.h"
-#include "kit/SystemUtils.h"
-#include "kit/TimeUtils.h"
 #include "platform/DataFolder.h"
 #include "platform/HttpClient.h"
 #include "platform/Log.h"
@@ -186,7 +186,7 @@ void StoreText(const std::string& rawKey, std::string text) {
 
 void TrackRecovered(const std::string& cause) {
     Log::Warning("SavedData: saved data recovered: " + cause);
-    Plumora::FirebaseWrapper::TrackParameterEvent("saved_data_recovered", {{"error_cause", cause}});
+    AnalyticsOutbox::Track("saved_data_recovered", {{"error_cause", cause}});
 }
 
 int ClampToInt(double value) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "kit/SystemUtils.h"
+#include "foundation/common/SystemUtils.h"
 
 bool SavedDataHelper::GetBool(const std::string& key, bool defaultValue) {
     return SavedData::GetInt(key, defaultValue ? 1 : 0) > 0;

@@ -18,6 +18,7 @@
 #include "foundation/common/NumberLabelStyle.h"
 #include "foundation/currency/CurrencyManager.h"
 #include "foundation/scene/GameManager.h"
+#include "foundation/scene/JumperDropEventSO.h"
 #include "foundation/scene/Loader.h"
 #include "foundation/screen/OrientationFix.h"
 #include "foundation/scene/ProgressBar.h"
@@ -26,7 +27,6 @@
 #include "foundation/scene/SceneTransitionManager.h"
 #include "foundation/sound/SoundManager.h"
 #include "foundation/window/UIManager.h"
-#include "minigames/frame/JumperDropEventSO.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
 

@@ -16,9 +16,9 @@
 #include "engine/core/Time.h"
 #include "foundation/common/GlobalConstants.h"
 #include "foundation/save/SavedData.h"
+#include "foundation/scene/JumperDropTracker.h"
 #include "foundation/sound/SoundManager.h"
 #include "foundation/touch/TouchControls.h"
-#include "minigames/frame/JumperDropTracker.h"
 #include "platform/Log.h"
 
 namespace {

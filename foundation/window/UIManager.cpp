@@ -2,9 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "foundation/common/StoryTimeEvents.h"
 #include "foundation/touch/TouchControls.h"
 #include "foundation/window/UserInterfaceBase.h"
-#include "story/StoryTimeManager.h"
 
 void UIManager::Awake() {
     if (Instance && !IsLive()) {
@@ -76,6 +76,6 @@ void UIManager::OnActiveSceneChanged(engine::Scene*, engine::Scene*) {
 void UIManager::ApplyTouchRule(UserInterfaceBase* window, bool changeTouchValue) {
     if (!changeTouchValue) return;
     // While a story plays, touch handling belongs to story time.
-    if (StoryTimeManager::Instance && StoryTimeManager::Instance->isStoryTimePlaying()) return;
+    if (storytime::IsPlaying()) return;
     if (TouchControls::Instance) TouchControls::Instance->EnableTouches(window == nullptr);
 }

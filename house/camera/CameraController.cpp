@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Service.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
@@ -59,6 +60,7 @@ void CameraController::Awake() {
         return;
     }
     Instance = this;
+    engine::Service<IHouseCamera>::Set(this);
     Camera* main = Camera::main();
     if (main) brain_ = main->gameObject()->GetComponent<CameraBrain>();
     if (!brain_.get()) brain_ = gameObject()->GetComponent<CameraBrain>();
@@ -110,6 +112,7 @@ void CameraController::LateUpdate() {
 }
 
 void CameraController::OnDestroy() {
+    engine::Service<IHouseCamera>::Clear(this);
     // A scroll cut short by the scene going away must not leave the touches off for the next scene.
     if (scrollTween_.IsRunning()) {
         scrollTween_.Cancel();

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "creatures/GrownAnimalServices.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
@@ -30,8 +31,9 @@ struct OriginalCameraParams {
 /// The house scene's camera: drives the main camera through six virtual cameras (standard,
 /// follow, group, story follow, story group, scroll), fits them to the screen's aspect, and runs
 /// the zoom, offset, shake and scroll requests of the touch controller, hints and story units.
-/// The brain is updated by hand once per frame, late, and OnCameraUpdate follows.
-class CameraController : public engine::Behaviour {
+/// The brain is updated by hand once per frame, late, and OnCameraUpdate follows. While it is the
+/// one, a dragged creature reads its last place through it.
+class CameraController : public engine::Behaviour, public IHouseCamera {
 public:
     using Callback = std::function<void()>;
     using CameraPosUpdatedEvent = engine::Event<>;
@@ -142,6 +144,7 @@ public:
     engine::CameraBrain* brain() const { return brain_.get(); }
     /// The main camera's position at the end of the previous late update.
     engine::Vec3 lastCameraPos() const { return lastCameraPos_; }
+    engine::Vec3 LastCameraPosition() const override { return lastCameraPos_; }
     void SetLastCameraPos(engine::Vec3 pos) { lastCameraPos_ = pos; }
 
     int ExecutionOrder() const override { return 1100; }

@@ -1,8 +1,9 @@
 #pragma once
+#include "creatures/IDepthScaling.h"
 #include "engine/core/Behaviour.h"
 
 /// Scales an object by its depth so that things further back look smaller.
-class DepthScaler : public engine::Behaviour {
+class DepthScaler : public engine::Behaviour, public IDepthScaling {
 public:
     float scaleMultiplier = 1;
     /// The scale at depth 0.
@@ -16,6 +17,8 @@ public:
     /// scaleParam - z / 40.
     float ScaleAtZ(float z) const;
     void Scale();
+
+    void SetDepthScalingEnabled(bool enabled) override { SetEnabled(enabled); }
 
     void Start() override;
     void Update() override { Scale(); }

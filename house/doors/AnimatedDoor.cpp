@@ -6,7 +6,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
-#include "story/units/StoryTimeWorld.h"
 
 namespace {
 constexpr const char* kAnimationKey = "AnimateDoor";
@@ -49,16 +48,6 @@ void AnimatedDoor::FinishPending() {
 }
 
 void AnimatedDoor::OnDisable() { FinishPending(); }
-
-void AnimatedDoor::WireStoryUnits() {
-    StoryTimeWorld::animateDoor = [](engine::GameObject* object, float openAmount, float time,
-                                     StoryTimeWorld::Callback done) {
-        AnimatedDoor* door = object ? object->GetComponent<AnimatedDoor>() : nullptr;
-        if (!door) return false;
-        door->AnimateDoor(openAmount, time, std::move(done));
-        return true;
-    };
-}
 
 void AnimatedDoor::ShowFace(const engine::Ref<engine::Renderer>& face, bool shown) {
     if (face) face->gameObject()->SetActive(shown);

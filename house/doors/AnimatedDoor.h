@@ -30,8 +30,6 @@ public:
     /// Whether an animation is under way.
     bool IsAnimating() const;
 
-    /// Gives the story units their way to move a door (each door does it when it is created).
-    static void WireStoryUnits();
     /// A door switched off mid-move is told done, as it will never get there.
     void OnDisable() override;
 

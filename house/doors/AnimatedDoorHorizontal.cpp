@@ -7,7 +7,6 @@
 #include "story/StoryTimeManager.h"
 
 void AnimatedDoorHorizontal::Awake() {
-    WireStoryUnits();
     ResetToStart(startValue);
     StoryTimeManager::OnStoryTimeFinished.Add(this, &AnimatedDoorHorizontal::ResetOnSTEnd);
 }

@@ -6,7 +6,6 @@
 #include "engine/render/Renderer.h"
 
 void AnimatedDoorVertical::Awake() {
-    WireStoryUnits();
     ResetToStart(startValue);
 }
 

@@ -5,30 +5,24 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "foundation/scene/SceneLayout.h"
 #include "house/doors/AnimatedDoorHorizontal.h"
 #include "house/doors/AnimatedDoorVertical.h"
-#include "minigames/frame/DoorLoadMinigame.h"
-#include "minigames/frame/MinigameManager.h"
 
 namespace {
 
 using engine::GameObject;
 
-constexpr engine::Vec2 kDoorArt{200, 320};
-
 engine::SpriteRenderer* Face(GameObject* door, const char* name, const char* art, std::shared_ptr<engine::Material> material) {
     GameObject* object = GameObject::Create(name, door->transform());
     auto* renderer = object->AddComponent<engine::SpriteRenderer>();
-    renderer->SetSprite(engine::Sprite::Create(art, nullptr, {0, 0, kDoorArt.x, kDoorArt.y}, {0.5f, 0.0f}));
+    renderer->SetSprite(
+        engine::Sprite::Create(art, nullptr, {0, 0, HOUSE_DOOR_ART_SIZE.x, HOUSE_DOOR_ART_SIZE.y}, {0.5f, 0.0f}));
     renderer->SetSortingOrder(-18);
     renderer->SetSharedMaterial(std::move(material));
     return renderer;
@@ -72,43 +66,6 @@ void BuildAnimatedDoor(const SceneLayout& layout, const nlohmann::json& entry,
     object->SetActive(true);
 }
 
-std::optional<Minigame> ReadMinigame(const std::string& name) {
-    for (Minigame minigame : {Minigame::PetsRacing, Minigame::Drawing, Minigame::HatDecoration, Minigame::Golf, Minigame::Jumper})
-        if (name == MinigameName(minigame)) return minigame;
-    return std::nullopt;
-}
-
-void BuildMinigameDoor(const SceneLayout& layout, const nlohmann::json& entry) {
-    auto name = layout.Text(entry, "name", "");
-    auto minigameName = layout.Text(entry, "minigame", "");
-    auto story = layout.Text(entry, "storyRequired", "");
-    auto position = layout.Vector3(entry, "position", {0, 0, 0});
-    auto sound = layout.Sound(entry, "clickSound");
-    auto minigame = minigameName ? ReadMinigame(*minigameName) : std::nullopt;
-    if (!name || name->empty() || !minigame || !story || !position || !sound) {
-        layout.Error("minigameDoors", "a minigame door needs a name, a minigame (\"Jumper\", \"Golf\", ...), a story and a position; it is skipped");
-        return;
-    }
-    GameObject* object = GameObject::Create(*name);
-    object->SetActive(false);
-    object->transform()->SetPosition(*position);
-    object->SetLayer(engine::Layers::NameToLayer("BackgroundRaycastable"));
-    auto* renderer = object->AddComponent<engine::SpriteRenderer>();
-    renderer->SetSprite(engine::Sprite::Create("house/door_closed", nullptr, {0, 0, kDoorArt.x, kDoorArt.y}, {0.5f, 0.0f}));
-    renderer->SetSortingOrder(-18);
-    // The creatures' forward ray finds the door through this box.
-    auto* box = object->AddComponent<engine::BoxCollider>();
-    box->SetIsTrigger(true);
-    box->SetCenter({0, kDoorArt.y / 200.0f, 0});
-    box->SetSize({kDoorArt.x / 100.0f, kDoorArt.y / 100.0f, 0.5f});
-    auto* door = object->AddComponent<DoorLoadMinigame>();
-    door->minigame = *minigame;
-    door->storyRequired.name = *story;
-    door->renderer = renderer;
-    door->clickSound = *sound;
-    object->SetActive(true);
-}
-
 }  // namespace
 
 void BuildHouseDoors(const SceneLayout& layout, const nlohmann::json& root) {
@@ -119,15 +76,12 @@ void BuildHouseDoors(const SceneLayout& layout, const nlohmann::json& root) {
         else
             for (const nlohmann::json& entry : *doors) BuildAnimatedDoor(layout, entry, shared);
     }
-    if (auto doors = root.find("minigameDoors"); doors != root.end()) {
-        if (!MinigameManager::Instance) {
-            GameObject* frame = GameObject::Create("MinigameManager");
-            frame->AddComponent<MinigameManager>();
-            engine::KeepAcrossScenes(frame);
-        }
-        if (!doors->is_array())
-            layout.Error("minigameDoors", "must be a list");
-        else
-            for (const nlohmann::json& entry : *doors) BuildMinigameDoor(layout, entry);
-    }
+    // The minigames build their own doors.
+    if (auto doors = root.find("minigameDoors"); doors != root.end())
+        if (auto section = HouseDoorSections().Create("minigameDoors")) section->Build(layout, *doors);
+}
+
+engine::TypeRegistry<HouseDoorSection>& HouseDoorSections() {
+    static engine::TypeRegistry<HouseDoorSection> sections("House door section");
+    return sections;
 }

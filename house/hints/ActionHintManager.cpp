@@ -17,13 +17,13 @@ void ActionHintManager::Awake() {
         return;
     }
     Instance = this;
-    IActionHintService::Current = this;
+    engine::Service<IActionHintService>::Set(this);
 }
 
 void ActionHintManager::OnDestroy() {
     if (!IsLive()) return;
     Instance.reset();
-    if (IActionHintService::Current == this) IActionHintService::Current = nullptr;
+    engine::Service<IActionHintService>::Clear(this);
 }
 
 engine::GameObject* ActionHintManager::MakeHintObject() const {

@@ -13,7 +13,6 @@
 #include "platform/Log.h"
 #include "screens/TutorialManager.h"
 #include "story/StoryTimeManager.h"
-#include "story/markers/StorytimeHint.h"
 #include "story/StoryTimeManagerData.h"
 
 void HintManager::Awake() {
@@ -107,16 +106,14 @@ void HintManager::TryShowNotShownHints(int amountOfCanShowHints, const std::vect
 }
 
 PressableHint* HintManager::GetStoryHint(const std::string& stKey) const {
-    for (const engine::Ref<PressableHint>& hint : activeHints) {
-        auto found = storyKeys_.find(hint.get());
-        if (hint && found != storyKeys_.end() && found->second == stKey) return hint.get();
-    }
+    for (const engine::Ref<PressableHint>& hint : activeHints)
+        if (hint && !hint->StoryKey().empty() && hint->StoryKey() == stKey) return hint.get();
     return nullptr;
 }
 
 int HintManager::GetActiveStoryHintsCount() const {
     int count = 0;
-    for (const engine::Ref<PressableHint>& hint : activeHints) count += hint && storyKeys_.contains(hint.get()) ? 1 : 0;
+    for (const engine::Ref<PressableHint>& hint : activeHints) count += hint && !hint->StoryKey().empty() ? 1 : 0;
     return count;
 }
 
@@ -142,21 +139,8 @@ bool HintManager::CreateStoryTimeHint(const std::string& stKey) {
     if (!hint) hint = object->AddComponent<PressableHint>();
     engine::GameObject* marker = hintMarkerPrefab ? engine::Instantiate(*hintMarkerPrefab) : nullptr;
     if (!marker) marker = engine::GameObject::Create(stKey + " hint marker");
-    storyKeys_[hint] = stKey;
     AddHintToList(marker, hint);
-    engine::Ref<HintManager> self(this);
-    PressableHint::Interaction press = [self, stKey](std::function<void(bool)> success) {
-        HintManager* hints = self.get();
-        if (hints && hints->onStoryHintPress)
-            hints->onStoryHintPress(stKey, std::move(success));
-        else
-            success(false);
-    };
-    // A story marker reads its story's price, so it needs its key.
-    if (auto* storyHint = dynamic_cast<StorytimeHint*>(hint))
-        storyHint->Init(std::move(press), STORY_HINT_TIMEOUT, stKey);
-    else
-        hint->Init(std::move(press), STORY_HINT_TIMEOUT);
+    hint->Init(stKey, STORY_HINT_TIMEOUT);
     marker->SetName(stKey + " hint marker");
     marker->SetActive(false);
     return true;
@@ -212,7 +196,6 @@ void HintManager::RemoveHint(PressableHint* hint) {
         if (engine::GameObject* marker = activeMarkers[index].get()) engine::Destroy(marker);
         activeMarkers.erase(activeMarkers.begin() + static_cast<std::ptrdiff_t>(index));
     }
-    storyKeys_.erase(hint);
     updateHints = !activeHints.empty();
     engine::Destroy(hint->gameObject());
     TryAddingCurrentlyAvailabeStoryTime();

@@ -38,9 +38,6 @@ public:
     std::optional<engine::Template> hintMarkerPrefab;
     /// Parent of every marker (the manager's own object when unset).
     engine::Ref<engine::Transform> markerParent;
-    /// What tapping a story hint does, given its story key and completion; until story time
-    /// opens stories from their hints, a tap answers false and the hint shows again.
-    std::function<void(const std::string&, std::function<void(bool)>)> onStoryHintPress;
 
     /// Every live hint in order of addition, and the marker of each at the same index.
     std::vector<engine::Ref<PressableHint>> activeHints;
@@ -88,8 +85,6 @@ private:
     void Unsubscribe(int& token, engine::Event<>& event);
 
     bool canShowHints_ = false;
-    /// Story key of each story hint.
-    std::map<const PressableHint*, std::string> storyKeys_;
     int storyLoadToken_ = 0, houseLoadToken_ = 0, introToken_ = 0;
     int unlockedToken_ = 0, lockedToken_ = 0, cameraToken_ = 0;
 };

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "foundation/touch/TouchControls.h"
 #include "house/hints/HintManager.h"
+#include "house/hints/StorytimeHint.h"
 #include "story/StoryTimeManager.h"
 
 bool PressableHint::HeldBack() {
@@ -12,8 +13,8 @@ bool PressableHint::HeldBack() {
     return hints && !hints->CanShowHints() && stories && stories->isStoryTimePlaying();
 }
 
-void PressableHint::Init(Interaction interaction, float timeoutSeconds) {
-    onInteraction = std::move(interaction);
+void PressableHint::Init(const std::string& storyKey, float timeoutSeconds) {
+    storyKey_ = storyKey;
     timeout = timeoutSeconds;
     currentPosition = transform()->position();
     if (HeldBack())
@@ -35,9 +36,9 @@ void PressableHint::Show() {
 void PressableHint::OnHintPress() {
     if (TouchControls* touches = TouchControls::Instance.get(); touches && touches->IsDragging()) return;
     Hide();
-    if (!onInteraction) return;
+    if (storyKey_.empty()) return;
     engine::Ref<PressableHint> self(this);
-    onInteraction([self](bool success) {
+    StorytimeHint::PlayOpening(storyKey_, [self](bool success) {
         PressableHint* hint = self.get();
         if (!hint) return;
         if (success)

@@ -1,18 +1,17 @@
 #pragma once
 #include <functional>
+#include <string>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 
 /// The base of every tappable hint the hint manager keeps (story, item and action hints): the
-/// press callback, the shown state, and the position and size the off-screen markers use.
+/// story it stands for, the shown state, and the position and size the off-screen markers use.
 class PressableHint : public engine::Behaviour {
 public:
-    /// Called with the hint's completion: true removes the hint, false shows it again.
+    /// An opening's answer: true when the story opened.
     using ResultCallback = std::function<void(bool)>;
-    using Interaction = std::function<void(ResultCallback)>;
 
-    Interaction onInteraction;
     /// Seconds given at set-up (story hints get 20); nothing reads it.
     float timeout = 0;
     /// The hint's world position at set-up.
@@ -20,16 +19,19 @@ public:
 
     bool IsShown() const { return isShown_; }
     bool IsTemporarilyHidden() const { return isTemporarilyHidden_; }
+    /// The key of the story a tap on the hint opens; empty for hints that open none.
+    const std::string& StoryKey() const { return storyKey_; }
 
     /// Stores both, remembers the position, then hides while a story plays and hints are held
     /// back, else shows.
-    virtual void Init(Interaction interaction, float timeoutSeconds);
+    virtual void Init(const std::string& storyKey, float timeoutSeconds);
     virtual void Hide();
     /// Hides instead while hints are held back during a story.
     virtual void Show();
     virtual engine::Vec3 GetPosition() const { return currentPosition; }
-    /// Nothing while a finger drags an object; else hides and asks the owner, who answers
-    /// through the completion.
+    /// Nothing while a finger drags an object; else hides and, for a story's hint, plays the
+    /// story's opening (StorytimeHint::PlayOpening): an opened story removes the hint, a refused
+    /// one shows it again.
     virtual void OnHintPress();
     /// Leaves the hint manager (which destroys it), or is destroyed when there is none.
     virtual void DestroyThisHint();
@@ -44,6 +46,8 @@ protected:
     }
     /// Hints are held back: the manager says no and a story plays.
     static bool HeldBack();
+
+    std::string storyKey_;
 
 private:
     bool isShown_ = false;

@@ -5,6 +5,7 @@
 
 #include "creatures/Adult.h"
 #include "creatures/GrownAnimal.h"
+#include "creatures/ISlotHints.h"
 #include "creatures/Kid.h"
 #include "creatures/registry/AnimalManager.h"
 #include "creatures/registry/AnimalParameters.h"
@@ -13,14 +14,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/MethodRegistry.h"
 #include "engine/core/Random.h"
+#include "engine/core/Service.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Renderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "foundation/sound/SoundManager.h"
 #include "foundation/touch/TouchControls.h"
 #include "foundation/touch/TouchInput.h"
-#include "house/HouseController.h"
-#include "house/hints/SlotHint.h"
+#include "items/IHouseForItems.h"
 #include "platform/Log.h"
 
 namespace {
@@ -237,8 +238,7 @@ void Bed::ActivateSleep(GrownAnimal* animal, Completion onComplete) {
     }
     const engine::Vec3 bed = transform()->position();
     const float z = bed.z - DROP_RETURN_DEPTH;
-    const float floorY = HouseController::Instance ? HouseController::Instance->GetFloorYFromZ(z)
-                                                   : HouseController::GetFloorYFromZStatic(z);
+    const float floorY = housefloor::LiveFloorYFromZ(z);
     slot.originalAnimalPos = {bed.x, floorY, z};
     animal->DropInto(SlotPoint(slot), [this, &slot](bool success) {
         ShowSlotAnimation(slot);
@@ -388,8 +388,8 @@ void Bed::OnBecameInvisible() {
 }
 
 void Bed::UpdateHints() {
-    HouseController* house = HouseController::Instance.get();
-    const bool wantSleep = house && house->isFluffinBeingDragged && house->DraggedAnimalsWantToSleep();
+    const IHouseForItems* house = engine::Service<IHouseForItems>::Get();
+    const bool wantSleep = house && house->IsFluffinBeingDragged() && house->DraggedAnimalsWantToSleep();
     if (wantSleep && !hintsShown && renderer && renderer->isVisible()) {
         ShowHints();
     } else if (!wantSleep && hintsShown) {
@@ -398,31 +398,25 @@ void Bed::UpdateHints() {
 }
 
 void Bed::ShowHints() {
-    HouseController* house = HouseController::Instance.get();
+    const IHouseForItems* house = engine::Service<IHouseForItems>::Get();
     for (const SleepSlot& slot : sleepSlots) {
         if (slot.activeAnimal || !slot.dropIn) continue;
         bool jumpTaken = false;
         for (const JumpSlot& jump : jumpSlots)
             if (jump.ID == slot.ID && jump.activeAnimal) jumpTaken = true;
         if (jumpTaken) continue;
-        const bool fits = house && ((house->isAdultBeingDragged && slot.canSleepAdult) ||
-                                    (house->isKidBeingDragged && slot.canSleepKid));
+        const bool fits = house && ((house->IsAdultBeingDragged() && slot.canSleepAdult) ||
+                                    (house->IsKidBeingDragged() && slot.canSleepKid));
         if (!fits) continue;
         engine::Transform* anchor = hintTransform ? hintTransform.get() : transform();
-        if (showSlotHint)
-            showSlotHint(*this, slot, anchor);
-        else if (SlotHint* hint = house->GetItemHint())
-            hint->ShowHint(anchor, &slot, skeletonAnimation.get());
+        if (ISlotHints* hints = engine::Service<ISlotHints>::Get()) hints->ShowHint(anchor, &slot, skeletonAnimation.get());
     }
     hintsShown = true;
 }
 
 void Bed::HideHintsNow() {
     engine::Transform* anchor = hintTransform ? hintTransform.get() : transform();
-    if (hideHints)
-        hideHints(anchor);
-    else if (HouseController* house = HouseController::Instance.get())
-        house->HideHints(anchor);
+    if (ISlotHints* hints = engine::Service<ISlotHints>::Get()) hints->HideHints(anchor);
     hintsShown = false;
 }
 

@@ -30,10 +30,6 @@ public:
     /// How far in front of the bed a creature dropped into it lands when it wakes.
     static constexpr float DROP_RETURN_DEPTH = 2.5f;
 
-    /// Stand-ins for the house's slot-hint pool (unset: the live house's pool).
-    static inline std::function<void(Bed&, const Slot&, engine::Transform*)> showSlotHint;
-    static inline std::function<void(engine::Transform*)> hideHints;
-
     std::vector<SleepSlot> sleepSlots;
     std::vector<JumpSlot> jumpSlots;
     engine::Ref<engine::Animator> animator;

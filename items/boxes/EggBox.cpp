@@ -3,9 +3,10 @@
 #include "creatures/registry/AnimalManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Service.h"
+#include "items/boxes/IBoxHatchingWindow.h"
 #include "items/registry/ItemManager.h"
 #include "platform/Log.h"
-#include "screens/HatchingUI.h"
 
 void EggBox::Awake() {
     HatchableBox::Awake();
@@ -24,8 +25,8 @@ void EggBox::SetUnlocked() {
 }
 
 void EggBox::OpenHatching() {
-    if (HatchingUI* window = HatchingUI::Instance.get()) {
-        window->Open(this);
+    if (IBoxHatchingWindow* window = engine::Service<IBoxHatchingWindow>::Get()) {
+        window->OpenBox(this);
         return;
     }
     platform::Log::Error("EggBox: the house has no hatching window; the box stays shut");

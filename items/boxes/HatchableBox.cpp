@@ -1,10 +1,12 @@
 #include "items/boxes/HatchableBox.h"
 
+#include "creatures/Tutorial.h"
 #include "engine/animation/Animator.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Service.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
@@ -12,22 +14,21 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenManager.h"
+#include "foundation/common/StoryTimeEvents.h"
 #include "foundation/currency/CurrencyManager.h"
 #include "foundation/sound/SoundManager.h"
 #include "foundation/touch/TouchControls.h"
-#include "house/HouseController.h"
+#include "items/IHouseForItems.h"
 #include "items/registry/ItemManager.h"
 #include "platform/Log.h"
-#include "screens/TutorialManager.h"
-#include "story/StoryTimeManager.h"
 
 namespace {
 
 constexpr const char* kShinePos = "_ShinePos";
 
 std::string RewardCurrencyKey() {
-    HouseController* house = HouseController::Instance.get();
-    return house ? house->rewardCurrency.name : CurrencyManager::DEFAULT_REWARD_CURRENCY;
+    const IHouseForItems* house = engine::Service<IHouseForItems>::Get();
+    return house ? house->RewardCurrency() : CurrencyManager::DEFAULT_REWARD_CURRENCY;
 }
 
 }  // namespace
@@ -37,18 +38,18 @@ void HatchableBox::Awake() {
     if (!spriteRenderer) spriteRenderer = GetComponentInChildren<engine::SpriteRenderer>(true);
     SetShinePos(shineSize.x);
     engine::Ref<HatchableBox> self(this);
-    storyStartedToken_ = StoryTimeManager::OnStoryTimeStarted.Add(this, [self](std::string) {
+    storyStartedToken_ = StoryTimeEvents::OnStoryTimeStarted.Add(this, [self](std::string) {
         if (HatchableBox* box = self.get()) box->StopBuyableParticles();
     });
-    storyFinishedToken_ = StoryTimeManager::OnStoryTimeFinished.Add(this, [self](std::string) {
+    storyFinishedToken_ = StoryTimeEvents::OnStoryTimeFinished.Add(this, [self](std::string) {
         HatchableBox* box = self.get();
         if (box && box->isActive_) box->PlayBuyableParticles();
     });
 }
 
 void HatchableBox::OnDestroy() {
-    StoryTimeManager::OnStoryTimeStarted.Remove(storyStartedToken_);
-    StoryTimeManager::OnStoryTimeFinished.Remove(storyFinishedToken_);
+    StoryTimeEvents::OnStoryTimeStarted.Remove(storyStartedToken_);
+    StoryTimeEvents::OnStoryTimeFinished.Remove(storyFinishedToken_);
     CancelShine();
 }
 
@@ -137,12 +138,11 @@ void HatchableBox::OnClickEnd(engine::Vec3) {
     if (distanceMoved >= maxDrag || !(isActive_ || isSelected)) return;
     ItemManager* registry = ItemManager::Instance.get();
     if (registry && registry->isOpeningItem) return;
-    if (StoryTimeManager* stories = StoryTimeManager::Instance.get())
-        if (stories->isStoryTimePlaying() || stories->isStoryTimeStarting) return;
+    if (storytime::IsPlaying() || storytime::IsStarting()) return;
 
     CurrencyManager* currencies = CurrencyManager::Instance.get();
     if (currencies && currencies->GetCurrencyAmount(RewardCurrencyKey()) > 0) {
-        if (TutorialManager* tutorial = TutorialManager::Instance.get()) tutorial->HideClickItemHatchHint();
+        if (ITutorial* tutorial = engine::Service<ITutorial>::Get()) tutorial->HideClickItemHatchHint();
         if (registry) registry->isOpeningItem = true;
         StopBuyableParticles();
         if (TouchControls* touches = TouchControls::Instance.get()) touches->EnableTouches(false);

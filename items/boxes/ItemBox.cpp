@@ -2,10 +2,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Service.h"
 #include "engine/render/SpriteRenderer.h"
 #include "items/framework/ItemBase.h"
 #include "platform/Log.h"
-#include "screens/HatchingUI.h"
+#include "items/boxes/IBoxHatchingWindow.h"
 #include "items/registry/ItemManager.h"
 
 void ItemBox::SetUpBox(ItemBase* boxedItem, const ItemBoxData& data) {
@@ -33,8 +34,8 @@ void ItemBox::SetUnlocked() {
 void ItemBox::Destroy() { engine::Destroy(gameObject()); }
 
 void ItemBox::OpenHatching() {
-    if (HatchingUI* window = HatchingUI::Instance.get()) {
-        window->Open(this);
+    if (IBoxHatchingWindow* window = engine::Service<IBoxHatchingWindow>::Get()) {
+        window->OpenBox(this);
         return;
     }
     // Without the window the content would stay shut with the unit spent: give the unit back.

@@ -15,12 +15,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/MethodRegistry.h"
+#include "engine/core/Service.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/SpriteRenderer.h"
-#include "house/HouseController.h"
-#include "house/HouseManager.h"
+#include "items/IHouseForItems.h"
 #include "items/food/FoodItemManagerData.h"
 #include "platform/Log.h"
 
@@ -30,8 +30,8 @@ const bool kRegistered = Entry::Register<Food>(Food::GET_EATEN, &Food::GetEaten)
 }  // namespace
 
 void Food::Register() {
-    if (HouseController* house = HouseController::Instance.get()) house->foodItems.push_back({gameObject(), data});
-    if (HouseManager* records = HouseManager::Instance.get()) records->AddCollectable(data);
+    if (IHouseForItems* house = engine::Service<IHouseForItems>::Get()) house->AddFloorFood(gameObject(), data);
+    if (IFloorRecords* records = engine::Service<IFloorRecords>::Get()) records->AddCollectable(data);
 }
 
 void Food::Init(engine::Vec3 position, const std::string& foodKey) {
@@ -62,7 +62,7 @@ void Food::Init(const std::shared_ptr<CollectibleData>& saved) {
     if (!saved) return;
     data = saved;
     const float z = saved->position.z;
-    transform()->SetPosition({saved->position.x, HouseController::GetFloorYFromZStatic(z), z});
+    transform()->SetPosition({saved->position.x, housefloor::GetFloorYFromZ(z), z});
     dragTargetZ = z;
     FoodItemManagerData* catalogue = FoodItemManagerData::Instance();
     if (!catalogue || !catalogue->ValueExists(saved->key))
@@ -146,7 +146,7 @@ void Food::Eat(int meal) {
     GrownAnimal* animal = foodSlot.activeAnimal.get();
     if (meal != meal_ || !animal) return;
     eatingStarted_ = true;
-    if (HouseManager* records = HouseManager::Instance.get()) records->RemoveCollectable(data, true);
+    if (IFloorRecords* records = engine::Service<IFloorRecords>::Get()) records->RemoveCollectable(data, true);
     if (engine::GameObject* shadow = spawnedShadow.get()) engine::Destroy(shadow);
     if (auto* picture = GetComponentInChildren<engine::SpriteRenderer>(true)) picture->SetEnabled(false);
     if (auto* collider = GetComponent<engine::Collider>()) collider->SetEnabled(false);
@@ -236,9 +236,10 @@ void Food::Awake() {
 }
 
 float Food::ClampX(float x) {
-    HouseController* house = HouseController::Instance.get();
-    if (!house || !house->activeAreaConfiner) return x;
-    const engine::Bounds area = house->ActiveArea();
+    const IHouseForItems* house = engine::Service<IHouseForItems>::Get();
+    const std::optional<engine::Bounds> reachable = house ? house->ActiveAreaBounds() : std::nullopt;
+    if (!reachable) return x;
+    const engine::Bounds area = *reachable;
     const float low = area.min().x + EDGE_INSET_X, high = area.max().x - EDGE_INSET_X;
     return low > high ? low : std::clamp(x, low, high);
 }
@@ -327,7 +328,7 @@ void Food::Drop() {
     position.z = std::clamp(dragTargetZ, DRAG_FRONT_Z, DRAG_BACK_Z);
     position.x = ClampX(position.x);
     transform()->SetPosition(position);
-    data->position = {position.x, HouseController::GetFloorYFromZStatic(position.z), position.z};
+    data->position = {position.x, housefloor::GetFloorYFromZ(position.z), position.z};
     fallVelocity = {0, 0, 0};
     falling = true;
 }
@@ -335,7 +336,7 @@ void Food::Drop() {
 void Food::Land() {
     falling = false;
     fallVelocity = {0, 0, 0};
-    if (HouseManager* records = HouseManager::Instance.get()) records->SaveCollectableItems();
+    if (IFloorRecords* records = engine::Service<IFloorRecords>::Get()) records->SaveCollectableItems();
 }
 
 void Food::Update() {
@@ -364,7 +365,7 @@ void Food::Update() {
         const engine::Vec3 aimScreen{screenSpacePos.x + touchOffset.x, screenSpacePos.y + touchOffset.y, 0};
         engine::Vec3 aim = ScreenToWorld(aimScreen);
         aim.z = std::clamp(dragTargetZ, DRAG_FRONT_Z, DRAG_BACK_Z);
-        aim.y = std::max(aim.y, HouseController::GetFloorYFromZStatic(aim.z));
+        aim.y = std::max(aim.y, housefloor::GetFloorYFromZ(aim.z));
         const float step = std::min(1.0f, dt * 20.0f);
         position = position + (aim - position) * step;
         position.x = ClampX(position.x);
@@ -372,7 +373,7 @@ void Food::Update() {
         return;
     }
     if (!falling) return;
-    const float floor = HouseController::GetFloorYFromZStatic(position.z);
+    const float floor = housefloor::GetFloorYFromZ(position.z);
     fallVelocity.y -= FALL_GRAVITY * dt;
     position.y += fallVelocity.y * dt;
     position.x = ClampX(position.x);

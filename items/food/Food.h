@@ -6,8 +6,9 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Resources.h"
+#include "foundation/common/HouseFloor.h"
 #include "foundation/touch/IDraggable.h"
-#include "house/CollectibleData.h"
+#include "items/CollectibleData.h"
 #include "items/framework/FoodSlot.h"
 #include "items/framework/ItemBase.h"
 
@@ -24,8 +25,8 @@ public:
     static constexpr float DRAG_END_SANITY_LIMIT = 0.1f;
     /// Depths food may be dragged to (nearest the camera, deepest) and its inset from the active
     /// area's left and right edges.
-    static constexpr float DRAG_FRONT_Z = -7.75f;
-    static constexpr float DRAG_BACK_Z = 0.95f;
+    static constexpr float DRAG_FRONT_Z = housefloor::DRAG_FRONT_Z;
+    static constexpr float DRAG_BACK_Z = housefloor::DRAG_BACK_Z;
     static constexpr float EDGE_INSET_X = 1.5f;
     /// Downward speed gain of a falling piece, world units per second squared.
     static constexpr float FALL_GRAVITY = 30.0f;
@@ -80,6 +81,7 @@ public:
     void Interrupt(GrownAnimal* animal, bool instant, Callback callback) override;
     bool CheckAvailability(GrownAnimal* animal, const std::string& target, bool checkIntent) override;
     bool CanInterrupt(GrownAnimal*, bool isDrag) override { return isDrag; }
+    bool IsFood() const override { return true; }
     std::pair<float, float> GetSlotPositionOffset(GrownAnimal*, const std::string&) override { return {0, 0}; }
 
     // The drag contract.

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Service.h"
 #include "engine/core/WallClock.h"
 #include "engine/render/Renderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "foundation/save/SavedData.h"
-#include "house/HouseController.h"
-#include "house/RoomData.h"
+#include "items/IHouseForItems.h"
 #include "items/boxes/ItemBox.h"
 #include "items/registry/HouseItemManagerData.h"
 #include "items/registry/ItemManager.h"
@@ -40,9 +40,8 @@ void ItemBase::Awake() {
     if (ItemManager* registry = ItemManager::Instance.get()) registry->AddItemReference(this);
     if (HasUnlockValue() || itemTag.empty()) return;
 
-    HouseController* house = HouseController::Instance.get();
-    RoomData* room = house ? house->GetRoomDataOfItem(this) : nullptr;
-    if (room && room->unlockEntireRoom) {
+    IHouseForItems* house = engine::Service<IHouseForItems>::Get();
+    if (house && house->UnlocksWithItsRoom(this)) {
         StoreUnlockTime();
         house->RecalculateActiveArea();
         return;

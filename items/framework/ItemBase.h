@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/core/Behaviour.h"
+#include "creatures/ai/CreatureItem.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -15,11 +15,8 @@ class ItemBox;
 
 /// The base of every house item a creature can use. Creatures reach it through their actions by
 /// the names of its entry methods; every entry method calls its completion exactly once.
-class ItemBase : public engine::Behaviour {
+class ItemBase : public CreatureItem {
 public:
-    using Completion = std::function<void(GrownAnimal*, bool)>;
-    using Callback = std::function<void()>;
-
     /// The item's key in the catalogue and the registry; empty for items that are never locked.
     std::string itemTag;
     engine::Ref<engine::Renderer> renderer;
@@ -35,14 +32,9 @@ public:
     /// Takes the renderer and skeleton when not set, registers, and boxes a locked item.
     void Awake() override;
 
-    virtual void DeclareIntent(GrownAnimal* animal, const std::string& target) = 0;
-    virtual void RemoveIntent(GrownAnimal* animal) = 0;
-    virtual void Interrupt(GrownAnimal* animal, bool instant, Callback callback) = 0;
+    const std::string& ItemTag() const override { return itemTag; }
     /// Items that cannot end every interaction of a kind log it and call back at once.
-    virtual void InterruptAll(bool instant, const std::string& target, Callback callback);
-    virtual bool CheckAvailability(GrownAnimal* animal, const std::string& target, bool checkIntent) = 0;
-    virtual bool CanInterrupt(GrownAnimal* animal, bool isDrag) = 0;
-    virtual std::pair<float, float> GetSlotPositionOffset(GrownAnimal* animal, const std::string& target) = 0;
+    void InterruptAll(bool instant, const std::string& target, Callback callback) override;
 
     /// Writes the current time under the unlock key.
     void StoreUnlockTime() const;

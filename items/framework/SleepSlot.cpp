@@ -3,7 +3,8 @@
 #include "creatures/GrownAnimal.h"
 #include "creatures/registry/AnimalParameters.h"
 #include "engine/core/Random.h"
-#include "house/HouseController.h"
+#include "engine/core/Service.h"
+#include "items/IHouseForItems.h"
 
 float SleepSlot::CalculateSleepTime() const {
     const std::string key = activeAnimal ? activeAnimal->animalKey : std::string();
@@ -13,8 +14,8 @@ float SleepSlot::CalculateSleepTime() const {
 
 bool SleepSlot::CanDragAnimalsSleep() const {
     if (activeAnimal) return false;
-    HouseController* house = HouseController::Instance.get();
+    const IHouseForItems* house = engine::Service<IHouseForItems>::Get();
     if (!house) return false;
-    const bool fits = (canSleepAdult && house->isAdultBeingDragged) || (canSleepKid && house->isKidBeingDragged);
-    return fits && (!birdOnly || house->isBirdBeingDragged);
+    const bool fits = (canSleepAdult && house->IsAdultBeingDragged()) || (canSleepKid && house->IsKidBeingDragged());
+    return fits && (!birdOnly || house->IsBirdBeingDragged());
 }

@@ -5,6 +5,7 @@
 
 #include "creatures/GrownAnimal.h"
 #include "creatures/IAnimalAI.h"
+#include "creatures/IHouseForCreatures.h"
 #include "creatures/ai/AnimalAI.h"
 #include "creatures/ai/ObjectOfInterest.h"
 #include "creatures/animation/AnimationTrack.h"
@@ -12,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/MethodRegistry.h"
 #include "engine/core/Random.h"
+#include "engine/core/Service.h"
 #include "engine/core/Time.h"
 #include "engine/core/WallClock.h"
 #include "engine/physics/Collider.h"
@@ -24,13 +26,11 @@
 #include "foundation/sound/SoundManager.h"
 #include "foundation/sound/SoundObject.h"
 #include "foundation/timer/TimerManager.h"
-#include "house/HouseController.h"
 #include "items/food/Food.h"
 #include "items/food/FoodItemManagerData.h"
 #include "items/fridge/FoodItemSlot.h"
 #include "items/fridge/FridgeDoorClick.h"
 #include "items/machines/FPMManager.h"
-#include "items/machines/ItemSlotHints.h"
 #include "platform/Log.h"
 
 namespace {
@@ -41,7 +41,7 @@ const bool kRegistered = Entry::Register<Fridge>(Fridge::ACTIVATE_FPM, &Fridge::
 constexpr int kProductSeconds = 15;
 
 float FloorY(float z) {
-    return HouseController::Instance ? HouseController::Instance->GetFloorYFromZ(z) : HouseController::GetFloorYFromZStatic(z);
+    return housefloor::LiveFloorYFromZ(z);
 }
 
 std::vector<std::string> Split(const std::string& text) {
@@ -403,7 +403,7 @@ void Fridge::GiveOfflineCompletedReward(const std::string& animalKey) {
 }
 
 void Fridge::SetAnimalIntoMachine(const std::string& animalKey) {
-    HouseController* house = HouseController::Instance.get();
+    const IHouseForCreatures* house = engine::Service<IHouseForCreatures>::Get();
     engine::GameObject* object = house ? house->GetAnimalObject(animalKey) : nullptr;
     auto* animal = object ? object->GetComponent<GrownAnimal>() : nullptr;
     if (!animal || animal->interactingItem.get() == this) return;

@@ -1,16 +1,16 @@
 #include "items/machines/AdultDropHints.h"
 
-#include "house/HouseController.h"
-#include "house/hints/SlotHint.h"
+#include "creatures/ISlotHints.h"
+#include "engine/core/Service.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "items/IHouseForItems.h"
 #include "items/framework/ItemBase.h"
 #include "items/framework/Slot.h"
-#include "items/machines/ItemSlotHints.h"
 
 namespace {
 bool AdultDragged() {
-    HouseController* house = HouseController::Instance.get();
-    return house && house->isAdultBeingDragged;
+    const IHouseForItems* house = engine::Service<IHouseForItems>::Get();
+    return house && house->IsAdultBeingDragged();
 }
 }  // namespace
 
@@ -31,19 +31,12 @@ void AdultDropHints::OnBecameInvisible(engine::Transform* at) {
 }
 
 void AdultDropHints::Show(ItemBase& item, const Slot& slot, engine::Transform* at) {
-    if (!slot.activeAnimal) {
-        if (ItemSlotHints::show)
-            ItemSlotHints::show(item, slot, at);
-        else if (HouseController* house = HouseController::Instance.get())
-            if (SlotHint* hint = house->GetItemHint()) hint->ShowHint(at, &slot, item.skeletonAnimation.get());
-    }
+    if (!slot.activeAnimal)
+        if (ISlotHints* hints = engine::Service<ISlotHints>::Get()) hints->ShowHint(at, &slot, item.skeletonAnimation.get());
     shown_ = true;
 }
 
 void AdultDropHints::Hide(engine::Transform* at) {
-    if (ItemSlotHints::hide)
-        ItemSlotHints::hide(at);
-    else if (HouseController* house = HouseController::Instance.get())
-        house->HideHints(at);
+    if (ISlotHints* hints = engine::Service<ISlotHints>::Get()) hints->HideHints(at);
     shown_ = false;
 }

@@ -3,17 +3,18 @@
 #include <algorithm>
 
 #include "creatures/GrownAnimal.h"
+#include "creatures/Tutorial.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Random.h"
+#include "engine/core/Service.h"
 #include "engine/physics/Collider.h"
 #include "foundation/touch/TouchControls.h"
-#include "screens/TutorialManager.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "foundation/save/SavedData.h"
-#include "house/HouseController.h"
+#include "items/IHouseForItems.h"
 #include "items/food/Food.h"
 #include "items/food/FoodItemManagerData.h"
 #include "items/machines/FPMManager.h"
@@ -30,12 +31,11 @@ AttachmentData BabyFoodMachine::BottleAttachment(int k) {
 void BabyFoodMachine::Awake() {
     ItemBase::Awake();
     if (FPMManager* machines = FPMManager::Instance.get()) machines->RegisterFPM(this);
-    if (HouseController* house = HouseController::Instance.get()) house->babyFoodMachine = this;
+    if (IHouseForItems* house = engine::Service<IHouseForItems>::Get()) house->SetBabyFoodMachine(this);
 }
 
 void BabyFoodMachine::OnDestroy() {
-    HouseController* house = HouseController::Instance.get();
-    if (house && house->babyFoodMachine.get() == this) house->babyFoodMachine.reset();
+    if (IHouseForItems* house = engine::Service<IHouseForItems>::Get()) house->ForgetBabyFoodMachine(this);
 }
 
 void BabyFoodMachine::Start() {
@@ -106,7 +106,7 @@ Food* BabyFoodMachine::BottleClick(engine::Vec3 screenPos) {
     // No finger took it (touches went off): it falls to the floor rather than hang in the air.
     if (!food->dragging) food->OnDragCanceled(screenPos);
     if (activeFoodItems == 0)
-        if (TutorialManager* tutorial = TutorialManager::Instance.get()) tutorial->HideFeedBabyHint();
+        if (ITutorial* tutorial = engine::Service<ITutorial>::Get()) tutorial->HideFeedBabyHint();
     return food;
 }
 

@@ -3,14 +3,15 @@
 #include <algorithm>
 
 #include "creatures/GrownAnimal.h"
+#include "creatures/IHouseForCreatures.h"
 #include "engine/core/Component.h"
+#include "engine/core/Service.h"
+#include "foundation/common/StoryTimeEvents.h"
 #include "foundation/common/TraceLogging.h"
 #include "foundation/save/SavedData.h"
 #include "foundation/timer/TimerManager.h"
-#include "house/HouseController.h"
 #include "items/machines/iFPM.h"
 #include "platform/Log.h"
-#include "story/StoryTimeManager.h"
 
 namespace {
 
@@ -32,11 +33,9 @@ std::vector<std::string> Split(const std::string& text, char separator) {
 void FPMManager::Awake() {
     Instance = this;
     // A grown creature readied for a story leaves its machine through the live registry.
-    GrownAnimal::services().lockFromMachine = [](const std::string& animalKey) {
-        if (FPMManager* machines = Instance.get()) machines->TryLockAnimal(animalKey);
-    };
-    HouseController::OnSpawnAnimal.Add(this, &FPMManager::OnSpawnAnimal);
-    StoryTimeManager::OnStoryTimeFinished.Add(this, &FPMManager::OnStoryTimeFinished);
+    engine::Service<IMachineLock>::Set(this);
+    HouseEvents::OnSpawnAnimal.Add(this, &FPMManager::OnSpawnAnimal);
+    StoryTimeEvents::OnStoryTimeFinished.Add(this, &FPMManager::OnStoryTimeFinished);
     if (!SavedData::initialized) {
         platform::Log::Warning("SavedData was not initialized before FPMManager attempt to load.");
         return;
@@ -45,9 +44,10 @@ void FPMManager::Awake() {
 }
 
 void FPMManager::OnDestroy() {
-    HouseController::OnSpawnAnimal.Remove(this, &FPMManager::OnSpawnAnimal);
-    StoryTimeManager::OnStoryTimeFinished.Remove(this, &FPMManager::OnStoryTimeFinished);
+    HouseEvents::OnSpawnAnimal.Remove(this, &FPMManager::OnSpawnAnimal);
+    StoryTimeEvents::OnStoryTimeFinished.Remove(this, &FPMManager::OnStoryTimeFinished);
     if (Instance.get() == this) Instance.reset();
+    engine::Service<IMachineLock>::Clear(this);
 }
 
 void FPMManager::Load(const std::string& text) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "creatures/GrownAnimalServices.h"
 #include "creatures/registry/AnimalManager.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
@@ -12,8 +13,9 @@ class iFPM;
 
 /// The house's registry of creature-powered machines: which creature is inside which machine,
 /// saved under "FPMManagerData", so a creature placed again after a restart goes back in or
-/// collects what its machine made meanwhile. Created before the machines of the scene.
-class FPMManager : public engine::Behaviour {
+/// collects what its machine made meanwhile. Created before the machines of the scene. While it is
+/// the registry, a creature readied for a story leaves its machine through it.
+class FPMManager : public engine::Behaviour, public IMachineLock {
 public:
     static constexpr const char* SAVEDATA_KEY = "FPMManagerData";
     static inline engine::Ref<FPMManager> Instance;
@@ -35,6 +37,7 @@ public:
     void ReleaseEntry(const std::string& animalKey);
     /// A creature made ready for a story: its machine pauses; the entry and the timer stay.
     void TryLockAnimal(const std::string& animalKey);
+    void LockFromMachine(const std::string& animalKey) override { TryLockAnimal(animalKey); }
 
     /// The saved text of the entries: key "|" machine, joined by ";".
     std::string SaveText() const;

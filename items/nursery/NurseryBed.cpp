@@ -5,11 +5,12 @@
 #include "creatures/BabyAnimal.h"
 #include "creatures/Egg.h"
 #include "creatures/GrownAnimal.h"
+#include "creatures/IHouseRecords.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Service.h"
 #include "engine/core/WallClock.h"
 #include "foundation/save/SavedData.h"
-#include "house/HouseController.h"
-#include "house/HouseManager.h"
+#include "items/IHouseForItems.h"
 #include "platform/Log.h"
 
 namespace {
@@ -32,18 +33,18 @@ engine::Vec3 NurseryBed::SlotPosition(const Slot& slot) const { return transform
 void NurseryBed::Awake() {
     if (!SavedData::HasKey(savedataUnlockKey())) StoreUnlockTime();
     ItemBase::Awake();
-    HouseController* house = HouseController::Instance.get();
+    IHouseForItems* house = engine::Service<IHouseForItems>::Get();
     if (house && house->IsFirstTimePlaying())
-        slotsArray = {"", HouseController::FirstAnimalKey, ""};
+        slotsArray = {"", AnimalManager::FirstAnimalKey, ""};
     else
         slotsArray = SplitLayout(SavedData::GetString(KEY_SAVEDATA_SLOT_ANIMALS, ""));
-    HouseController::OnLoadAnimal.Add(this, &NurseryBed::OnLoadAnimal);
+    HouseEvents::OnLoadAnimal.Add(this, &NurseryBed::OnLoadAnimal);
     AnimalManager::OnUnlockAnimal.Add(this, &NurseryBed::OnUnlockAnimal);
-    if (house) house->nurseryBed = this;
+    if (house) house->SetNurseryBed(this);
 }
 
 void NurseryBed::OnDestroy() {
-    HouseController::OnLoadAnimal.Remove(this, &NurseryBed::OnLoadAnimal);
+    HouseEvents::OnLoadAnimal.Remove(this, &NurseryBed::OnLoadAnimal);
     AnimalManager::OnUnlockAnimal.Remove(this, &NurseryBed::OnUnlockAnimal);
 }
 
@@ -90,13 +91,13 @@ void NurseryBed::OnUnlockAnimal(const std::string& animalKey) {
 }
 
 BabyAnimal* NurseryBed::SpawnBabyAnimalAtPosition(const std::string& animalKey, engine::Vec3 position, bool) {
-    HouseController* house = HouseController::Instance.get();
+    IHouseForItems* house = engine::Service<IHouseForItems>::Get();
     if (!house) return nullptr;
     switch (AnimalManager::GetAnimalStage(animalKey)) {
         case AnimalManager::AnimalStage::Egg: return house->SpawnEgg(animalKey, position);
         case AnimalManager::AnimalStage::Baby: {
             BabyAnimal* baby = house->SpawnBaby(animalKey, position);
-            HouseManager* records = HouseManager::Instance.get();
+            const IHouseRecords* records = engine::Service<IHouseRecords>::Get();
             const AnimalHouseData* record = records ? records->GetAnimalHouseData(animalKey) : nullptr;
             if (baby && record)
                 for (const AnimalNeedKVP& need : record->savedNeeds) baby->SetNeedValue(need.need, need.value);
@@ -151,7 +152,7 @@ Animal* NurseryBed::AddToSlotSpawnDebug(const std::string& animalKey, bool save)
 void NurseryBed::AddToSlot(int slot, const std::string& animalKey) {
     platform::Log::Info("Add to Slot");
     GenericBabySlot* target = GetBedSlotByIndex(slot);
-    HouseController* house = HouseController::Instance.get();
+    const IHouseForItems* house = engine::Service<IHouseForItems>::Get();
     engine::GameObject* object = house ? house->GetAnimalObject(animalKey) : nullptr;
     if (!target) return;
     target->activeBabyAnimal = object ? object->GetComponent<BabyAnimal>() : nullptr;
@@ -169,7 +170,7 @@ void NurseryBed::AddToExtraSlot(const std::string& animalKey, int slot) {
         return;
     }
     platform::Log::Info("Add to Extra Slot");
-    HouseController* house = HouseController::Instance.get();
+    const IHouseForItems* house = engine::Service<IHouseForItems>::Get();
     engine::GameObject* object = house ? house->GetAnimalObject(animalKey) : nullptr;
     extraBedSlots[static_cast<std::size_t>(slot)].activeBabyAnimal = object ? object->GetComponent<BabyAnimal>() : nullptr;
     SaveData();
@@ -179,6 +180,22 @@ void NurseryBed::NullSlot(GenericBabySlot& slot) {
     slot.activeBabyAnimal = nullptr;
     OnBedSlotChange.Invoke(slot.ID);
 }
+
+std::optional<INurseryBedForGrowth::Place> NurseryBed::TakeOut(Animal* egg) {
+    GenericBabySlot* slot = nullptr;
+    bool extra = false;
+    for (GenericBabySlot& bedSlot : bedSlots)
+        if (bedSlot.activeBabyAnimal.get() == egg) slot = &bedSlot;
+    if (!slot) {
+        slot = GetExtraBedSlotByAnimal(egg);
+        extra = slot != nullptr;
+    }
+    if (!slot) return std::nullopt;
+    NullSlot(*slot);
+    return Place{slot->ID, extra};
+}
+
+engine::Vec3 NurseryBed::BedPosition() const { return transform()->position(); }
 
 GenericBabySlot* NurseryBed::GetBedSlotByAnimal(const std::string& animalKey) {
     for (GenericBabySlot& slot : bedSlots)

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "creatures/IHouseForCreatures.h"
 #include "creatures/registry/AnimalManager.h"
 #include "engine/core/Event.h"
 #include "items/framework/GenericBabySlot.h"
@@ -12,7 +13,7 @@ class BabyAnimal;
 
 /// The nursery's bed: home of every egg and baby, in a bed slot or, when those are full, an
 /// extra slot. The layout is saved under one key and restored when the house loads.
-class NurseryBed : public ItemBase {
+class NurseryBed : public ItemBase, public INurseryBedForGrowth {
 public:
     static constexpr const char* KEY_SAVEDATA_SLOT_ANIMALS = "Nursery_Bed_Slots";
     static constexpr int PILLOW_ANIMATION_COUNT = 4;
@@ -37,10 +38,13 @@ public:
     /// Into the first free bed slot, else an extra slot with the basket skin.
     Animal* AddToSlotSpawnDebug(const std::string& animalKey, bool save);
     BabyAnimal* SpawnBabyAnimalAtPosition(const std::string& animalKey, engine::Vec3 position, bool save);
-    void AddToSlot(int slot, const std::string& animalKey);
-    void AddToExtraSlot(const std::string& animalKey, int slot);
+    void AddToSlot(int slot, const std::string& animalKey) override;
+    void AddToExtraSlot(const std::string& animalKey, int slot) override;
     void NullSlot(GenericBabySlot& slot);
-    void UpdateSlotInfo() { SaveData(); }
+    void UpdateSlotInfo() override { SaveData(); }
+    /// The last bed slot holding the egg, else its extra slot, is emptied.
+    std::optional<Place> TakeOut(Animal* egg) override;
+    engine::Vec3 BedPosition() const override;
     GenericBabySlot* GetBedSlotByAnimal(const std::string& animalKey);
     GenericBabySlot* GetBedSlotByAnimal(Animal* animal);
     GenericBabySlot* GetExtraBedSlotByAnimal(Animal* animal);

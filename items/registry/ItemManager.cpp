@@ -3,26 +3,23 @@
 #include <algorithm>
 #include <cmath>
 
+#include "creatures/Tutorial.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Service.h"
 #include "foundation/common/GlobalConstants.h"
 #include "foundation/currency/CurrencyManager.h"
 #include "foundation/save/SavedData.h"
-#include "house/HouseController.h"
-#include "house/RoomData.h"
+#include "items/IHouseForItems.h"
 #include "items/boxes/EggBox.h"
 #include "items/boxes/ItemBox.h"
 #include "items/framework/ItemBase.h"
 #include "platform/Log.h"
-#include "screens/TutorialManager.h"
 
 namespace {
-constexpr const char* kTutorialStageKey = "Completed_Tutorial";
-}
+IHouseForItems* House() { return engine::Service<IHouseForItems>::Get(); }
+}  // namespace
 
-int ItemManager::TutorialStage() {
-    if (TutorialManager* tutorial = TutorialManager::Instance.get()) return static_cast<int>(tutorial->tutorialStage());
-    return SavedData::GetInt(kTutorialStageKey, 0);
-}
+int ItemManager::TutorialStage() { return tutorialstage::Current(); }
 
 void ItemManager::Awake() { Instance = this; }
 
@@ -33,7 +30,7 @@ void ItemManager::OnDestroy() {
 void ItemManager::Start() {
     RefreshActiveBoxes();
     CacheSidemostItemPositions();
-    if (HouseController* house = HouseController::Instance.get()) house->RecalculateActiveArea();
+    if (IHouseForItems* house = House()) house->RecalculateActiveArea();
 }
 
 void ItemManager::AddItemReference(ItemBase* item) {
@@ -54,7 +51,7 @@ void ItemManager::AddItemBoxReference(ItemBox* itemBox, bool removeFlag) {
     const std::string tag = itemBox->item ? itemBox->item->itemTag : std::string();
     OnUnlockItem.Invoke(tag);
     RefreshActiveBoxes();
-    if (HouseController* house = HouseController::Instance.get()) house->RecalculateActiveArea();
+    if (IHouseForItems* house = House()) house->RecalculateActiveArea();
 }
 
 void ItemManager::AddEggBoxReference(EggBox* eggBox, bool removeFlag) {
@@ -66,7 +63,7 @@ void ItemManager::AddEggBoxReference(EggBox* eggBox, bool removeFlag) {
     std::erase_if(activeEggBoxList, [&](const auto& box) { return box.get() == eggBox; });
     std::erase_if(activeHatchableBoxList, [&](const auto& box) { return box.get() == eggBox; });
     RefreshActiveBoxes();
-    if (HouseController* house = HouseController::Instance.get()) house->RecalculateActiveArea();
+    if (IHouseForItems* house = House()) house->RecalculateActiveArea();
 }
 
 ItemBase* ItemManager::GetItem(const std::string& itemTag) const {
@@ -107,10 +104,10 @@ void ItemManager::OfferSingleBox(std::string_view itemTag, bool selected, bool h
 }
 
 void ItemManager::RefreshActiveBoxes() {
-    HouseController* house = HouseController::Instance.get();
+    IHouseForItems* house = House();
     std::erase_if(activeHatchableBoxList, [](const auto& box) { return !box; });
-    if (house && house->nurseryBed) {
-        const float bedX = house->nurseryBed->transform()->position().x;
+    if (ItemBase* bed = house ? house->GetNurseryBed() : nullptr) {
+        const float bedX = bed->transform()->position().x;
         std::stable_sort(activeHatchableBoxList.begin(), activeHatchableBoxList.end(), [bedX](const auto& a, const auto& b) {
             return std::fabs(a->transform()->position().x - bedX) < std::fabs(b->transform()->position().x - bedX);
         });
@@ -119,7 +116,7 @@ void ItemManager::RefreshActiveBoxes() {
 
     const int stage = TutorialStage();
     CurrencyManager* currencies = CurrencyManager::Instance.get();
-    const std::string rewardKey = house ? house->rewardCurrency.name : CurrencyManager::DEFAULT_REWARD_CURRENCY;
+    const std::string rewardKey = house ? house->RewardCurrency() : CurrencyManager::DEFAULT_REWARD_CURRENCY;
     const bool hasCurrency = currencies && currencies->GetCurrencyAmount(rewardKey) > 0;
 
     if (stage <= 2) {
@@ -136,8 +133,7 @@ void ItemManager::RefreshActiveBoxes() {
         if (!house) continue;
         const float x = box->transform()->position().x;
         if (!house->CheckPointWithinBufferedConfiner(x, MAX_ACTIVE_BOX_DIST_FROM_EDGE)) continue;
-        for (RoomData* room : house->rooms) {
-            if (!room || !room->isActive || !room->ContainsX(x)) continue;
+        for (int rooms = house->ActiveRoomsContaining(x); rooms > 0; --rooms) {
             box->isSelected = true;
             box->SetBoxState(hasCurrency);
         }

@@ -1,6 +1,7 @@
 #include "items/sink/Sink.h"
 
 #include "creatures/GrownAnimal.h"
+#include "creatures/IHouseForCreatures.h"
 #include "creatures/animation/AnimationTrack.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/GameObject.h"
@@ -9,8 +10,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "foundation/sound/SoundManager.h"
-#include "house/HouseController.h"
-#include "items/machines/ItemSlotHints.h"
 #include "platform/Log.h"
 
 namespace {
@@ -18,7 +17,7 @@ using Entry = engine::MethodRegistry<GrownAnimal*, ItemBase::Completion>;
 const bool kRegistered = Entry::Register<Sink>(Sink::ACTIVATE_SINK, &Sink::ActivateSink);
 
 float FloorY(float z) {
-    return HouseController::Instance ? HouseController::Instance->GetFloorYFromZ(z) : HouseController::GetFloorYFromZStatic(z);
+    return housefloor::LiveFloorYFromZ(z);
 }
 
 void PlayWashSound(engine::Vec3 position, const std::string& key) {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
-#include "items/ItemType.h"
+#include "foundation/common/ItemType.h"
 #include "items/TemplateType.h"
 
 namespace engine {

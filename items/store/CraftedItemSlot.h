@@ -7,9 +7,9 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "items/ItemType.h"
+#include "foundation/common/ItemType.h"
 #include "items/TemplateType.h"
-#include "screens/InventoryItemData.h"
+#include "items/InventoryItemData.h"
 
 namespace engine {
 class GameObject;

@@ -8,6 +8,7 @@
 #include "creatures/registry/AnimalManagerData.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Service.h"
 #include "engine/render/Texture2D.h"
 #include "foundation/save/SavedData.h"
 #include "platform/DataFolder.h"
@@ -104,12 +105,26 @@ void CraftedItemsManager::Awake() {
         return;
     }
     Instance = this;
+    engine::Service<IHatStore>::Set(this);
     engine::KeepAcrossScenes(gameObject());
     LoadCraftedItems();
 }
 
 void CraftedItemsManager::OnDestroy() {
     if (Instance.get() == this) Instance.reset();
+    engine::Service<IHatStore>::Clear(this);
+}
+
+std::optional<WearableHat> CraftedItemsManager::FindHat(int itemID) {
+    auto hat = std::dynamic_pointer_cast<CraftedHat>(GetCraftedItem(ItemType::Hat, itemID));
+    if (!hat) return std::nullopt;
+    WearableHat wearable;
+    wearable.itemID = hat->itemID;
+    wearable.hatOffset = hat->hatOffset;
+    wearable.texture = [hat]() -> std::shared_ptr<engine::Texture> { return hat->GetItemTexture(); };
+    wearable.wearer = [hat] { return hat->animalKey; };
+    wearable.setWearer = [hat](const std::string& key) { hat->animalKey = key; };
+    return wearable;
 }
 
 int CraftedItemsManager::AddCraftedItem(const std::shared_ptr<CraftedItemBase>& item, bool save) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "creatures/hats/IHatStore.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "items/store/CraftedItemBase.h"
@@ -14,12 +15,12 @@ class Texture2D;
 /// The store of the drawings and hats the child made: one PNG per item in "CraftedItems" under the
 /// private data folder, its name encoding kind, template, id and the kind's extra value. The list is
 /// rebuilt from the file names when the store is created. Program-lifetime; a second copy destroys
-/// its own object.
+/// its own object. While it is the store, the creatures' hats are found through it.
 ///
 /// File name: "ItemBase" + kind word + "_" + base id + "_ID_" + id + "_" + extra + ".png", the extra
 /// being a drawing's template number or a hat's offset "(x, y, z)" with two decimals each
 /// (ItemBaseHat_2_ID_7_(0.10, -0.25, 0.00).png, ItemBaseDrawing_3_ID_5_1.png).
-class CraftedItemsManager : public engine::Behaviour {
+class CraftedItemsManager : public engine::Behaviour, public IHatStore {
 public:
     static inline engine::Ref<CraftedItemsManager> Instance;
     static constexpr const char* FOLDER = "CraftedItems";
@@ -54,6 +55,8 @@ public:
     int GetFreeCraftedItemsCount(ItemType itemType, TemplateType templateType) const;
     std::vector<std::shared_ptr<CraftedItemBase>> GetAllFreeCraftedItems(ItemType itemType,
                                                                         TemplateType templateType) const;
+    /// A stored hat as its wearer sees it, or none.
+    std::optional<WearableHat> FindHat(int itemID) override;
     /// Makes and stores a drawing (base 0, `Picture`) of a copy of the house's default drawing; its id.
     int CreateDefaultDrawing(const engine::Texture2D& defaultDrawing);
 

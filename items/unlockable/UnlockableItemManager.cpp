@@ -13,7 +13,6 @@
 #include "items/unlockable/UnlockableItemReference.h"
 #include "story/StoryTimeManager.h"
 #include "story/StoryTimeRunner.h"
-#include "story/units/StoryTimeWorld.h"
 
 namespace {
 
@@ -37,15 +36,6 @@ void UnlockableItemManager::Awake() {
         return;
     }
     Instance = this;
-    StoryTimeWorld::spawnUnlockableItem = [](const std::string& reference) -> engine::GameObject* {
-        UnlockableItemManager* manager = Instance.get();
-        UnlockableItemReference item(reference);
-        if (!manager || !item.Item()) return nullptr;
-        return manager->SpawnItem(reference, *item.Item(), true);
-    };
-    StoryTimeWorld::despawnUnlockableItem = [](engine::GameObject* object) {
-        if (UnlockableItemManager* manager = Instance.get()) manager->DespawnItem(object);
-    };
     if (StoryTimeManager::Instance)
         Initialize();
     else
@@ -60,8 +50,6 @@ void UnlockableItemManager::OnStoryManagerLoad() {
 void UnlockableItemManager::OnDestroy() {
     if (Instance.get() != this) return;
     Instance.reset();
-    StoryTimeWorld::spawnUnlockableItem = {};
-    StoryTimeWorld::despawnUnlockableItem = {};
     StoryTimeManager::OnStoryTimeManagerLoad.Remove(this, &UnlockableItemManager::OnStoryManagerLoad);
     StoryTimeManager::OnStoryTimeFinished.Remove(this, &UnlockableItemManager::OnStoryTimeFinished);
 }

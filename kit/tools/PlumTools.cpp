@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MethodRegistry.h"
+#include "engine/core/Service.h"
 #include "kit/AppConfig.h"
 #include "kit/PlatformUtils.h"
 #include "kit/tools/PlumToolsAndroid.h"
@@ -321,7 +322,8 @@ void PlumTools::OnReceiveNativeEvent(const std::string& key_value_pair) {
     }
     if (event->key.empty()) return;
     if (event->key == EVENT_ON_RECEIVED_DEVICE_APP_SET_ID) {
-        if (onReceivedDeviceAppSetId) onReceivedDeviceAppSetId(event->value);
+        if (auto* receiver = engine::Service<IDeviceAppSetIdReceiver>::Get())
+            receiver->OnReceivedDeviceAppSetId(event->value);
     } else if (event->key == EVENT_ON_RECEIVED_VALUE_ASYNC) {
         auto answer = PlumToolsAsyncData::FromJson(event->value);
         if (!answer) {
@@ -338,7 +340,7 @@ void PlumTools::ResetForTests() {
     instance.reset();
     plumTools.reset();
     isInitialized = false;
-    onReceivedDeviceAppSetId = nullptr;
+    engine::Service<IDeviceAppSetIdReceiver>::Reset();
     pending_operations.clear();
     receivedAsyncValues.clear();
 }

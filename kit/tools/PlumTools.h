@@ -14,6 +14,14 @@
 
 namespace Plumora {
 
+/// Who takes the device-scoped id when the native side sends it (the event
+/// "receivedDeviceAppSetId"). Nothing in the program takes it yet; without one the id is dropped.
+class IDeviceAppSetIdReceiver {
+public:
+    virtual ~IDeviceAppSetIdReceiver() = default;
+    virtual void OnReceivedDeviceAppSetId(const std::string& id) = 0;
+};
+
 /// The kit's front to the native tools plug-in: a value store and a file store kept by the native
 /// side (keys and values of the value store leave the app encrypted), a package-entry test, the
 /// device-scoped id, and the platform name and production app id. Native answers arrive as JSON
@@ -32,7 +40,6 @@ public:
     static inline bool isInitialized = false;
     /// The shared app-group identifier of the maker's apps (not used on Android).
     static inline std::string shared_data_name = "group.com.plumora.shared";
-    static inline std::function<void(const std::string&)> onReceivedDeviceAppSetId;
     /// The queued operations per key; the head of each queue is running.
     static inline std::map<std::string, std::deque<Operation>> pending_operations;
     /// Native answers no routine has taken yet, in arrival order.
@@ -45,7 +52,7 @@ public:
     /// Removes the value; the key is encrypted as SetValue stores it.
     void RemoveValue(const std::string& key);
     bool ContainsDataInPackage(const std::string& data);
-    /// The id arrives later as the event "receivedDeviceAppSetId" and reaches onReceivedDeviceAppSetId.
+    /// The id arrives later as the event "receivedDeviceAppSetId" and reaches the IDeviceAppSetIdReceiver.
     void RequestDeviceId();
     void SetProductionAppId(const std::string& production_app_id);
     void SetPlatformName(const std::string& platform_name);

@@ -1,5 +1,7 @@
 #include "kit/versions/PackageVersions.h"
 
+#include "engine/core/Service.h"
+
 namespace Plumora {
 
 engine::TypeRegistry<IOnPackageVersionAdd>& PackageVersions::Types() {
@@ -24,7 +26,7 @@ void PackageVersions::Init() {
 std::vector<std::string> PackageVersions::RecordClassNames() { return Types().Names(); }
 
 void PackageVersions::AddSDKVersion(const std::vector<PackageVersion>* _package_versions) {
-    if (sdk_version_sink) sdk_version_sink(_package_versions);
+    if (IPackageVersionSink* sink = engine::Service<IPackageVersionSink>::Get()) sink->AddSDKVersion(_package_versions);
 }
 
 }  // namespace Plumora

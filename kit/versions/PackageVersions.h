@@ -16,6 +16,14 @@ public:
     virtual void OnPackageVersionAdd() = 0;
 };
 
+/// Where records hand their lists: the debug console's list of SDK versions, once it takes them.
+/// Nothing answers yet, so the reports go nowhere.
+class IPackageVersionSink {
+public:
+    virtual ~IPackageVersionSink() = default;
+    virtual void AddSDKVersion(const std::vector<PackageVersion>* _package_versions) = 0;
+};
+
 /// Collects every package-version record class of the program and asks each to report. Record
 /// classes register themselves by name (a static registrar beside the class), so a new one needs
 /// no other change; they report in the byte order of their class names.
@@ -29,10 +37,6 @@ public:
         std::function<void()> methodInfo;
     };
 
-    /// Where records hand their lists: the debug console's AddSDKVersion sets itself here when it
-    /// starts; unset, reports go nowhere (the console does not exist).
-    static inline std::function<void(const std::vector<PackageVersion>* _package_versions)> sdk_version_sink;
-
     /// The record classes by name.
     static engine::TypeRegistry<IOnPackageVersionAdd>& Types();
     /// Adds a record class; a second registration of the same name replaces the first.
@@ -41,7 +45,7 @@ public:
     static void Init();
     /// The registered record classes, in report order.
     static std::vector<std::string> RecordClassNames();
-    /// Hands one record's list to the console (the call every record makes).
+    /// Hands one record's list to the IPackageVersionSink (the call every record makes).
     static void AddSDKVersion(const std::vector<PackageVersion>* _package_versions);
 };
 

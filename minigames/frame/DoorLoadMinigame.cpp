@@ -72,6 +72,13 @@ void DoorLoadMinigame::OnDragFluffinOnSlot(const std::string& key) {
     transitioning_ = Launch();
 }
 
+bool DoorLoadMinigame::TakeAdult(const std::string& animalKey) {
+    if (!minigameUnlocked() || !CanDragFluffinOnSlot()) return false;
+    OnDragFluffinOnSlot(animalKey);
+    // A refused scene change leaves the door usable: the adult then falls rather than shrinking away.
+    return transitioning();
+}
+
 void DoorLoadMinigame::OnClickStart(engine::Vec3 touchPos) {
     lastPos = touchPos;
     distanceMoved = 0;

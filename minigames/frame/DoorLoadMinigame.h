@@ -1,12 +1,15 @@
 #pragma once
 #include <string>
 
+#include "creatures/ICreatureDoor.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "foundation/common/Minigame.h"
 #include "foundation/sound/SoundItem.h"
 #include "foundation/touch/IClickable.h"
-#include "minigames/frame/Minigame.h"
+#include "house/doors/MinigameDoor.h"
+#include "foundation/common/Minigame.h"
 #include "story/StoryTimeItem.h"
 
 namespace engine {
@@ -17,7 +20,7 @@ class Transform;
 /// A house door that starts one minigame: a tap on it, or a grown creature dropped in front of
 /// it, changes to the minigame's scene (through MinigameManager and GameManager). Inert until its
 /// minigame is unlocked, at its first frame or when its story first finishes.
-class DoorLoadMinigame : public engine::Behaviour, public IClickable {
+class DoorLoadMinigame : public MinigameDoor, public IClickable, public ICreatureDoor {
 public:
     /// The door counts as unlocked from its first frame.
     bool testDoor = false;
@@ -33,6 +36,8 @@ public:
     float maxDrag = 150;
 
     bool minigameUnlocked() const { return minigameUnlocked_; }
+    bool IsMinigameUnlocked() const override { return minigameUnlocked_; }
+    engine::Renderer* DoorBody() const override { return renderer.get(); }
     /// The door has started its minigame.
     bool transitioning() const { return transitioning_; }
     Minigame GetMinigameType() const { return minigame; }
@@ -41,6 +46,8 @@ public:
     bool CanDragFluffinOnSlot() const;
     /// Starts the minigame with this creature as its only traveller (unless already starting).
     void OnDragFluffinOnSlot(const std::string& key);
+    /// An adult dropped in front of an unlocked door that takes a creature now starts the minigame.
+    bool TakeAdult(const std::string& animalKey) override;
 
     void OnClickStart(engine::Vec3 touchPos) override;
     void OnClickContinue(engine::Vec3 touchPos) override;

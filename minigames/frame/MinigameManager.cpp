@@ -3,15 +3,19 @@
 #include <algorithm>
 
 #include "creatures/registry/AnimalManagerData.h"
+#include "engine/core/Service.h"
 #include "foundation/scene/GameManager.h"
 #include "platform/Log.h"
 
 void MinigameManager::Awake() {
-    if (!Instance) Instance = this;
+    if (Instance) return;
+    Instance = this;
+    engine::Service<IMinigameFrame>::Set(this);
 }
 
 void MinigameManager::OnDestroy() {
     if (Instance.get() == this) Instance.reset();
+    engine::Service<IMinigameFrame>::Clear(this);
 }
 
 SaveDataContainer<std::string>& MinigameManager::Unlocks() {

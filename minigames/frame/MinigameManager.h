@@ -5,11 +5,12 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
+#include "foundation/common/IMinigameFrame.h"
+#include "foundation/common/Minigame.h"
 #include "foundation/save/SaveDataContainer.h"
-#include "minigames/frame/Minigame.h"
 
 /// The minigame frame: what the minigames paid out, for the house to show on return.
-class MinigameManager : public engine::Behaviour {
+class MinigameManager : public engine::Behaviour, public IMinigameFrame {
 public:
     /// The live frame manager.
     static inline engine::Ref<MinigameManager> Instance;
@@ -28,7 +29,7 @@ public:
     bool minigameRestarted = false;
 
     /// The saved state: the first character of the minigame's element; an empty element is Locked.
-    MinigameState GetMinigameState(Minigame minigame);
+    MinigameState GetMinigameState(Minigame minigame) override;
     /// Writes the state digit, keeping the played digit.
     void SetMinigameState(Minigame minigame, MinigameState state);
     /// Adds the creature to the travellers (emptying the list first with `clear`), once.
@@ -36,11 +37,16 @@ public:
     /// Starts a minigame: travellers (the catalogue's first creature when none), instructions
     /// (a blank text keeps the old), restart flag, then the scene change through GameManager.
     /// Whether the change was accepted (a running transition or a missing scene refuse, logged).
-    bool LoadMinigame(Minigame minigame, const std::string& additionalInstructions, bool didMinigameRestart);
+    bool LoadMinigame(Minigame minigame, const std::string& additionalInstructions, bool didMinigameRestart) override;
+    const std::string& MinigameRewards() const override { return minigameRewards; }
+    void ClearMinigameRewards() override { minigameRewards.clear(); }
+    const std::string& MinigameInstructions() const override { return minigameInstructions; }
+    void ClearMinigameInstructions() override { minigameInstructions.clear(); }
     /// The scene of a minigame ("JumperV3" for Jumper; any other value "PetsRacing").
     static std::string SceneName(Minigame minigame);
 
-    /// The first frame manager becomes the instance; it stops being it when destroyed.
+    /// The first frame manager becomes the instance (and answers IMinigameFrame); it stops being it
+    /// when destroyed.
     void Awake() override;
     void OnDestroy() override;
 

@@ -13,7 +13,7 @@
 #include "foundation/sound/SoundManager.h"
 #include "foundation/touch/TouchControls.h"
 #include "platform/Log.h"
-#include "screens/InventoryItemData.h"
+#include "items/InventoryItemData.h"
 #include "screens/dragdrop/MovingUIWindowGeneric.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "story/units/CameraAnchoredZoomUnit.h"
 
-#include "house/camera/CameraController.h"
+#include "story/units/StoryTimeWorld.h"
 
 void CameraAnchoredZoomUnit::Definition() {
     BaseUnit::Definition();
@@ -16,11 +16,8 @@ const engine::ControlOutput* CameraAnchoredZoomUnit::Enter(engine::Flow& flow) {
     const float duration = flow.GetValue(DurationInput).AsFloat();
     const engine::Vec3 anchor = flow.GetValue(AnchorPositionInput).AsVec3() + flow.GetValue(AnchorOffsetInput).AsVec3();
     BaseUnit::Enter(flow);
-    CameraController* camera = CameraController::Instance.get();
-    if (!camera)
-        OnActionComplete();
-    else
-        camera->ZoomStorytime(zoom, duration, anchor, CompleteOnce());
+    IStoryCamera* camera = engine::Service<IStoryCamera>::Get();
+    if (!camera || !camera->ZoomAbout(zoom, duration, anchor, CompleteOnce())) OnActionComplete();
     return nullptr;
 }
 

@@ -1,6 +1,6 @@
 #include "story/units/CameraFollowGroupStoryTimeUnit.h"
 
-#include "house/camera/CameraController.h"
+#include "story/units/StoryTimeWorld.h"
 #include "story/units/StoryUnitValues.h"
 
 void CameraFollowGroupStoryTimeUnit::Definition() {
@@ -14,7 +14,7 @@ const engine::ControlOutput* CameraFollowGroupStoryTimeUnit::Enter(engine::Flow&
     std::vector<engine::Transform*> group;
     for (engine::GameObject* object : StoryUnitValues::ObjectsOf(flow.GetValue(TargetGroupInput)))
         group.push_back(object->transform());
-    if (CameraController* camera = CameraController::Instance.get()) camera->SwapToSTGroupCam(group, true);
+    if (IStoryCamera* camera = engine::Service<IStoryCamera>::Get()) camera->FollowGroup(group);
     return OnComplete;
 }
 

@@ -1,6 +1,6 @@
 #include "story/units/CameraFollowStoryTimeUnit.h"
 
-#include "house/camera/CameraController.h"
+#include "story/units/StoryTimeWorld.h"
 #include "story/units/StoryUnitValues.h"
 
 void CameraFollowStoryTimeUnit::Definition() {
@@ -11,11 +11,11 @@ void CameraFollowStoryTimeUnit::Definition() {
 const engine::ControlOutput* CameraFollowStoryTimeUnit::Enter(engine::Flow& flow) {
     if (!HasOwner(flow)) return nullptr;
     engine::Transform* target = StoryUnitValues::TransformOf(flow.GetValue(TargetInput));
-    if (CameraController* camera = CameraController::Instance.get()) {
+    if (IStoryCamera* camera = engine::Service<IStoryCamera>::Get()) {
         if (target)
-            camera->SwapToSTFollowCam(target, true);
+            camera->Follow(target);
         else
-            camera->SwapToStandardCam(true);
+            camera->FollowStandard();
     }
     return OnComplete;
 }

@@ -1,6 +1,6 @@
 #include "story/units/CameraMoveInstantStoryTimeUnit.h"
 
-#include "house/camera/CameraController.h"
+#include "story/units/StoryTimeWorld.h"
 
 void CameraMoveInstantStoryTimeUnit::Definition() {
     BaseUnit::Definition();
@@ -9,8 +9,8 @@ void CameraMoveInstantStoryTimeUnit::Definition() {
 
 const engine::ControlOutput* CameraMoveInstantStoryTimeUnit::Enter(engine::Flow& flow) {
     if (!HasOwner(flow)) return nullptr;
-    if (CameraController* camera = CameraController::Instance.get())
-        camera->InstantMoveCamera(flow.GetValue(PositionInput).AsVec3());
+    if (IStoryCamera* camera = engine::Service<IStoryCamera>::Get())
+        camera->MoveInstantly(flow.GetValue(PositionInput).AsVec3());
     return OnComplete;
 }
 

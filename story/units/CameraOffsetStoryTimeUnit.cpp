@@ -1,6 +1,6 @@
 #include "story/units/CameraOffsetStoryTimeUnit.h"
 
-#include "house/camera/CameraController.h"
+#include "story/units/StoryTimeWorld.h"
 
 void CameraOffsetStoryTimeUnit::Definition() {
     BaseUnit::Definition();
@@ -13,11 +13,8 @@ const engine::ControlOutput* CameraOffsetStoryTimeUnit::Enter(engine::Flow& flow
     const engine::Vec3 offset = flow.GetValue(OffsetAmountInput).AsVec3();
     const float duration = flow.GetValue(DurationInput).AsFloat();
     BaseUnit::Enter(flow);
-    CameraController* camera = CameraController::Instance.get();
-    if (!camera)
-        OnActionComplete();
-    else
-        camera->Offset(offset, duration, CompleteOnce());
+    IStoryCamera* camera = engine::Service<IStoryCamera>::Get();
+    if (!camera || !camera->Offset(offset, duration, CompleteOnce())) OnActionComplete();
     return nullptr;
 }
 

@@ -1,6 +1,6 @@
 #include "story/units/CameraShakeStoryTimeUnit.h"
 
-#include "house/camera/CameraController.h"
+#include "story/units/StoryTimeWorld.h"
 
 void CameraShakeStoryTimeUnit::Definition() {
     BaseUnit::Definition();
@@ -15,11 +15,8 @@ const engine::ControlOutput* CameraShakeStoryTimeUnit::Enter(engine::Flow& flow)
     const float frequency = flow.GetValue(FrequencyInput).AsFloat();
     const float duration = flow.GetValue(DurationInput).AsFloat();
     BaseUnit::Enter(flow);
-    CameraController* camera = CameraController::Instance.get();
-    if (!camera)
-        OnActionComplete();
-    else
-        camera->Shake(amplitude, frequency, duration, nullptr, CompleteOnce());
+    IStoryCamera* camera = engine::Service<IStoryCamera>::Get();
+    if (!camera || !camera->Shake(amplitude, frequency, duration, CompleteOnce())) OnActionComplete();
     return nullptr;
 }
 

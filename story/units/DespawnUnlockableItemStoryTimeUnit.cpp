@@ -11,7 +11,8 @@ void DespawnUnlockableItemStoryTimeUnit::Definition() {
 const engine::ControlOutput* DespawnUnlockableItemStoryTimeUnit::Enter(engine::Flow& flow) {
     if (!HasOwner(flow)) return nullptr;
     engine::GameObject* item = StoryUnitValues::ObjectOf(flow.GetValue(ItemInput));
-    if (item && StoryTimeWorld::despawnUnlockableItem) StoryTimeWorld::despawnUnlockableItem(item);
+    IStoryUnlockableItems* items = engine::Service<IStoryUnlockableItems>::Get();
+    if (item && items) items->DespawnUnlockableItem(item);
     return OnComplete;
 }
 

@@ -18,8 +18,8 @@ const engine::ControlOutput* DisableEnableNavMeshAgentStoryTimeUnit::Enter(engin
     Animal* animal = StoryUnitValues::ComponentOf<Animal>(flow.GetValue(AnimalInput));
     const bool enable = flow.GetValue(EnableInput).AsBool();
     if (!StoryCreatures::IsGrown(animal)) return OnComplete;
-    if (StoryTimeWorld::enableAgent) {
-        StoryTimeWorld::enableAgent(animal, enable);
+    if (IStoryCreatureMoves* moves = engine::Service<IStoryCreatureMoves>::Get()) {
+        moves->EnableAgent(animal, enable);
     } else if (auto* agent = animal->gameObject()->GetComponent<engine::NavMeshAgent>()) {
         agent->SetEnabled(enable);
     }

@@ -1,6 +1,6 @@
 #include "story/units/GetLeftPosStoryTimeUnit.h"
 
-#include "house/camera/CameraController.h"
+#include "story/units/StoryTimeWorld.h"
 
 void GetLeftPosStoryTimeUnit::Definition() {
     BaseUnit::Definition();
@@ -9,7 +9,8 @@ void GetLeftPosStoryTimeUnit::Definition() {
 
 const engine::ControlOutput* GetLeftPosStoryTimeUnit::Enter(engine::Flow& flow) {
     if (!HasOwner(flow)) return nullptr;
-    flow.SetValue(PositionOutput, engine::FlowValue(CameraController::GetPosOnLeft()));
+    IStoryCamera* camera = engine::Service<IStoryCamera>::Get();
+    flow.SetValue(PositionOutput, engine::FlowValue(camera ? camera->PositionLeftOfScreen() : engine::Vec3{}));
     return OnComplete;
 }
 

@@ -1,6 +1,6 @@
 #include "story/units/GetRightPosStoryTimeUnit.h"
 
-#include "house/camera/CameraController.h"
+#include "story/units/StoryTimeWorld.h"
 
 void GetRightPosStoryTimeUnit::Definition() {
     BaseUnit::Definition();
@@ -9,7 +9,8 @@ void GetRightPosStoryTimeUnit::Definition() {
 
 const engine::ControlOutput* GetRightPosStoryTimeUnit::Enter(engine::Flow& flow) {
     if (!HasOwner(flow)) return nullptr;
-    flow.SetValue(PositionOutput, engine::FlowValue(CameraController::GetPosOnRight()));
+    IStoryCamera* camera = engine::Service<IStoryCamera>::Get();
+    flow.SetValue(PositionOutput, engine::FlowValue(camera ? camera->PositionRightOfScreen() : engine::Vec3{}));
     return OnComplete;
 }
 

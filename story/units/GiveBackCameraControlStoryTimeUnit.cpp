@@ -1,12 +1,12 @@
 #include "story/units/GiveBackCameraControlStoryTimeUnit.h"
 
-#include "house/camera/CameraController.h"
+#include "story/units/StoryTimeWorld.h"
 
 void GiveBackCameraControlStoryTimeUnit::Definition() { BaseUnit::Definition(); }
 
 const engine::ControlOutput* GiveBackCameraControlStoryTimeUnit::Enter(engine::Flow& flow) {
     if (!HasOwner(flow)) return nullptr;
-    if (CameraController* camera = CameraController::Instance.get()) camera->SwapToStandardCam(true);
+    if (IStoryCamera* camera = engine::Service<IStoryCamera>::Get()) camera->FollowStandard();
     return OnComplete;
 }
 

@@ -16,12 +16,13 @@ const engine::ControlOutput* InteractWithObjectOfInterestStoryTimeUnit::Enter(en
     Animal* animal = StoryUnitValues::ComponentOf<Animal>(flow.GetValue(AnimalInput));
     engine::GameObject* object = StoryUnitValues::ObjectOf(flow.GetValue(ObjectInput));
     BaseUnit::Enter(flow);
-    if (!StoryTimeWorld::interact || !animal || !object) {
+    IStoryItemActions* actions = engine::Service<IStoryItemActions>::Get();
+    if (!actions || !animal || !object) {
         platform::Log::Warning("InteractWithObjectOfInterestStoryTimeUnit: no interaction can run; the story goes on");
         OnActionComplete();
         return nullptr;
     }
-    StoryTimeWorld::interact(object, animal, CompleteOnce());
+    actions->Interact(object, animal, CompleteOnce());
     return nullptr;
 }
 

@@ -23,11 +23,12 @@ void JumpAction::Begin(std::function<void()>, std::function<void(float)>) {
     startPos = animal->transform()->position();
     destination_ = (targetObject ? targetObject->position() : startPos) + targetOffset;
     begun_ = true;
-    if (!StoryTimeWorld::jump) {
+    IStoryCreatureMoves* moves = engine::Service<IStoryCreatureMoves>::Get();
+    if (!moves) {
         platform::Log::Warning("JumpAction: creatures cannot jump in this scene");
         return;
     }
-    StoryTimeWorld::jump(animal.get(), destination_, time, height, [](bool) {});
+    moves->Jump(animal.get(), destination_, time, height, [](bool) {});
 }
 
 void JumpAction::Update() {

@@ -21,13 +21,14 @@ const engine::ControlOutput* JumpStoryTimeUnit::Enter(engine::Flow& flow) {
         return nullptr;
     }
     BaseUnit::Enter(flow);
-    if (!StoryTimeWorld::jump) {
+    IStoryCreatureMoves* moves = engine::Service<IStoryCreatureMoves>::Get();
+    if (!moves) {
         platform::Log::Warning("JumpStoryTimeUnit: creatures cannot jump in this scene; the story goes on");
         OnActionComplete();
         return nullptr;
     }
     auto done = CompleteOnce();
-    StoryTimeWorld::jump(animal, target, -1, -1, [done](bool success) {
+    moves->Jump(animal, target, -1, -1, [done](bool success) {
         if (!success) platform::Log::Warning("JumpStoryTimeUnit: the jump failed; the story goes on");
         done();
     });

@@ -11,7 +11,8 @@ void LockObjectOfInterest::Definition() {
 const engine::ControlOutput* LockObjectOfInterest::Enter(engine::Flow& flow) {
     if (!HasOwner(flow)) return nullptr;
     engine::GameObject* object = StoryUnitValues::ObjectOf(flow.GetValue(ObjectInput));
-    if (object && StoryTimeWorld::lockActions) StoryTimeWorld::lockActions(object, true);
+    IStoryItemActions* actions = engine::Service<IStoryItemActions>::Get();
+    if (object && actions) actions->LockActions(object, true);
     return OnComplete;
 }
 

@@ -15,7 +15,8 @@ void MoveAction::Begin(std::function<void()> onComplete, std::function<void(floa
     startPos = animal->transform()->position();
     destination_ = (targetObject ? targetObject->position() : startPos) + targetOffset;
     onProgress_ = std::move(onProgress);
-    if (!StoryTimeWorld::walkTo) {
+    IStoryCreatureMoves* moves = engine::Service<IStoryCreatureMoves>::Get();
+    if (!moves) {
         platform::Log::Warning("MoveAction: creatures cannot walk in this scene");
         if (onComplete) onComplete();
         return;
@@ -23,7 +24,7 @@ void MoveAction::Begin(std::function<void()> onComplete, std::function<void(floa
     walking_ = true;
     engine::Ref<MoveAction> self(this);
     auto called = std::make_shared<bool>(false);
-    StoryTimeWorld::walkTo(
+    moves->WalkTo(
         animal.get(), destination_,
         [self, called, onComplete](bool) {
             if (*called) return;

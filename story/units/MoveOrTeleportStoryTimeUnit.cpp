@@ -22,13 +22,14 @@ const engine::ControlOutput* MoveOrTeleportStoryTimeUnit::Enter(engine::Flow& fl
         platform::Log::Error("Animal must be GrownAnimal (Adult or Kid) in order to be able to walk!");
         return nullptr;
     }
-    if (!StoryCreatures::IsVisible(animal) || !StoryTimeWorld::walkTo) {
+    IStoryCreatureMoves* moves = engine::Service<IStoryCreatureMoves>::Get();
+    if (!StoryCreatures::IsVisible(animal) || !moves) {
         animal->transform()->SetPosition(StoryFloor::PointBelow(target));
         return OnComplete;
     }
     BaseUnit::Enter(flow);
     auto done = CompleteOnce();
-    StoryTimeWorld::walkTo(
+    moves->WalkTo(
         animal, target,
         [done](bool success) {
             if (!success) platform::Log::Warning("MoveOrTeleportStoryTimeUnit: the walk failed; the story goes on");

@@ -25,13 +25,14 @@ const engine::ControlOutput* MoveStoryTimeUnit::Enter(engine::Flow& flow) {
         return nullptr;
     }
     BaseUnit::Enter(flow);
-    if (!StoryTimeWorld::walkTo) {
+    IStoryCreatureMoves* moves = engine::Service<IStoryCreatureMoves>::Get();
+    if (!moves) {
         platform::Log::Warning("MoveStoryTimeUnit: creatures cannot walk in this scene; the story goes on");
         OnActionComplete();
         return nullptr;
     }
     auto done = CompleteOnce();
-    StoryTimeWorld::walkTo(
+    moves->WalkTo(
         animal, target,
         [done](bool success) {
             if (!success) platform::Log::Warning("MoveStoryTimeUnit: the walk failed; the story goes on");

@@ -19,7 +19,8 @@ const engine::ControlOutput* OpenCloseDoorStoryTimeUnit::Enter(engine::Flow& flo
     const float time = flow.GetValue(TimeInput).AsFloat();
     BaseUnit::Enter(flow);
     if (door && !door->activeSelf()) door->SetActive(true);
-    if (!door || !StoryTimeWorld::animateDoor || !StoryTimeWorld::animateDoor(door, amount, time, CompleteOnce())) {
+    IStoryDoors* doors = engine::Service<IStoryDoors>::Get();
+    if (!door || !doors || !doors->AnimateDoor(door, amount, time, CompleteOnce())) {
         platform::Log::Warning("OpenCloseDoorStoryTimeUnit: there is no door to move; the story goes on");
         OnActionComplete();
     }

@@ -16,8 +16,8 @@ const engine::ControlOutput* SpawnRequiredItemStoryTimeUnit::Enter(engine::Flow&
     const std::string reference = flow.GetValue(ItemInput).AsString();
     const bool active = flow.GetValue(IsActiveInput).AsBool();
     engine::GameObject* spawned = nullptr;
-    if (StoryTimeWorld::spawnUnlockableItem)
-        spawned = StoryTimeWorld::spawnUnlockableItem(reference);
+    if (IStoryUnlockableItems* items = engine::Service<IStoryUnlockableItems>::Get())
+        spawned = items->SpawnUnlockableItem(reference);
     else
         platform::Log::Warning("SpawnRequiredItemStoryTimeUnit: this scene has no unlockable items; \"" + reference +
                                "\" does not come");

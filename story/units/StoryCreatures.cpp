@@ -7,13 +7,13 @@
 
 bool StoryCreatures::IsGrown(Animal* animal) {
     if (!animal) return false;
-    if (StoryTimeWorld::isGrown) return StoryTimeWorld::isGrown(animal);
+    if (IStoryCreatureMoves* moves = engine::Service<IStoryCreatureMoves>::Get()) return moves->IsGrown(animal);
     return dynamic_cast<GrownAnimal*>(animal) != nullptr;
 }
 
 bool StoryCreatures::IsAdult(Animal* animal) {
     if (!animal) return false;
-    if (StoryTimeWorld::isAdult) return StoryTimeWorld::isAdult(animal);
+    if (IStoryCreatureMoves* moves = engine::Service<IStoryCreatureMoves>::Get()) return moves->IsAdult(animal);
     return IsGrown(animal) && AnimalManager::GetAnimalStage(animal->animalKey) == AnimalManager::AnimalStage::Adult;
 }
 

@@ -3,8 +3,8 @@
 
 class Animal;
 
-/// The creature kinds the story units tell apart, through the house's hooks when it has
-/// them (StoryTimeWorld), else by the classes at hand.
+/// The creature kinds the story units tell apart, through the house's creature moves when it
+/// answers (IStoryCreatureMoves), else by the classes at hand.
 class StoryCreatures {
 public:
     /// A kid or an adult.

@@ -2,7 +2,7 @@
 
 #include "engine/core/Layers.h"
 #include "engine/physics/Physics.h"
-#include "house/HouseController.h"
+#include "story/IStoryHouse.h"
 
 engine::Vec3 StoryFloor::PointBelow(engine::Vec3 target) {
     engine::RaycastHit hit;
@@ -13,6 +13,6 @@ engine::Vec3 StoryFloor::PointBelow(engine::Vec3 target) {
 }
 
 float StoryFloor::FloorY(float z) {
-    if (HouseController* house = HouseController::Instance.get()) return house->GetFloorYFromZ(z);
-    return HouseController::GetFloorYFromZStatic(z);
+    if (IStoryHouse* house = engine::Service<IStoryHouse>::Get()) return house->FloorY(z);
+    return StandardFloorY(z);
 }

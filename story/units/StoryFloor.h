@@ -9,4 +9,8 @@ public:
     static engine::Vec3 PointBelow(engine::Vec3 target);
     /// The house floor height at depth z (the live house's rule, else the standard one).
     static float FloorY(float z);
+
+    /// tan 20°: the standard tilt of the house floor (the house controller's static rule).
+    static constexpr float kStandardSlope = 0.36397022f;
+    static float StandardFloorY(float z) { return z * kStandardSlope; }
 };

@@ -358,11 +358,12 @@ void StoryTimeServices::RemoveStorySound(SoundObject* sound) {
 }
 
 void StoryTimeServices::AddDrawingToSlot(int drawingIndex, int slotIndex) {
-    if (!addDrawingToSlot) {
+    IStoryDrawingSlots* slots = engine::Service<IStoryDrawingSlots>::Get();
+    if (!slots) {
         platform::Log::Warning("StoryTimeServices: the house has no drawing slots; the drawing is not hung");
         return;
     }
-    addDrawingToSlot(drawingIndex, slotIndex);
+    slots->AddDrawingToSlot(drawingIndex, slotIndex);
 }
 
 engine::GameObject* StoryTimeServices::InstantiateFakePicture(Vec3 position, Vec3 rotation, int index) {

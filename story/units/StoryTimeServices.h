@@ -13,6 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Service.h"
 #include "engine/curve/AnimationCurve.h"
 #include "engine/skeleton/SkeletonComponent.h"
 
@@ -26,16 +27,17 @@ class Transform;
 struct Sprite;
 }  // namespace engine
 
-/// What the story units ask of the story manager (the house's `StoryTimeManager` provides them
-/// while a story plays; tests install their own). Units reach it through Instance and do nothing
-/// when there is none.
+/// What the story units ask of the story manager (the house's `StoryTimeManager` registers its
+/// runner with `engine::Service<StoryTimeServices>`; tests register their own). Units reach it
+/// through Instance and do nothing when there is none.
 class StoryTimeServices {
 public:
     using Callback = std::function<void()>;
     /// Elapsed share of an operation, once a frame (may pass 1 on the last frame), then 1.
     using Progress = std::function<void(float)>;
 
-    virtual ~StoryTimeServices() = default;
+    /// Services that are gone answer no more.
+    virtual ~StoryTimeServices() { engine::Service<StoryTimeServices>::Clear(this); }
 
     /// Calls `onActionComplete` after `time` seconds of scaled game time (never before returning).
     virtual void DelayedInvoke(float time, Callback onActionComplete) = 0;
@@ -109,9 +111,8 @@ public:
     /// The crafted-item ids of the drawings chosen for the playing story, in price order.
     virtual std::vector<int> ChosenDrawings() const { return {}; }
     /// Hangs that drawing on the house drawing slot (unlocked); without it, only unlocks the slot.
-    /// The house has no drawing slots yet (`addDrawingToSlot` unset): logged, nothing changes.
+    /// The house has no drawing slots yet (no `IStoryDrawingSlots` answers): logged, nothing changes.
     virtual void AddDrawingToSlot(int drawingIndex, int slotIndex);
-    static inline std::function<void(int drawingIndex, int slotIndex)> addDrawingToSlot;
     /// A picture object of that chosen drawing placed there, kept among the created objects;
     /// nullptr (logged) when the index is beyond the chosen drawings or the drawing is gone.
     virtual engine::GameObject* InstantiateFakePicture(engine::Vec3 position, engine::Vec3 rotation, int index);
@@ -123,13 +124,7 @@ public:
     const std::vector<engine::Ref<SoundObject>>& storySounds() const { return storySounds_; }
 
     /// The services in use, or nullptr.
-    static StoryTimeServices* Instance() { return instance_ ? raw_ : nullptr; }
-    /// `services` must be an engine object (a behaviour) so a destroyed one reads as none.
-    template <class T>
-    static void SetInstance(T* services) {
-        instance_ = engine::Ref<engine::Object>(services);
-        raw_ = services;
-    }
+    static StoryTimeServices* Instance() { return engine::Service<StoryTimeServices>::Get(); }
 
 protected:
     /// The behaviour the routines run on (the services object itself), or nullptr.
@@ -143,7 +138,13 @@ private:
     std::vector<engine::RoutineHandle> routines_;
     std::map<const engine::SkeletonComponent*, std::unique_ptr<SkinController<engine::SkeletonComponent>>>
         skinControllers_;
+};
 
-    static inline engine::Ref<engine::Object> instance_;
-    static inline StoryTimeServices* raw_ = nullptr;
+/// The house's drawing slots, where a story hangs a drawing it was paid with. Nothing answers yet:
+/// the house has no drawing slots.
+class IStoryDrawingSlots {
+public:
+    virtual ~IStoryDrawingSlots() = default;
+    /// Hangs the chosen drawing at `drawingIndex` on the slot (unlocked); without one, only unlocks it.
+    virtual void AddDrawingToSlot(int drawingIndex, int slotIndex) = 0;
 };

@@ -27,7 +27,11 @@ const engine::ControlOutput* TeleportStoryTimeUnit::Enter(engine::Flow& flow) {
 }
 
 bool TeleportStoryTimeUnit::Warp(Animal* animal, engine::Vec3 position) {
-    if (StoryTimeWorld::warpAgent) return StoryTimeWorld::warpAgent(animal, position);
+    if (IStoryCreatureMoves* moves = engine::Service<IStoryCreatureMoves>::Get()) return moves->WarpAgent(animal, position);
+    return WarpOwnAgent(animal, position);
+}
+
+bool TeleportStoryTimeUnit::WarpOwnAgent(Animal* animal, engine::Vec3 position) {
     auto* agent = animal->gameObject()->GetComponent<engine::NavMeshAgent>();
     return agent && agent->isActiveAndEnabled() && agent->Warp(position);
 }

@@ -16,7 +16,11 @@ public:
     void Definition() override;
     const engine::ControlOutput* Enter(engine::Flow& flow) override;
 
+    /// Warps the creature's own path-finding agent; false when it has none that can (the house's
+    /// warp, and the one used without a house).
+    static bool WarpOwnAgent(Animal* animal, engine::Vec3 position);
+
 private:
-    /// Warps the creature's path-finding agent; false when it has none that can.
+    /// Warps the creature's path-finding agent through the house's creature moves when it answers.
     static bool Warp(Animal* animal, engine::Vec3 position);
 };

@@ -14,10 +14,11 @@ const engine::ControlOutput* UnlockHouseItem::Enter(engine::Flow& flow) {
     if (!HasOwner(flow)) return nullptr;
     const std::string tag = flow.GetValue(ItemTagInput).AsString();
     ItemManager* registry = ItemManager::Instance.get();
-    if (!registry || !StoryTimeWorld::lockActions) return OnComplete;
+    IStoryItemActions* actions = engine::Service<IStoryItemActions>::Get();
+    if (!registry || !actions) return OnComplete;
     auto found = registry->activeItemDict.find(tag);
     if (found != registry->activeItemDict.end() && found->second)
-        StoryTimeWorld::lockActions(found->second->gameObject(), false);
+        actions->LockActions(found->second->gameObject(), false);
     return OnComplete;
 }
 

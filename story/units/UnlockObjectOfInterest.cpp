@@ -11,7 +11,8 @@ void UnlockObjectOfInterest::Definition() {
 const engine::ControlOutput* UnlockObjectOfInterest::Enter(engine::Flow& flow) {
     if (!HasOwner(flow)) return nullptr;
     engine::GameObject* object = StoryUnitValues::ObjectOf(flow.GetValue(ObjectInput));
-    if (object && StoryTimeWorld::lockActions) StoryTimeWorld::lockActions(object, false);
+    IStoryItemActions* actions = engine::Service<IStoryItemActions>::Get();
+    if (object && actions) actions->LockActions(object, false);
     return OnComplete;
 }
 

@@ -1,6 +1,6 @@
 #include "story/units/ZoomCameraStoryTimeUnit.h"
 
-#include "house/camera/CameraController.h"
+#include "story/units/StoryTimeWorld.h"
 
 void ZoomCameraStoryTimeUnit::Definition() {
     BaseUnit::Definition();
@@ -13,12 +13,9 @@ const engine::ControlOutput* ZoomCameraStoryTimeUnit::Enter(engine::Flow& flow) 
     const float zoom = flow.GetValue(ZoomAmountInput).AsFloat();
     const float duration = flow.GetValue(DurationInput).AsFloat();
     BaseUnit::Enter(flow);
-    CameraController* camera = CameraController::Instance.get();
+    IStoryCamera* camera = engine::Service<IStoryCamera>::Get();
     // Without a camera there is nothing to wait for: go on at once rather than never.
-    if (!camera)
-        OnActionComplete();
-    else
-        camera->Zoom(zoom, duration, CompleteOnce());
+    if (!camera || !camera->Zoom(zoom, duration, CompleteOnce())) OnActionComplete();
     return nullptr;
 }
 

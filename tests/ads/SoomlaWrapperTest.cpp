@@ -6,12 +6,13 @@
 #include <thread>
 
 #include "tests/support/EngineTest.h"
+#include "ads/KitAds.h"
 #include "ads/SoomlaWrapper.h"
 #include "engine/core/Random.h"
+#include "foundation/common/KitSettings.h"
+#include "foundation/common/TimeUtils.h"
 #include "foundation/save/SavedData.h"
 #include "kit/AppConfig.h"
-#include "kit/KitSettings.h"
-#include "kit/TimeUtils.h"
 #include "platform/AdQualitySdk.h"
 #include "platform/RecordingAdQualitySdk.h"
 
@@ -30,6 +31,7 @@ class SoomlaWrapperTest : public testsupport::EngineTest {
 protected:
     SoomlaWrapperTest() {
         ResetStatics();
+        Plumora::KitAds::Register();  // the configuration starts the ad-quality SDK through the kit's ads
         platform::AdQualitySdk::SetCurrent(sdk);
         SavedData::Init();
     }

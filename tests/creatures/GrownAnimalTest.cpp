@@ -170,7 +170,10 @@ TEST_F(GrownAnimalTest, ATutorialCreatureNeedsTheItemFlagToBeDroppedIntoItems) {
     EXPECT_EQ(adult->bodyState(), Body::Falling);
     EXPECT_EQ(adult->behaviourState(), Drive::Tutorial);
 
-    GrownAnimal::services().itemDragInEnabled = [] { return true; };
+    struct ItemDropsOn : Registered<ITutorialDrops> {
+        bool ItemDragInEnabled() override { return true; }
+        bool DoorDragInEnabled() override { return true; }
+    } tutorialDrops;
     adult->ChangeBodyState(Body::None);
     adult->OnDragStart({0, 0, 0});
     EXPECT_EQ(house->draggedAnimals.size(), 1u);
@@ -237,7 +240,7 @@ TEST_F(GrownAnimalTest, AWalkEndsByItsRulesOnArrival) {
 }
 
 TEST_F(GrownAnimalTest, WalkAccessRulesOfKidsAndAdults) {
-    GrownAnimal::services().isAreaAccessible = [](GrownAnimal*, engine::Vec3 p) { return p.x < 5; };
+    AreaAccessRule leftOfFive{[](GrownAnimal*, engine::Vec3 p) { return p.x < 5; }};
     Kid* kid = Make<Kid>("cat");
     Adult* adult = Make<Adult>("fox");
     std::vector<bool> results;
@@ -445,8 +448,12 @@ TEST_F(GrownAnimalTest, AnInstantlyInterruptedMealStillCallsBackOnce) {
 TEST_F(GrownAnimalTest, AStoryTakesTheCreatureOnceAndGivesItBackOnTheFloorOfTheHouse) {
     Adult* adult = Make<Adult>("cat", {30, 2, 1});
     std::vector<std::string> locked;
-    GrownAnimal::services().lockFromMachine = [&](const std::string& key) { locked.push_back(key); };
-    GrownAnimal::services().isAreaAccessible = [](GrownAnimal*, engine::Vec3 p) { return p.x < 20; };
+    struct Machines : Registered<IMachineLock> {
+        explicit Machines(std::vector<std::string>& taken) : locked(taken) {}
+        void LockFromMachine(const std::string& key) override { locked.push_back(key); }
+        std::vector<std::string>& locked;
+    } machines{locked};
+    AreaAccessRule leftOfTwenty{[](GrownAnimal*, engine::Vec3 p) { return p.x < 20; }};
     // Taken while a finger drags it: the story does not wait, and the drag stops counting.
     adult->OnDragStart({0, 0, 0});
     ASSERT_EQ(house->draggedAnimals.size(), 1u);

@@ -18,6 +18,7 @@
 #include "house/HouseController.h"
 #include "items/framework/ItemBase.h"
 #include "tests/creatures/CreatureFixture.h"
+#include "tests/creatures/CreatureServiceFakes.h"
 
 /// A stand-in AI: it records what the creature asks and offers the drop options a test sets.
 class FakeAI : public IAnimalAI {
@@ -61,6 +62,14 @@ public:
     bool pathOk = true;
 };
 
+/// Every new grown creature gets a FakeAI.
+class FakeAIFactory : public Registered<IAnimalAIFactory> {
+public:
+    std::unique_ptr<IAnimalAI> MakeAI(GrownAnimal& animal, engine::NavMeshAgent*) override {
+        return std::make_unique<FakeAI>(animal);
+    }
+};
+
 /// An item that answers whether it may be interrupted and counts its interruptions.
 class StubItem : public ItemBase {
 public:
@@ -84,14 +93,6 @@ protected:
         MakeCatalogue({"cat", "fox", "owl"});
         // Not the first play: the intro would unlock "cat" as an egg.
         SavedData::SetInt(HouseController::FIRST_TIME_PLAYING_STRING, 0);
-        savedFactory_ = GrownAnimal::aiFactory;
-        savedServices_ = GrownAnimal::services();
-        GrownAnimal::services() = {};
-        // The house's own rule (rooms, edges) is tested with the house; here creatures go anywhere.
-        GrownAnimal::services().isAreaAccessible = [](GrownAnimal*, engine::Vec3) { return true; };
-        GrownAnimal::aiFactory = [](GrownAnimal& animal, engine::NavMeshAgent*) {
-            return std::make_unique<FakeAI>(animal);
-        };
         house = engine::GameObject::Create("House")->AddComponent<HouseController>();
         auto* area = engine::GameObject::Create("area")->AddComponent<engine::BoxCollider>();
         area->SetIsTrigger(true);
@@ -103,12 +104,6 @@ protected:
         };
         StepFrames(1);  // the house's first frame, before any creature is owned
     }
-    ~GrownFixture() override {
-        // Put back what the program registered (the real AI), for the tests that follow.
-        GrownAnimal::aiFactory = savedFactory_;
-        GrownAnimal::services() = savedServices_;
-    }
-
     /// A creature object with its controllers, collider, body and motor, without a stage.
     engine::GameObject* BuildObject(const std::string& key, engine::Vec3 position) {
         engine::GameObject* object = MakeSkeletonObject(key, "animals/" + key);
@@ -145,9 +140,8 @@ protected:
     }
     static FakeAI& AI(GrownAnimal* animal) { return static_cast<FakeAI&>(*animal->animalAI); }
 
+    FakeAIFactory fakeAI;
+    // The house's own rule (rooms, edges) is tested with the house; here creatures go anywhere.
+    AreaAccessRule anywhere{[](GrownAnimal*, engine::Vec3) { return true; }};
     HouseController* house;
-
-private:
-    decltype(GrownAnimal::aiFactory) savedFactory_;
-    GrownAnimal::Services savedServices_;
 };

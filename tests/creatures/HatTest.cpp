@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "creatures/ISlotHints.h"
 #include "creatures/hats/HatController.h"
 #include "creatures/hats/HouseHatsController.h"
 #include "engine/render/MeshRenderer.h"
@@ -19,31 +20,35 @@ protected:
         engine::Vec3 offset;
         std::shared_ptr<engine::Texture> texture;
     };
+    /// The crafted hats of the test, by id.
+    struct Store : Registered<IHatStore> {
+        std::map<int, StoredHat> hats;
+        std::optional<WearableHat> FindHat(int id) override {
+            auto found = hats.find(id);
+            if (found == hats.end()) return std::nullopt;
+            WearableHat hat;
+            hat.itemID = id;
+            hat.hatOffset = found->second.offset;
+            hat.texture = [this, id] { return hats[id].texture; };
+            hat.wearer = [this, id] { return hats[id].wearer; };
+            hat.setWearer = [this, id](const std::string& key) { hats[id].wearer = key; };
+            return hat;
+        }
+    };
+    /// Counts the head hints shown and hidden.
+    struct Hints : Registered<ISlotHints> {
+        int shown = 0, hidden = 0;
+        void ShowHint(engine::Transform*, const Slot*, const engine::SkeletonComponent*) override { ++shown; }
+        void HideHints(engine::Transform*) override { ++hidden; }
+    };
 
     HatTest() {
         manager = MakeManager();
         hats = engine::GameObject::Create("Hats")->AddComponent<HouseHatsController>();
-        store[4] = {"", {0.5f, 1.5f, 0}, std::make_shared<engine::Texture2D>("hat4", 512, 256)};
-        store[7] = {"", {0, 2, 0}, std::make_shared<engine::Texture2D>("hat7", 256, 256)};
-        HatController::findHat = [this](int id) -> std::optional<WearableHat> {
-            auto found = store.find(id);
-            if (found == store.end()) return std::nullopt;
-            WearableHat hat;
-            hat.itemID = id;
-            hat.hatOffset = found->second.offset;
-            hat.texture = [this, id] { return store[id].texture; };
-            hat.wearer = [this, id] { return store[id].wearer; };
-            hat.setWearer = [this, id](const std::string& key) { store[id].wearer = key; };
-            return hat;
-        };
-        HatController::showHint = [this](engine::Transform*) { ++hintsShown; };
-        HatController::hideHints = [this](engine::Transform*) { ++hintsHidden; };
+        crafted.hats[4] = {"", {0.5f, 1.5f, 0}, std::make_shared<engine::Texture2D>("hat4", 512, 256)};
+        crafted.hats[7] = {"", {0, 2, 0}, std::make_shared<engine::Texture2D>("hat7", 256, 256)};
     }
-    ~HatTest() override {
-        HatController::findHat = nullptr;
-        HatController::showHint = HatController::hideHints = nullptr;
-        HouseHatsController::Instance.reset();
-    }
+    ~HatTest() override { HouseHatsController::Instance.reset(); }
 
     /// An adult with a hat object and a head marker; listed with the house's hats.
     HatController* MakeWearer(const std::string& key, engine::Vec3 head) {
@@ -65,8 +70,8 @@ protected:
 
     AnimalManager* manager;
     HouseHatsController* hats;
-    std::map<int, StoredHat> store;
-    int hintsShown = 0, hintsHidden = 0;
+    Store crafted;
+    Hints hints;
 };
 
 TEST_F(HatTest, ABareAdultWritesNothingAndAWornHatSitsScaledOnTheHead) {
@@ -77,10 +82,10 @@ TEST_F(HatTest, ABareAdultWritesNothingAndAWornHatSitsScaledOnTheHead) {
     EXPECT_FALSE(hats->TryAddHatToList("cat", AnimalManager::AnimalStage::Adult));  // listed once
     EXPECT_FALSE(hats->TryAddHatToList("cat", AnimalManager::AnimalStage::Kid));
 
-    hats->SetHat(cat, HatController::findHat(4));
+    hats->SetHat(cat, HatController::FindHat(4));
     EXPECT_TRUE(cat->hatGO->activeSelf());
     EXPECT_EQ(SavedData::GetInt("Hat_cat", -1), 4);
-    EXPECT_EQ(store[4].wearer, "cat");
+    EXPECT_EQ(crafted.hats[4].wearer, "cat");
     const engine::Vec3 scale = cat->hatGO->transform()->localScale();
     EXPECT_NEAR(scale.x, 7.66f, 1e-4);
     EXPECT_NEAR(scale.y, 3.83f, 1e-4);
@@ -89,19 +94,19 @@ TEST_F(HatTest, ABareAdultWritesNothingAndAWornHatSitsScaledOnTheHead) {
     hats->SetHat(cat, std::nullopt);
     EXPECT_FALSE(cat->hatGO->activeSelf());
     EXPECT_EQ(SavedData::GetInt("Hat_cat", 0), -1);
-    EXPECT_EQ(store[4].wearer, "");
+    EXPECT_EQ(crafted.hats[4].wearer, "");
 }
 
 TEST_F(HatTest, OneHatHasOneWearer) {
     HatController* cat = MakeWearer("cat", {0, 3, 0});
     HatController* fox = MakeWearer("fox", {4, 3, 0});
     StepFrames(1);
-    cat->SetHat(HatController::findHat(4));
-    fox->SetHat(HatController::findHat(7));
+    cat->SetHat(HatController::FindHat(4));
+    fox->SetHat(HatController::FindHat(7));
     // The fox takes the cat's hat: the cat goes bare, its record too; the fox's old hat is free.
-    fox->SetHat(HatController::findHat(4));
-    EXPECT_EQ(store[4].wearer, "fox");
-    EXPECT_EQ(store[7].wearer, "");
+    fox->SetHat(HatController::FindHat(4));
+    EXPECT_EQ(crafted.hats[4].wearer, "fox");
+    EXPECT_EQ(crafted.hats[7].wearer, "");
     EXPECT_EQ(SavedData::GetInt("Hat_cat", 0), -1);
     EXPECT_EQ(SavedData::GetInt("Hat_fox", 0), 4);
     EXPECT_FALSE(cat->hatItem);
@@ -119,7 +124,7 @@ TEST_F(HatTest, TwoRecordsNamingOneHatLeaveItWithTheFirstToLoad) {
     ASSERT_TRUE(cat->hatItem);
     EXPECT_EQ(cat->hatItem->itemID, 4);
     EXPECT_FALSE(fox->hatItem);
-    EXPECT_EQ(store[4].wearer, "cat");
+    EXPECT_EQ(crafted.hats[4].wearer, "cat");
     EXPECT_EQ(SavedData::GetInt("Hat_fox", 0), -1);
     EXPECT_FALSE(owl->hatItem);
     EXPECT_EQ(SavedData::GetInt("Hat_owl", 0), 99);  // kept as saved
@@ -133,14 +138,14 @@ TEST_F(HatTest, HeadsAreFoundInTheirPlaneAndOnlyHatDragsShowHints) {
     EXPECT_EQ(hats->CheckIfOverAnimal({2, 3, 0}, 1), nullptr);
 
     hats->OnItemDragStart(ItemType::Drawing);
-    EXPECT_EQ(hintsShown, 0);
+    EXPECT_EQ(hints.shown, 0);
     EXPECT_FALSE(hats->IsItemBeingDragged());
     hats->OnItemDragStart(ItemType::Hat);
     hats->OnItemDragStart(ItemType::Hat);
-    EXPECT_EQ(hintsShown, 2);  // one per head, never a second
+    EXPECT_EQ(hints.shown, 2);  // one per head, never a second
     EXPECT_TRUE(hats->IsItemBeingDragged());
     hats->OnItemDragEnd(ItemType::Hat);
-    EXPECT_EQ(hintsHidden, 2);
+    EXPECT_EQ(hints.hidden, 2);
     EXPECT_FALSE(hats->IsItemBeingDragged());
 }
 

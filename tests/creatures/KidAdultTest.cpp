@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "creatures/ICreatureDoor.h"
 #include "creatures/dialog/DialogController.h"
 #include "creatures/hats/HatController.h"
 #include "creatures/hats/HouseHatsController.h"
@@ -160,30 +161,33 @@ TEST_F(KidAdultTest, AnAdultEatsWithTheFoodInItsPawsAndCanTravelThroughADoor) {
     ASSERT_TRUE(StepUntil([&] { return ate; }, 600));
     EXPECT_EQ(adult->bodyState(), Body::None);
 
-    auto* door = engine::GameObject::Create("door");
-    door->SetLayer(engine::Layers::NameToLayer("BackgroundRaycastable"));
-    door->transform()->SetPosition({0, 0, 3});
-    door->AddComponent<engine::BoxCollider>()->SetSize({4, 4, 0.5f});
-    bool unlocked = false;
-    int travels = 0;
-    Adult::tryEnterDoor = [&](Adult&, engine::GameObject* hit) {
-        if (hit != door || !unlocked) return false;
-        ++travels;
-        return true;
+    // A door behind the adult that takes it only once it is unlocked.
+    struct Door : engine::Behaviour, ICreatureDoor {
+        bool TakeAdult(const std::string& key) override {
+            if (!unlocked) return false;
+            travellers.push_back(key);
+            return true;
+        }
+        bool unlocked = false;
+        std::vector<std::string> travellers;
     };
+    auto* doorObject = engine::GameObject::Create("door");
+    doorObject->SetLayer(engine::Layers::NameToLayer("BackgroundRaycastable"));
+    doorObject->transform()->SetPosition({0, 0, 3});
+    doorObject->AddComponent<engine::BoxCollider>()->SetSize({4, 4, 0.5f});
+    Door* door = doorObject->AddComponent<Door>();
     adult->OnDragStart({0, 0, 0});
     adult->OnDragEnd({0, 0, 0});
     EXPECT_EQ(adult->bodyState(), Body::Falling);  // a locked door: it falls
     adult->animalMotor->InterruptFall(true, nullptr);
     adult->ChangeBodyState(Body::None);
-    unlocked = true;
+    door->unlocked = true;
     adult->OnDragStart({0, 0, 0});
     adult->OnDragEnd({0, 0, 0});
-    EXPECT_EQ(travels, 1);
+    EXPECT_EQ(door->travellers, std::vector<std::string>{"cat"});
     EXPECT_EQ(adult->bodyState(), Body::Dragging);
     StepSeconds(2);
     EXPECT_NEAR(adult->transform()->localScale().x, 0, 1e-4);
-    Adult::tryEnterDoor = nullptr;
 }
 
 TEST_F(KidAdultTest, TheGrowBubbleRepeatsUntilTheKidIsTakenAndReturnsOnlyThroughTheGrowthCheck) {

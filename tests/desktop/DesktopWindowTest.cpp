@@ -260,7 +260,8 @@ TEST_F(DesktopWindow, ClosingTheWindowKeepsEverySavedValue) {
     SDL_PushEvent(&quit);
     EXPECT_FALSE(runner->Frame(kFrame));  // the close is seen; nothing more runs
     EXPECT_TRUE(runner->closed());
-    ASSERT_TRUE(desktop::ProgramQuit());
+    ASSERT_TRUE(desktop::ProgramQuit(
+        [](std::chrono::milliseconds limit) { return SavedData::WaitForPendingSaves(limit); }));
 
     // The next start reads the file as it was left.
     auto saved = SavedData::ReadSavedData(dataDir / SavedData::SAVED_DATA_FILE);

@@ -16,6 +16,7 @@
 #include "foundation/save/SavedData.h"
 #include "house/HouseController.h"
 #include "house/HouseManager.h"
+#include "screens/StoryTimeScriptableObject.h"
 #include "screens/TutorialManager.h"
 #include "house/HouseScene.h"
 #include "house/RoomUnlockManagerData.h"
@@ -25,7 +26,6 @@
 #include "items/unlockable/UnlockableItemManagerData.h"
 #include "screens/MovingUIInventoryItemSlot.h"
 #include "screens/StoryTimeBuyUI.h"
-#include "story/StoryTimeScriptableObject.h"
 #include "tests/support/HouseContent.h"
 #include "tests/support/EngineTest.h"
 

@@ -26,7 +26,7 @@
 #include "story/StoryTimePopUp.h"
 #include "story/StoryTimeRunner.h"
 #include "story/StoryTimeUI.h"
-#include "story/markers/StorytimeHint.h"
+#include "house/hints/StorytimeHint.h"
 #include "tests/support/HouseContent.h"
 #include "tests/support/EngineTest.h"
 

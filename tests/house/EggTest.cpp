@@ -3,6 +3,7 @@
 
 #include "creatures/Baby.h"
 #include "creatures/Egg.h"
+#include "engine/core/Service.h"
 #include "foundation/save/SavedData.h"
 #include "tests/house/HouseFixture.h"
 
@@ -87,6 +88,7 @@ TEST_F(EggTest, TheHatchingScreenIsRefusedDuringAStoryAndWithoutAStoryManager) {
     stories->SetIsStoryTimePlaying(false);
     EXPECT_TRUE(egg->OpenHatchingScreen(false));
     StoryTimeManager::Instance.reset();
+    engine::Service<IStoryTimeState>::Reset();  // and nothing answers for story time
     EXPECT_FALSE(egg->OpenHatchingScreen(false));
 }
 

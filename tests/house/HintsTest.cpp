@@ -77,7 +77,7 @@ TEST_F(HintsTest, ASmallerPriorityNumberReplacesTheHintAndAnEqualOneIsRefused) {
     int hidden = 0;
     auto token = IActionHintService::OnHintHide.Add([&] { ++hidden; });
     engine::Transform* egg = Target("egg", 0)->transform();
-    IActionHintService* service = IActionHintService::Current;
+    IActionHintService* service = engine::Service<IActionHintService>::Get();
     ASSERT_EQ(service, actions);
     engine::Ref<engine::Component> first = service->ShowHint(egg, {}, nullptr, {}, ActionHintMoveType::Stacionary, 5, 5);
     ASSERT_TRUE(first);
@@ -223,7 +223,7 @@ TEST_F(HintsTest, MarkersStandAtTheScreenEdgeForShownHintsOutOfView) {
         hint->transform()->SetPosition({x, 1, 0});
         engine::GameObject* marker = engine::GameObject::Create("marker");
         hints->AddHintToList(marker, hint);
-        hint->Init(nullptr, 0);
+        hint->Init("", 0);
         return std::pair{hint, marker};
     };
     auto [inside, insideMarker] = place(5.6f);   // edge 5.6 - 0.68 inside the view

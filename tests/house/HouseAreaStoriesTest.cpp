@@ -5,8 +5,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "house/RoomData.h"
 #include "minigames/frame/DoorLoadMinigame.h"
+#include "screens/StoryTimeScriptableObject.h"
 #include "story/StoryTimeManagerData.h"
-#include "story/StoryTimeScriptableObject.h"
 #include "tests/house/HouseFixture.h"
 
 namespace {

@@ -1,8 +1,11 @@
 #include <string>
 #include <vector>
 
+#include "creatures/IHouseRecords.h"
+#include "engine/core/Service.h"
 #include "foundation/save/SavedData.h"
 #include "house/HouseManager.h"
+#include "items/IHouseForItems.h"
 #include "tests/house/HouseFixture.h"
 
 namespace {
@@ -124,3 +127,24 @@ TEST_F(HouseRecordsTest, RemovingTheLastPickupMarksTheIntroCurrencyEveryTime) {
 }
 
 }  // namespace
+
+TEST_F(HouseRecordsTest, CreaturesAndItemsKeepTheirRecordsThroughTheLiveKeeperOnly) {
+    EXPECT_EQ(engine::Service<IHouseRecords>::Get(), nullptr);
+    HouseManager* keeper = MakeManager();
+    IHouseRecords* records = engine::Service<IHouseRecords>::Get();
+    IFloorRecords* floor = engine::Service<IFloorRecords>::Get();
+    ASSERT_TRUE(records && floor);
+    auto pickup = std::make_shared<CollectibleData>();
+    floor->AddCollectable(pickup);
+    EXPECT_EQ(keeper->collectablesData, std::vector<std::shared_ptr<CollectibleData>>{pickup});
+
+    // A second keeper gives itself up at once and leaves the first one answering.
+    engine::DestroyImmediate(MakeManager()->gameObject());
+    ASSERT_EQ(engine::Service<IFloorRecords>::Get(), floor);
+    floor->RemoveCollectable(pickup, false);
+    EXPECT_TRUE(keeper->collectablesData.empty());
+
+    engine::DestroyImmediate(keeper->gameObject());
+    EXPECT_EQ(engine::Service<IHouseRecords>::Get(), nullptr);
+    EXPECT_EQ(engine::Service<IFloorRecords>::Get(), nullptr);
+}

@@ -80,8 +80,8 @@ TEST_F(HouseSceneFirstPlay, TheIntroOpensTheHatchingWindowAndFiveSpacedTapsHatch
     StepFrames(3);
     HouseController* house = HouseController::Instance.get();
     ASSERT_NE(house, nullptr);
-    EXPECT_EQ(IHatchingHouse::Current, house);
-    EXPECT_EQ(ITutorialHouse::Current, house);
+    EXPECT_EQ(engine::Service<IHatchingHouse>::Get(), house);
+    EXPECT_EQ(engine::Service<ITutorialHouse>::Get(), house);
     EXPECT_EQ(house->startLog, (std::vector<std::string>{"collectables 0", "intro", "hatching window open", "bottles 3",
                                                           "house loaded", "areas"}));
     EXPECT_EQ(AnimalManager::GetAnimalStage("cat"), AnimalManager::AnimalStage::Egg);

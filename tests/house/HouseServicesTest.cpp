@@ -10,10 +10,13 @@
 #include "engine/physics2d/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "creatures/ISlotHints.h"
+#include "engine/core/Service.h"
 #include "house/HouseController.h"
 #include "house/RoomData.h"
 #include "house/hints/SlotHint.h"
 #include "creatures/hats/HatController.h"
+#include "items/IHouseForItems.h"
 #include "items/framework/ItemBase.h"
 #include "items/machines/AdultDropHints.h"
 #include "items/framework/Slot.h"
@@ -30,7 +33,7 @@ using Body = GrownAnimal::ANIMAL_BODY_STATE;
 class HouseServicesTest : public GrownFixture {
 protected:
     HouseServicesTest() {
-        GrownAnimal::services().isAreaAccessible = nullptr;  // the house's own rule
+        engine::Service<IAreaAccess>::Clear(&anywhere);  // the house's own rule
         static_cast<BoxCollider*>(house->activeAreaConfiner.get())->SetSize({80, 20, 40});
         AddRoom("LivingRoom1", -38, -12, true);
         AddRoom("NurseryRoom", -12, 12, true);
@@ -114,6 +117,29 @@ TEST_F(HouseServicesTest, WithoutAStandInCreaturesAskTheHouse) {
     kid->WalkTo(Floor(20), [&](bool ok) { results.push_back(ok); });
     EXPECT_EQ(results, std::vector<bool>{false});
     EXPECT_TRUE(log.HasContaining("tried to access area unreachable by it"));
+}
+
+TEST_F(HouseServicesTest, TheNewestLiveHouseAnswersCreaturesAndItemsAndNoneAnswersOnceTheHousesAreGone) {
+    auto answers = [](float slope) {
+        const IHouseForCreatures* creatures = engine::Service<IHouseForCreatures>::Get();
+        const IHouseForItems* items = engine::Service<IHouseForItems>::Get();
+        return creatures && items && engine::Service<ISlotHints>::Get() && creatures->GetFloorYFromZ(2) == 2 * slope &&
+               items->GetFloorYFromZ(2) == 2 * slope;
+    };
+    EXPECT_TRUE(answers(housefloor::LIVE_HOUSE_TANGENT));
+    EXPECT_EQ(housefloor::LiveFloorYFromZ(2), 2 * housefloor::LIVE_HOUSE_TANGENT);
+
+    auto* newer = GameObject::Create("House 2")->AddComponent<HouseController>();
+    newer->Y_POS_MULTIPLIER = 0.5f;
+    EXPECT_TRUE(answers(0.5f));
+    DestroyImmediate(house->gameObject());  // the older house goes: the newer one still answers
+    EXPECT_TRUE(answers(0.5f));
+
+    DestroyImmediate(newer->gameObject());
+    EXPECT_EQ(engine::Service<IHouseForCreatures>::Get(), nullptr);
+    EXPECT_EQ(engine::Service<IHouseForItems>::Get(), nullptr);
+    EXPECT_EQ(engine::Service<ISlotHints>::Get(), nullptr);
+    EXPECT_EQ(housefloor::LiveFloorYFromZ(2), housefloor::GetFloorYFromZ(2)) << "the plain rule without a house";
 }
 
 TEST_F(HouseServicesTest, ADragStartSetsTheFlagsOfTheCreaturesStageAndKind) {

@@ -5,8 +5,10 @@
 #include "creatures/Baby.h"
 #include "creatures/Egg.h"
 #include "house/HouseManager.h"
+#include "house/HouseStoryTimeWorld.h"
 #include "house/HouseStoryWorld.h"
 #include "items/nursery/NurseryBed.h"
+#include "story/IStoryHouse.h"
 #include "tests/house/HouseFixture.h"
 
 namespace {
@@ -23,8 +25,8 @@ protected:
 };
 
 TEST_F(HouseStoryWorldTest, OnlyBabiesInTheBedCountAndOnlyRegisteredActiveItemsAreOut) {
-    EXPECT_EQ(IStoryRequirementWorld::Current, world);
-    EXPECT_EQ(IStoryConversionWorld::Current, world);
+    EXPECT_EQ(engine::Service<IStoryRequirementWorld>::Get(), world);
+    EXPECT_EQ(engine::Service<IStoryConversionWorld>::Get(), world);
     MakeHouse();
     auto* bedObject = engine::GameObject::Create("Bed");
     bedObject->SetActive(false);
@@ -77,6 +79,36 @@ TEST_F(HouseStoryWorldTest, ConversionSeesRoomsInSceneOrderAndTakesOnlyCurrencyP
     EXPECT_EQ(records->collectablesData[0]->key, "apple");
     EXPECT_TRUE(world->ActiveItemBoxItems().empty());
     EXPECT_EQ(world->GetRoomOfItem("lamp"), -1);
+}
+
+TEST_F(HouseStoryWorldTest, AHouseControllerAnswersStoryTimeWhileItLivesAndAnEarlierOneGoingLeavesTheNewerOnes) {
+    EXPECT_EQ(engine::Service<IStoryHouse>::Get(), nullptr);
+    EXPECT_EQ(engine::Service<IStoryCreatureMoves>::Get(), nullptr);
+    HouseController* first = MakeHouse();
+    first->rewardCurrency.name = "star";
+    first->Y_POS_MULTIPLIER = 0.5f;
+    auto* cat = engine::GameObject::Create("cat")->AddComponent<Baby>();
+    first->ChangeAnimalObject("cat", cat->gameObject(), false);
+    IStoryHouse* answers = engine::Service<IStoryHouse>::Get();
+    ASSERT_NE(answers, nullptr);
+    EXPECT_EQ(answers->RewardCurrency(), "star");
+    EXPECT_FLOAT_EQ(answers->FloorY(2), 1);
+    EXPECT_EQ(answers->AnimalObject("cat"), cat->gameObject());
+    EXPECT_EQ(answers->AnimalObject("dog"), nullptr);
+    EXPECT_FALSE(answers->HoldsNurseryBedPlace("cat")) << "the fixture's bed is no nursery bed";
+    HouseStoryTimeWorld* parts = &HouseStoryTimeWorld::Parts();
+    EXPECT_EQ(engine::Service<IStoryCreatureMoves>::Get(), parts);
+    EXPECT_EQ(engine::Service<IStoryCamera>::Get(), parts);
+
+    HouseController* second = MakeHouse();
+    second->rewardCurrency.name = "bolt";
+    engine::DestroyImmediate(first->gameObject());
+    ASSERT_NE(engine::Service<IStoryHouse>::Get(), nullptr) << "the newer house still answers";
+    EXPECT_EQ(engine::Service<IStoryHouse>::Get()->RewardCurrency(), "bolt");
+    EXPECT_NE(engine::Service<IStoryDoors>::Get(), nullptr);
+    engine::DestroyImmediate(second->gameObject());
+    EXPECT_EQ(engine::Service<IStoryHouse>::Get(), nullptr);
+    EXPECT_EQ(engine::Service<IStoryDoors>::Get(), nullptr);
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
+#include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/physics/Physics.h"
+#include "foundation/scene/SceneLayout.h"
 #include "house/RoomUnlockManager.h"
 #include "engine/render/SpriteRenderer.h"
 #include "items/boxes/ItemBox.h"
@@ -110,10 +115,32 @@ TEST_F(RoomsAndAreaTest, TheActiveAreaIsTheBedWithAScreenAroundItWidenedByTagged
     EXPECT_NEAR(total.max().x, 30, 1e-3f);
 }
 
-TEST_F(RoomsAndAreaTest, FloorRuleAndLaunchVelocity) {
-    EXPECT_NEAR(HouseController::GetFloorZFromYStatic(5), 2.1f * 2.7474775f, 1e-4f);
-    EXPECT_NEAR(HouseController::GetFloorZFromYStatic(-9), -2.8f * 2.7474775f, 1e-4f);
-    EXPECT_FLOAT_EQ(HouseController::GetFloorYFromZStatic(2), 2 * 0.36397022f);
+TEST_F(RoomsAndAreaTest, TheDepthOfAFloorHeightLiesOnTheAuthoredFloor) {
+    // The walkable floor of the house's layout lies on the plane y = z tan 20°, and so does the bed's
+    // foot: each of their depths comes back from its height on the plane.
+    const std::optional<SceneLayout> layout = SceneLayout::Load("House");
+    ASSERT_TRUE(layout.has_value());
+    const nlohmann::json* walkable = layout->Section(layout->root(), "walkableArea");
+    const nlohmann::json* bed = layout->Section(layout->root(), "bed");
+    ASSERT_TRUE(walkable && bed);
+    const engine::Vec3 center = layout->Vector3(*walkable, "center", {}).value();
+    const engine::Vec3 size = layout->Vector3(*walkable, "size", {}).value();
+    const float front = center.z - size.z / 2, back = center.z + size.z / 2;
+    const double tilt = std::tan(20 * std::acos(-1.0) / 180);
+    for (float z : {back, center.z, layout->Vector3(*bed, "position", {}).value().z, 0.0f, front + 0.1f}) {
+        EXPECT_NEAR(HouseController::GetFloorZFromYStatic(static_cast<float>(z * tilt)), z, 1e-4f) << z;
+        EXPECT_NEAR(HouseController::GetFloorYFromZStatic(z), z * tilt, 1e-5) << z;
+    }
+    // Heights off the floor keep to its band: a height below it lands on the floor's front edge,
+    // never in front of where creatures may stand, and one above it less than a unit behind the back.
+    const float below = HouseController::GetFloorZFromYStatic(-9), above = HouseController::GetFloorZFromYStatic(9);
+    EXPECT_NEAR(below, front, 0.05f);
+    EXPECT_GE(below, HouseController::LIMIT_BOUNDS_FRONT_Z);
+    EXPECT_GT(above, back);
+    EXPECT_LT(above, back + 1);
+}
+
+TEST_F(RoomsAndAreaTest, LaunchVelocity) {
 
     struct Case {
         engine::Vec3 start, target;

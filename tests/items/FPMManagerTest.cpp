@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Service.h"
 #include "foundation/save/SavedData.h"
 #include "items/machines/BabyFoodMachine.h"
 #include "story/StoryTimeManager.h"
@@ -84,7 +85,10 @@ TEST_F(FPMManagerTest, CreaturesLentToAStoryKeepTheirEntriesAndComeBackLastLocke
     StartTimer("BubbleMachineTimerKey", 60);
 
     machines->TryLockAnimal("cat");
-    GrownAnimal::services().lockFromMachine("dog");  // as a creature readied for a story does
+    // A creature readied for a story asks the live registry.
+    IMachineLock* lock = engine::Service<IMachineLock>::Get();
+    ASSERT_EQ(lock, machines);
+    lock->LockFromMachine("dog");
     machines->TryLockAnimal("owl");
     EXPECT_FALSE(fridge->active);
     EXPECT_FALSE(bubbles->active);

@@ -14,7 +14,8 @@
 #include "items/fridge/FoodItemSlot.h"
 #include "items/fridge/Fridge.h"
 #include "items/fridge/FridgeDoorClick.h"
-#include "items/machines/ItemSlotHints.h"
+#include "creatures/ISlotHints.h"
+#include "tests/creatures/CreatureServiceFakes.h"
 #include "tests/items/MachineFixture.h"
 
 namespace {
@@ -35,8 +36,6 @@ protected:
     }
     ~FridgeTest() override {
         FoodItemManagerData::ResetForTests();
-        ItemSlotHints::show = nullptr;
-        ItemSlotHints::hide = nullptr;
     }
     static std::shared_ptr<engine::Sprite> Picture(const std::string& name) {
         return engine::Sprite::Create("items/" + name, nullptr, {0, 0, 100, 100});
@@ -173,9 +172,12 @@ TEST_F(FridgeTest, AFullFridgeRefusesAdultsButStillShowsItsDropHint) {
     Run(adult);
     EXPECT_FALSE(fridge->fpmSlot.activeAnimal) << "interrupted at once";
 
-    int shown = 0;
-    ItemSlotHints::show = [&](ItemBase&, const Slot&, engine::Transform*) { ++shown; };
-    ItemSlotHints::hide = [&](engine::Transform*) { --shown; };
+    struct Hints : Registered<ISlotHints> {
+        void ShowHint(engine::Transform*, const Slot*, const engine::SkeletonComponent*) override { ++shown; }
+        void HideHints(engine::Transform*) override { --shown; }
+        int shown = 0;
+    } hints;
+    const int& shown = hints.shown;
     fridge->gameObject()->AddComponent<engine::SpriteRenderer>()->SetSprite(Picture("fridge"));
     fridge->renderer = fridge->gameObject()->GetComponent<engine::SpriteRenderer>();
     house->isAdultBeingDragged = true;

@@ -79,7 +79,7 @@ TEST_P(KitchenChoiceTest, AnAdultLeftAloneInTheKitchenChoosesTheBestItem) {
     std::string chosen;
     for (int frame = 0; frame < 60 * 20 && chosen.empty(); ++frame) {
         StepFrames(1);
-        if (ItemBase* item = adult->interactingItem.get()) chosen = item->gameObject()->name();
+        if (CreatureItem* item = adult->interactingItem.get()) chosen = item->gameObject()->name();
     }
     EXPECT_EQ(chosen, c.expected) << log.Dump();
 }

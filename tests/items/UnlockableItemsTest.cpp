@@ -13,7 +13,7 @@
 #include "items/unlockable/UnlockableItemReference.h"
 #include "story/StoryTimeManager.h"
 #include "story/StoryTimeRunner.h"
-#include "story/units/StoryTimeWorld.h"
+#include "house/HouseStoryTimeWorld.h"
 #include <algorithm>
 #include "tests/support/EngineTest.h"
 
@@ -141,10 +141,12 @@ TEST_F(UnlockableItemsTest, SpawningTwiceGivesTheSameObjectAndStoryObjectsAreHan
     EXPECT_FALSE(Present(manager, "Prop"));
 
     // The story units reach the manager through the story world.
-    ASSERT_TRUE(StoryTimeWorld::spawnUnlockableItem);
-    GameObject* fromUnit = StoryTimeWorld::spawnUnlockableItem("Lamp1");
+    HouseStoryTimeWorld::Parts().Install();
+    IStoryUnlockableItems* items = engine::Service<IStoryUnlockableItems>::Get();
+    ASSERT_TRUE(items);
+    GameObject* fromUnit = items->SpawnUnlockableItem("Lamp1");
     EXPECT_EQ(fromUnit, first) << "already in the house: that object";
-    EXPECT_EQ(StoryTimeWorld::spawnUnlockableItem("Nope"), nullptr);
+    EXPECT_EQ(items->SpawnUnlockableItem("Nope"), nullptr);
 
     manager->DespawnItem(prop);
     EXPECT_TRUE(log.Has("Item  doesn't exist in list can't despawn!")) << log.Dump();

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "tests/support/KitTest.h"
-#include "ads/ImpressionData.h"
 #include "engine/core/GameObject.h"
+#include "kit/ImpressionData.h"
 
 using Plumora::BrenvoltWrapper;
 using Plumora::FirebaseWrapper;

@@ -9,13 +9,14 @@
 
 #include "tests/support/EngineTest.h"
 #include "tests/support/LoopbackServer.h"
+#include "ads/KitAds.h"
 #include "ads/SoomlaWrapper.h"
 #include "engine/core/Resources.h"
+#include "foundation/common/KitSettings.h"
+#include "foundation/common/TimeUtils.h"
 #include "foundation/save/SavedData.h"
 #include "kit/AppConfig.h"
 #include "kit/FileWrapper.h"
-#include "kit/KitSettings.h"
-#include "kit/TimeUtils.h"
 #include "platform/AdQualitySdk.h"
 #include "platform/DataFolder.h"
 #include "platform/HttpClient.h"
@@ -45,6 +46,7 @@ class AppConfigTest : public testsupport::EngineTest {
 protected:
     AppConfigTest() {
         ResetStatics();
+        Plumora::KitAds::Register();
         // The embedded document has an ad-quality key; its fallback timer must not fire into later tests.
         Plumora::SoomlaWrapper::SetInitTimeoutForTests(1h);
         platform::AdQualitySdk::SetCurrent(sdk);

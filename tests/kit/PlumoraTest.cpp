@@ -7,10 +7,10 @@
 
 #include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/KitTest.h"
+#include "ads/IntroSceneKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "kit/AnalyticsWrapper.h"
-#include "kit/IntroSceneKit.h"
 #include "platform/DataFolder.h"
 
 using Plumora::KitServices;

@@ -72,6 +72,9 @@ TEST_F(AuthoredStoryScenario, EveryAuthoredStoryPlaysThroughTheHouseInOrder) {
         StepSeconds(1);
         EXPECT_TRUE(stories->IsStoryTimeFinished(key)) << key << "\n" << log.Dump();
         EXPECT_EQ(log.CountContaining("Flow graph"), 0) << key << "\n" << log.Dump();
+        // The house answers the units: no move, item action or door is missing.
+        for (const char* missing : {"in this scene", "no interaction can run", "no door to move", "no unlockable items"})
+            EXPECT_EQ(log.CountContaining(missing), 0) << key << ": " << missing << "\n" << log.Dump();
     }
     EXPECT_TRUE(TouchControls::Instance->touchesEnabled());
 }

@@ -9,6 +9,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/camera/Camera.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputProvider.h"
+#include "engine/physics/Collider.h"
 #include "foundation/currency/CurrencyManager.h"
 #include "foundation/save/SavedData.h"
 #include "foundation/touch/TouchControls.h"
@@ -21,7 +25,8 @@
 #include "story/StoryTimeManagerData.h"
 #include "story/IStoryRequirementWorld.h"
 #include "creatures/registry/AnimalManager.h"
-#include "story/markers/StorytimeHint.h"
+#include "house/hints/HintManager.h"
+#include "house/hints/StorytimeHint.h"
 #include "tests/support/ScenarioTest.h"
 
 namespace {
@@ -84,22 +89,36 @@ protected:
         const auto& active = StoryTimeManager::Instance->ActiveStoryTimes;
         return std::find(active.begin(), active.end(), first.story) != active.end();
     }
-    /// Earns one reward unit (as the star bar pays it) and opens the story from its marker.
+    /// Earns one reward unit (as the star bar pays it) and opens the story as a tap on its marker
+    /// does. On the first play no marker shows yet (the hints wait for the intro pickups, which
+    /// this house does not drop), so the opening is asked for without one.
     void PayAndOpen() {
         CurrencyManager* currencies = CurrencyManager::Instance.get();
         ASSERT_TRUE(currencies);
         currencies->ChangeCurrency("reward", 1, true);
         balanceBefore = currencies->GetCurrencyAmount("reward");
+        IStoryRequirementWorld* house = engine::Service<IStoryRequirementWorld>::Get();
         ASSERT_TRUE(Offered()) << first.story << " is not offered; cat is stage "
                                << static_cast<int>(AnimalManager::GetAnimalStage("cat")) << ", babies in bed "
-                               << (IStoryRequirementWorld::Current ? IStoryRequirementWorld::Current->BabiesInNurseryBed() : -1)
-                               << "\n" << session->Text();
-        // The child taps the story's marker.
+                               << (house ? house->BabiesInNurseryBed() : -1) << "\n" << session->Text();
         bool opened = false;
         StorytimeHint::PlayOpening(first.story, [&](bool result) { opened = result; });
         ASSERT_TRUE(StepUntil([&] { return opened; }, 120)) << log.Dump();
         EXPECT_EQ(currencies->GetCurrencyAmount("reward"), balanceBefore - 1);
         ASSERT_TRUE(StepUntil([] { return StoryTimeManager::Instance->isStoryTimePlaying(); }, 600)) << log.Dump();
+    }
+    /// A finger taps the story's marker where the screen shows it, through the touch hub as a
+    /// child's finger does: the opening starts (the marker's tap area goes off).
+    void TapMarker() {
+        HintManager* hints = HintManager::Instance.get();
+        auto* marker = hints ? dynamic_cast<StorytimeHint*>(hints->GetStoryHint(first.story)) : nullptr;
+        ASSERT_TRUE(marker && marker->IsShown() && marker->boxCollider) << first.story << " shows no marker\n" << log.Dump();
+        const engine::Vec3 screen = engine::Camera::main()->WorldToScreenPoint(marker->boxCollider->bounds().center);
+        auto finger = std::make_shared<engine::ScriptedInputProvider>();
+        engine::Input::SetProvider(finger);
+        finger->Finger(0).Press({screen.x, screen.y}).Hold(2).Release();
+        StepFrames(4);
+        EXPECT_FALSE(marker->boxCollider->enabled()) << "the tap started the opening\n" << log.Dump();
     }
     /// The app is killed: no quit, only what was already written survives; then it starts again.
     void KillAndRestart() {
@@ -171,4 +190,12 @@ TEST_F(StoryScenarioRun, KilledMidStoryTheStoryIsNotFinishedTheStakeComesBackOnc
     KillAndRestart();  // and only once
     EXPECT_EQ(CurrencyManager::Instance->GetCurrencyAmount("reward"), balanceBefore);
     EXPECT_EQ(HouseState(), house);
+
+    // Back in the house, the child taps the story's marker: the lock drops, the unit given back
+    // pays for it again and the story plays.
+    TapMarker();
+    ASSERT_TRUE(StepUntil([&] { return CurrencyManager::Instance->GetCurrencyAmount("reward") == balanceBefore - 1; },
+                          120))
+        << log.Dump();
+    EXPECT_TRUE(StepUntil([] { return StoryTimeManager::Instance->isStoryTimePlaying(); }, 600)) << log.Dump();
 }

@@ -7,6 +7,7 @@
 #include "tests/foundation/currency/CurrencyFixture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Service.h"
 #include "engine/core/Transform.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
@@ -19,7 +20,7 @@
 #include "foundation/scene/SceneLayout.h"
 #include "screens/HatchingUI.h"
 #include "screens/HatchingWindowBuilder.h"
-#include "screens/IHatchingEgg.h"
+#include "creatures/IHatchingEgg.h"
 #include "screens/IHatchingHouse.h"
 
 using namespace engine;
@@ -62,7 +63,7 @@ protected:
         StartManager();
         windows = GameObject::Create("UIManager")->AddComponent<UIManager>();
         touches = GameObject::Create("touch")->AddComponent<TouchControls>();
-        IHatchingHouse::Current = &house;
+        engine::Service<IHatchingHouse>::Set(&house);
 
         GameObject* root = GameObject::Create("HatchingUI");
         root->SetActive(false);
@@ -93,7 +94,7 @@ protected:
         house.baby = babyObject;
         StepFrames(1);
     }
-    ~HatchingUITest() override { IHatchingHouse::Current = nullptr; }
+    ~HatchingUITest() override { engine::Service<IHatchingHouse>::Reset(); }
 
     void OpenFully() {
         window->Open(egg, false);
@@ -139,7 +140,8 @@ TEST_F(HatchingUITest, TheEggComesIntoTheSpotlightAndTheWindowTakesTapsOnlyWhenS
     EXPECT_FALSE(window->isMoving());
     EXPECT_TRUE(window->canClick);
     EXPECT_TRUE(touches->touchesEnabled());
-    EXPECT_TRUE(CurrencySlider::IsHatchingWindowOpen && CurrencySlider::IsHatchingWindowOpen());
+    const IHatchingWindowState* asked = engine::Service<IHatchingWindowState>::Get();
+    EXPECT_TRUE(asked && asked->IsHatchingWindowOpen()) << "the star bar hears that the window is open";
 
     for (int i = 0; i < 7; ++i) window->OnClickEgg();  // every tap goes to the egg, which counts cracks
     EXPECT_EQ(egg->taps, 7);
@@ -274,4 +276,25 @@ TEST_F(HatchingUITest, TheWindowIsBuiltClosedFromItsLayoutAndAMissingPieceIsLogg
     SceneLayout broken(nlohmann::json::parse(R"({"hatching": {"backdrop": {"sprite": 3}}})"), "Broken.json");
     EXPECT_EQ(BuildHatchingWindow(broken, broken.root()["hatching"], canvas->transform()), nullptr);
     EXPECT_TRUE(log.HasContaining("the hatching window is not built"));
+}
+
+TEST_F(HatchingUITest, AWindowBuiltWhileTheSceneLoadsIsWhatEggsAndBoxesOpenUntilItGoesAwakeOrNot) {
+    DestroyImmediate(window->gameObject());
+    ASSERT_EQ(engine::Service<IHatchingWindow>::Get(), nullptr);
+    SceneLayout layout(nlohmann::json::parse(R"({"hatching": {
+        "backdrop": {"sprite": "hatching/backdrop"},
+        "spotlight": {"sprite": "hatching/spotlight", "size": [900, 900], "position": [0, 80]},
+        "shadow": {"sprite": "hatching/shadow", "size": [360, 90]}}})"),
+                       "House.json");
+    GameObject* canvas = GameObject::Create("canvas");
+    RectTransform::Ensure(canvas);
+    engine->BeginBatch();
+    HatchingUI* built = BuildHatchingWindow(layout, layout.root()["hatching"], canvas->transform());
+    ASSERT_NE(built, nullptr) << log.Dump();
+    EXPECT_EQ(engine::Service<IHatchingWindow>::Get(), built);
+    EXPECT_EQ(engine::Service<IBoxHatchingWindow>::Get(), built);
+    DestroyImmediate(built->gameObject());  // gone before it ever woke
+    EXPECT_EQ(engine::Service<IHatchingWindow>::Get(), nullptr);
+    EXPECT_EQ(engine::Service<IBoxHatchingWindow>::Get(), nullptr);
+    engine->EndBatch();
 }

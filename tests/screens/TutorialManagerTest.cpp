@@ -71,15 +71,16 @@ class TutorialManagerTest : public SavedDataFixture {
 protected:
     TutorialManagerTest() {
         SavedData::Init();
-        IActionHintService::Current = &hints;
-        ITutorialHouse::Current = &house;
+        engine::Service<IActionHintService>::Set(&hints);
+        engine::Service<ITutorialHouse>::Set(&house);
         for (Transform** t : {&a, &b, &house.firstAnimal, &house.machine, &house.food})
             *t = GameObject::Create("thing")->transform();
     }
+    // The fakes go before the engine that may still ask them.
     ~TutorialManagerTest() override {
-        IActionHintService::Current = nullptr;
-        ITutorialHouse::Current = nullptr;
-        TutorialManager::TryShowItemClickHint = nullptr;
+        engine::Service<IActionHintService>::Reset();
+        engine::Service<ITutorialHouse>::Reset();
+        engine::Service<IItemClickHint>::Reset();
     }
     TutorialManager* MakeManager() {
         auto* manager = GameObject::Create("Tutorial")->AddComponent<TutorialManager>();
@@ -181,8 +182,12 @@ TEST_F(TutorialManagerTest, EachHintPointsFromItsObjectWithItsOffsetsWaitAndPrio
 
 TEST_F(TutorialManagerTest, ASmallerNumberReplacesTheShownHintAndARefusedOneIsAskedAgainByItsNextTrigger) {
     TutorialManager* tutorial = MakeManager();
-    int itemHintAsks = 0;
-    TutorialManager::TryShowItemClickHint = [&](bool) { ++itemHintAsks; };
+    struct : IItemClickHint {
+        int asks = 0;
+        void TryShowItemClickHint(bool) override { ++asks; }
+    } items;
+    engine::Service<IItemClickHint>::Set(&items);
+    const int& itemHintAsks = items.asks;
     tutorial->ShowClickItemHatchHint(a);
     tutorial->ShowCollectableHint(b);  // 2 beats 8
     EXPECT_FALSE(tutorial->hatchItemActionHint);

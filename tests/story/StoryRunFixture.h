@@ -99,10 +99,10 @@ protected:
         engine::GameObject::Create("Timers")->AddComponent<TimerManager>();
         touches = engine::GameObject::Create("Touches")->AddComponent<TouchControls>();
         transitions = engine::GameObject::Create("Transitions")->AddComponent<SceneTransitionManager>();
-        IStoryRunWorld::Current = &world;
+        engine::Service<IStoryRunWorld>::Set(&world);
     }
     ~StoryRunFixture() override {
-        IStoryRunWorld::Current = nullptr;
+        engine::Service<IStoryRunWorld>::Reset();
         AnimalManager::Instance.reset();
         AnimalManagerData::ResetForTests();
         engine::Time::SetTimeScale(1);

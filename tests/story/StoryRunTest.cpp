@@ -155,7 +155,7 @@ TEST_F(StoryRunTest, EachRewardEntryDropsOnePickupWorthOneWhateverItsAmount) {
     EXPECT_EQ(world.rewards, (Keys{"reward 1", "star 1"}));
 
     // Without a house to show them, the pickups are kept as saved floor records.
-    IStoryRunWorld::Current = nullptr;
+    engine::Service<IStoryRunWorld>::Reset();
     auto* records = engine::GameObject::Create("HouseManager")->AddComponent<HouseManager>();
     StepFrames(1);
     const std::size_t before = records->collectablesData.size();

@@ -17,6 +17,7 @@
 #include "story/StoryTimePopUp.h"
 #include "story/StoryTimeUI.h"
 #include "story/StoryTimeUIBuilder.h"
+#include "house/HouseStoryRunWorld.h"
 #include "story/StoryVariableBinder.h"
 #include "story/TVShow.h"
 
@@ -44,7 +45,8 @@ protected:
         if (!engine::Resources::Load<engine::TextAsset>("Story Flows/Long")) Graph("Long", kLongStory);
         Story("1_Long", "Long");
         StoryTimeManager* stories = StartHouse();
-        BuildStoryTimeUI();
+        GameObject::Create("HouseStoryRunWorld")->AddComponent<HouseStoryRunWorld>();
+        BuildStoryTimeUI(nullptr);
         StepFrames(1);
         auto* ui = engine::FindObjectOfType<StoryTimeUI>(true);
         EXPECT_FALSE(ui->pauseButton->activeSelf());

@@ -88,10 +88,10 @@ protected:
             entries.push_back({key, story});
         }
         stories = StoryTimeManagerData::Create(entries);
-        IStoryConversionWorld::Current = &house;
+        engine::Service<IStoryConversionWorld>::Set(&house);
     }
     ~StoryTimeDataConverterTest() override {
-        IStoryConversionWorld::Current = nullptr;
+        engine::Service<IStoryConversionWorld>::Reset();
         AnimalManager::Instance.reset();
         AnimalManagerData::ResetForTests();
         StoryTimeManagerData::ResetForTests();
@@ -237,7 +237,7 @@ TEST_F(StoryTimeDataConverterTest, OldIndexesBeyondTheTableAreLoggedOneByOneAndT
 
 TEST_F(StoryTimeDataConverterTest, WithoutTheHouseOrTheCurrenciesVersion3WaitsUntilAllIsConverted) {
     OldSave("1", "2");
-    IStoryConversionWorld::Current = nullptr;
+    engine::Service<IStoryConversionWorld>::Reset();
     StoryTimeManager* manager = StartHouse();
     EXPECT_EQ(Saved("ST_con"), "2") << "rooms, boxes and currencies are still owed";
     EXPECT_EQ(FinishedNumbers(*manager), (std::vector<int>{1, 49}));
@@ -246,7 +246,7 @@ TEST_F(StoryTimeDataConverterTest, WithoutTheHouseOrTheCurrenciesVersion3WaitsUn
     DestroyImmediate(TimerManager::Instance->gameObject());
 
     // Next start: the house is there, the currencies arrive only later.
-    IStoryConversionWorld::Current = &house;
+    engine::Service<IStoryConversionWorld>::Set(&house);
     Relaunch();
     manager = StartHouse();
     EXPECT_EQ(WholeRooms(), (std::vector<bool>{true, false, false}));

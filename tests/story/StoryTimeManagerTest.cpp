@@ -43,7 +43,7 @@ protected:
         animals = GameObject::Create("AnimalManager")->AddComponent<AnimalManager>();
         StoryTimeManagerData::ResetForTests();
         GameObject::Create("Timers")->AddComponent<TimerManager>();
-        IStoryRequirementWorld::Current = &world;
+        engine::Service<IStoryRequirementWorld>::Set(&world);
         StoryTimeManager::OnStoryTimeUnlocked.Add([this](std::string key) { events.push_back("+" + key); });
         StoryTimeManager::OnStoryTimeLocked.Add([this](std::string key) { events.push_back("-" + key); });
         StoryTimeManager::OnStoryTimeFinished.Add([this](std::string key) { events.push_back("!" + key); });
@@ -51,7 +51,7 @@ protected:
     ~StoryTimeManagerTest() override {
         AnimalManager::Instance.reset();
         AnimalManagerData::ResetForTests();
-        IStoryRequirementWorld::Current = nullptr;
+        engine::Service<IStoryRequirementWorld>::Reset();
         StoryTimeManagerData::ResetForTests();
     }
 

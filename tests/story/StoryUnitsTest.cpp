@@ -96,7 +96,7 @@ protected:
     StoryUnitsTest() {
         trace.clear();
         services = GameObject::Create("StoryTimeManager")->AddComponent<FakeStoryServices>();
-        StoryTimeServices::SetInstance(services);
+        engine::Service<StoryTimeServices>::Set(services);
     }
 
     /// Loads the graph text as a story flow and runs it on a new graph object.

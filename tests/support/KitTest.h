@@ -10,6 +10,7 @@
 #include "tests/support/LoopbackServer.h"
 #include "ads/AdServices.h"
 #include "ads/AdsOverTimeTracker.h"
+#include "ads/KitAds.h"
 #include "ads/SoomlaWrapper.h"
 #include "ads/plumads/PlumAds.h"
 #include "debug/ContentSDKDebugging.h"
@@ -17,6 +18,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/camera/Screen.h"
+#include "foundation/common/KitSettings.h"
+#include "foundation/common/TimeUtils.h"
 #include "foundation/save/SavedData.h"
 #include "kit/ABTesting.h"
 #include "kit/ABTestingWrapper.h"
@@ -25,10 +28,8 @@
 #include "kit/BrenvoltWrapper.h"
 #include "kit/FirebaseWrapper.h"
 #include "kit/GoogleAnalytics.h"
-#include "kit/KitSettings.h"
 #include "kit/Plumora.h"
 #include "kit/SingularWrapper.h"
-#include "kit/TimeUtils.h"
 #include "platform/AttributionSdk.h"
 #include "platform/EventAnalyticsSdk.h"
 #include "platform/MainThreadQueue.h"
@@ -52,13 +53,14 @@ private:
     std::shared_ptr<engine::IRandom> target_;
 };
 
-/// The kit's static services back at their start values around each test, recording analytics
-/// and attribution SDKs, kit settings of the test's choosing and fresh generators that draw from
-/// `random`.
+/// The kit's static services back at their start values around each test, the ads answering the
+/// kit as in the program, recording analytics and attribution SDKs, kit settings of the test's
+/// choosing and fresh generators that draw from `random`.
 class KitTest : public EngineTest {
 protected:
     KitTest() {
         ResetKit();
+        Plumora::KitAds::Register();
         platform::EventAnalyticsSdk::SetCurrent(analytics);
         platform::AttributionSdk::SetCurrent(attribution);
         engine::Random::SetFreshFactory([target = random] { return std::make_unique<ForwardingRandom>(target); });

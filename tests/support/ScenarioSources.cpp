@@ -170,7 +170,7 @@ const char* BodyStateName(GrownAnimal::ANIMAL_BODY_STATE state) {
 std::string GrownState(GrownAnimal& grown) {
     std::string text = grown.IsAdult() ? "adult " : "kid ";
     text += BodyStateName(grown.bodyState());
-    if (ItemBase* item = grown.interactingItem.get()) text += " at " + item->gameObject()->name();
+    if (const CreatureItem* item = grown.interactingItem.get()) text += " at " + item->gameObject()->name();
     if (auto* kid = dynamic_cast<Kid*>(&grown); kid && kid->readyToGrowUp()) text += " ready to grow";
     return text;
 }

@@ -6,8 +6,8 @@
 
 #include "app/SceneListSetup.h"
 #include "engine/core/Scene.h"
+#include "foundation/scene/JumperDropTracker.h"
 #include "foundation/scene/SceneTransitionManager.h"
-#include "minigames/frame/JumperDropTracker.h"
 
 namespace testsupport {
 namespace {

@@ -20,6 +20,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics2d/Collider2D.h"
 #include "house/HouseManager.h"
+#include "tests/creatures/CreatureServiceFakes.h"
 #include "tests/house/HouseFixture.h"
 
 /// A house item with `places` places: a creature using it idles there for `useTime` seconds and
@@ -108,16 +109,12 @@ protected:
         MakeCatalogue({"cat", "dog", "fox", "pig", "cow"}, {"owl"});
         engine::GameObject::Create("HouseManager")->AddComponent<HouseManager>();
         MakeRoom("Kitchen", 12, 38);
-        // The house's own rule (rooms, edges) is tested with the house; here creatures go anywhere.
-        GrownAnimal::services().isAreaAccessible = [](GrownAnimal*, engine::Vec3) { return true; };
         MakeHouse();
         house->CollectRooms();
         static_cast<engine::BoxCollider*>(house->activeAreaConfiner.get())->SetSize({120, 40, 40});
         auto* surface = engine::GameObject::Create("Floor")->AddComponent<engine::NavMeshSurface>();
         surface->AddPolygon({{{-60, -7}, {60, -7}, {60, 4}, {-60, 4}}, 0, {0, 0, kSlope}});
     }
-
-    ~AIFixture() override { GrownAnimal::services().isAreaAccessible = nullptr; }
 
     static engine::Vec3 OnFloor(float x, float z) { return {x, x * 0 + z * kSlope, z}; }
 
@@ -163,6 +160,9 @@ protected:
         return action;
     }
     static UseItem* ItemOf(ObjectOfInterest* action) { return static_cast<UseItem*>(action->item()); }
+
+    // The house's own rule (rooms, edges) is tested with the house; here creatures go anywhere.
+    AreaAccessRule anywhere{[](GrownAnimal*, engine::Vec3) { return true; }};
     static AnimalAI* AI(GrownAnimal* animal) { return static_cast<AnimalAI*>(animal->animalAI.get()); }
     static void SetNeeds(GrownAnimal* animal, int energy, int fun, int social, int hunger) {
         animal->SetNeedValue(ANIMAL_NEEDS::ENERGY, energy);

@@ -84,11 +84,12 @@ TEST_F(AnimalAITest, WithNothingGoodEnoughItIdlesOrRoamsByTheDraw) {
 TEST_F(AnimalAITest, RoamingThatFindsNoPointLogsAndDecidesAgainNextFrame) {
     Adult* cat = MakeGrown("cat", OnFloor(0, 0));
     cat->ChangeBehaviourState(Drive::Manual);
-    GrownAnimal::services().isAreaAccessible = [](GrownAnimal*, engine::Vec3) { return false; };
-    random->PushInt(0);
-    cat->ChangeBehaviourState(Drive::AI);
-    AI(cat)->DecideNewAction();
-    GrownAnimal::services().isAreaAccessible = nullptr;
+    {
+        AreaAccessRule nowhere{[](GrownAnimal*, engine::Vec3) { return false; }};
+        random->PushInt(0);
+        cat->ChangeBehaviourState(Drive::AI);
+        AI(cat)->DecideNewAction();
+    }
     EXPECT_EQ(log.Count("AnimalAI - Random destination selection has failed too many times."), 1);
     EXPECT_NE(cat->bodyState(), Body::Moving);
     StepFrames(1);

@@ -170,13 +170,12 @@ TEST_F(InteractionTest, AnAdultHandingOverAPickupHoldsItInItsLeftPaw) {
     hold->leftPawObject = engine::GameObject::Create("leftPaw", cat->transform());
     hold->rightPawObject = engine::GameObject::Create("rightPaw", cat->transform());
     engine::GameObject* pickup = engine::GameObject::Create("pickup");
-    ASSERT_TRUE(GrownAnimal::services().holdInLeftHand);
-    GrownAnimal::services().holdInLeftHand(cat, pickup, true);
+    HoldObjectController::HoldInLeftHand(cat, pickup, true);
     EXPECT_EQ(hold->animalKey, "cat");
     EXPECT_EQ(pickup->transform()->parent(), hold->leftPawObject->transform());
-    GrownAnimal::services().holdInLeftHand(cat, pickup, false);
+    HoldObjectController::HoldInLeftHand(cat, pickup, false);
     EXPECT_EQ(pickup->transform()->parent(), nullptr);
-    GrownAnimal::services().holdInLeftHand(dog, pickup, true);  // no holder: nothing happens
+    HoldObjectController::HoldInLeftHand(dog, pickup, true);  // no holder: nothing happens
     EXPECT_EQ(pickup->transform()->parent(), nullptr);
 }
 

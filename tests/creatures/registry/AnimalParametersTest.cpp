@@ -69,15 +69,17 @@ namespace {
 class AnimalEditModeFlooringTest : public CreatureFixture {};
 
 TEST_F(AnimalEditModeFlooringTest, KeepsItsOwnFloorConstantOnPurpose) {
-    // Copied on purpose: this component uses 0.36397025, the house floor 0.36397022.
+    // Copied on purpose: this component uses 0.36397025, the house floor 0.36397022. The two are
+    // one float step apart, so only exact comparisons tell them apart.
     engine::GameObject* object = engine::GameObject::Create("placed");
     object->AddComponent<AnimalEditModeFlooring>();
     object->transform()->SetPosition({3, 9, -4});
     StepFrames(1);
     EXPECT_EQ(object->transform()->position().x, 3);
-    EXPECT_FLOAT_EQ(object->transform()->position().y, -4 * 0.36397025f);
-    EXPECT_FLOAT_EQ(AnimalEditModeFlooring::FloorTangent, 0.36397025f);
-    EXPECT_FLOAT_EQ(HouseController::FLOOR_TANGENT, 0.36397022f);
+    EXPECT_EQ(object->transform()->position().y, -4 * 0.36397025f);
+    EXPECT_NE(object->transform()->position().y, HouseController::GetFloorYFromZStatic(-4));
+    EXPECT_EQ(AnimalEditModeFlooring::FloorTangent, 0.36397025f);
+    EXPECT_EQ(HouseController::FLOOR_TANGENT, 0.36397022f);
 }
 
 }  // namespace

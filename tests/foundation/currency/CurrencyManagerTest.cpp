@@ -5,7 +5,7 @@
 #include "tests/foundation/currency/CurrencyFixture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
-#include "story/StoryTimeScriptableObject.h"
+#include "screens/StoryTimeScriptableObject.h"
 
 using Announcements = std::vector<std::pair<std::string, int>>;
 

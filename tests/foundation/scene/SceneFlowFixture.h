@@ -3,15 +3,15 @@
 
 #include "tests/support/KitTest.h"
 #include "ads/AdServices.h"
+#include "ads/IntroSceneKit.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "foundation/scene/GameManager.h"
 #include "foundation/scene/IntroScene.h"
+#include "foundation/scene/JumperDropTracker.h"
 #include "foundation/scene/SceneTransitionManager.h"
 #include "foundation/touch/TouchControls.h"
-#include "kit/IntroSceneKit.h"
-#include "minigames/frame/JumperDropTracker.h"
 
 /// The real intro scene with the authored content, started until the start screen is up; every
 /// other scene is a camera (at `cameraStart`) and a touch hub, so changes can go anywhere.

@@ -8,10 +8,10 @@
 #include "ads/AdsOverTimeTracker.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "foundation/scene/JumperDropEventSO.h"
 #include "foundation/window/CanvasReferences.h"
 #include "engine/camera/Screen.h"
 #include "foundation/save/SavedData.h"
-#include "minigames/frame/JumperDropEventSO.h"
 
 namespace {
 

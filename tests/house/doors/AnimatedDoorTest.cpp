@@ -8,7 +8,7 @@
 #include "house/doors/AnimatedDoorHorizontal.h"
 #include "house/doors/AnimatedDoorVertical.h"
 #include "story/StoryTimeManager.h"
-#include "story/units/StoryTimeWorld.h"
+#include "house/HouseStoryTimeWorld.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;
@@ -68,13 +68,15 @@ TEST_F(AnimatedDoorTest, AnOverlongValueIsClampedAndReachedOverTheTimeWithOneCal
 
 TEST_F(AnimatedDoorTest, StoryUnitsMoveADoorThroughTheStoryWorldAndAnObjectWithoutOneIsRefused) {
     auto* door = MakeDoor<AnimatedDoorHorizontal>(std::make_shared<Material>());
-    ASSERT_TRUE(StoryTimeWorld::animateDoor);
+    HouseStoryTimeWorld::Parts().Install();
+    IStoryDoors* doors = engine::Service<IStoryDoors>::Get();
+    ASSERT_TRUE(doors);
     int calls = 0;
-    EXPECT_TRUE(StoryTimeWorld::animateDoor(door->gameObject(), 1, 0.5f, [&] { ++calls; }));
+    EXPECT_TRUE(doors->AnimateDoor(door->gameObject(), 1, 0.5f, [&] { ++calls; }));
     StepSeconds(0.6);
     EXPECT_FLOAT_EQ(door->currentValue, 1.0f);
     EXPECT_EQ(calls, 1);
-    EXPECT_FALSE(StoryTimeWorld::animateDoor(GameObject::Create("Wall"), 1, 0.5f, [] {}));
+    EXPECT_FALSE(doors->AnimateDoor(GameObject::Create("Wall"), 1, 0.5f, [] {}));
 }
 
 TEST_F(AnimatedDoorTest, AZeroTimeJumpsAtOnceWithoutACallbackAndOnTheNextFrameWithOne) {

@@ -97,3 +97,22 @@ TEST_F(DoorLoadMinigameTest, AMinigameWithoutASceneIsLoggedAndTheDoorStaysUsable
     EXPECT_TRUE(door->CanDragFluffinOnSlot());
     EXPECT_FALSE(transitions->IsTransitionActive());
 }
+
+TEST_F(DoorLoadMinigameTest, AnAdultDroppedInFrontTravelsOnlyThroughAnUnlockedDoorWhoseSceneChangeStarts) {
+    DoorLoadMinigame* locked = MakeDoor(Minigame::Jumper);
+    EXPECT_FALSE(locked->TakeAdult("cat"));
+    EXPECT_TRUE(frame->travellingFluffins.empty());
+
+    frame->SetMinigameState(Minigame::Golf, MinigameState::Unlocked);
+    DoorLoadMinigame* sceneless = MakeDoor(Minigame::Golf);
+    ASSERT_TRUE(sceneless->minigameUnlocked());
+    EXPECT_FALSE(sceneless->TakeAdult("cat")) << "a refused scene change leaves the adult to fall";
+    EXPECT_TRUE(sceneless->CanDragFluffinOnSlot());
+
+    frame->SetMinigameState(Minigame::Jumper, MinigameState::Unlocked);
+    DoorLoadMinigame* open = MakeDoor(Minigame::Jumper);
+    EXPECT_TRUE(open->TakeAdult("dog"));
+    EXPECT_EQ(frame->travellingFluffins, (std::vector<std::string>{"dog"}));
+    EXPECT_FALSE(open->TakeAdult("cat")) << "the door is on its way already";
+    EXPECT_EQ(frame->travellingFluffins, (std::vector<std::string>{"dog"}));
+}

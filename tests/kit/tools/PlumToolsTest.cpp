@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Messages.h"
+#include "engine/core/Service.h"
 #include "kit/AppConfig.h"
 #include "kit/tools/PlumTools.h"
 #include "kit/tools/PlumToolsData.h"
@@ -173,10 +174,16 @@ TEST_F(PlumToolsTest, SynchronousValuesAreEncryptedAndFailuresGiveTheDefault) {
 
 TEST_F(PlumToolsTest, NativeEvents) {
     PlumTools* tools = Create();
-    std::string deviceId;
-    PlumTools::onReceivedDeviceAppSetId = [&](const std::string& id) { deviceId = id; };
+    log.Clear();
+    tools->OnReceiveNativeEvent(R"({"key": "receivedDeviceAppSetId", "value": "id-41"})");
+    EXPECT_TRUE(log.entries().empty()) << "without a receiver the id is dropped quietly: " << log.Dump();
+    struct : Plumora::IDeviceAppSetIdReceiver {
+        std::string id;
+        void OnReceivedDeviceAppSetId(const std::string& value) override { id = value; }
+    } receiver;
+    engine::Service<Plumora::IDeviceAppSetIdReceiver>::Set(&receiver);
     tools->OnReceiveNativeEvent(R"({"key": "receivedDeviceAppSetId", "value": "id-42"})");
-    EXPECT_EQ(deviceId, "id-42");
+    EXPECT_EQ(receiver.id, "id-42");
 
     log.Clear();
     tools->OnReceiveNativeEvent("");

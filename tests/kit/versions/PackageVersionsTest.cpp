@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Service.h"
 #include "kit/versions/KitPackageVersions.h"
 #include "kit/versions/PackageVersions.h"
 
@@ -42,14 +43,19 @@ const bool registered =
 }  // namespace
 
 TEST(PackageVersions, EveryRecordReportsOnceInNameOrderWithAListMadeOnce) {
-    std::vector<std::string> reports;
-    PackageVersions::sdk_version_sink = [&](const std::vector<PackageVersion>* list) {
-        ASSERT_NE(list, nullptr);
-        reports.push_back(list->front().name + " (" + std::to_string(list->size()) + ")");
-    };
+    struct : Plumora::IPackageVersionSink {
+        std::vector<std::string> reports;
+        void AddSDKVersion(const std::vector<PackageVersion>* list) override {
+            ASSERT_NE(list, nullptr);
+            reports.push_back(list->front().name + " (" + std::to_string(list->size()) + ")");
+        }
+    } sink;
+    PackageVersions::Init();  // nothing takes the lists yet: they go nowhere
+    engine::Service<Plumora::IPackageVersionSink>::Set(&sink);
     PackageVersions::Init();
     PackageVersions::Init();
-    PackageVersions::sdk_version_sink = nullptr;
+    engine::Service<Plumora::IPackageVersionSink>::Reset();
+    const std::vector<std::string>& reports = sink.reports;
 
     std::vector<std::string> names = PackageVersions::RecordClassNames();
     EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));

@@ -14,8 +14,8 @@
 #include "minigames/frame/MinigameManager.h"
 #include "screens/StoryTimeBuyUI.h"
 #include "screens/StoryTimeBuyWindowBuilder.h"
-#include "story/StoryTimeScriptableObject.h"
 #include "tests/screens/inventory/InventoryFixture.h"
+#include "screens/StoryTimeScriptableObject.h"
 
 using namespace engine;
 using Price = StoryTimePriceRequirement;

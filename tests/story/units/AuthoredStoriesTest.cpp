@@ -14,7 +14,6 @@
 #include "foundation/common/ResourcesHelper.h"
 #include "platform/Json.h"
 #include "story/StoryTimeManagerData.h"
-#include "story/units/StoryTimeWorld.h"
 #include "tests/story/units/StoryGraphRunner.h"
 #include "tests/support/EngineTest.h"
 
@@ -57,10 +56,12 @@ protected:
     AuthoredStoriesTest() {
         StoryTimeManagerData::ResetForTests();
         catalogue = StoryTimeManagerData::Load(StoryTimeManagerData::DEFAULT_PATH);
+        // No house: the units reach the house's own parts, as they would in it.
+        parts.Install();
     }
     ~AuthoredStoriesTest() override {
         StoryTimeManagerData::ResetForTests();
-        StoryTimeWorld::Reset();
+        parts.Uninstall();
     }
     /// The stage digits of the story's creature requirements.
     std::multiset<char> RequiredStages(const StoryTimeScriptableObject& story) {
@@ -71,6 +72,7 @@ protected:
     }
 
     std::shared_ptr<StoryTimeManagerData> catalogue;
+    storytest::FakeHouseParts parts;
 };
 
 }  // namespace
@@ -158,16 +160,16 @@ TEST_F(AuthoredStoriesTest, EveryGraphLoadsBindsItsCreaturesAndTogetherTheyUseEv
 
 TEST_F(AuthoredStoriesTest, EveryStoryPlaysHeadlessToItsEndOnce) {
     ASSERT_TRUE(catalogue);
-    StoryTimeWorld::jump = [](Animal* animal, Vec3 target, float, float, StoryTimeWorld::Result done) {
+    parts.jump = [](Animal* animal, Vec3 target, float, float, IStoryCreatureMoves::Result done) {
         animal->transform()->SetPosition(target);
         done(true);
     };
-    StoryTimeWorld::walkTo = [](Animal* animal, Vec3 target, StoryTimeWorld::Result done, bool, bool, float) {
+    parts.walkTo = [](Animal* animal, Vec3 target, IStoryCreatureMoves::Result done, bool, bool, float) {
         animal->transform()->SetPosition(target);
         done(true);
     };
     auto* services = GameObject::Create("StoryTimeManager")->AddComponent<EndCounter>();
-    StoryTimeServices::SetInstance(services);
+    engine::Service<StoryTimeServices>::Set(services);
     for (const std::string& key : catalogue->Keys()) {
         auto story = catalogue->GetStoryTime(key);
         if (!story) continue;
@@ -205,7 +207,7 @@ TEST_F(AuthoredStoriesTest, DamagedStoryGraphsAreRefusedOrRunWithoutCrashing) {
     auto text = Resources::Load<TextAsset>("Story Flows/4_LivingRoomToys");
     ASSERT_TRUE(text);
     auto* services = GameObject::Create("StoryTimeManager")->AddComponent<EndCounter>();
-    StoryTimeServices::SetInstance(services);
+    engine::Service<StoryTimeServices>::Set(services);
     std::vector<std::string> damaged;
     for (std::size_t cut = 1; cut < 10; ++cut) damaged.push_back(text->text.substr(0, text->text.size() * cut / 10));
     auto parsed = platform::Json::Parse(text->text);

@@ -7,7 +7,6 @@
 #include "house/HouseController.h"
 #include "story/units/FollowWithEyesUntilStoryTimeUnit.h"
 #include "story/units/JumpAction.h"
-#include "story/units/StoryTimeWorld.h"
 #include "story/units/TeleportStoryTimeUnit.h"
 #include "tests/story/units/StoryGraphRunner.h"
 #include "tests/support/EngineTest.h"
@@ -63,7 +62,7 @@ TEST_F(StoryCreatureUnitsTest, TeleportStandsGrownCreaturesOnTheFloorAndOthersJu
     // A warped agent stands exactly on the floor; a baby, or a failed warp, 0.18 above it.
     for (Case c : {Case{true, true, 0}, Case{true, false, 0.18f}, Case{false, true, 0.18f}}) {
         std::vector<Vec3> warped;
-        StoryTimeWorld::warpAgent = [&](Animal* animal, Vec3 p) {
+        runner.parts.warpAgent = [&](Animal* animal, Vec3 p) {
             warped.push_back(p);
             if (c.warps) animal->transform()->SetPosition(p);
             return c.warps;
@@ -82,14 +81,14 @@ TEST_F(StoryCreatureUnitsTest, TeleportStandsGrownCreaturesOnTheFloorAndOthersJu
 
 TEST_F(StoryCreatureUnitsTest, FailedJumpsAndWalksStillGoOnOnce) {
     std::vector<std::string> calls;
-    StoryTimeWorld::jump = [&](Animal*, Vec3 target, float time, float height, StoryTimeWorld::Result done) {
+    runner.parts.jump = [&](Animal*, Vec3 target, float time, float height, IStoryCreatureMoves::Result done) {
         calls.push_back("jump " + std::to_string(time) + " " + std::to_string(height));
         done(false);
         done(false);
     };
     float walkSpeed = 0;
     bool walkAnimates = true;
-    StoryTimeWorld::walkTo = [&](Animal*, Vec3, StoryTimeWorld::Result done, bool animate, bool, float speed) {
+    runner.parts.walkTo = [&](Animal*, Vec3, IStoryCreatureMoves::Result done, bool animate, bool, float speed) {
         walkSpeed = speed;
         walkAnimates = animate;
         done(false);
@@ -107,7 +106,7 @@ TEST_F(StoryCreatureUnitsTest, FailedJumpsAndWalksStillGoOnOnce) {
 
 TEST_F(StoryCreatureUnitsTest, OnlyGrownCreaturesJumpOrWalk) {
     int jumps = 0;
-    StoryTimeWorld::jump = [&](Animal*, Vec3, float, float, StoryTimeWorld::Result done) {
+    runner.parts.jump = [&](Animal*, Vec3, float, float, IStoryCreatureMoves::Result done) {
         ++jumps;
         done(true);
     };
@@ -119,7 +118,7 @@ TEST_F(StoryCreatureUnitsTest, OnlyGrownCreaturesJumpOrWalk) {
 
 TEST_F(StoryCreatureUnitsTest, MoveOrTeleportPlacesAnOffScreenCreatureInTheSameFlow) {
     bool walked = false;
-    StoryTimeWorld::walkTo = [&](Animal*, Vec3, StoryTimeWorld::Result done, bool, bool, float) { walked = true; };
+    runner.parts.walkTo = [&](Animal*, Vec3, IStoryCreatureMoves::Result done, bool, bool, float) { walked = true; };
     runner.Run("MoveOrTeleportStoryTimeUnit", {{"Target", {-4, 3, 1}}}, With(kid));
     EXPECT_FALSE(walked);
     EXPECT_EQ(Marks(), (std::vector<std::string>{"done"}));
@@ -134,7 +133,7 @@ TEST_F(StoryCreatureUnitsTest, GroundPositionDropsTheInputHeight) {
 
 TEST_F(StoryCreatureUnitsTest, AnInteractionGoesOnWhateverItReports) {
     GameObject* chair = GameObject::Create("Chair");
-    StoryTimeWorld::interact = [&](GameObject* item, Animal* animal, StoryTimeWorld::Callback done) {
+    runner.parts.interact = [&](GameObject* item, Animal* animal, std::function<void()> done) {
         EXPECT_EQ(item, chair);
         EXPECT_EQ(animal, kid);
         done();
@@ -168,7 +167,7 @@ TEST_F(StoryCreatureUnitsTest, EyesFollowUntilStopAndAStopBeforeStartSkipsTheFol
 
 TEST_F(StoryCreatureUnitsTest, AJumpActionFollowsTheShareOfTheGroundCovered) {
     std::function<void(bool)> land;
-    StoryTimeWorld::jump = [&](Animal*, Vec3, float time, float height, StoryTimeWorld::Result done) {
+    runner.parts.jump = [&](Animal*, Vec3, float time, float height, IStoryCreatureMoves::Result done) {
         EXPECT_FLOAT_EQ(time, 0.7f);
         EXPECT_FLOAT_EQ(height, 1.2f);
         land = done;

@@ -12,9 +12,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/flowgraph/FlowGraph.h"
 #include "engine/flowgraph/FlowGraphDefinition.h"
+#include "house/HouseStoryTimeWorld.h"
 #include "story/units/BaseUnit.h"
 #include "story/units/StoryTimeServices.h"
-#include "story/units/StoryTimeWorld.h"
 
 namespace storytest {
 
@@ -77,6 +77,50 @@ public:
     void ShowTV(bool) override {}
 };
 
+/// The house's parts, with the moves a test sets answered its way instead.
+class FakeHouseParts : public HouseStoryTimeWorld {
+public:
+    std::function<void(Animal*, engine::Vec3 target, float time, float height, Result done)> jump;
+    std::function<void(Animal*, engine::Vec3 target, Result done, bool animate, bool staticPosition, float speed)> walkTo;
+    std::function<bool(Animal*, engine::Vec3 position)> warpAgent;
+    std::function<void(engine::GameObject* objectOfInterest, Animal*, Callback done)> interact;
+    std::function<void(engine::GameObject*, bool lock)> lockActions;
+    std::function<bool(engine::GameObject* door, float openAmount, float time, Callback done)> animateDoor;
+
+    void Jump(Animal* animal, engine::Vec3 target, float time, float height, Result done) override {
+        if (jump)
+            jump(animal, target, time, height, std::move(done));
+        else
+            HouseStoryTimeWorld::Jump(animal, target, time, height, std::move(done));
+    }
+    void WalkTo(Animal* animal, engine::Vec3 target, Result done, bool animate, bool staticPosition,
+                float speed) override {
+        if (walkTo)
+            walkTo(animal, target, std::move(done), animate, staticPosition, speed);
+        else
+            HouseStoryTimeWorld::WalkTo(animal, target, std::move(done), animate, staticPosition, speed);
+    }
+    bool WarpAgent(Animal* animal, engine::Vec3 position) override {
+        return warpAgent ? warpAgent(animal, position) : HouseStoryTimeWorld::WarpAgent(animal, position);
+    }
+    void Interact(engine::GameObject* object, Animal* animal, Callback done) override {
+        if (interact)
+            interact(object, animal, std::move(done));
+        else
+            HouseStoryTimeWorld::Interact(object, animal, std::move(done));
+    }
+    void LockActions(engine::GameObject* object, bool lock) override {
+        if (lockActions)
+            lockActions(object, lock);
+        else
+            HouseStoryTimeWorld::LockActions(object, lock);
+    }
+    bool AnimateDoor(engine::GameObject* door, float openAmount, float time, Callback done) override {
+        return animateDoor ? animateDoor(door, openAmount, time, std::move(done))
+                           : HouseStoryTimeWorld::AnimateDoor(door, openAmount, time, std::move(done));
+    }
+};
+
 /// A variable bound to one of the unit's value inputs.
 struct Bound {
     std::string port;
@@ -86,17 +130,18 @@ struct Bound {
 
 /// One unit in a graph of its own: "Start" enters it (a do-until unit: the custom events
 /// "start" and "stop"), "OnComplete" marks "done" and "OnProgressReached" marks "reached";
-/// with `probe` the value output of that key goes to the probe first.
+/// with `probe` the value output of that key goes to the probe first. The units reach the house's
+/// parts (`parts`, where a test replaces what it checks) as they would in the house.
 class StoryGraphRunner {
 public:
     StoryGraphRunner() {
         services = engine::GameObject::Create("StoryTimeManager")->AddComponent<UnitTestServices>();
-        StoryTimeServices::SetInstance(services);
-        StoryTimeWorld::Reset();
+        engine::Service<StoryTimeServices>::Set(services);
+        parts.Install();
         Marks().clear();
         Probed().clear();
     }
-    ~StoryGraphRunner() { StoryTimeWorld::Reset(); }
+    ~StoryGraphRunner() { parts.Uninstall(); }
 
     std::shared_ptr<engine::FlowGraph> Run(const std::string& type, nlohmann::json values = nlohmann::json::object(),
                                            const std::vector<Bound>& bound = {}, const std::string& probe = "",
@@ -161,6 +206,7 @@ public:
     }
 
     UnitTestServices* services = nullptr;
+    FakeHouseParts parts;
     std::shared_ptr<const engine::FlowGraphDefinition> definition;
     engine::GameObject* owner = nullptr;
     std::shared_ptr<engine::FlowGraph> graph;

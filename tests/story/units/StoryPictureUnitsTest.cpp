@@ -26,7 +26,7 @@ protected:
     StoryPictureUnitsTest() {
         SavedData::Init();
         services = GameObject::Create("PaidStory")->AddComponent<PaidWithADrawing>();
-        StoryTimeServices::SetInstance(services);
+        engine::Service<StoryTimeServices>::Set(services);
         store = GameObject::Create("CraftedItemsManager")->AddComponent<CraftedItemsManager>();
         auto drawing = std::make_shared<CraftedDrawing>();
         drawing->type = ItemType::Drawing;
@@ -46,7 +46,7 @@ protected:
 }  // namespace
 
 TEST_F(StoryPictureUnitsTest, TheChosenDrawingIsShownWhereTheStorySaysAndGoesAtItsEnd) {
-    StoryTimeServices::SetInstance(services);
+    engine::Service<StoryTimeServices>::Set(services);
     runner.Run("GetSelectedPictureStoryTimeUnit", {{"Picture Index", 0}, {"Position", {1, 2, 0}}, {"Is Active", false}},
                {}, "Picture");
     ASSERT_EQ(Probed().size(), 1u);
@@ -62,7 +62,7 @@ TEST_F(StoryPictureUnitsTest, TheChosenDrawingIsShownWhereTheStorySaysAndGoesAtI
 }
 
 TEST_F(StoryPictureUnitsTest, ADrawingBeyondTheChosenOnesShowsNothingAndTheStoryGoesOn) {
-    StoryTimeServices::SetInstance(services);
+    engine::Service<StoryTimeServices>::Set(services);
     runner.Run("GetSelectedPictureStoryTimeUnit", {{"Picture Index", 1}}, {}, "Picture");
     ASSERT_EQ(Probed().size(), 1u);
     EXPECT_EQ(Probed()[0].AsObject(), nullptr);

@@ -4,7 +4,6 @@
 #include "engine/core/Transform.h"
 #include "engine/skeleton/BoneFollower.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "story/units/StoryTimeWorld.h"
 #include "tests/story/units/StoryGraphRunner.h"
 #include "tests/support/EngineTest.h"
 
@@ -51,7 +50,7 @@ TEST_F(StorySceneUnitsTest, SpawnedObjectsAreHandedOnEvenWhenInactiveAndGoAtTheS
 
 TEST_F(StorySceneUnitsTest, LockingAnUnknownTagChangesNothingAndGoesOn) {
     int locks = 0;
-    StoryTimeWorld::lockActions = [&](GameObject*, bool) { ++locks; };
+    runner.parts.lockActions = [&](GameObject*, bool) { ++locks; };
     runner.Run("LockHouseItem", {{"Item Tag", "NoSuchItem"}});
     EXPECT_EQ(locks, 0);
     EXPECT_EQ(Marks(), (std::vector<std::string>{"done"}));
@@ -62,7 +61,7 @@ TEST_F(StorySceneUnitsTest, AHiddenDoorIsShownThenAnimatedAndTheStoryWaitsForIt)
     door->SetActive(false);
     std::function<void()> finish;
     float amount = -1;
-    StoryTimeWorld::animateDoor = [&](GameObject* d, float open, float time, StoryTimeWorld::Callback done) {
+    runner.parts.animateDoor = [&](GameObject* d, float open, float time, std::function<void()> done) {
         EXPECT_TRUE(d->activeSelf()) << "shown before it moves";
         amount = open;
         finish = done;

@@ -1,0 +1,52 @@
+#include "house/hints/StoryMarkerTemplate.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "house/hints/StorytimeHint.h"
+#include "house/hints/TutorialStoryTimeHint.h"
+
+namespace {
+
+/// Markers stand in front of the room's furniture.
+constexpr int kSortingOrder = 20;
+
+engine::SpriteRenderer* Picture(engine::GameObject* object, const char* art, engine::Vec2 size, engine::Vec2 pivot,
+                                int order) {
+    auto* renderer = object->AddComponent<engine::SpriteRenderer>();
+    renderer->SetSprite(engine::Sprite::Create(art, nullptr, {0, 0, size.x, size.y}, pivot));
+    renderer->SetSortingOrder(order);
+    return renderer;
+}
+
+}  // namespace
+
+engine::Template MakeStoryMarkerTemplate(bool tutorial) {
+    engine::Template marker;
+    marker.name = tutorial ? "TutorialStoryMarker" : "StoryMarker";
+    marker.build = [tutorial](engine::Transform* parent) {
+        engine::GameObject* root = engine::GameObject::Create(tutorial ? "TutorialStoryMarker" : "StoryMarker", parent);
+        root->transform()->SetLocalScale({1.35f, 1.35f, 1});  // big enough for a small finger
+        engine::GameObject* body = engine::GameObject::Create("Body", root->transform());
+        Picture(body, "story/marker_box", {180, 170}, {0.5f, 0}, kSortingOrder);
+        // The lock sits on the box, so it hides and pulses with it.
+        engine::GameObject* lock = engine::GameObject::Create("Lock", body->transform());
+        lock->transform()->SetLocalPosition({0, 0.62f, -0.05f});
+        Picture(lock, "story/marker_lock", {80, 90}, {0.5f, 0.5f}, kSortingOrder + 1);
+        engine::GameObject* star = engine::GameObject::Create("StarPosition", root->transform());
+        star->transform()->SetLocalPosition({0, 0.62f, -0.1f});
+        auto* collider = root->AddComponent<engine::BoxCollider>();
+        collider->SetIsTrigger(true);
+        collider->SetCenter({0, 0.85f, 0});  // the box stands on its pivot
+        StorytimeHint* hint = tutorial ? root->AddComponent<TutorialStoryTimeHint>() : root->AddComponent<StorytimeHint>();
+        hint->child = body;
+        hint->lockGraphic = lock;
+        hint->starPosition = star->transform();
+        hint->boxCollider = collider;
+        hint->colliderSize = {1.8f, 1.7f, 1};
+        collider->SetSize({0, 0, 0});  // no taps until shown
+        return root;
+    };
+    return marker;
+}
