@@ -16,7 +16,7 @@
 #include "engine/core/Resources.h"
 #include "fuzz/FuzzSupport.h"
 #include "kit/AppConfig.h"
-#include "kit/KitSettings.h"
+#include "foundation/common/KitSettings.h"
 #include "kit/links/DeepLinkConfigObject.h"
 #include "kit/utils/AES.h"
 #include "kit/utils/AESSettings.h"
