@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -80,12 +81,13 @@ void AdsOverTimeTracker::SaveData() {
 }
 
 void AdsOverTimeTracker::TrackInterstitialAdWatched() {
-    interstitialsWatched += 1;
+    // The count may come from a damaged save: it stops at the largest number instead of overflowing.
+    if (interstitialsWatched < std::numeric_limits<std::int32_t>::max()) interstitialsWatched += 1;
     SaveData();
 }
 
 void AdsOverTimeTracker::TrackRewardAdWatched() {
-    rewardedWatched += 1;
+    if (rewardedWatched < std::numeric_limits<std::int32_t>::max()) rewardedWatched += 1;
     SaveData();
 }
 

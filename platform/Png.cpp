@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -14,6 +15,15 @@ Error Failed(const std::string& what) { return Error{std::make_error_code(std::e
 
 // Larger images are refused before allocating, so a damaged header cannot ask for gigabytes.
 constexpr png_uint_32 kMaxSide = 16384;
+// Deflate never expands data more than 1032 times, and every row of a PNG holds a filter byte and
+// at least a bit a pixel: a header whose rows could not come from the bytes there is refused before
+// the pixels are allocated (a 70-byte file could otherwise ask for a gigabyte).
+constexpr std::uint64_t kMostInflation = 1032;
+
+bool DataCanHold(const png_image& png, std::size_t byteCount) {
+    const std::uint64_t leastRowBytes = 1 + (std::uint64_t{png.width} + 7) / 8;
+    return std::uint64_t{png.height} * leastRowBytes <= kMostInflation * byteCount;
+}
 
 }  // namespace
 
@@ -50,6 +60,11 @@ Result<PngImage> Png::Decode(const std::vector<std::uint8_t>& bytes, const std::
         png_image_free(&png);
         return Failed("Cannot read PNG " + sourceName + ": unsupported size " + std::to_string(png.width) + " x " +
                       std::to_string(png.height) + ".");
+    }
+    if (!DataCanHold(png, bytes.size())) {
+        png_image_free(&png);
+        return Failed("Cannot read PNG " + sourceName + ": " + std::to_string(png.width) + " x " +
+                      std::to_string(png.height) + " pixels cannot come from " + std::to_string(bytes.size()) + " bytes.");
     }
     png.format = PNG_FORMAT_RGBA;
     PngImage image;

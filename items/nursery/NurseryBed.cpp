@@ -241,11 +241,14 @@ std::string NurseryBed::BuildRecord() const {
         if (i > 0) text += ';';
         if (BabyAnimal* baby = bedSlots[i].activeBabyAnimal.get()) text += baby->animalKey;
     }
+    // Every bed slot has its field, empty or not, so an extra creature's field never reads as a bed slot's.
+    bool fieldBefore = !bedSlots.empty();
     for (const GenericBabySlot& slot : extraBedSlots) {
         BabyAnimal* baby = slot.activeBabyAnimal.get();
         if (!baby) continue;
-        if (!text.empty()) text += ';';
+        if (fieldBefore) text += ';';
         text += baby->animalKey;
+        fieldBefore = true;
     }
     return text;
 }

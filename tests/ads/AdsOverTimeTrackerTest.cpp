@@ -48,4 +48,14 @@ TEST_F(AdsOverTimeTrackerTest, ALongSavedGameGetsTheMarksOnePerFrameAndDamagedCo
     EXPECT_EQ(names, (std::vector<std::string>{"ads_in_30_mins", "ads_in_60_mins"}));
 }
 
+TEST_F(AdsOverTimeTrackerTest, CountsReadFromTheSaveStopAtTheLargestNumberInsteadOfOverflowing) {
+    SavedData::Init();
+    SavedData::SetString(AdsOverTimeTracker::ADS_OVER_TIME_SAVEDATA_KEY, "30|2147483647|2147483646");
+    AdsOverTimeTracker::Initialize();
+    AdsOverTimeTracker::TrackInterstitialAdWatched();
+    AdsOverTimeTracker::TrackRewardAdWatched();
+    AdsOverTimeTracker::TrackRewardAdWatched();
+    EXPECT_EQ(SavedData::GetString(AdsOverTimeTracker::ADS_OVER_TIME_SAVEDATA_KEY, ""), "30|2147483647|2147483647");
+}
+
 }  // namespace

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Png.h"
@@ -28,6 +30,55 @@ std::vector<std::uint8_t> GreyPng() {
     png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels, 0, nullptr);
     bytes.resize(size);
     return bytes;
+}
+
+// A grey picture of zeros, written by libpng itself: the most a picture of that size compresses.
+std::vector<std::uint8_t> BlankGreyPng(png_uint_32 width, png_uint_32 height) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = width;
+    image.height = height;
+    image.format = PNG_FORMAT_GRAY;
+    const std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height);
+    png_alloc_size_t size = 0;
+    png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
+    std::vector<std::uint8_t> bytes(size);
+    png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, nullptr);
+    bytes.resize(size);
+    return bytes;
+}
+
+std::uint32_t Crc32(const std::uint8_t* data, std::size_t size) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void PutBigEndian(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
+}
+
+TEST(Png, AHeaderClaimingMorePixelsThanItsDataCanHoldIsRefusedAndTheMostCompressedPicturesStillRead) {
+    // A blank 1 x 1 picture whose header is changed to 16384 x 16384 (a valid header, checksum and all).
+    std::vector<std::uint8_t> claimed = BlankGreyPng(1, 1);
+    PutBigEndian(claimed, 16, 16384);
+    PutBigEndian(claimed, 20, 16384);
+    PutBigEndian(claimed, 29, Crc32(claimed.data() + 12, 17));
+    auto refused = platform::Png::Decode(claimed, "claimed.png");
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.errorText(), "Cannot read PNG claimed.png: 16384 x 16384 pixels cannot come from " +
+                                       std::to_string(claimed.size()) + " bytes.");
+
+    for (auto [width, height] : std::vector<std::pair<png_uint_32, png_uint_32>>{{16384, 1}, {1, 16384}, {2048, 2048}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        auto read = platform::Png::Decode(BlankGreyPng(width, height), "blank.png");
+        ASSERT_TRUE(read) << read.errorText();
+        EXPECT_EQ(read.value().rgba.size(), static_cast<std::size_t>(width) * height * 4);
+    }
 }
 
 TEST(Png, DecodesOtherLayoutsToRgbaAndRefusesBadInput) {
