@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <tuple>
 
 #include "engine/camera/Camera.h"
@@ -14,18 +15,21 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemRenderer.h"
-#include "engine/render/SortingGroup.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/SortingLayer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/skeleton/SkeletonComponent.h"
 #include "engine/skeleton/SkeletonGraphic.h"
+#include "engine/skeleton/SkeletonModule.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIModule.h"
 
 namespace desktop {
 namespace {
@@ -61,13 +65,6 @@ DesktopRenderer::DesktopRenderer(SDL_Renderer* renderer, ArtLibrary& art)
         textures_.SetStepsPerDoubling(12);
         textures_.SetMaxSide(1024);
     }
-}
-
-int DesktopRenderer::SortingLayerRank(const std::string& name) {
-    if (name == "Background") return -1;
-    if (name == "Default") return 0;
-    if (name == "ForeGround") return 1;
-    return 2;
 }
 
 Color DesktopRenderer::PlaceholderColor(const std::string& name) {
@@ -254,24 +251,52 @@ void DesktopRenderer::Draw(int width, int height) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     if (!engine::Engine::HasCurrent()) return;
-    // A camera with a target texture draws into it (Camera::Render), not onto the screen.
+    engine::Engine& engine = engine::Engine::Current();
+    // A camera with a target texture draws into it (Camera::Render), not onto the screen. Each
+    // screen camera draws the render module's draw list for its view, the same one a camera
+    // render into a texture draws, with the world skeletons sorted in.
+    std::vector<engine::Camera*> cameras;
     for (engine::Camera* camera : engine::Camera::allCameras())
-        if (!camera->targetTexture) DrawCamera(*camera, false);
+        if (!camera->targetTexture) cameras.push_back(camera);
+    std::vector<engine::Behaviour*> skeletons;
+    if (const auto* skeletonModule = engine.FindModule<engine::SkeletonModule>())
+        for (const engine::Ref<engine::SkeletonComponent>& ref : skeletonModule->skeletons())
+            if (engine::SkeletonComponent* skeleton = ref.get();
+                skeleton && !dynamic_cast<engine::SkeletonGraphic*>(skeleton))  // UI skeletons draw with their canvas
+                skeletons.push_back(skeleton);
+    // Every camera makes the render module when it is enabled.
+    const engine::RenderModule* module = engine.FindModule<engine::RenderModule>();
+    std::vector<std::vector<engine::DrawItem>> lists(cameras.size());
+    for (size_t i = 0; i < cameras.size() && module; ++i) {
+        const engine::Transform* t = cameras[i]->transform();
+        lists[i] = module->DrawList({t->position(), t->rotation(), cameras[i]->cullingMask}, skeletons);
+    }
+    for (size_t i = 0; i < cameras.size(); ++i) DrawCamera(*cameras[i], lists[i], false);
 
+    // The enabled root canvases by sort order, ties in creation order.
     std::vector<engine::Canvas*> canvases;
-    for (engine::Canvas* canvas : engine::FindObjectsOfType<engine::Canvas>())
-        if (canvas->isActiveAndEnabled() && canvas->isRootCanvas()) canvases.push_back(canvas);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](auto* a, auto* b) { return a->sortingOrder() < b->sortingOrder(); });
+    if (const engine::UIModule* ui = engine::UIModule::Find())
+        for (engine::Canvas* canvas : ui->rootCanvasesFrontFirst())
+            if (!canvas->gameObject()->IsMarkedForDestroy()) canvases.push_back(canvas);
+    std::sort(canvases.begin(), canvases.end(), [](const engine::Canvas* a, const engine::Canvas* b) {
+        return std::make_tuple(a->sortingOrder(), a->gameObject()->GetInstanceID(), a->GetInstanceID()) <
+               std::make_tuple(b->sortingOrder(), b->gameObject()->GetInstanceID(), b->GetInstanceID());
+    });
     SDL_Rect screen{0, 0, width, height};
     for (engine::Canvas* canvas : canvases) DrawCanvasTree(*canvas->gameObject(), screen, false);
-    for (engine::Camera* camera : engine::Camera::allCameras())
-        if (!camera->targetTexture) DrawCamera(*camera, true);
+    for (size_t i = 0; i < cameras.size(); ++i) DrawCamera(*cameras[i], lists[i], true);
     Flush();
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-void DesktopRenderer::DrawCamera(engine::Camera& camera, bool foreground) {
+int DesktopRenderer::ForegroundLayer() {
+    // Pieces on "ForeGround" and the layers after it come over the canvases; without that layer, none do.
+    const auto& layers = engine::SortingLayer::layers();
+    auto found = std::find(layers.begin(), layers.end(), "ForeGround");
+    return found != layers.end() ? static_cast<int>(found - layers.begin()) : std::numeric_limits<int>::max();
+}
+
+void DesktopRenderer::DrawCamera(engine::Camera& camera, const std::vector<engine::DrawItem>& items, bool foreground) {
     // Each camera draws only into its viewport rectangle (SDL rows run down).
     const engine::RectInt area = camera.pixelRectInt();
     if (area.width <= 0 || area.height <= 0) return;
@@ -282,49 +307,12 @@ void DesktopRenderer::DrawCamera(engine::Camera& camera, bool foreground) {
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
         SDL_RenderFillRect(renderer_, &viewport);
     }
-    struct Piece {
-        int layer, order, groupLayer, groupOrder, group, innerLayer, innerOrder;
-        size_t sequence;
-        engine::GameObject* object;
-        engine::Renderer* renderer;
-        engine::SkeletonComponent* skeleton;
-    };
-    std::vector<Piece> pieces;
-    const auto& objects = engine::Engine::Current().objects();
-    for (size_t i = 0; i < objects.size(); ++i) {
-        engine::GameObject* object = objects[i].get();
-        if (object->IsMarkedForDestroy() || !object->activeInHierarchy()) continue;
-        if (!(camera.cullingMask & (1 << (object->layer() & 31)))) continue;
-        for (auto& component : object->components()) {
-            auto* renderer = dynamic_cast<engine::Renderer*>(component.get());
-            auto* skeleton = dynamic_cast<engine::SkeletonComponent*>(component.get());
-            if (skeleton && (dynamic_cast<engine::SkeletonGraphic*>(skeleton) || !skeleton->isActiveAndEnabled()))
-                skeleton = nullptr;
-            if (renderer && (!renderer->isActiveAndEnabled() || !renderer->hasGeometry())) renderer = nullptr;
-            if (!renderer && !skeleton) continue;
-            // A skeleton sorts by the renderer on its object, when there is one.
-            engine::Renderer* sorting = renderer ? renderer : object->GetComponent<engine::Renderer>();
-            int layer = sorting ? SortingLayerRank(sorting->sortingLayerName()) : 0;
-            int order = sorting ? sorting->sortingOrder() : 0;
-            Piece piece{layer, order, layer, order, -1, 0, 0, pieces.size(), object, renderer, skeleton};
-            if (auto* group = object->GetComponentInParent<engine::SortingGroup>(); group && group->isActiveAndEnabled()) {
-                piece.groupLayer = SortingLayerRank(group->sortingLayerName());
-                piece.groupOrder = group->sortingOrder();
-                piece.group = group->gameObject()->GetInstanceID();
-                piece.innerLayer = layer;
-                piece.innerOrder = order;
-            }
-            pieces.push_back(piece);
-        }
+    const int foregroundLayer = ForegroundLayer();
+    for (const engine::DrawItem& item : items) {
+        if ((item.sortingLayer >= foregroundLayer) != foreground) continue;
+        auto* skeleton = item.renderer ? nullptr : dynamic_cast<engine::SkeletonComponent*>(item.drawable);
+        DrawWorldPiece(camera, *item.drawable->gameObject(), item.renderer, skeleton);
     }
-    std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) {
-        return std::tie(a.groupLayer, a.groupOrder, a.group, a.innerLayer, a.innerOrder, a.sequence) <
-               std::tie(b.groupLayer, b.groupOrder, b.group, b.innerLayer, b.innerOrder, b.sequence);
-    });
-    const int foregroundRank = SortingLayerRank("ForeGround");
-    for (const Piece& piece : pieces)
-        if ((piece.groupLayer >= foregroundRank) == foreground)
-            DrawWorldPiece(camera, *piece.object, piece.renderer, piece.skeleton);
     SetClip(nullptr);
 }
 

@@ -10,6 +10,7 @@
 #include "desktop/FontLibrary.h"
 #include "desktop/TextureCache.h"
 #include "engine/core/Math.h"
+#include "engine/render/DrawOrder.h"
 
 namespace engine {
 class Camera;
@@ -27,9 +28,10 @@ namespace desktop {
 
 /// Draws what the current engine holds into an SDL renderer, without changing any of it: each
 /// enabled camera by depth (its clear colour, then the sprites, meshes, particles and world
-/// skeletons on its layers, by sorting layer, order and sorting group), then the screen-space
-/// canvases by sort order, each in hierarchy order with its masks. Art comes by path from the
-/// art library; a piece without art is a soft shape of its bounds.
+/// skeletons on its layers in the render module's draw list order, the order camera renders
+/// into textures use: engine::DrawOrder), then the screen-space canvases by sort order, each in
+/// hierarchy order with its masks. Art comes by path from the art library; a piece without art
+/// is a soft shape of its bounds.
 class DesktopRenderer {
 public:
     DesktopRenderer(SDL_Renderer* renderer, ArtLibrary& art);
@@ -53,18 +55,20 @@ public:
     /// Benchmarks replay them through plain SDL calls.
     void RecordQuads(std::vector<DrawnQuad>* quads) { recorded_ = quads; }
 
-    /// Draw rank of a sorting layer name: "Background" < "Default" < "ForeGround" < others.
-    static int SortingLayerRank(const std::string& name);
+    /// The first sorting layer value drawn over the canvases: "ForeGround"'s (the layers after it
+    /// too); past every layer when there is no such layer.
+    static int ForegroundLayer();
     /// The soft colour a piece without art is drawn in, picked from the palette by its name.
     static engine::Color PlaceholderColor(const std::string& name);
 
 private:
     using Corners = std::array<engine::Vec2, 4>;  // SDL pixels: bottom-left, top-left, top-right, bottom-right
 
-    /// The camera's world pieces below the "ForeGround" sorting layer (`foreground` false, with
-    /// the clear), or those on it and above: the screen's canvases are drawn between the two, so
-    /// that what a window lifts onto "ForeGround" (the egg in the hatching window) is in front of it.
-    void DrawCamera(engine::Camera& camera, bool foreground);
+    /// The pieces of the camera's draw list below the "ForeGround" sorting layer (`foreground`
+    /// false, with the clear), or those on it and above: the screen's canvases are drawn between
+    /// the two, so that what a window lifts onto "ForeGround" (the egg in the hatching window) is
+    /// in front of it.
+    void DrawCamera(engine::Camera& camera, const std::vector<engine::DrawItem>& items, bool foreground);
     void DrawWorldPiece(engine::Camera& camera, engine::GameObject& object, engine::Renderer* renderer,
                         engine::SkeletonComponent* skeleton);
     void DrawCanvasTree(engine::GameObject& object, SDL_Rect clip, bool clipped);

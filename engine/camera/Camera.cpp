@@ -10,7 +10,6 @@
 #include "engine/camera/Screen.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SoftwareRasterizer.h"
-#include "engine/render/Renderer.h"
 #include "platform/Log.h"
 
 namespace engine {
@@ -67,11 +66,9 @@ void Camera::Render() {
     view.halfHeight = orthographicSize;
     view.halfWidth = orthographicSize * aspect();
     view.area = area;
-    std::vector<const Renderer*> drawn;
-    for (Renderer* r : FindObjectsOfType<Renderer>())
-        if (int layer = r->gameObject()->layer(); layer >= 0 && layer < 32 && (cullingMask & (1 << layer)))
-            drawn.push_back(r);
-    SoftwareRasterizer::DrawRenderers(target, view, std::move(drawn));
+    // The render module's draw list: the same pieces in the same order as the desktop window.
+    const DrawView seen{view.position, view.rotation, cullingMask};
+    SoftwareRasterizer::Draw(target, view, Engine::Current().Module<RenderModule>().DrawList(seen));
     targetTexture->MarkChanged();
 }
 

@@ -50,8 +50,9 @@ public:
     std::shared_ptr<RenderTexture> targetTexture;
 
     /// Draws now, into the target texture: clears it as `clearFlags` say, then draws the sprite
-    /// and mesh renderers on the culling layers (SoftwareRasterizer's rules). Without a target texture
-    /// there is nothing to draw into on the CPU, and it is logged.
+    /// and mesh renderers of the render module's draw list for this view (its culling layers, in
+    /// DrawOrder, as the desktop window draws them too) by SoftwareRasterizer's rules. Without a
+    /// target texture there is nothing to draw into on the CPU, and it is logged.
     void Render();
 
     /// Width / height of the view: the screen's unless set.

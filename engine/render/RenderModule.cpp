@@ -42,6 +42,20 @@ void RenderModule::Add(Renderer* renderer) {
     renderers_.emplace_back(renderer);
 }
 
+std::vector<DrawItem> RenderModule::DrawList(const DrawView& view, const std::vector<Behaviour*>& others) const {
+    std::vector<DrawItem> items;
+    items.reserve(renderers_.size() + others.size());
+    for (const Ref<Renderer>& ref : renderers_)
+        if (Renderer* renderer = ref.get(); renderer && DrawOrder::IsDrawn(*renderer, view.cullingMask))
+            items.push_back({renderer, renderer, 0});
+    for (Behaviour* other : others)
+        // A renderer is in the list already when it is drawn.
+        if (other && !dynamic_cast<Renderer*>(other) && DrawOrder::IsDrawn(*other, view.cullingMask))
+            items.push_back(DrawOrder::ItemFor(other));
+    DrawOrder::Sort(items, view);
+    return items;
+}
+
 void RenderModule::OnRender() {
     std::vector<CameraView> views;
     if (provider_) views = provider_();

@@ -5,9 +5,11 @@
 #include "engine/core/EngineModule.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/render/DrawOrder.h"
 
 namespace engine {
 
+class Behaviour;
 class Renderer;
 
 /// What one enabled camera sees: its view rectangle in world x-y and the layers it draws.
@@ -17,8 +19,13 @@ struct CameraView {
     int cullingMask = ~0;
 };
 
-/// The render stage. First it updates every enabled renderer's `isVisible` against the cameras'
-/// views and calls the visibility hooks of the objects whose visibility changed, in the order the
+/// The render stage, and the keeper of the draw list. Every renderer registers here when it is
+/// enabled and stays until the render stage finds it disabled, inactive or destroyed (it
+/// registers again when it is enabled again), so the list is kept without looking at any other
+/// object. DrawList hands each back end the same pieces in the same order (DrawOrder's rules).
+///
+/// The stage first updates every enabled renderer's `isVisible` against the cameras' views and
+/// calls the visibility hooks of the objects whose visibility changed, in the order the
 /// renderers were enabled. The cameras are supplied by a provider, so the camera code can plug in
 /// without this module knowing it; with no provider nothing is visible.
 class RenderModule : public EngineModule {
@@ -33,6 +40,14 @@ public:
 
     /// Adds an enabled renderer once; it stays until it is disabled or destroyed.
     void Add(Renderer* renderer);
+
+    /// What `view` draws, back to front (DrawOrder): every registered renderer that is drawn
+    /// (DrawOrder::IsDrawn with the view's culling mask), and the drawn ones among `others`,
+    /// pieces that are not renderers which a back end draws itself (world skeletons; a renderer
+    /// given there is left out, being in the list already). Camera renders into textures and the
+    /// desktop window both draw this list.
+    std::vector<DrawItem> DrawList(const DrawView& view, const std::vector<Behaviour*>& others = {}) const;
+
     /// Updates visibility and calls the hooks of objects whose visibility changed.
     void OnRender() override;
 

@@ -4,11 +4,10 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/DrawOrder.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/SortingGroup.h"
-#include "engine/render/SortingLayer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 
@@ -84,8 +83,6 @@ bool SampleTexture(const Material& material, const char* name, Vec2 uv, Color& o
 
 // Left and bottom edges of a counterclockwise triangle own the pixel centres on them.
 bool OwnsCentresOn(Vec2 a, Vec2 b) { return b.y < a.y || (b.y == a.y && b.x > a.x); }
-
-float ViewDepth(const RasterView& view, Vec3 world) { return (view.rotation.Inverse() * (world - view.position)).z; }
 
 }  // namespace
 
@@ -212,42 +209,18 @@ void SoftwareRasterizer::DrawMesh(PixelImage& target, const RasterView& view, co
 
 void SoftwareRasterizer::DrawRenderers(PixelImage& target, const RasterView& view,
                                      std::vector<const Renderer*> renderers) {
-    // A renderer under a sorting group sorts among the others as its group (layer, order and the
-    // group's depth), and by its own values only among the group's members.
-    struct Item {
-        const Renderer* renderer;
-        int outerLayer, outerOrder;
-        float outerDepth;
-        int group;  // instance id of the group, 0 for none
-        int layer, order;
-        float depth;
-    };
-    std::vector<Item> items;
-    for (const Renderer* r : renderers) {
-        if (!r || !r->isActiveAndEnabled() || !r->hasGeometry()) continue;
-        Item item{r, 0, 0, 0, 0, SortingLayer::GetLayerValueFromName(r->sortingLayerName()), r->sortingOrder(),
-                  ViewDepth(view, r->transform()->position())};
-        const SortingGroup* group = r->GetComponentInParent<SortingGroup>();
-        if (group && group->isActiveAndEnabled()) {
-            item.outerLayer = SortingLayer::GetLayerValueFromName(group->sortingLayerName());
-            item.outerOrder = group->sortingOrder();
-            item.outerDepth = ViewDepth(view, group->transform()->position());
-            item.group = group->GetInstanceID();
-        } else {
-            item.outerLayer = item.layer, item.outerOrder = item.order, item.outerDepth = item.depth;
+    std::vector<DrawItem> items;
+    for (const Renderer* r : renderers)
+        if (r && r->isActiveAndEnabled() && r->hasGeometry()) {
+            auto* renderer = const_cast<Renderer*>(r);
+            items.push_back({renderer, renderer, 0});
         }
-        items.push_back(item);
-    }
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        if (a.outerLayer != b.outerLayer) return a.outerLayer < b.outerLayer;
-        if (a.outerOrder != b.outerOrder) return a.outerOrder < b.outerOrder;
-        if (a.outerDepth != b.outerDepth) return a.outerDepth > b.outerDepth;
-        if (a.group != b.group) return a.group < b.group;
-        if (a.layer != b.layer) return a.layer < b.layer;
-        if (a.order != b.order) return a.order < b.order;
-        return a.depth > b.depth;
-    });
-    for (const Item& item : items) {
+    DrawOrder::Sort(items, {view.position, view.rotation});
+    Draw(target, view, items);
+}
+
+void SoftwareRasterizer::Draw(PixelImage& target, const RasterView& view, const std::vector<DrawItem>& items) {
+    for (const DrawItem& item : items) {
         if (auto* sprite = dynamic_cast<const SpriteRenderer*>(item.renderer))
             DrawSprite(target, view, *sprite);
         else if (auto* mesh = dynamic_cast<const MeshRenderer*>(item.renderer))

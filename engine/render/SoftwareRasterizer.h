@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/DrawOrder.h"
 #include "engine/render/PixelImage.h"
 
 namespace engine {
@@ -30,18 +31,20 @@ struct RasterView {
 /// and bottom edges in and its right and top edges out (so quads that share an edge never both
 /// draw it). The texel is the one under the centre (or a bilinear blend for textures filtered
 /// bilinearly); it is multiplied by the renderer's colour and drawn "over" what is there.
-/// Renderers draw in sorting-layer order, then sorting order, then farther from the view first,
-/// then in the order given; the renderers under a sorting group (the nearest one above them) sort
-/// as one item with the group's layer, order and position, and by their own values inside it. Sliced sprites keep their borders and stretch the middle; tiled ones
-/// repeat the whole sprite. Mesh renderers draw their triangles (either winding; left and bottom
-/// edges own the pixel centres on them) with the material's main texture at the interpolated uv
-/// times its colour; a material with a "_ColorTex" draws that main texture (line art) over the
-/// colour layer at the same uv. Only textures with CPU pixels are drawn; sprite materials and
-/// masks do not change the picture.
+/// Pieces draw in the draw list's order (DrawOrder: sorting layer, order in layer, farther from
+/// the view first, creation order; a sorting group's members as one piece). Sliced sprites keep
+/// their borders and stretch the middle; tiled ones repeat the whole sprite. Mesh renderers draw
+/// their triangles (either winding; left and bottom edges own the pixel centres on them) with the
+/// material's main texture at the interpolated uv times its colour; a material with a
+/// "_ColorTex" draws that main texture (line art) over the colour layer at the same uv. Only
+/// textures with CPU pixels are drawn; sprite materials and masks do not change the picture.
 class SoftwareRasterizer {
 public:
+    /// Draws the sprite and mesh renderers of a draw list (RenderModule::DrawList) into `target`
+    /// as `view` sees them, in the list's order; other pieces are left out.
+    static void Draw(PixelImage& target, const RasterView& view, const std::vector<DrawItem>& items);
     /// Draws the sprite and mesh renderers among `renderers` (enabled, active, with something to
-    /// draw) into `target` as `view` sees them.
+    /// draw) into `target` as `view` sees them, put in DrawOrder first.
     static void DrawRenderers(PixelImage& target, const RasterView& view, std::vector<const Renderer*> renderers);
     /// Draws one renderer without sorting.
     static void DrawSprite(PixelImage& target, const RasterView& view, const SpriteRenderer& renderer);

@@ -21,6 +21,11 @@ public:
     /// Called by each utility bone when it wakes.
     void Register(SkeletonUtilityBone* utilityBone);
 
+    /// Every skeleton registered so far, in the order they woke: a switched-off one stays, a
+    /// destroyed one tests false until the next animate stage drops it. The desktop draws the
+    /// world skeletons from here.
+    const std::vector<Ref<SkeletonComponent>>& skeletons() const { return skeletons_; }
+
     /// Moves the bones that override-mode utility bones hold on `skeleton`, then refreshes its world transforms.
     void ApplyOverrides(SkeletonComponent& skeleton);
 
