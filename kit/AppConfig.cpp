@@ -5,6 +5,7 @@
 
 #include "ads/SoomlaWrapper.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Service.h"
 #include "kit/AppConfigData.h"
 #include "kit/FileWrapper.h"
 #include "kit/KitSettings.h"
@@ -339,5 +340,8 @@ void AppConfig::ResetForTests() {
     started_ = false;
     config_applied_ = false;
 }
+
+// Start values again after every test: the test base resets each tracked class.
+static const bool resetTracked = (engine::ServiceRegistry::Track(&AppConfig::ResetForTests), true);
 
 }  // namespace Plumora

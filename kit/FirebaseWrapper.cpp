@@ -11,6 +11,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Service.h"
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
 
@@ -130,5 +131,8 @@ void FirebaseWrapper::ResetForTests() {
     dependenciesFailed = false;
     heldEvents.clear();
 }
+
+// Start values again after every test: the test base resets each tracked class.
+static const bool resetTracked = (engine::ServiceRegistry::Track(&FirebaseWrapper::ResetForTests), true);
 
 }  // namespace Plumora

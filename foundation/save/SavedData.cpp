@@ -639,3 +639,6 @@ void SavedData::ResetForTests() {
     last_launch_version_code = 0;
     initialized = false;
 }
+
+// Start values again after every test: the test base resets each tracked class.
+static const bool resetTracked = (engine::ServiceRegistry::Track(&SavedData::ResetForTests), true);

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MethodRegistry.h"
+#include "engine/core/Service.h"
 #include "kit/AppConfig.h"
 #include "kit/PlatformUtils.h"
 #include "kit/tools/PlumToolsAndroid.h"
@@ -342,5 +343,8 @@ void PlumTools::ResetForTests() {
     pending_operations.clear();
     receivedAsyncValues.clear();
 }
+
+// Start values again after every test: the test base resets each tracked class.
+static const bool resetTracked = (engine::ServiceRegistry::Track(&PlumTools::ResetForTests), true);
 
 }  // namespace Plumora

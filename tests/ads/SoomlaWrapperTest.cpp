@@ -29,16 +29,14 @@ std::string ConfigWithKey(const std::string& key) {
 class SoomlaWrapperTest : public testsupport::EngineTest {
 protected:
     SoomlaWrapperTest() {
-        ResetStatics();
         platform::AdQualitySdk::SetCurrent(sdk);
         SavedData::Init();
     }
     ~SoomlaWrapperTest() override {
-        SavedData::ResetForTests();
-        ResetStatics();
         platform::AdQualitySdk::SetCurrent(nullptr);
         engine::Random::SetFreshFactory(nullptr);
     }
+    /// As a new test starts, for a test that runs several starts.
     static void ResetStatics() {
         AppConfig::ResetForTests();
         SoomlaWrapper::ResetForTests();

@@ -31,13 +31,9 @@ protected:
 
     CreatureFixture() {
         SavedData::Init();
-        AnimalManagerData::ResetForTests();
-        SkeletonLibrary::Clear();
     }
     ~CreatureFixture() override {
         AnimalManager::Instance.reset();
-        AnimalManagerData::ResetForTests();
-        SkeletonLibrary::Clear();
     }
 
     /// A skeleton with slots "body", "eyes", "food" and "prop"; skins for every key (adult, baby

@@ -12,11 +12,7 @@ namespace {
 
 using Stage = AnimalManager::AnimalStage;
 
-class CreatureRigTest : public CreatureFixture {
-protected:
-    CreatureRigTest() { CreatureRig::ResetForTests(); }
-    ~CreatureRigTest() override { CreatureRig::ResetForTests(); }
-};
+class CreatureRigTest : public CreatureFixture {};
 
 TEST_F(CreatureRigTest, EveryGameCreatureBuildsAtEveryStageInItsSkinWithItsIdleLoop) {
     auto game = AnimalManagerData::Load(AnimalManagerData::DEFAULT_PATH);

@@ -26,11 +26,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(xvfb.running()) << xvfb.error();
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        SavedData::ResetForTests();
         SavedData::Init();
         // A later visit: the first play's hatching window would hold the touches.
         SavedData::SetInt(HouseController::FIRST_TIME_PLAYING_STRING, 0);
-        testsupport::ResetHouseContent();
         desktop::DesktopSettings settings;
         settings.width = 1280;
         settings.height = 720;
@@ -45,8 +43,6 @@ protected:
         CameraController::houseArea = nullptr;
         AnimalManager::Instance.reset();
         HouseManager::Instance.reset();
-        testsupport::ResetHouseContent();
-        SavedData::ResetForTests();
     }
 
     void Frames(int count) {

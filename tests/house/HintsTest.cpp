@@ -27,7 +27,6 @@ protected:
         HintManager::Instance.reset();
         ActionHintManager::Instance.reset();
         RoomUnlockManager::Instance.reset();
-        StoryTimeManagerData::ResetForTests();
     }
     /// Live stories "1A" .. in order, all available, none shown before.
     void MakeStories(int count) {

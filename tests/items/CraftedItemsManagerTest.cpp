@@ -23,12 +23,10 @@ class CraftedItemsManagerTest : public SavedDataFixture {
 protected:
     CraftedItemsManagerTest() {
         SavedData::Init();
-        AnimalManagerData::ResetForTests();
         animals = AnimalManagerData::Create({{"cat", AnimalData{}}, {"dog", AnimalData{}}, {"owl", AnimalData{}}});
     }
     ~CraftedItemsManagerTest() override {
         CraftedItemsManager::Instance.reset();
-        AnimalManagerData::ResetForTests();
     }
 
     CraftedItemsManager* MakeStore() {

@@ -27,14 +27,12 @@ constexpr const char* kSkeleton = R"({"name": "fridge", "bones": [{"name": "root
 class FridgeTest : public MachineFixture {
 protected:
     FridgeTest() {
-        FoodItemManagerData::ResetForTests();
         foods = FoodItemManagerData::Create({{"MilkBottle", {Picture("milk"), true, false}},
                                              {"Apple", {Picture("apple"), true, true}},
                                              {"Carrot", {Picture("carrot"), false, true}}});
         MakeHouse();
     }
     ~FridgeTest() override {
-        FoodItemManagerData::ResetForTests();
         ItemSlotHints::show = nullptr;
         ItemSlotHints::hide = nullptr;
     }

@@ -93,7 +93,6 @@ inline const char* kShortStory = R"({
 class StoryRunFixture : public CurrencyFixture {
 protected:
     StoryRunFixture() {
-        AnimalManagerData::ResetForTests();
         creatures = AnimalManagerData::Create({{"cat", AnimalData{}}, {"dog", AnimalData{}}});
         engine::GameObject::Create("AnimalManager")->AddComponent<AnimalManager>();
         engine::GameObject::Create("Timers")->AddComponent<TimerManager>();
@@ -104,7 +103,6 @@ protected:
     ~StoryRunFixture() override {
         IStoryRunWorld::Current = nullptr;
         AnimalManager::Instance.reset();
-        AnimalManagerData::ResetForTests();
         engine::Time::SetTimeScale(1);
     }
 

@@ -73,9 +73,6 @@ class StoryTimeDataConverterTest : public SavedDataFixture {
 protected:
     StoryTimeDataConverterTest() {
         SavedData::Init();
-        AnimalManagerData::ResetForTests();
-        StoryTimeManagerData::ResetForTests();
-        CurrencyManagerData::ResetForTests();
         creatures = AnimalManagerData::Create({{"cat", AnimalData{}}, {"dog", AnimalData{}}});
         // "key" and "egg" are retired and no longer in the catalogue.
         currencyCatalogue =
@@ -93,9 +90,6 @@ protected:
     ~StoryTimeDataConverterTest() override {
         IStoryConversionWorld::Current = nullptr;
         AnimalManager::Instance.reset();
-        AnimalManagerData::ResetForTests();
-        StoryTimeManagerData::ResetForTests();
-        CurrencyManagerData::ResetForTests();
     }
 
     /// Writes a save of an earlier version of the game and starts the program again over it.

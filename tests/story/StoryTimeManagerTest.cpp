@@ -38,10 +38,8 @@ class StoryTimeManagerTest : public SavedDataFixture {
 protected:
     StoryTimeManagerTest() {
         SavedData::Init();
-        AnimalManagerData::ResetForTests();
         creatures = AnimalManagerData::Create({{"cat", AnimalData{}}, {"dog", AnimalData{}}, {"fox", AnimalData{}}});
         animals = GameObject::Create("AnimalManager")->AddComponent<AnimalManager>();
-        StoryTimeManagerData::ResetForTests();
         GameObject::Create("Timers")->AddComponent<TimerManager>();
         IStoryRequirementWorld::Current = &world;
         StoryTimeManager::OnStoryTimeUnlocked.Add([this](std::string key) { events.push_back("+" + key); });
@@ -50,9 +48,7 @@ protected:
     }
     ~StoryTimeManagerTest() override {
         AnimalManager::Instance.reset();
-        AnimalManagerData::ResetForTests();
         IStoryRequirementWorld::Current = nullptr;
-        StoryTimeManagerData::ResetForTests();
     }
 
     void Story(const std::string& key, std::vector<StoryTimeRequirement> requirements, bool live = true) {

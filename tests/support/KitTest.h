@@ -52,21 +52,18 @@ private:
     std::shared_ptr<engine::IRandom> target_;
 };
 
-/// The kit's static services back at their start values around each test, recording analytics
-/// and attribution SDKs, kit settings of the test's choosing and fresh generators that draw from
-/// `random`.
+/// Recording analytics and attribution SDKs, kit settings of the test's choosing and fresh
+/// generators that draw from `random`. (The kit's static services are back at their start values
+/// after every test through the test base.)
 class KitTest : public EngineTest {
 protected:
     KitTest() {
-        ResetKit();
         platform::EventAnalyticsSdk::SetCurrent(analytics);
         platform::AttributionSdk::SetCurrent(attribution);
         engine::Random::SetFreshFactory([target = random] { return std::make_unique<ForwardingRandom>(target); });
         UseKitSettings(nlohmann::json::object());
     }
     ~KitTest() override {
-        ResetKit();
-        Plumora::KitSettings::ResetForTests();
         platform::EventAnalyticsSdk::SetCurrent(nullptr);
         platform::AttributionSdk::SetCurrent(nullptr);
         engine::Random::SetFreshFactory(nullptr);
@@ -139,6 +136,7 @@ protected:
         std::make_shared<platform::RecordingAttributionSdk>();
 
 private:
+    /// The kit's statics as the next start of the app finds them, within one test.
     static void ResetKit() {
         SavedData::ResetForTests();
         Plumora::AppConfig::ResetForTests();

@@ -7,7 +7,6 @@
 #include "app/SceneListSetup.h"
 #include "engine/core/Scene.h"
 #include "foundation/scene/SceneTransitionManager.h"
-#include "minigames/frame/JumperDropTracker.h"
 
 namespace testsupport {
 namespace {
@@ -31,12 +30,10 @@ bool ReadFile(const std::string& path, std::string& text) {
 ScenarioTest::ScenarioTest() {
     engine::SceneList::Clear();
     RegisterProgramScenes();
-    JumperDropTracker::ResetForTests();
 }
 
 ScenarioTest::~ScenarioTest() {
     SceneTransitionManager::SetAdMediation(std::nullopt);
-    JumperDropTracker::ResetForTests();
     engine::SceneList::Clear();
 }
 

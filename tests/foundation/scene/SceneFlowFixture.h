@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include "minigames/frame/JumperDropTracker.h"
 
 #include "tests/support/KitTest.h"
 #include "ads/AdServices.h"
@@ -11,7 +12,6 @@
 #include "foundation/scene/SceneTransitionManager.h"
 #include "foundation/touch/TouchControls.h"
 #include "kit/IntroSceneKit.h"
-#include "minigames/frame/JumperDropTracker.h"
 
 /// The real intro scene with the authored content, started until the start screen is up; every
 /// other scene is a camera (at `cameraStart`) and a touch hub, so changes can go anywhere.
@@ -25,11 +25,9 @@ protected:
         });
         for (const char* name : {"_StartScene", "House", "JumperV3", "PetsRacing", "Golf", "HatDecoration", "Drawing"})
             engine::SceneList::Register(name, [this] { BuildPlainScene(); });
-        JumperDropTracker::ResetForTests();
     }
     ~SceneFlowTest() override {
         SceneTransitionManager::SetAdMediation(std::nullopt);
-        JumperDropTracker::ResetForTests();
         engine::SceneList::Clear();
     }
 

@@ -13,12 +13,10 @@ namespace {
 class AudioControllerTest : public SoundFixture {
 protected:
     AudioControllerTest() {
-        AudioReferences::ResetForTests();
         references = AudioReferences::Create({{"click", chirp}, {"hello", meow}});
         controller = engine::GameObject::Create("Audio")->AddComponent<AudioController>();
         Steps(1);
     }
-    ~AudioControllerTest() override { AudioReferences::ResetForTests(); }
 
     std::shared_ptr<AudioReferences> references;
     AudioController* controller = nullptr;

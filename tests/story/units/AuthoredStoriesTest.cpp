@@ -55,11 +55,9 @@ public:
 class AuthoredStoriesTest : public testsupport::EngineTest {
 protected:
     AuthoredStoriesTest() {
-        StoryTimeManagerData::ResetForTests();
         catalogue = StoryTimeManagerData::Load(StoryTimeManagerData::DEFAULT_PATH);
     }
     ~AuthoredStoriesTest() override {
-        StoryTimeManagerData::ResetForTests();
         StoryTimeWorld::Reset();
     }
     /// The stage digits of the story's creature requirements.
