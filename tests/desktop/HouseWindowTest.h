@@ -13,7 +13,7 @@
 #include "house/HouseManager.h"
 #include "house/camera/CameraController.h"
 #include "tests/desktop/MouseEvents.h"
-#include "tests/desktop/XvfbServer.h"
+#include "tests/desktop/XvfbEnvironment.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/HouseContent.h"
 
@@ -58,7 +58,7 @@ protected:
         runner->Show();
     }
 
-    XvfbServer xvfb{1920, 1080};
+    XvfbServer& xvfb = SharedXvfb();
     std::unique_ptr<desktop::DesktopRunner> runner;
 };
 
