@@ -11,7 +11,7 @@
 #include "house/hints/HintManager.h"
 #include "screens/TutorialManager.h"
 #include "story/StoryTimeManagerData.h"
-#include "tests/house/HouseFixture.h"
+#include "tests/support/HouseFixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "minigames/frame/DoorLoadMinigame.h"
 #include "story/StoryTimeManagerData.h"
 #include "story/StoryTimeScriptableObject.h"
-#include "tests/house/HouseFixture.h"
+#include "tests/support/HouseFixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "foundation/save/SavedData.h"
 #include "house/HouseManager.h"
-#include "tests/house/HouseFixture.h"
+#include "tests/support/HouseFixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "house/HouseManager.h"
 #include "house/HouseStoryWorld.h"
 #include "items/nursery/NurseryBed.h"
-#include "tests/house/HouseFixture.h"
+#include "tests/support/HouseFixture.h"
 
 namespace {
 

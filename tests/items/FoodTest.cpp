@@ -21,7 +21,7 @@
 #include "items/food/FoodBuilder.h"
 #include "items/food/FoodItemManagerData.h"
 #include "items/fridge/FoodItemSlot.h"
-#include "tests/creatures/GrownFixture.h"
+#include "tests/support/GrownFixture.h"
 
 namespace {
 

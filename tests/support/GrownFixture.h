@@ -17,7 +17,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "house/HouseController.h"
 #include "items/framework/ItemBase.h"
-#include "tests/creatures/CreatureFixture.h"
+#include "tests/support/CreatureFixture.h"
 
 /// A stand-in AI: it records what the creature asks and offers the drop options a test sets.
 class FakeAI : public IAnimalAI {

@@ -13,7 +13,7 @@
 #include "items/registry/HouseItemManagerData.h"
 #include "items/registry/ItemManager.h"
 #include "story/StoryTimeManager.h"
-#include "tests/creatures/CreatureFixture.h"
+#include "tests/support/CreatureFixture.h"
 
 /// An item with one free place, enough to register, box and reserve.
 class TestItem : public ItemBase {
