@@ -12,7 +12,7 @@
 #include "foundation/save/SavedData.h"
 #include "items/store/CraftedItemsManager.h"
 #include "platform/DataFolder.h"
-#include "tests/foundation/save/SavedDataFixture.h"
+#include "tests/support/SavedDataFixture.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/foundation/currency/CurrencyFixture.h"
+#include "tests/support/CurrencyFixture.h"
 #include "creatures/registry/AnimalManager.h"
 #include "creatures/registry/AnimalManagerData.h"
 #include "engine/core/Engine.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/foundation/save/SavedDataFixture.h"
+#include "tests/support/SavedDataFixture.h"
 #include "creatures/registry/AnimalManager.h"
 #include "creatures/registry/AnimalManagerData.h"
 #include "engine/core/GameObject.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/foundation/save/SavedDataFixture.h"
+#include "tests/support/SavedDataFixture.h"
 #include "creatures/registry/AnimalManagerData.h"
 #include "creatures/registry/AnimalManager.h"
 #include "engine/core/Engine.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/foundation/currency/CurrencyFixture.h"
+#include "tests/support/CurrencyFixture.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioModule.h"

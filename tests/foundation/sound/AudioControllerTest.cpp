@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/foundation/sound/SoundFixture.h"
+#include "tests/support/SoundFixture.h"
 #include "engine/core/Engine.h"
 #include "foundation/sound/AudioController.h"
 #include "foundation/sound/AudioReferences.h"

@@ -4,7 +4,7 @@
 #include <vector>
 #include "story/StoryTimeManagerData.h"
 
-#include "tests/foundation/save/SavedDataFixture.h"
+#include "tests/support/SavedDataFixture.h"
 #include "engine/core/GameObject.h"
 #include "foundation/currency/CurrencyManager.h"
 #include "foundation/currency/CurrencyManagerData.h"

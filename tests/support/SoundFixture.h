@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/foundation/save/SavedDataFixture.h"
+#include "tests/support/SavedDataFixture.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioMixer.h"
