@@ -19,9 +19,13 @@ public:
     static std::shared_ptr<AdService> Create(const std::string& className);
 
     /// Registers a factory at program start, from a static object in the adapter's source file.
+    /// These are the factories again after each test, whatever a test registered in their place.
     struct Registrar {
-        Registrar(const std::string& className, Factory factory) { Register(className, std::move(factory)); }
+        Registrar(const std::string& className, Factory factory) { RegisterAtStart(className, std::move(factory)); }
     };
+
+private:
+    static void RegisterAtStart(const std::string& className, Factory factory);
 };
 
 }  // namespace Plumora

@@ -8,6 +8,7 @@
 #include "ads/AdService.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Random.h"
+#include "engine/core/Service.h"
 #include "engine/core/WallClock.h"
 #include "foundation/common/KitSettings.h"
 #include "foundation/common/TimeUtils.h"
@@ -416,5 +417,8 @@ void AdServices::ResetForTests() {
     test_ads_requested = false;
     random_.reset();
 }
+
+// Start values again after every test: the test base resets each tracked class.
+static const bool resetTracked = (engine::ServiceRegistry::Track(&AdServices::ResetForTests), true);
 
 }  // namespace Plumora

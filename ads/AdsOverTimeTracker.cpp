@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/core/Service.h"
 #include "foundation/save/SavedData.h"
 #include "platform/EventAnalyticsSdk.h"
 #include "platform/Log.h"
@@ -98,5 +99,8 @@ void AdsOverTimeTracker::ResetForTests() {
     interstitialsWatched = 0;
     rewardedWatched = 0;
 }
+
+// Start values again after every test: the test base resets each tracked class.
+static const bool resetTracked = (engine::ServiceRegistry::Track(&AdsOverTimeTracker::ResetForTests), true);
 
 }  // namespace Plumora

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "ads/SoomlaCallback.h"
+#include "engine/core/Service.h"
 #include "foundation/save/SavedData.h"
 #include "kit/AppConfig.h"
 #include "platform/AdQualitySdk.h"
@@ -57,5 +58,8 @@ void SoomlaWrapper::ResetForTests() {
     random.reset();
     initTimeout_ = INIT_TIMEOUT;
 }
+
+// Start values again after every test: the test base resets each tracked class.
+static const bool resetTracked = (engine::ServiceRegistry::Track(&SoomlaWrapper::ResetForTests), true);
 
 }  // namespace Plumora

@@ -14,6 +14,7 @@
 #include "creatures/registry/AnimalManagerData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Service.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Layers.h"
 #include "engine/render/SortingGroup.h"
@@ -78,6 +79,9 @@ const CreatureRig* CreatureRig::Get() {
 }
 
 void CreatureRig::ResetForTests() { Loaded().reset(); }
+
+// Start values again after every test: the test base resets each tracked class.
+static const bool resetTracked = (engine::ServiceRegistry::Track(&CreatureRig::ResetForTests), true);
 
 void CreatureRig::Report(const std::string& message) {
     errors_.push_back(source_ + ": " + message);

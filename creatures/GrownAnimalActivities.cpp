@@ -221,6 +221,9 @@ void GrownAnimal::EndIdling(bool success) {
 // ---- Slots and pickups ----
 
 void GrownAnimal::DropInto(engine::Vec3 target, MoveCallback callback, float speed) {
+    // Once per run; the next test is a new run.
+    static const bool onceTracked = (engine::ServiceRegistry::Track([] { s_droppedIntoSlotOnce = false; }), true);
+    (void)onceTracked;
     if (!s_droppedIntoSlotOnce) {
         s_droppedIntoSlotOnce = true;
         AnalyticsWrapper::TrackEventOnce("Dragged Pet Into The Slot", "Dragged Pet Into The Slot");

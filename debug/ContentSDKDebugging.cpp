@@ -1,5 +1,6 @@
 #include "debug/ContentSDKDebugging.h"
 
+#include "engine/core/Service.h"
 #include <utility>
 
 namespace Plumora::Utils::Debug::Console {
@@ -18,5 +19,8 @@ void ContentSDKDebugging::ResetForTests() {
     logQueue.clear();
     activated_debug_services.clear();
 }
+
+// Start values again after every test: the test base resets each tracked class.
+static const bool resetTracked = (engine::ServiceRegistry::Track(&ContentSDKDebugging::ResetForTests), true);
 
 }  // namespace Plumora::Utils::Debug::Console

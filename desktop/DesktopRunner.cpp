@@ -123,8 +123,12 @@ bool DesktopRunner::PumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) closed_ = true;
-        else if (event.type == SDL_WINDOWEVENT) HandleWindowEvent(event.window);
-        else input_->HandleEvent(event, width_, height_);
+        else if (event.type == SDL_WINDOWEVENT) {
+            // SDL's queue outlives windows: a closed earlier window's last events may still wait in it.
+            if (event.window.windowID == SDL_GetWindowID(window_)) HandleWindowEvent(event.window);
+        } else {
+            input_->HandleEvent(event, width_, height_);
+        }
     }
     return !closed_;
 }

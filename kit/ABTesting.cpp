@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/core/Random.h"
+#include "engine/core/Service.h"
 #include "foundation/save/SavedData.h"
 #include "foundation/save/SavedDataReader.h"
 #include "kit/AppConfig.h"
@@ -102,5 +103,8 @@ void ABTesting::ResetForTests() {
     variant_id = 0;
     variant_parameters.clear();
 }
+
+// Start values again after every test: the test base resets each tracked class.
+static const bool resetTracked = (engine::ServiceRegistry::Track(&ABTesting::ResetForTests), true);
 
 }  // namespace Plumora

@@ -1,5 +1,6 @@
 #include "kit/ABTestingWrapper.h"
 
+#include "engine/core/Service.h"
 #include "foundation/save/SavedData.h"
 #include "kit/ABTesting.h"
 #include "kit/AppConfig.h"
@@ -42,3 +43,6 @@ void ABTestingWrapper::ResetForTests() {
     _testID = -1;
     _variantID = -1;
 }
+
+// Start values again after every test: the test base resets each tracked class.
+static const bool resetTracked = (engine::ServiceRegistry::Track(&ABTestingWrapper::ResetForTests), true);

@@ -341,4 +341,7 @@ void AppConfig::ResetForTests() {
     config_applied_ = false;
 }
 
+// Start values again after every test: the test base resets each tracked class.
+static const bool resetTracked = (engine::ServiceRegistry::Track(&AppConfig::ResetForTests), true);
+
 }  // namespace Plumora

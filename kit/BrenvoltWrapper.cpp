@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "engine/core/Service.h"
 #include "engine/format/Culture.h"
 #include "engine/format/NumberFormat.h"
 #include "engine/core/Random.h"
@@ -104,5 +105,8 @@ void BrenvoltWrapper::ResetForTests() {
     events_logged = 0;
     initialized = false;
 }
+
+// Start values again after every test: the test base resets each tracked class.
+static const bool resetTracked = (engine::ServiceRegistry::Track(&BrenvoltWrapper::ResetForTests), true);
 
 }  // namespace Plumora

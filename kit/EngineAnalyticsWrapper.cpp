@@ -1,6 +1,7 @@
 #include "kit/EngineAnalyticsWrapper.h"
 
 #include "debug/SDKDebug.h"
+#include "engine/core/Service.h"
 #include "platform/EngineAnalyticsSdk.h"
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
@@ -94,5 +95,8 @@ void EngineAnalyticsWrapper::Send(const std::string& name, const nlohmann::json&
 }
 
 void EngineAnalyticsWrapper::ResetForTests() { Slot().reset(); }
+
+// Start values again after every test: the test base resets each tracked class.
+static const bool resetTracked = (engine::ServiceRegistry::Track(&EngineAnalyticsWrapper::ResetForTests), true);
 
 }  // namespace Plumora

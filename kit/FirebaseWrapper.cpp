@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "kit/ImpressionData.h"
+#include "engine/core/Service.h"
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
 
@@ -106,5 +107,8 @@ void FirebaseWrapper::TrackAdFirst24hImpressions(int days_since_install, const s
 }
 
 void FirebaseWrapper::ResetForTests() { AnalyticsOutbox::Reset(); }
+
+// Start values again after every test: the test base resets each tracked class.
+static const bool resetTracked = (engine::ServiceRegistry::Track(&FirebaseWrapper::ResetForTests), true);
 
 }  // namespace Plumora

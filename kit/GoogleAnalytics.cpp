@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Service.h"
 #include "engine/format/NumberFormat.h"
 #include "engine/core/Random.h"
 #include "engine/camera/Screen.h"
@@ -183,5 +184,8 @@ void GoogleAnalytics::ResetForTests() {
     excluded_countries = {"AT", "IT", "FR"};
     endpointWarningLogged = false;
 }
+
+// Start values again after every test: the test base resets each tracked class.
+static const bool resetTracked = (engine::ServiceRegistry::Track(&GoogleAnalytics::ResetForTests), true);
 
 }  // namespace Plumora

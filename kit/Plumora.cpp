@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Service.h"
 #include "foundation/common/SystemUtils.h"
 #include "kit/ABTesting.h"
 #include "kit/AppConfig.h"
@@ -118,5 +119,8 @@ void Plumora::ResetForTests() {
     adOverlay.reset();
     SetServices(nullptr);
 }
+
+// Start values again after every test: the test base resets each tracked class.
+static const bool resetTracked = (engine::ServiceRegistry::Track(&Plumora::ResetForTests), true);
 
 }  // namespace Plumora

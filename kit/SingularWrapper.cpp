@@ -5,6 +5,7 @@
 #include <charconv>
 #include <optional>
 
+#include "engine/core/Service.h"
 #include "engine/core/Time.h"
 #include "foundation/save/SavedData.h"
 #include "platform/AttributionSdk.h"
@@ -96,5 +97,8 @@ void SingularWrapper::ResetForTests() {
     first_open_tracked = false;
     initAttempted = false;
 }
+
+// Start values again after every test: the test base resets each tracked class.
+static const bool resetTracked = (engine::ServiceRegistry::Track(&SingularWrapper::ResetForTests), true);
 
 }  // namespace Plumora

@@ -51,6 +51,12 @@ public:
             for (auto& [when, entry] : dropped) entry.task->Fail("The background timer has shut down");
     }
 
+    void Restart() {
+        Stop(true);
+        std::lock_guard lock(mutex_);
+        stopped_ = false;
+    }
+
 private:
     void Loop() {
         std::unique_lock lock(mutex_);
@@ -93,5 +99,7 @@ TaskPtr<void> BackgroundTimer::RunAfter(std::chrono::milliseconds delay, std::fu
 }
 
 void BackgroundTimer::Shutdown() { Timer().Stop(true); }
+
+void BackgroundTimer::Reset() { Timer().Restart(); }
 
 }  // namespace platform

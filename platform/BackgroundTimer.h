@@ -16,6 +16,8 @@ public:
     /// Stops the timer thread (when the app quits): work not yet due is dropped and its tasks
     /// fail. Also happens at program exit.
     static void Shutdown();
+    /// As Shutdown, then ready to run work again (between tests).
+    static void Reset();
 };
 
 }  // namespace platform

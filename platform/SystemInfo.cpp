@@ -92,10 +92,14 @@ void SystemInfo::SetSleepTimeout(int timeout) {
 }
 
 void SystemInfo::Reset() {
-    std::lock_guard lock(Get().mutex);
-    Get().settings = SystemInfoSettings{};
-    Get().clipboard.clear();
-    Get().sleepTimeout = SleepTimeout::SystemSetting;
+    {
+        std::lock_guard lock(Get().mutex);
+        Get().settings = SystemInfoSettings{};
+        Get().clipboard.clear();
+        Get().sleepTimeout = SleepTimeout::SystemSetting;
+    }
+    // The requests follow the default reachability again, not the last one a test set.
+    SetReachability(SystemInfoSettings{}.reachability);
 }
 
 }  // namespace platform

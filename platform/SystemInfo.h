@@ -70,7 +70,7 @@ public:
     static int GetSleepTimeout();
     static void SetSleepTimeout(int timeout);
 
-    /// Defaults again, clipboard empty (between tests).
+    /// Defaults again (the requests' reachability too), clipboard empty (between tests).
     static void Reset();
 };
 

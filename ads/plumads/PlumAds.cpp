@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MethodRegistry.h"
+#include "engine/core/Service.h"
 
 namespace Plumora::Ads {
 namespace {
@@ -168,5 +169,8 @@ void PlumAds::ResetForTests() {
 #include "ads/plumads/PlumAdsEvents.def"
 #undef X
 }
+
+// Start values again after every test: the test base resets each tracked class.
+static const bool resetTracked = (engine::ServiceRegistry::Track(&PlumAds::ResetForTests), true);
 
 }  // namespace Plumora::Ads

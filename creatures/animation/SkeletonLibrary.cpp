@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/core/Resources.h"
+#include "engine/core/Service.h"
 #include "platform/Log.h"
 
 namespace {
@@ -33,3 +34,6 @@ void SkeletonLibrary::Register(const std::string& resourcePath, std::shared_ptr<
 }
 
 void SkeletonLibrary::Clear() { Cache().clear(); }
+
+// Every test reads its skeletons afresh: the test base clears each tracked cache.
+static const bool clearTracked = (engine::ServiceRegistry::Track(&SkeletonLibrary::Clear), true);

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Service.h"
 #include "platform/Log.h"
 
 namespace engine {
@@ -64,5 +65,8 @@ int Screen::sleepTimeout() { return State().sleepTimeout; }
 void Screen::SetSleepTimeout(int seconds) { State().sleepTimeout = seconds; }
 
 void Screen::Reset() { State() = ScreenState{}; }
+
+// Every test starts on the default screen: the test base resets each tracked class.
+static const bool resetTracked = (ServiceRegistry::Track(&Screen::Reset), true);
 
 }  // namespace engine

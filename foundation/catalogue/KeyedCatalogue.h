@@ -12,6 +12,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Service.h"
 #include "engine/render/Sprite.h"
 #include "foundation/catalogue/DisplayKVP.h"
 #include "platform/Json.h"
@@ -128,6 +129,9 @@ public:
     /// caller drops this copy.
     bool Initialize() {
         if (!instance_) {
+            // The first live catalogue of the class has it forgotten after every test.
+            static const bool resetTracked = (engine::ServiceRegistry::Track(&KeyedCatalogue::ResetForTests), true);
+            (void)resetTracked;
             instance_ = std::static_pointer_cast<Derived>(this->shared_from_this());
             Update();
             return true;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/core/Resources.h"
+#include "engine/core/Service.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
 
@@ -95,5 +96,8 @@ void KitSettings::ResetForTests() {
     std::lock_guard lock(settingsMutex);
     loaded.reset();
 }
+
+// Start values again after every test: the test base resets each tracked class.
+static const bool resetTracked = (engine::ServiceRegistry::Track(&KitSettings::ResetForTests), true);
 
 }  // namespace Plumora

@@ -1,6 +1,7 @@
 #include "foundation/common/TimeUtils.h"
 
 #include "engine/core/Math.h"
+#include "engine/core/Service.h"
 #include "engine/core/Time.h"
 
 namespace Plumora::Utils {
@@ -8,6 +9,10 @@ namespace {
 
 // The smallest positive float: the value is never zero, even on a frame of no time.
 constexpr float kSmallestPositive = engine::Mathf::Epsilon;
+
+// No configuration is published at the start of a test: the test base resets each tracked class.
+const bool capTracked =
+    (engine::ServiceRegistry::Track([] { TimeUtils::SetPublishedUnscaledDeltaTimeCap(std::nullopt); }), true);
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include "engine/core/Math.h"
 #include "engine/format/NumberFormat.h"
 #include "engine/core/Random.h"
+#include "engine/core/Service.h"
 #include "engine/core/WallClock.h"
 #include "foundation/common/AnalyticsOutbox.h"
 #include "foundation/common/KitSettings.h"
@@ -130,6 +131,13 @@ std::string StorableKey(const std::string& key) {
     if (storable == key) return key;
     static std::mutex reportedMutex;
     static std::set<std::string> reported;
+    // Once per key for the whole run; a restart within one run (a test's relaunch) keeps them.
+    static const bool tracked = (engine::ServiceRegistry::Track([] {
+                                     std::lock_guard lock(reportedMutex);
+                                     reported.clear();
+                                 }),
+                                 true);
+    (void)tracked;
     bool first;
     {
         std::lock_guard lock(reportedMutex);
@@ -631,3 +639,6 @@ void SavedData::ResetForTests() {
     last_launch_version_code = 0;
     initialized = false;
 }
+
+// Start values again after every test: the test base resets each tracked class.
+static const bool resetTracked = (engine::ServiceRegistry::Track(&SavedData::ResetForTests), true);

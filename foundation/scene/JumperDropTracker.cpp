@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Service.h"
 #include "foundation/save/SavedData.h"
 #include "kit/AnalyticsWrapper.h"
 
@@ -31,3 +32,6 @@ void JumperDropTracker::ResetForTests() {
     lastTrackedEvent.reset();
     suffixes.clear();
 }
+
+// Start values again after every test: the test base resets each tracked class.
+static const bool resetTracked = (engine::ServiceRegistry::Track(&JumperDropTracker::ResetForTests), true);

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Service.h"
 #include "platform/Log.h"
 
 using engine::TouchPhase;
@@ -133,6 +134,9 @@ void TouchControls::ToggleCameraDrag(bool enabled) {
     }
     canMoveCamera = enabled;
 }
+
+// A test that ends mid-story leaves the camera free again: the test base resets each tracked class.
+static const bool cameraDragTracked = (engine::ServiceRegistry::Track([] { TouchControls::canMoveCamera = true; }), true);
 
 bool TouchControls::IsDragging() const {
     for (const auto& [fingerId, record] : activeTouches_)

@@ -1,5 +1,6 @@
 #include "kit/browser/PlumInAppBrowser.h"
 
+#include "engine/core/Service.h"
 #include "kit/browser/PlumInAppBrowserAndroid.h"
 #include "kit/browser/PlumInAppBrowserDesktop.h"
 #include "platform/JavaBridge.h"
@@ -62,5 +63,8 @@ void PlumInAppBrowser::ResetForTests() {
     browser.reset();
     Instance().reset();
 }
+
+// Start values again after every test: the test base resets each tracked class.
+static const bool resetTracked = (engine::ServiceRegistry::Track(&PlumInAppBrowser::ResetForTests), true);
 
 }  // namespace Plumora::IABrowser

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Service.h"
 #include "kit/AppConfig.h"
 #include "kit/browser/PlumInAppBrowser.h"
 #include "platform/SystemInfo.h"
@@ -85,5 +86,8 @@ void PrivacyPolicyController::ResetForTests() {
     errorToken = finishedToken = closedToken = 0;
     state = false;
 }
+
+// Start values again after every test: the test base resets each tracked class.
+static const bool resetTracked = (engine::ServiceRegistry::Track(&PrivacyPolicyController::ResetForTests), true);
 
 }  // namespace Plumora

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GuardedCall.h"
+#include "engine/core/Service.h"
 #include "kit/PlatformUtils.h"
 #include "kit/links/UriExtensions.h"
 #include "platform/DeepLinkActivation.h"
@@ -50,6 +51,9 @@ void DeepLinkingManager::OnDestroy() {
     activationToken_ = 0;
     if (instance.get() == this) instance.reset();
 }
+
+// Start values again after every test: the test base resets each tracked class.
+static const bool resetTracked = (engine::ServiceRegistry::Track(&DeepLinkingManager::ResetForTests), true);
 
 void DeepLinkingManager::Init() {
     SDKDebug::InitDebugService(SDKDebug::ServiceName::DeepLinking);

@@ -345,4 +345,7 @@ void PlumTools::ResetForTests() {
     receivedAsyncValues.clear();
 }
 
+// Start values again after every test: the test base resets each tracked class.
+static const bool resetTracked = (engine::ServiceRegistry::Track(&PlumTools::ResetForTests), true);
+
 }  // namespace Plumora

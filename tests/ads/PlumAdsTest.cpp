@@ -28,7 +28,6 @@ class PlumAdsTest : public AdsTest {
 protected:
     PlumAdsTest() {
         Plumora::AdServiceRegistry::Register("Plumora.Ads.PlumAdsWrapper", [] { return std::make_shared<PlumAdsWrapper>(); });
-        PlumAds::ResetForTests();
         PlumAdsWrapper::ConversionModelUpdatedEvent.Clear();
         activity = java->NewObject("android.app.Activity", {});
         context = java->NewObject("android.content.Context", {});
@@ -41,7 +40,6 @@ protected:
         front = engine::GameObject::Create(Utils::PLUM_ADS_OBJECT_NAME)->AddComponent<PlumAds>();
     }
     ~PlumAdsTest() override {
-        PlumAds::ResetForTests();
         platform::JavaBridge::SetCurrent(nullptr);
     }
 

@@ -30,17 +30,15 @@ std::string ConfigWithKey(const std::string& key) {
 class SoomlaWrapperTest : public testsupport::EngineTest {
 protected:
     SoomlaWrapperTest() {
-        ResetStatics();
         Plumora::KitAds::Register();  // the configuration starts the ad-quality SDK through the kit's ads
         platform::AdQualitySdk::SetCurrent(sdk);
         SavedData::Init();
     }
     ~SoomlaWrapperTest() override {
-        SavedData::ResetForTests();
-        ResetStatics();
         platform::AdQualitySdk::SetCurrent(nullptr);
         engine::Random::SetFreshFactory(nullptr);
     }
+    /// As a new test starts, for a test that runs several starts.
     static void ResetStatics() {
         AppConfig::ResetForTests();
         SoomlaWrapper::ResetForTests();

@@ -5,7 +5,7 @@
 #include "ads/testads/TestAdsPanel.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/ui/Button.h"
-#include "tests/foundation/scene/SceneFlowFixture.h"
+#include "tests/support/SceneFlowFixture.h"
 
 using Plumora::AdLocation;
 using Plumora::AdServices;

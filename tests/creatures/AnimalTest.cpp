@@ -7,7 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonUtilityBone.h"
-#include "tests/creatures/CreatureFixture.h"
+#include "tests/support/CreatureFixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "creatures/animation/SleepController.h"
 #include "creatures/dialog/DialogController.h"
 #include "engine/core/Transform.h"
-#include "tests/creatures/CreatureFixture.h"
+#include "tests/support/CreatureFixture.h"
 
 namespace {
 

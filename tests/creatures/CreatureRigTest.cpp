@@ -6,17 +6,13 @@
 #include "creatures/dialog/DialogController.h"
 #include "engine/core/Transform.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "tests/creatures/CreatureFixture.h"
+#include "tests/support/CreatureFixture.h"
 
 namespace {
 
 using Stage = AnimalManager::AnimalStage;
 
-class CreatureRigTest : public CreatureFixture {
-protected:
-    CreatureRigTest() { CreatureRig::ResetForTests(); }
-    ~CreatureRigTest() override { CreatureRig::ResetForTests(); }
-};
+class CreatureRigTest : public CreatureFixture {};
 
 TEST_F(CreatureRigTest, EveryGameCreatureBuildsAtEveryStageInItsSkinWithItsIdleLoop) {
     auto game = AnimalManagerData::Load(AnimalManagerData::DEFAULT_PATH);

@@ -6,7 +6,7 @@
 #include "engine/physics2d/Collider2D.h"
 #include "items/food/Food.h"
 #include "items/framework/ItemBase.h"
-#include "tests/creatures/GrownFixture.h"
+#include "tests/support/GrownFixture.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "creatures/registry/AnimalParameters.h"
 #include "foundation/save/SavedData.h"
 #include "house/HouseManager.h"
-#include "tests/creatures/GrownFixture.h"
+#include "tests/support/GrownFixture.h"
 
 namespace {
 

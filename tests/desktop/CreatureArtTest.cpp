@@ -21,15 +21,6 @@ namespace {
 /// sheet a person looks at, and the check that every piece a skin names has art.
 class CreatureArtTest : public testsupport::EngineTest {
 protected:
-    CreatureArtTest() {
-        AnimalManagerData::ResetForTests();
-        SkeletonLibrary::Clear();
-    }
-    ~CreatureArtTest() override {
-        AnimalManagerData::ResetForTests();
-        SkeletonLibrary::Clear();
-    }
-
     struct Canvas {
         int width, height;
         std::vector<float> rgba;  // premultiplied, rows from the top

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "creatures/CreatureRig.h"
-#include "creatures/animation/SkeletonLibrary.h"
 #include "creatures/registry/AnimalManagerData.h"
 #include "desktop/DesktopRunner.h"
 #include "engine/camera/Camera.h"
@@ -26,11 +25,7 @@ protected:
     static constexpr float kUnitsHigh = 24;
 
     CreatureScene() {
-        SavedData::ResetForTests();
         SavedData::Init();
-        AnimalManagerData::ResetForTests();
-        SkeletonLibrary::Clear();
-        CreatureRig::ResetForTests();
         desktop::DesktopSettings settings;
         settings.width = kWidth;
         settings.height = kHeight;
@@ -46,10 +41,6 @@ protected:
     }
     ~CreatureScene() override {
         runner.reset();
-        AnimalManagerData::ResetForTests();
-        SkeletonLibrary::Clear();
-        CreatureRig::ResetForTests();
-        SavedData::ResetForTests();
     }
     std::unique_ptr<desktop::DesktopRunner> runner;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "tests/desktop/TopRows.h"
@@ -376,16 +378,23 @@ TEST_F(DesktopRenderer, RawImagesShowRenderTargets) {
     EXPECT_EQ(HueOf(testsupport::FromTop(image, 100, 130)), Hue::Green);
 }
 
+// SDL's video, once a window test has started it, stays on its display for the whole process:
+// the check runs in a fresh process of this program, where it is not started yet.
 TEST(DesktopRunner, WithoutADisplayItSaysSoAndGivesNoWindow) {
-    const char* display = std::getenv("DISPLAY");
-    std::string saved = display ? display : "";
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    testsupport::LogCapture log;
-    desktop::DesktopSettings settings;
-    EXPECT_EQ(desktop::DesktopRunner::Open(settings), nullptr);
-    EXPECT_EQ(log.CountContaining("no display can be opened"), 1) << log.Dump();
-    if (display) setenv("DISPLAY", saved.c_str(), 1);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+            testsupport::LogCapture log;
+            desktop::DesktopSettings settings;
+            const bool noWindow = desktop::DesktopRunner::Open(settings) == nullptr;
+            const int said = log.CountContaining("no display can be opened");
+            std::fprintf(stderr, "window: %s; said so %d times\n%s", noWindow ? "none" : "opened", said,
+                         log.Dump().c_str());
+            std::_Exit(noWindow && said == 1 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "window: none; said so 1 times");
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 #include "foundation/scene/ProgressBar.h"
 #include "foundation/scene/SceneTransitionManager.h"
 #include "foundation/touch/TouchControls.h"
-#include "tests/desktop/XvfbServer.h"
+#include "tests/desktop/XvfbEnvironment.h"
 #include "tests/support/ScenarioTest.h"
 
 namespace {
@@ -79,7 +79,7 @@ protected:
 
     int windowWidth = 1024;
     int windowHeight = 768;
-    desktoptest::XvfbServer xvfb{1920, 1080};
+    desktoptest::XvfbServer& xvfb = desktoptest::SharedXvfb();
     std::unique_ptr<DesktopRunner> runner;
 };
 

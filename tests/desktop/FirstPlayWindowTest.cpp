@@ -21,7 +21,7 @@
 #include "platform/Png.h"
 #include "screens/HatchingUI.h"
 #include "tests/desktop/MouseEvents.h"
-#include "tests/desktop/XvfbServer.h"
+#include "tests/desktop/XvfbEnvironment.h"
 #include "tests/support/ScenarioTest.h"
 
 namespace {
@@ -106,7 +106,7 @@ protected:
         runner->Show();
     }
 
-    desktoptest::XvfbServer xvfb{1920, 1080};
+    desktoptest::XvfbServer& xvfb = desktoptest::SharedXvfb();
     std::unique_ptr<desktop::DesktopRunner> runner;
 };
 

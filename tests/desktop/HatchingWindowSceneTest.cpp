@@ -31,7 +31,6 @@ protected:
     static constexpr int kWidth = 1366, kHeight = 768;
 
     HatchingWindowScene() {
-        SavedData::ResetForTests();
         SavedData::Init();
         desktop::DesktopSettings settings;
         settings.width = kWidth;
@@ -42,7 +41,6 @@ protected:
     }
     ~HatchingWindowScene() override {
         runner.reset();
-        SavedData::ResetForTests();
     }
 
     std::unique_ptr<desktop::DesktopRunner> runner;

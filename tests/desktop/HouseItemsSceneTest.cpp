@@ -41,9 +41,7 @@ namespace {
 class HouseItemsSceneTest : public testsupport::EngineTest {
 protected:
     HouseItemsSceneTest() {
-        SavedData::ResetForTests();
         SavedData::Init();
-        testsupport::ResetHouseContent();
         desktop::DesktopSettings settings;
         settings.width = 1280;
         settings.height = 720;
@@ -55,8 +53,6 @@ protected:
         runner.reset();
         AnimalManager::Instance.reset();
         HouseManager::Instance.reset();
-        testsupport::ResetHouseContent();
-        SavedData::ResetForTests();
     }
     void Save(const std::string& name, float cameraX) {
         // The house's camera rig owns the view: move its live camera, not the main one.

@@ -30,9 +30,7 @@ namespace {
 class HouseSceneTest : public testsupport::EngineTest {
 protected:
     HouseSceneTest() {
-        SavedData::ResetForTests();
         SavedData::Init();
-        testsupport::ResetHouseContent();
         desktop::DesktopSettings settings;
         settings.width = 1280;
         settings.height = 720;
@@ -44,8 +42,6 @@ protected:
         runner.reset();
         AnimalManager::Instance.reset();
         HouseManager::Instance.reset();
-        testsupport::ResetHouseContent();
-        SavedData::ResetForTests();
     }
     std::unique_ptr<desktop::DesktopRunner> runner;
 };

@@ -13,7 +13,7 @@
 #include "house/HouseManager.h"
 #include "house/camera/CameraController.h"
 #include "tests/desktop/MouseEvents.h"
-#include "tests/desktop/XvfbServer.h"
+#include "tests/desktop/XvfbEnvironment.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/HouseContent.h"
 
@@ -26,11 +26,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(xvfb.running()) << xvfb.error();
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        SavedData::ResetForTests();
         SavedData::Init();
         // A later visit: the first play's hatching window would hold the touches.
         SavedData::SetInt(HouseController::FIRST_TIME_PLAYING_STRING, 0);
-        testsupport::ResetHouseContent();
         desktop::DesktopSettings settings;
         settings.width = 1280;
         settings.height = 720;
@@ -45,8 +43,6 @@ protected:
         CameraController::houseArea = nullptr;
         AnimalManager::Instance.reset();
         HouseManager::Instance.reset();
-        testsupport::ResetHouseContent();
-        SavedData::ResetForTests();
     }
 
     void Frames(int count) {
@@ -62,7 +58,7 @@ protected:
         runner->Show();
     }
 
-    XvfbServer xvfb{1920, 1080};
+    XvfbServer& xvfb = SharedXvfb();
     std::unique_ptr<desktop::DesktopRunner> runner;
 };
 

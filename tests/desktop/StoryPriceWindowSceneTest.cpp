@@ -36,9 +36,7 @@ namespace {
 class StoryPriceWindowSceneTest : public testsupport::EngineTest {
 protected:
     StoryPriceWindowSceneTest() {
-        SavedData::ResetForTests();
         SavedData::Init();
-        testsupport::ResetHouseContent();
         desktop::DesktopSettings settings;
         settings.width = 1280;
         settings.height = 720;
@@ -53,8 +51,6 @@ protected:
         CraftedItemsManager::Instance.reset();
         AnimalManager::Instance.reset();
         HouseManager::Instance.reset();
-        testsupport::ResetHouseContent();
-        SavedData::ResetForTests();
     }
     std::unique_ptr<desktop::DesktopRunner> runner;
 };

@@ -48,10 +48,8 @@ const char* kPicnic = R"({
 class StorySceneTest : public testsupport::EngineTest {
 protected:
     StorySceneTest() {
-        SavedData::ResetForTests();
         SavedData::Init();
         SavedData::SetInt("FirstTimePlaying", 0);
-        testsupport::ResetHouseContent();
         desktop::DesktopSettings settings;
         settings.width = 1280;
         settings.height = 720;
@@ -64,8 +62,6 @@ protected:
         engine::Time::SetTimeScale(1);
         AnimalManager::Instance.reset();
         HouseManager::Instance.reset();
-        testsupport::ResetHouseContent();
-        SavedData::ResetForTests();
     }
     void Shot(const std::string& name) {
         runner->Draw();

@@ -14,7 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "foundation/scene/GameManager.h"
 #include "foundation/scene/SceneTransitionManager.h"
-#include "tests/desktop/XvfbServer.h"
+#include "tests/desktop/XvfbEnvironment.h"
 #include "tests/support/ScenarioTest.h"
 
 namespace {
@@ -78,7 +78,7 @@ protected:
         return image.At(static_cast<int>(left), static_cast<int>(y)).ToColor();
     }
 
-    desktoptest::XvfbServer xvfb{1920, 1080};
+    desktoptest::XvfbServer& xvfb = desktoptest::SharedXvfb();
     std::unique_ptr<DesktopRunner> runner;
 };
 

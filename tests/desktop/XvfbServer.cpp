@@ -28,7 +28,7 @@ XvfbServer::XvfbServer(int width, int height) {
     argv.push_back(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
-        // The server goes with the test, even when the test dies.
+        // The server goes with the program that started it, even when that program dies.
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         close(fds[0]);
         int null = open("/dev/null", O_WRONLY);

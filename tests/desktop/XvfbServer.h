@@ -4,8 +4,8 @@
 
 namespace desktoptest {
 
-/// A private X server (Xvfb) for one test: started on a free display number, DISPLAY pointed at
-/// it, stopped (and DISPLAY restored) when the test ends.
+/// A private X server (Xvfb): started on a free display number, DISPLAY pointed at it, stopped
+/// (and DISPLAY restored) when destroyed. Window tests share the program's one (`SharedXvfb`).
 class XvfbServer {
 public:
     XvfbServer(int width = 1920, int height = 1080);

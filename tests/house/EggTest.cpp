@@ -5,7 +5,7 @@
 #include "creatures/Egg.h"
 #include "engine/core/Service.h"
 #include "foundation/save/SavedData.h"
-#include "tests/house/HouseFixture.h"
+#include "tests/support/HouseFixture.h"
 
 namespace {
 

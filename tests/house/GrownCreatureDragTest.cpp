@@ -14,7 +14,7 @@
 #include "house/HouseTouchController.h"
 #include "house/camera/CameraController.h"
 #include "house/camera/HouseCameraRig.h"
-#include "tests/creatures/GrownFixture.h"
+#include "tests/support/GrownFixture.h"
 
 using namespace engine;
 

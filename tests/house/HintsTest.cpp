@@ -11,7 +11,7 @@
 #include "house/hints/HintManager.h"
 #include "screens/TutorialManager.h"
 #include "story/StoryTimeManagerData.h"
-#include "tests/house/HouseFixture.h"
+#include "tests/support/HouseFixture.h"
 
 namespace {
 
@@ -27,7 +27,6 @@ protected:
         HintManager::Instance.reset();
         ActionHintManager::Instance.reset();
         RoomUnlockManager::Instance.reset();
-        StoryTimeManagerData::ResetForTests();
     }
     /// Live stories "1A" .. in order, all available, none shown before.
     void MakeStories(int count) {

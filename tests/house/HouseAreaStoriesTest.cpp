@@ -7,7 +7,7 @@
 #include "minigames/frame/DoorLoadMinigame.h"
 #include "screens/StoryTimeScriptableObject.h"
 #include "story/StoryTimeManagerData.h"
-#include "tests/house/HouseFixture.h"
+#include "tests/support/HouseFixture.h"
 
 namespace {
 
@@ -22,7 +22,6 @@ protected:
         MakeRoom("Kitchen", 12, 38, "1_Kitchen");
         MakeRoom("Bathroom", 38, 60, "2_Bath");
     }
-    ~HouseAreaStoriesTest() override { StoryTimeManagerData::ResetForTests(); }
     // Stories without requirements: each is available as soon as it is looked at.
     void MakeStories(float kitchenHintX, float bathHintX) {
         auto story = [](const std::string& key, float hintX) {

@@ -6,7 +6,7 @@
 #include "foundation/save/SavedData.h"
 #include "house/HouseManager.h"
 #include "items/IHouseForItems.h"
-#include "tests/house/HouseFixture.h"
+#include "tests/support/HouseFixture.h"
 
 namespace {
 

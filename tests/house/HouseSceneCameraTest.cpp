@@ -49,9 +49,7 @@ namespace {
 class HouseSceneCameraTest : public testsupport::EngineTest {
 protected:
     HouseSceneCameraTest() {
-        SavedData::ResetForTests();
         SavedData::Init();
-        testsupport::ResetHouseContent();
         Screen::SetResolution(1280, 720);
         script = std::make_shared<ScriptedInputProvider>();
         Input::SetProvider(script);
@@ -61,8 +59,6 @@ protected:
         CameraController::houseArea = nullptr;
         AnimalManager::Instance.reset();
         HouseManager::Instance.reset();
-        testsupport::ResetHouseContent();
-        SavedData::ResetForTests();
         Screen::Reset();
     }
 

@@ -44,9 +44,7 @@ namespace {
 class HouseSceneFirstPlay : public testsupport::EngineTest {
 protected:
     HouseSceneFirstPlay() {
-        SavedData::ResetForTests();
         SavedData::Init();
-        testsupport::ResetHouseContent();
         input = testsupport::UseScriptedHouseInput();
         currencies = engine::GameObject::Create("CurrencyManager")->AddComponent<CurrencyManager>();
     }

@@ -36,9 +36,7 @@ using Body = GrownAnimal::ANIMAL_BODY_STATE;
 class HouseSceneFood : public testsupport::EngineTest {
 protected:
     HouseSceneFood() {
-        SavedData::ResetForTests();
         SavedData::Init();
-        testsupport::ResetHouseContent();
         input = testsupport::UseScriptedHouseInput();
         engine::GameObject::Create("CurrencyManager")->AddComponent<CurrencyManager>();
         SavedData::SetInt(HouseController::FIRST_TIME_PLAYING_STRING, 0);

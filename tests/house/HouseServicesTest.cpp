@@ -20,7 +20,7 @@
 #include "items/framework/ItemBase.h"
 #include "items/machines/AdultDropHints.h"
 #include "items/framework/Slot.h"
-#include "tests/creatures/GrownFixture.h"
+#include "tests/support/GrownFixture.h"
 
 using namespace engine;
 

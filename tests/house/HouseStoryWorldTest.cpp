@@ -9,7 +9,7 @@
 #include "house/HouseStoryWorld.h"
 #include "items/nursery/NurseryBed.h"
 #include "story/IStoryHouse.h"
-#include "tests/house/HouseFixture.h"
+#include "tests/support/HouseFixture.h"
 
 namespace {
 

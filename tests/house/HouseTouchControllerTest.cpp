@@ -29,7 +29,7 @@
 #include "house/camera/ActiveAreaConfinerController.h"
 #include "house/camera/CameraController.h"
 #include "house/camera/HouseCameraRig.h"
-#include "tests/house/HouseFixture.h"
+#include "tests/support/HouseFixture.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;

@@ -10,7 +10,7 @@
 #include "house/RoomUnlockManager.h"
 #include "engine/render/SpriteRenderer.h"
 #include "items/boxes/ItemBox.h"
-#include "tests/house/HouseFixture.h"
+#include "tests/support/HouseFixture.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "foundation/timer/TimerManager.h"
 #include "items/machines/FPMManager.h"
 #include "items/machines/iFPM.h"
-#include "tests/house/HouseFixture.h"
+#include "tests/support/HouseFixture.h"
 
 /// A machine that writes down what the registry asks of it.
 class RecordingMachine : public engine::Behaviour, public iFPM {

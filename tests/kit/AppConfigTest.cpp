@@ -45,7 +45,6 @@ std::string ConfigDoc(const std::string& country, const std::string& productionI
 class AppConfigTest : public testsupport::EngineTest {
 protected:
     AppConfigTest() {
-        ResetStatics();
         Plumora::KitAds::Register();
         // The embedded document has an ad-quality key; its fallback timer must not fire into later tests.
         Plumora::SoomlaWrapper::SetInitTimeoutForTests(1h);
@@ -56,20 +55,8 @@ protected:
         AppConfig::OnConfigInitData.Add([this](const std::string& source, double) { sources.push_back(source); });
     }
     ~AppConfigTest() override {
-        AppConfig::ResetForTests();
         Plumora::FileWrapper::WaitUntilIdle(5s);
-        SavedData::ResetForTests();
-        ResetStatics();
         platform::AdQualitySdk::SetCurrent(nullptr);
-    }
-
-    static void ResetStatics() {
-        AppConfig::ResetForTests();
-        Plumora::SoomlaWrapper::ResetForTests();
-        Plumora::KitSettings::ResetForTests();
-        Plumora::Utils::TimeUtils::SetPublishedUnscaledDeltaTimeCap(std::nullopt);
-        platform::SystemInfo::Reset();
-        platform::HttpClient::Default().SetReachability(platform::Reachability::Any);
     }
 
     static void SetBundleId(const std::string& id, int language = static_cast<int>(platform::SystemLanguage::English)) {

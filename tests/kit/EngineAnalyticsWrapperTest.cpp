@@ -35,7 +35,6 @@ class EngineAnalyticsWrapperTest : public testsupport::KitTest {
 protected:
     EngineAnalyticsWrapperTest() { platform::EngineAnalyticsSdk::SetCurrent(sdk); }
     ~EngineAnalyticsWrapperTest() override {
-        EngineAnalyticsWrapper::ResetForTests();
         platform::EngineAnalyticsSdk::SetCurrent(nullptr);
     }
     std::shared_ptr<FakeEngineAnalytics> sdk = std::make_shared<FakeEngineAnalytics>();

@@ -11,11 +11,9 @@ using Plumora::FirebaseWrapper;
 class FirebaseWrapperTest : public testsupport::EngineTest {
 protected:
     FirebaseWrapperTest() {
-        FirebaseWrapper::ResetForTests();
         platform::EventAnalyticsSdk::SetCurrent(sdk);
     }
     ~FirebaseWrapperTest() override {
-        FirebaseWrapper::ResetForTests();
         platform::EventAnalyticsSdk::SetCurrent(nullptr);
     }
     FirebaseWrapper* StartWrapper() {

@@ -247,6 +247,9 @@ TEST_F(TaskQueueTest, TimerRunsWorkOnABackgroundThreadAfterTheDelay) {
     platform::BackgroundTimer::Shutdown();
     EXPECT_TRUE(dropped->failed());
     EXPECT_TRUE(platform::BackgroundTimer::RunAfter(1ms, [] {})->failed());
+    // The app's quit is over: the rest of the program runs on a started timer again.
+    platform::BackgroundTimer::Reset();
+    EXPECT_TRUE(DrainUntil([task = platform::BackgroundTimer::RunAfter(1ms, [] {})] { return task->succeeded(); }));
 }
 
 }  // namespace

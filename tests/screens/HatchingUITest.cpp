@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/foundation/currency/CurrencyFixture.h"
+#include "tests/support/CurrencyFixture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Service.h"

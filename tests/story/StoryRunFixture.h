@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/foundation/currency/CurrencyFixture.h"
+#include "tests/support/CurrencyFixture.h"
 #include "creatures/registry/AnimalManager.h"
 #include "creatures/registry/AnimalManagerData.h"
 #include "engine/core/Engine.h"
@@ -93,7 +93,6 @@ inline const char* kShortStory = R"({
 class StoryRunFixture : public CurrencyFixture {
 protected:
     StoryRunFixture() {
-        AnimalManagerData::ResetForTests();
         creatures = AnimalManagerData::Create({{"cat", AnimalData{}}, {"dog", AnimalData{}}});
         engine::GameObject::Create("AnimalManager")->AddComponent<AnimalManager>();
         engine::GameObject::Create("Timers")->AddComponent<TimerManager>();
@@ -104,7 +103,6 @@ protected:
     ~StoryRunFixture() override {
         engine::Service<IStoryRunWorld>::Reset();
         AnimalManager::Instance.reset();
-        AnimalManagerData::ResetForTests();
         engine::Time::SetTimeScale(1);
     }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/foundation/save/SavedDataFixture.h"
+#include "tests/support/SavedDataFixture.h"
 #include "creatures/registry/AnimalManager.h"
 #include "creatures/registry/AnimalManagerData.h"
 #include "engine/core/GameObject.h"
@@ -73,9 +73,6 @@ class StoryTimeDataConverterTest : public SavedDataFixture {
 protected:
     StoryTimeDataConverterTest() {
         SavedData::Init();
-        AnimalManagerData::ResetForTests();
-        StoryTimeManagerData::ResetForTests();
-        CurrencyManagerData::ResetForTests();
         creatures = AnimalManagerData::Create({{"cat", AnimalData{}}, {"dog", AnimalData{}}});
         // "key" and "egg" are retired and no longer in the catalogue.
         currencyCatalogue =
@@ -93,9 +90,6 @@ protected:
     ~StoryTimeDataConverterTest() override {
         engine::Service<IStoryConversionWorld>::Reset();
         AnimalManager::Instance.reset();
-        AnimalManagerData::ResetForTests();
-        StoryTimeManagerData::ResetForTests();
-        CurrencyManagerData::ResetForTests();
     }
 
     /// Writes a save of an earlier version of the game and starts the program again over it.

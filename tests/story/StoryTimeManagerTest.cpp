@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/foundation/save/SavedDataFixture.h"
+#include "tests/support/SavedDataFixture.h"
 #include "creatures/registry/AnimalManagerData.h"
 #include "creatures/registry/AnimalManager.h"
 #include "engine/core/Engine.h"
@@ -38,10 +38,8 @@ class StoryTimeManagerTest : public SavedDataFixture {
 protected:
     StoryTimeManagerTest() {
         SavedData::Init();
-        AnimalManagerData::ResetForTests();
         creatures = AnimalManagerData::Create({{"cat", AnimalData{}}, {"dog", AnimalData{}}, {"fox", AnimalData{}}});
         animals = GameObject::Create("AnimalManager")->AddComponent<AnimalManager>();
-        StoryTimeManagerData::ResetForTests();
         GameObject::Create("Timers")->AddComponent<TimerManager>();
         engine::Service<IStoryRequirementWorld>::Set(&world);
         StoryTimeManager::OnStoryTimeUnlocked.Add([this](std::string key) { events.push_back("+" + key); });
@@ -50,9 +48,6 @@ protected:
     }
     ~StoryTimeManagerTest() override {
         AnimalManager::Instance.reset();
-        AnimalManagerData::ResetForTests();
-        engine::Service<IStoryRequirementWorld>::Reset();
-        StoryTimeManagerData::ResetForTests();
     }
 
     void Story(const std::string& key, std::vector<StoryTimeRequirement> requirements, bool live = true) {

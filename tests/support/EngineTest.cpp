@@ -7,9 +7,12 @@
 #include "engine/core/Event.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Service.h"
+#include "platform/BackgroundTimer.h"
 #include "platform/DataFolder.h"
+#include "platform/KeyedTaskQueue.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/PreferenceStore.h"
+#include "platform/SystemInfo.h"
 
 namespace testsupport {
 
@@ -38,6 +41,10 @@ EngineTest::~EngineTest() {
     engine::EventRegistry::ClearAll();
     engine::ServiceRegistry::ResetAll();
     engine::Resources::Clear();
+    // The platform's statics sit below the engine's registry, so they are reset here by hand.
+    platform::BackgroundTimer::Reset();
+    platform::KeyedTaskQueue::SetDefaultMode(platform::TaskMode::Threaded);
+    platform::SystemInfo::Reset();
     platform::MainThreadQueue::Clear();
     platform::PreferenceStore::Reset();
     engine::WallClock::SetCurrent(nullptr);

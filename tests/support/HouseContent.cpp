@@ -4,10 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "creatures/CreatureRig.h"
-#include "creatures/animation/SkeletonLibrary.h"
 #include "creatures/registry/AnimalManager.h"
-#include "creatures/registry/AnimalManagerData.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "engine/core/Component.h"
@@ -16,26 +13,9 @@
 #include "engine/input/ScriptedInputProvider.h"
 #include "engine/ui/UIEvent.h"
 #include "foundation/currency/CurrencyManager.h"
-#include "foundation/save/SavedData.h"
 #include "house/HouseManager.h"
-#include "house/RoomUnlockManagerData.h"
-#include "items/food/FoodItemManagerData.h"
-#include "items/registry/HouseItemManagerData.h"
-#include "items/unlockable/UnlockableItemManagerData.h"
-#include "story/StoryTimeManagerData.h"
 
 namespace testsupport {
-
-void ResetHouseContent() {
-    AnimalManagerData::ResetForTests();
-    HouseItemManagerData::ResetForTests();
-    RoomUnlockManagerData::ResetForTests();
-    FoodItemManagerData::ResetForTests();
-    UnlockableItemManagerData::ResetForTests();
-    StoryTimeManagerData::ResetForTests();
-    SkeletonLibrary::Clear();
-    CreatureRig::ResetForTests();
-}
 
 std::shared_ptr<engine::ScriptedInputProvider> UseScriptedHouseInput() {
     engine::Screen::SetResolution(1280, 720);
@@ -77,8 +57,6 @@ void EndScriptedHouseScene() {
     AnimalManager::Instance.reset();
     HouseManager::Instance.reset();
     CurrencyManager::Instance.reset();
-    ResetHouseContent();
-    SavedData::ResetForTests();
 }
 
 }  // namespace testsupport

@@ -10,10 +10,6 @@ class ScriptedInputProvider;
 
 namespace testsupport {
 
-/// Forgets every catalogue the house scene loads from content (creatures, items, rooms, food,
-/// story props, stories) and the creature skeletons and rigs, so that each test reads them afresh.
-void ResetHouseContent();
-
 /// Drives a headless house scene as the program does: a 1280 x 720 screen, scripted touches, and
 /// buttons wired in scene data calling their handlers by name. Returns the touch script.
 std::shared_ptr<engine::ScriptedInputProvider> UseScriptedHouseInput();
@@ -27,7 +23,7 @@ engine::Vec2 OnScreen(engine::Vec3 world);
 void DragFinger(engine::ScriptedInputProvider& input, const std::function<void(int)>& step, engine::Vec3 from,
                 const std::function<engine::Vec3()>& to, const std::function<bool()>& ready, int frames);
 
-/// Undoes it at a house scene test's end, with the managers and saved data the scene made.
+/// Undoes it at a house scene test's end, with the managers the scene made.
 void EndScriptedHouseScene();
 
 }  // namespace testsupport

@@ -53,13 +53,12 @@ private:
     std::shared_ptr<engine::IRandom> target_;
 };
 
-/// The kit's static services back at their start values around each test, the ads answering the
-/// kit as in the program, recording analytics and attribution SDKs, kit settings of the test's
-/// choosing and fresh generators that draw from `random`.
+/// Recording analytics and attribution SDKs, kit settings of the test's choosing and fresh
+/// generators that draw from `random`. (The kit's static services are back at their start values
+/// after every test through the test base.)
 class KitTest : public EngineTest {
 protected:
     KitTest() {
-        ResetKit();
         Plumora::KitAds::Register();
         platform::EventAnalyticsSdk::SetCurrent(analytics);
         platform::AttributionSdk::SetCurrent(attribution);
@@ -67,8 +66,6 @@ protected:
         UseKitSettings(nlohmann::json::object());
     }
     ~KitTest() override {
-        ResetKit();
-        Plumora::KitSettings::ResetForTests();
         platform::EventAnalyticsSdk::SetCurrent(nullptr);
         platform::AttributionSdk::SetCurrent(nullptr);
         engine::Random::SetFreshFactory(nullptr);
@@ -141,6 +138,7 @@ protected:
         std::make_shared<platform::RecordingAttributionSdk>();
 
 private:
+    /// The kit's statics as the next start of the app finds them, within one test.
     static void ResetKit() {
         SavedData::ResetForTests();
         Plumora::AppConfig::ResetForTests();

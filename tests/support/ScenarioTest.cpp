@@ -31,12 +31,10 @@ bool ReadFile(const std::string& path, std::string& text) {
 ScenarioTest::ScenarioTest() {
     engine::SceneList::Clear();
     RegisterProgramScenes();
-    JumperDropTracker::ResetForTests();
 }
 
 ScenarioTest::~ScenarioTest() {
     SceneTransitionManager::SetAdMediation(std::nullopt);
-    JumperDropTracker::ResetForTests();
     engine::SceneList::Clear();
 }
 

@@ -9,7 +9,7 @@
 #include "creatures/ai/EmptyAction.h"
 #include "creatures/ai/InteractionController.h"
 #include "engine/camera/Camera.h"
-#include "tests/creatures/ai/AIFixture.h"
+#include "tests/support/AIFixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "creatures/ai/EmptyAction.h"
 #include "engine/camera/Camera.h"
 #include "engine/navigation/NavMeshObstacle.h"
-#include "tests/creatures/ai/AIFixture.h"
+#include "tests/support/AIFixture.h"
 
 namespace {
 

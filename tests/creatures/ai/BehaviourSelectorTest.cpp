@@ -2,7 +2,7 @@
 
 #include "creatures/ai/AnimalInteraction.h"
 #include "creatures/ai/BehaviourSelector.h"
-#include "tests/creatures/ai/AIFixture.h"
+#include "tests/support/AIFixture.h"
 
 namespace {
 

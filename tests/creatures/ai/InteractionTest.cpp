@@ -4,7 +4,7 @@
 #include "creatures/ai/HoldObjectController.h"
 #include "creatures/ai/InteractionController.h"
 #include "engine/core/Time.h"
-#include "tests/creatures/ai/AIFixture.h"
+#include "tests/support/AIFixture.h"
 
 namespace {
 

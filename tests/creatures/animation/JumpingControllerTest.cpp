@@ -3,7 +3,7 @@
 #include "creatures/animation/JumpingController.h"
 #include "engine/core/Transform.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "tests/creatures/CreatureFixture.h"
+#include "tests/support/CreatureFixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "creatures/animation/SpineAnimationsController.h"
 #include "creatures/animation/WeightedAnimList.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "tests/creatures/CreatureFixture.h"
+#include "tests/support/CreatureFixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "creatures/animation/EatingController.h"
 #include "creatures/animation/SleepController.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "tests/creatures/CreatureFixture.h"
+#include "tests/support/CreatureFixture.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "tests/creatures/CreatureFixture.h"
+#include "tests/support/CreatureFixture.h"
 
 namespace {
 
@@ -19,8 +19,6 @@ class DialogTest : public CreatureFixture {
 protected:
     static constexpr float kStep = 0.125f;
     DialogTest() {
-        EmoticonManagerData::ResetForTests();
-        DialogCatalogue::ResetForTests();
         emoticons = EmoticonManagerData::FromJson(
             R"({"entries": [{"Key": "happy", "Value": "pics/happy"}, {"Key": "happy", "Value": "pics/other"},
                             {"Key": "sad", "Value": "pics/sad"}],
@@ -31,8 +29,6 @@ protected:
         StepFrames(1);
     }
     ~DialogTest() override {
-        EmoticonManagerData::ResetForTests();
-        DialogCatalogue::ResetForTests();
         EmoticonManager::Instance.reset();
     }
     DialogController* MakeSpeaker(const std::string& name) {

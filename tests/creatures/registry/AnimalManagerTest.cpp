@@ -4,7 +4,7 @@
 
 #include "creatures/registry/AnimalManager.h"
 #include "creatures/registry/AnimalManagerData.h"
-#include "tests/creatures/CreatureFixture.h"
+#include "tests/support/CreatureFixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "creatures/registry/AnimalParams.h"
 #include "engine/core/Transform.h"
 #include "house/HouseController.h"
-#include "tests/creatures/CreatureFixture.h"
+#include "tests/support/CreatureFixture.h"
 
 namespace {
 

@@ -18,11 +18,9 @@ protected:
         SavedData::Init();
         random->Push(0.1);
         GoogleAnalytics::Init();
-        AnimalManagerData::ResetForTests();
     }
     ~AnimalUnlockAnalyticsTest() override {
         AnimalManager::Instance.reset();
-        AnimalManagerData::ResetForTests();
     }
     static std::vector<std::string> PetEvents() {
         std::vector<std::string> events;

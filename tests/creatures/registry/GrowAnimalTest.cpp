@@ -5,7 +5,7 @@
 #include "foundation/currency/CurrencyManager.h"
 #include "foundation/currency/CurrencyManagerData.h"
 #include "house/HouseController.h"
-#include "tests/creatures/CreatureFixture.h"
+#include "tests/support/CreatureFixture.h"
 
 namespace {
 
@@ -14,7 +14,6 @@ using Stage = AnimalManager::AnimalStage;
 class GrowAnimalTest : public CreatureFixture {
 protected:
     GrowAnimalTest() {
-        CurrencyManagerData::ResetForTests();
         CurrencyManagerData::Create({{"reward", {}}, {"star", {}}});
         currencies = engine::GameObject::Create("CurrencyManager")->AddComponent<CurrencyManager>();
         MakeCatalogue({"cat", "fox"});
@@ -27,7 +26,6 @@ protected:
     }
     ~GrowAnimalTest() override {
         HouseController::Instance.reset();
-        CurrencyManagerData::ResetForTests();
     }
     int Stars() const { return currencies->GetCurrencyAmount("star"); }
 

@@ -9,16 +9,7 @@
 
 namespace {
 
-class FoundationCataloguesTest : public testsupport::EngineTest {
-protected:
-    FoundationCataloguesTest() { Reset(); }
-    ~FoundationCataloguesTest() override { Reset(); }
-    static void Reset() {
-        SoundManagerData::ResetForTests();
-        AudioReferences::ResetForTests();
-        CurrencyManagerData::ResetForTests();
-    }
-};
+class FoundationCataloguesTest : public testsupport::EngineTest {};
 
 TEST_F(FoundationCataloguesTest, TheGameCataloguesLoadWithEveryEntryResolved) {
     ASSERT_TRUE(engine::SoundManifest::Register()) << log.Dump();

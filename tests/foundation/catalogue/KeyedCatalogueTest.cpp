@@ -38,15 +38,11 @@ protected:
 class KeyedCatalogueTest : public testsupport::EngineTest {
 protected:
     KeyedCatalogueTest() {
-        FruitCatalogue::ResetForTests();
-        ClipCatalogue::ResetForTests();
         previousContentRoot = engine::Resources::contentRoot();
         contentDir = testsupport::MakeTempFolder("fluffins-content");
         engine::Resources::SetContentRoot(contentDir.string());
     }
     ~KeyedCatalogueTest() override {
-        FruitCatalogue::ResetForTests();
-        ClipCatalogue::ResetForTests();
         engine::Resources::SetContentRoot(previousContentRoot);
         std::filesystem::remove_all(contentDir);
     }

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "tests/foundation/currency/CurrencyFixture.h"
+#include "tests/support/CurrencyFixture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "screens/StoryTimeScriptableObject.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/foundation/currency/CurrencyFixture.h"
+#include "tests/support/CurrencyFixture.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioModule.h"
@@ -30,7 +30,6 @@ protected:
     static constexpr float kStep = 0.025f;
 
     CurrencySliderTest() {
-        SoundManagerData::ResetForTests();
         auto fly = engine::AudioClip::Create({.name = "StarFliesToBar", .length = 0.4f});
         auto made = engine::AudioClip::Create({.name = "RewardCurrencyGenerated", .length = 1.2f});
         sounds = SoundManagerData::Create({{"StarFliesToBar", fly}, {"RewardCurrencyGenerated", made}});
@@ -38,7 +37,6 @@ protected:
         StartManager();
         minigames = engine::GameObject::Create("Minigames")->AddComponent<MinigameManager>();
     }
-    ~CurrencySliderTest() override { SoundManagerData::ResetForTests(); }
 
     /// Builds the HUD with the bar; its first frame runs at the next step.
     CurrencySlider* MakeBar() {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/foundation/save/SavedDataFixture.h"
+#include "tests/support/SavedDataFixture.h"
 #include "foundation/save/SaveDataContainers.h"
 #include "foundation/save/SaveDataConverter.h"
 

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <thread>
 
-#include "tests/foundation/save/SavedDataFixture.h"
+#include "tests/support/SavedDataFixture.h"
 #include "platform/MainThreadQueue.h"
 
 // The process that saves is killed with SIGKILL at random moments; after each kill a fresh process

@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "tests/foundation/save/SavedDataFixture.h"
+#include "tests/support/SavedDataFixture.h"
 
 class SavedDataFiles : public SavedDataFixture {
 protected:

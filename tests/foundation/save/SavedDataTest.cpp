@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "tests/support/LoopbackServer.h"
-#include "tests/foundation/save/SavedDataFixture.h"
+#include "tests/support/SavedDataFixture.h"
 #include "engine/format/Culture.h"
 #include "engine/format/FormatError.h"
 #include "platform/SystemInfo.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tests/foundation/scene/SceneFlowFixture.h"
+#include "tests/support/SceneFlowFixture.h"
 #include "engine/core/Resources.h"
 #include "foundation/scene/Loader.h"
 #include "foundation/scene/SceneLayout.h"

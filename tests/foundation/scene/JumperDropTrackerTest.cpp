@@ -14,10 +14,8 @@ namespace {
 class JumperDropTrackerTest : public testsupport::KitTest {
 protected:
     JumperDropTrackerTest() {
-        JumperDropTracker::ResetForTests();
         SavedData::first_run = true;
     }
-    ~JumperDropTrackerTest() override { JumperDropTracker::ResetForTests(); }
 
     static std::shared_ptr<JumperDropEventSO> Step(std::string key, std::vector<std::shared_ptr<const JumperDropEventSO>> parents = {},
                                                    std::string suffix = {}) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/foundation/scene/SceneFlowFixture.h"
+#include "tests/support/SceneFlowFixture.h"
 #include "ads/AdLocation.h"
 #include "ads/AdsOverTimeTracker.h"
 #include "engine/ui/Image.h"

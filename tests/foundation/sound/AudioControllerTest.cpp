@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/foundation/sound/SoundFixture.h"
+#include "tests/support/SoundFixture.h"
 #include "engine/core/Engine.h"
 #include "foundation/sound/AudioController.h"
 #include "foundation/sound/AudioReferences.h"
@@ -13,12 +13,10 @@ namespace {
 class AudioControllerTest : public SoundFixture {
 protected:
     AudioControllerTest() {
-        AudioReferences::ResetForTests();
         references = AudioReferences::Create({{"click", chirp}, {"hello", meow}});
         controller = engine::GameObject::Create("Audio")->AddComponent<AudioController>();
         Steps(1);
     }
-    ~AudioControllerTest() override { AudioReferences::ResetForTests(); }
 
     std::shared_ptr<AudioReferences> references;
     AudioController* controller = nullptr;

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "tests/foundation/sound/SoundFixture.h"
+#include "tests/support/SoundFixture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 

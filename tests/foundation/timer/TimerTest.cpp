@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/foundation/save/SavedDataFixture.h"
+#include "tests/support/SavedDataFixture.h"
 #include "engine/core/GameObject.h"
 #include "foundation/timer/TimerExtensions.h"
 #include "foundation/timer/TimerManager.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "tests/foundation/save/SavedDataFixture.h"
+#include "tests/support/SavedDataFixture.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"

@@ -9,7 +9,7 @@
 #include "minigames/frame/MinigameManager.h"
 #include "platform/KeyedTaskQueue.h"
 #include "story/StoryTimeManager.h"
-#include "tests/foundation/save/SavedDataFixture.h"
+#include "tests/support/SavedDataFixture.h"
 
 using namespace engine;
 

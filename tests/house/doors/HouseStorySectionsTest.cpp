@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "creatures/CreatureRig.h"
-#include "creatures/animation/SkeletonLibrary.h"
 #include "creatures/registry/AnimalManager.h"
 #include "creatures/registry/AnimalManagerData.h"
 #include "engine/core/GameObject.h"
 #include "foundation/currency/CurrencyManager.h"
-#include "foundation/currency/CurrencyManagerData.h"
 #include "foundation/save/SavedData.h"
 #include "house/HouseManager.h"
 #include "house/HouseScene.h"
@@ -34,13 +31,10 @@ class HouseStorySectionsTest : public testsupport::EngineTest {
 protected:
     HouseStorySectionsTest() {
         platform::KeyedTaskQueue::SetDefaultMode(platform::TaskMode::Inline);
-        SavedData::ResetForTests();
         SavedData::Init();
-        Reset();
         engine::GameObject::Create("CurrencyManager")->AddComponent<CurrencyManager>();
     }
     ~HouseStorySectionsTest() override {
-        Reset();
         CurrencyManager::Instance.reset();
         StoryTimeBuyUI::Instance.reset();
         CraftedItemsManager::Instance.reset();
@@ -49,13 +43,6 @@ protected:
         AnimalManager::Instance.reset();
         HouseManager::Instance.reset();
         StoryTimeManager::Instance.reset();
-        SavedData::ResetForTests();
-    }
-    static void Reset() {
-        testsupport::ResetHouseContent();
-        CurrencyManagerData::ResetForTests();
-        SkeletonLibrary::Clear();
-        CreatureRig::ResetForTests();
     }
 };
 

@@ -12,11 +12,9 @@ namespace {
 class PlumInAppBrowserAndroidTest : public testsupport::EngineTest {
 protected:
     PlumInAppBrowserAndroidTest() {
-        PlumInAppBrowser::ResetForTests();
         platform::JavaBridge::SetCurrent(java);
     }
     ~PlumInAppBrowserAndroidTest() override {
-        PlumInAppBrowser::ResetForTests();
         platform::JavaBridge::SetCurrent(nullptr);
     }
     std::shared_ptr<platform::RecordingJavaBridge> java = std::make_shared<platform::RecordingJavaBridge>();

@@ -50,14 +50,9 @@ class PrivacyPolicyTest : public testsupport::EngineTest {
 protected:
     PrivacyPolicyTest() {
         platform::SystemInfo::Reset();
-        AppConfig::ResetForTests();
-        PrivacyPolicyController::ResetForTests();
-        PlumInAppBrowser::ResetForTests();
         PlumInAppBrowser::SetBrowser(fake);
     }
     ~PrivacyPolicyTest() override {
-        PrivacyPolicyController::ResetForTests();
-        PlumInAppBrowser::ResetForTests();
         platform::SystemInfo::Reset();
     }
     static void SetOnline(bool online) {

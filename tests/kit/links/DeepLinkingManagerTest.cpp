@@ -74,15 +74,12 @@ DeepLinkConfigObject Config() {
 class DeepLinkingTest : public testsupport::EngineTest {
 protected:
     DeepLinkingTest() {
-        ContentSDKDebugging::ResetForTests();
         platform::DeepLinkActivation::Reset();
         platform::SystemInfo::Reset();
-        DeepLinkingManager::ResetForTests();
     }
     ~DeepLinkingTest() override {
         platform::DeepLinkActivation::Reset();
         platform::SystemInfo::Reset();
-        DeepLinkingManager::ResetForTests();
     }
 
     /// A manager object woken with the shop controller assigned, as the scene data would build it.

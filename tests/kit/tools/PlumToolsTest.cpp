@@ -27,8 +27,6 @@ protected:
         // The AES work runs inside the enqueue, so frames alone decide when routines go on.
         platform::KeyedTaskQueue::SetDefaultMode(platform::TaskMode::Inline);
         AES::SetSettings(Plumora::Cryptography::AESSettings{"tools test password", "tools test salt", "0123456789abcdef"});
-        PlumTools::ResetForTests();
-        Plumora::AppConfig::ResetForTests();
         platform::JavaBridge::SetCurrent(java);
         activity = java->NewObject("android.app.Activity", {});
         context = java->NewObject("android.content.Context", {});
@@ -38,7 +36,6 @@ protected:
         java->SetResult(ANDROID_NATIVE_BRIDGE_CLASS, "getInstance", bridgeObject);
     }
     ~PlumToolsTest() override {
-        PlumTools::ResetForTests();
         platform::JavaBridge::SetCurrent(nullptr);
         AES::SetSettings(std::nullopt);
     }

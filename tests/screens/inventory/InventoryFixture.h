@@ -18,7 +18,7 @@
 #include "foundation/touch/TouchInput.h"
 #include "screens/MovingUIInventoryItem.h"
 #include "screens/MovingUIInventoryItemSlot.h"
-#include "tests/foundation/currency/CurrencyFixture.h"
+#include "tests/support/CurrencyFixture.h"
 
 /// A scene controller that leaves every finger as it arrives (a camera scroll).
 class PlainTouches : public ISceneTouchController {

@@ -54,13 +54,11 @@ public:
 class AuthoredStoriesTest : public testsupport::EngineTest {
 protected:
     AuthoredStoriesTest() {
-        StoryTimeManagerData::ResetForTests();
         catalogue = StoryTimeManagerData::Load(StoryTimeManagerData::DEFAULT_PATH);
         // No house: the units reach the house's own parts, as they would in it.
         parts.Install();
     }
     ~AuthoredStoriesTest() override {
-        StoryTimeManagerData::ResetForTests();
         parts.Uninstall();
     }
     /// The stage digits of the story's creature requirements.

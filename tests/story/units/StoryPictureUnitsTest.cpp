@@ -5,7 +5,7 @@
 #include "engine/render/Texture2D.h"
 #include "items/store/CraftedItemBase.h"
 #include "items/store/CraftedItemsManager.h"
-#include "tests/foundation/save/SavedDataFixture.h"
+#include "tests/support/SavedDataFixture.h"
 #include "tests/story/units/StoryGraphRunner.h"
 
 using namespace engine;

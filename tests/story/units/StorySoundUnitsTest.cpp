@@ -2,7 +2,7 @@
 
 #include "engine/core/Transform.h"
 #include "story/units/PlaySoundUntilStoryTimeUnit.h"
-#include "tests/foundation/sound/SoundFixture.h"
+#include "tests/support/SoundFixture.h"
 #include "tests/story/units/StoryGraphRunner.h"
 
 using namespace engine;

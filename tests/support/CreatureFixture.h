@@ -9,7 +9,7 @@
 #include "creatures/registry/AnimalManagerData.h"
 #include "engine/core/GameObject.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "tests/foundation/save/SavedDataFixture.h"
+#include "tests/support/SavedDataFixture.h"
 
 /// A fresh store, a small creature catalogue of the test's own and a skeleton with one skin per
 /// creature and stage, a few animations and the events the controllers react to.
@@ -31,13 +31,9 @@ protected:
 
     CreatureFixture() {
         SavedData::Init();
-        AnimalManagerData::ResetForTests();
-        SkeletonLibrary::Clear();
     }
     ~CreatureFixture() override {
         AnimalManager::Instance.reset();
-        AnimalManagerData::ResetForTests();
-        SkeletonLibrary::Clear();
     }
 
     /// A skeleton with slots "body", "eyes", "food" and "prop"; skins for every key (adult, baby

@@ -15,7 +15,7 @@
 #include "items/bed/Bed.h"
 #include "items/bed/BedScene.h"
 #include "items/bed/PillowBouncer.h"
-#include "tests/creatures/GrownFixture.h"
+#include "tests/support/GrownFixture.h"
 
 namespace {
 

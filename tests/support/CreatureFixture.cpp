@@ -1,4 +1,4 @@
-#include "tests/creatures/CreatureFixture.h"
+#include "tests/support/CreatureFixture.h"
 
 #include <nlohmann/json.hpp>
 

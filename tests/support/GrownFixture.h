@@ -17,8 +17,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "house/HouseController.h"
 #include "items/framework/ItemBase.h"
-#include "tests/creatures/CreatureFixture.h"
-#include "tests/creatures/CreatureServiceFakes.h"
+#include "tests/support/CreatureFixture.h"
+#include "tests/support/CreatureServiceFakes.h"
 
 /// A stand-in AI: it records what the creature asks and offers the drop options a test sets.
 class FakeAI : public IAnimalAI {

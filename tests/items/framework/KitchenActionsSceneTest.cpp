@@ -24,9 +24,7 @@ namespace {
 class KitchenActionsSceneTest : public testsupport::EngineTest {
 protected:
     KitchenActionsSceneTest() {
-        SavedData::ResetForTests();
         SavedData::Init();
-        testsupport::ResetHouseContent();
         engine::Screen::SetResolution(1280, 720);
         SavedData::SetInt(HouseController::FIRST_TIME_PLAYING_STRING, 0);
         SavedData::SetInt("Completed_Tutorial", 6);
@@ -38,8 +36,6 @@ protected:
     ~KitchenActionsSceneTest() override {
         AnimalManager::Instance.reset();
         HouseManager::Instance.reset();
-        testsupport::ResetHouseContent();
-        SavedData::ResetForTests();
         engine::Screen::Reset();
     }
     void Build() {

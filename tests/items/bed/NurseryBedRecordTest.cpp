@@ -4,7 +4,7 @@
 #include "creatures/Baby.h"
 #include "foundation/save/SavedData.h"
 #include "items/nursery/NurseryBed.h"
-#include "tests/house/HouseFixture.h"
+#include "tests/support/HouseFixture.h"
 
 namespace {
 

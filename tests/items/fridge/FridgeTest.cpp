@@ -15,7 +15,7 @@
 #include "items/fridge/Fridge.h"
 #include "items/fridge/FridgeDoorClick.h"
 #include "creatures/ISlotHints.h"
-#include "tests/creatures/CreatureServiceFakes.h"
+#include "tests/support/CreatureServiceFakes.h"
 #include "tests/items/MachineFixture.h"
 
 namespace {
@@ -28,14 +28,12 @@ constexpr const char* kSkeleton = R"({"name": "fridge", "bones": [{"name": "root
 class FridgeTest : public MachineFixture {
 protected:
     FridgeTest() {
-        FoodItemManagerData::ResetForTests();
         foods = FoodItemManagerData::Create({{"MilkBottle", {Picture("milk"), true, false}},
                                              {"Apple", {Picture("apple"), true, true}},
                                              {"Carrot", {Picture("carrot"), false, true}}});
         MakeHouse();
     }
     ~FridgeTest() override {
-        FoodItemManagerData::ResetForTests();
     }
     static std::shared_ptr<engine::Sprite> Picture(const std::string& name) {
         return engine::Sprite::Create("items/" + name, nullptr, {0, 0, 100, 100});

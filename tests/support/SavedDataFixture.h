@@ -19,15 +19,10 @@
 class SavedDataFixture : public testsupport::EngineTest {
 protected:
     SavedDataFixture() {
-        SavedData::ResetForTests();
-        Plumora::FirebaseWrapper::ResetForTests();
         platform::EventAnalyticsSdk::SetCurrent(analytics);
         UseEventService("");
     }
     ~SavedDataFixture() override {
-        SavedData::ResetForTests();
-        Plumora::FirebaseWrapper::ResetForTests();
-        Plumora::KitSettings::ResetForTests();
         platform::EventAnalyticsSdk::SetCurrent(nullptr);
         engine::Random::SetFreshFactory(nullptr);
     }

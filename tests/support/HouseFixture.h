@@ -13,7 +13,7 @@
 #include "items/registry/HouseItemManagerData.h"
 #include "items/registry/ItemManager.h"
 #include "story/StoryTimeManager.h"
-#include "tests/creatures/CreatureFixture.h"
+#include "tests/support/CreatureFixture.h"
 
 /// An item with one free place, enough to register, box and reserve.
 class TestItem : public ItemBase {
@@ -33,8 +33,6 @@ public:
 class HouseFixture : public CreatureFixture {
 protected:
     HouseFixture() {
-        HouseItemManagerData::ResetForTests();
-        RoomUnlockManagerData::ResetForTests();
         auto* camera = engine::GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
         camera->orthographic = true;
         camera->orthographicSize = 5;
@@ -46,8 +44,6 @@ protected:
         registry = engine::GameObject::Create("ItemManager")->AddComponent<ItemManager>();
     }
     ~HouseFixture() override {
-        HouseItemManagerData::ResetForTests();
-        RoomUnlockManagerData::ResetForTests();
         ItemManager::Instance.reset();
         HouseController::Instance.reset();
         StoryTimeManager::Instance.reset();

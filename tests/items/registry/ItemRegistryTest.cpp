@@ -6,7 +6,7 @@
 #include "items/boxes/ItemBox.h"
 #include "items/framework/SleepSlot.h"
 #include "platform/PreferenceStore.h"
-#include "tests/house/HouseFixture.h"
+#include "tests/support/HouseFixture.h"
 
 namespace {
 

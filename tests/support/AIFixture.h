@@ -20,8 +20,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics2d/Collider2D.h"
 #include "house/HouseManager.h"
-#include "tests/creatures/CreatureServiceFakes.h"
-#include "tests/house/HouseFixture.h"
+#include "tests/support/CreatureServiceFakes.h"
+#include "tests/support/HouseFixture.h"
 
 /// A house item with `places` places: a creature using it idles there for `useTime` seconds and
 /// is then let go with success. An interruption lets the creature go with failure, at once or (as
@@ -98,6 +98,9 @@ private:
         if (use.done) use.done(animal, success);
     }
 };
+
+// In the header: the support library would drop a source file that holds only this registrar.
+inline const bool kUseItemRegistered = ItemEntryMethods::Register<UseItem>("Enter", &UseItem::Enter);
 
 /// A house whose floor is walkable from x −60 to 60 and z −7 to 4, with an active area over all
 /// of it, a registry of creature records and adults and kids that the test places.

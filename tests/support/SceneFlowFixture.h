@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include "minigames/frame/JumperDropTracker.h"
 
 #include "tests/support/KitTest.h"
 #include "ads/AdServices.h"
@@ -25,11 +26,9 @@ protected:
         });
         for (const char* name : {"_StartScene", "House", "JumperV3", "PetsRacing", "Golf", "HatDecoration", "Drawing"})
             engine::SceneList::Register(name, [this] { BuildPlainScene(); });
-        JumperDropTracker::ResetForTests();
     }
     ~SceneFlowTest() override {
         SceneTransitionManager::SetAdMediation(std::nullopt);
-        JumperDropTracker::ResetForTests();
         engine::SceneList::Clear();
     }
 

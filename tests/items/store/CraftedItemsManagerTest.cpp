@@ -12,8 +12,8 @@
 #include "foundation/save/SavedData.h"
 #include "items/store/CraftedItemsManager.h"
 #include "platform/DataFolder.h"
-#include "tests/foundation/save/SavedDataFixture.h"
 #include "tests/support/ReadOnlyFolder.h"
+#include "tests/support/SavedDataFixture.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -24,12 +24,10 @@ class CraftedItemsManagerTest : public SavedDataFixture {
 protected:
     CraftedItemsManagerTest() {
         SavedData::Init();
-        AnimalManagerData::ResetForTests();
         animals = AnimalManagerData::Create({{"cat", AnimalData{}}, {"dog", AnimalData{}}, {"owl", AnimalData{}}});
     }
     ~CraftedItemsManagerTest() override {
         CraftedItemsManager::Instance.reset();
-        AnimalManagerData::ResetForTests();
     }
 
     CraftedItemsManager* MakeStore() {

@@ -2,14 +2,14 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "story/StoryTimeManagerData.h"
 
-#include "tests/foundation/save/SavedDataFixture.h"
+#include "tests/support/SavedDataFixture.h"
 #include "engine/core/GameObject.h"
 #include "foundation/currency/CurrencyManager.h"
 #include "foundation/currency/CurrencyManagerData.h"
 #include "kit/GoogleAnalytics.h"
 #include "story/StoryTimeManager.h"
-#include "story/StoryTimeManagerData.h"
 
 /// A currency manager over a small catalogue of the test's own ("reward", "star", "bolt"), with
 /// every announcement recorded and analytics hits queued where a test can count them.
@@ -17,19 +17,11 @@ class CurrencyFixture : public SavedDataFixture {
 protected:
     CurrencyFixture() {
         SavedData::Init();
-        CurrencyManagerData::ResetForTests();
-        StoryTimeManagerData::ResetForTests();
-        Plumora::GoogleAnalytics::ResetForTests();
         Plumora::GoogleAnalytics::state = Plumora::GoogleAnalytics::STATE_INITIALIZING;
         catalogue = CurrencyManagerData::Create({{"reward", {}}, {"star", {}}, {"bolt", {}}});
         CurrencyManager::OnCurrencyUpdated.Add([this](std::string key, int amount) {
             announced.emplace_back(key, amount);
         });
-    }
-    ~CurrencyFixture() override {
-        CurrencyManagerData::ResetForTests();
-        StoryTimeManagerData::ResetForTests();
-        Plumora::GoogleAnalytics::ResetForTests();
     }
 
     /// A new manager, as at a start of the program (the saved data stays).

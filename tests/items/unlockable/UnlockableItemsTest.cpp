@@ -24,7 +24,6 @@ namespace {
 class UnlockableItemsTest : public testsupport::EngineTest {
 protected:
     UnlockableItemsTest() {
-        UnlockableItemManagerData::ResetForTests();
         auto lamp = std::make_shared<Template>();
         lamp->name = "Lamp";
         lamp->build = [this](Transform* parent) {
@@ -36,7 +35,6 @@ protected:
         stories->Initialize();
     }
     ~UnlockableItemsTest() override {
-        UnlockableItemManagerData::ResetForTests();
         UnlockableItemManager::Instance.reset();
         StoryTimeManager::Instance.reset();
         Resources::Clear();

@@ -17,7 +17,7 @@
 #include "items/boxes/EggBox.h"
 #include "items/boxes/ItemBox.h"
 #include "screens/HatchingUI.h"
-#include "tests/house/HouseFixture.h"
+#include "tests/support/HouseFixture.h"
 
 namespace {
 
@@ -27,7 +27,6 @@ using engine::GameObject;
 class BoxOpeningTest : public HouseFixture {
 protected:
     BoxOpeningTest() {
-        CurrencyManagerData::ResetForTests();
         currencyCatalogue = CurrencyManagerData::Create({{"reward", {}}, {"star", {}}});
         currencies = GameObject::Create("CurrencyManager")->AddComponent<CurrencyManager>();
         GameObject::Create("UIManager")->AddComponent<UIManager>();
@@ -54,7 +53,6 @@ protected:
         house->itemBoxSprites = {engine::Sprite::Create("box", nullptr, {0, 0, 200, 200}, {0.5f, 0})};
         SavedData::SetInt("Completed_Tutorial", 6);
     }
-    ~BoxOpeningTest() override { CurrencyManagerData::ResetForTests(); }
 
     void Tap(HatchableBox* box, float moved = 0) {
         box->OnClickStart({100, 100, 0});

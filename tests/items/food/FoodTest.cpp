@@ -21,7 +21,7 @@
 #include "items/food/FoodBuilder.h"
 #include "items/food/FoodItemManagerData.h"
 #include "items/fridge/FoodItemSlot.h"
-#include "tests/creatures/GrownFixture.h"
+#include "tests/support/GrownFixture.h"
 
 namespace {
 
@@ -32,13 +32,11 @@ using Body = GrownAnimal::ANIMAL_BODY_STATE;
 class FoodTest : public GrownFixture {
 protected:
     FoodTest() {
-        FoodItemManagerData::ResetForTests();
         foods = FoodItemManagerData::Create({{"Apple", {engine::Sprite::Create("items/apple", nullptr, {0, 0, 100, 100}), true, true}},
                                              {"Fish", {engine::Sprite::Create("items/fish", nullptr, {0, 0, 100, 100}), false, true}}});
         engine::GameObject::Create("HouseManager")->AddComponent<HouseManager>();
     }
     ~FoodTest() override {
-        FoodItemManagerData::ResetForTests();
         HouseManager::Instance.reset();
     }
     Food* MakeFood(engine::Vec3 at, bool kid, bool adult, const std::string& key = "Apple") {

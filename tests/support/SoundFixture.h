@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/foundation/save/SavedDataFixture.h"
+#include "tests/support/SavedDataFixture.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioMixer.h"
@@ -27,7 +27,6 @@ protected:
 
     SoundFixture() {
         SavedData::Init();
-        SoundManagerData::ResetForTests();
         engine::Screen::SetResolution(1920, 1080);
         mainMixer = MakeMixer("Main");
         storyMixer = MakeMixer("StoryTime");
@@ -44,7 +43,6 @@ protected:
         cameraAudio = cameraObject->AddComponent<engine::AudioSource>();
     }
     ~SoundFixture() override {
-        SoundManagerData::ResetForTests();
         engine::Screen::Reset();
     }
 

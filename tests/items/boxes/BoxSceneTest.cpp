@@ -36,9 +36,7 @@ namespace {
 class BoxSceneTest : public testsupport::EngineTest {
 protected:
     BoxSceneTest() {
-        SavedData::ResetForTests();
         SavedData::Init();
-        testsupport::ResetHouseContent();
         input = testsupport::UseScriptedHouseInput();
         currencies = engine::GameObject::Create("CurrencyManager")->AddComponent<CurrencyManager>();
         SavedData::SetInt("FirstTimePlaying", 0);

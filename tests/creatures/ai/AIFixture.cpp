@@ -1,3 +1,0 @@
-#include "tests/creatures/ai/AIFixture.h"
-
-static const bool registered = ItemEntryMethods::Register<UseItem>("Enter", &UseItem::Enter);
