@@ -143,7 +143,7 @@ TEST_F(IncludeDirectionFixture, GameFoldersIncludeOnlyDownTheTable) {
         {"desktop", "foundation/save/SavedData.h", "desktop/ includes only engine/ and platform/"},
         {"desktop", "app/SceneListSetup.h", "desktop/ includes only engine/ and platform/"},
         {"app", "tests/support/EngineTest.h", "app/ stands below tests/support/"},
-        {"tests/support", "tests/support/HouseFixture.h", "tests/support/ never includes tests/house/"},
+        {"tests/support", "tests/house/HouseFixture.h", "tests/support/ never includes tests/house/"},
         {"kit", "bench/BenchSupport.h", "kit/ never includes bench/"},
         // Down the table, and within a row.
         {"minigames", "house/HouseController.h", ""},
@@ -159,7 +159,7 @@ TEST_F(IncludeDirectionFixture, GameFoldersIncludeOnlyDownTheTable) {
         {"app", "desktop/DesktopRunner.h", ""},
         {"app", "minigames/Minigame.h", ""},
         {"tests/support", "app/SceneListSetup.h", ""},
-        {"tests/house", "tests/support/CreatureFixture.h", ""},
+        {"tests/house", "tests/creatures/CreatureFixture.h", ""},
         {"bench", "tests/desktop/XvfbServer.h", ""},
         {"fuzz", "fuzz/FuzzSupport.h", ""},
         // Folders the table does not hold, and includes not written from the root.

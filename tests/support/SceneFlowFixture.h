@@ -1,6 +1,5 @@
 #pragma once
 #include <string>
-#include "minigames/frame/JumperDropTracker.h"
 
 #include "tests/support/KitTest.h"
 #include "ads/AdServices.h"
