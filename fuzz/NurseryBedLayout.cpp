@@ -19,6 +19,7 @@
 #include "foundation/save/SavedData.h"
 #include "fuzz/FuzzSupport.h"
 #include "house/HouseController.h"
+#include "house/HouseCreatureServices.h"
 #include "items/nursery/NurseryBed.h"
 #include "platform/DataFolder.h"
 #include "platform/PreferenceStore.h"
@@ -48,6 +49,8 @@ engine::Engine& TheEngine() {
 /// test), and a bed with its slots, awake.
 struct Nursery {
     HouseController* house = nullptr;
+    // What the house's Awake would hand the bed: the house never wakes here.
+    std::unique_ptr<HouseCreatureServices> services;
     NurseryBed* bed = nullptr;
     std::vector<engine::GameObject*> made;
 
@@ -61,6 +64,7 @@ struct Nursery {
             return object;
         };
         HouseController::Instance = house;
+        services = std::make_unique<HouseCreatureServices>(*house);
         engine::GameObject* bedObject = engine::GameObject::Create("NurseryBed");
         bedObject->SetActive(false);
         bed = bedObject->AddComponent<NurseryBed>();
@@ -110,6 +114,7 @@ struct Nursery {
         engine::Engine& engine = engine::Engine::Current();
         engine.DestroyImmediate(bed->gameObject());
         for (engine::GameObject* object : made) engine.DestroyImmediate(object);
+        services.reset();
         engine.DestroyImmediate(house->gameObject());
         HouseController::Instance.reset();
     }
