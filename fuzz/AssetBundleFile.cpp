@@ -56,10 +56,12 @@ void PackFolder(std::uint8_t mode, std::string_view input) {
     fs::remove_all(folder);
     fs::remove(file);
     fs::create_directories(folder);
-    // Names and contents alternate, cut at NUL bytes; every second file goes into a subfolder.
+    // Names and contents alternate, cut at NUL bytes; every second file goes into a subfolder. A few
+    // files are enough: each one costs the packer a compressor of its own.
     std::map<std::string, std::string> expected;
     int index = 0;
     for (const auto& [key, content] : fuzz::SplitPairs(input)) {
+        if (expected.size() == 6) break;
         const std::string name = SafeName(key);
         if (name.empty()) continue;
         const std::string relative = (index++ % 2 ? "sub/" : "") + name;

@@ -146,5 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         AnyNames(engine, input);
     else
         SavedItems(engine, input);
+    // A frame ends as in the game, so the engine lets go of what it kept for the destroyed objects.
+    engine.Step(1.0f / 60.0f);
     return 0;
 }

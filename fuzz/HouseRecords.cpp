@@ -111,5 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(!HouseManager::Instance);
     SavedData::DeleteKey(HouseManager::AnimalString);
     SavedData::DeleteKey(HouseManager::collectableString);
+    // A frame ends as in the game, so the engine lets go of what it kept for the destroyed objects.
+    engine.Step(1.0f / 60.0f);
     return 0;
 }

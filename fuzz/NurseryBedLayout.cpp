@@ -124,7 +124,7 @@ struct Nursery {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::QuietLog();
-    TheEngine();
+    engine::Engine& engine = TheEngine();
     if (size < 2 + kCreatures.size()) return 0;
     const int bedSlots = data[0] % 5;
     const int extraSlots = (data[0] / 5) % 4;
@@ -183,5 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const std::string& key : kCreatures) SavedData::DeleteKey(AnimalManager::AnimalPrefix + key);
     SavedData::DeleteKey(NurseryBed::KEY_SAVEDATA_SLOT_ANIMALS);
+    // A frame ends as in the game, so the engine lets go of what it kept for the destroyed objects.
+    engine.Step(1.0f / 60.0f);
     return 0;
 }
