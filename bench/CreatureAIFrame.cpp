@@ -1,6 +1,7 @@
 // A frame of the house with grown creatures choosing item actions by utility, 30 items and 100
 // floor foods, next to the engine's frame with nothing in it; and how the frame's cost per
-// creature grows from 1 to 500 creatures.
+// creature grows from 1 to 500 creatures, with the 30 items and with items that grow in number
+// with the creatures.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -75,10 +76,10 @@ private:
 
 const bool registered = ItemEntryMethods::Register<BenchItem>("Enter", &BenchItem::Enter);
 
-/// A house `width` wide with 30 items, 100 floor foods and `creatures` adults spread over it.
+/// A house `width` wide with `items` items, 100 floor foods and `creatures` adults spread over it.
 class BenchHouse {
 public:
-    BenchHouse(int creatures, float width) {
+    BenchHouse(int creatures, float width, int items = 30) {
         platform::Log::SetEchoToStderr(false);
         platform::PreferenceStore::InitInMemory();
         engine::Random::SetCurrent(std::make_shared<engine::SeededRandom>(7));
@@ -98,8 +99,8 @@ public:
         const float half = width / 2;
         engine::GameObject::Create("Floor")->AddComponent<engine::NavMeshSurface>()->AddPolygon(
             {{{-half, -7}, {half, -7}, {half, 4}, {-half, 4}}, 0, {0, 0, kSlope}});
-        for (int i = 0; i < 30; ++i) {
-            const float x = -half + (static_cast<float>(i) + 0.5f) * width / 30;
+        for (int i = 0; i < items; ++i) {
+            const float x = -half + (static_cast<float>(i) + 0.5f) * width / static_cast<float>(items);
             engine::GameObject* object = engine::GameObject::Create("item " + std::to_string(i));
             object->transform()->SetPosition({x, -kSlope, -1});
             object->AddComponent<engine::BoxCollider2D>()->SetSize({2, 2});
@@ -172,6 +173,20 @@ void BM_GrownHouseFramePerCreature(benchmark::State& state) {
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_GrownHouseFramePerCreature)->Arg(1)->Arg(20)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+// A house that grows: 1.5 items per creature (30 at 20 creatures, as above) at the same floor
+// density, so every AI decision's box query has more items in the world the more creatures live in it.
+void BM_GrowingHouseFramePerCreature(benchmark::State& state) {
+    const int creatures = static_cast<int>(state.range(0));
+    const int items = creatures * 3 / 2;
+    BenchHouse house(creatures, std::max(124.f, 6.f * static_cast<float>(creatures)), items);
+    for (auto _ : state) house.Step();
+    state.counters["items"] = items;
+    state.counters["per_creature_us"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * creatures * 1e-6,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_GrowingHouseFramePerCreature)->Arg(20)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

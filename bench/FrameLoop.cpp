@@ -1,8 +1,11 @@
 // The frame loop's two per-object costs, each next to a plain loop doing the same work:
 // Update dispatch over 1,000 behaviours against a virtual call over the same objects, and
-// 1,000 routines waiting a frame against resuming the same coroutines through bare handles.
+// 1,000 routines waiting a frame against 1,000 bare C++ coroutines (a promise of their own,
+// suspend_always waits) resumed through their handles.
 #include <benchmark/benchmark.h>
 
+#include <coroutine>
+#include <exception>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -64,20 +67,36 @@ void BM_EngineRoutines(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineRoutines)->Unit(benchmark::kMicrosecond);
 
-// The same objects and the same coroutines, resumed straight through their handles.
+// A coroutine with nothing of the engine in it: a promise of its own and bare suspensions.
+struct BareRoutine {
+    struct promise_type {
+        BareRoutine get_return_object() { return {std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { std::terminate(); }
+    };
+    std::coroutine_handle<promise_type> handle;
+};
+
+BareRoutine BareWaitForever() {
+    for (;;) {
+        benchmark::ClobberMemory();
+        co_await std::suspend_always{};
+    }
+}
+
+// The same work without the engine: 1,000 coroutines each waiting a frame, resumed once per
+// frame through their handles.
 void BM_PlainRoutineResume(benchmark::State& state) {
-    platform::Log::SetEchoToStderr(false);
-    engine::Engine engine;
-    std::vector<engine::Routine::Handle> handles;
+    std::vector<std::coroutine_handle<>> handles;
     for (int i = 0; i < kObjects; ++i) {
-        engine::GameObject::Create("r")->AddComponent<Idle>();
-        engine::Routine routine = WaitForever();
-        handles.push_back(routine.Release());
+        handles.push_back(BareWaitForever().handle);
         handles.back().resume();  // runs to its first wait, as StartRoutine does
     }
     for (auto _ : state)
-        for (engine::Routine::Handle h : handles) h.resume();
-    for (engine::Routine::Handle h : handles) h.destroy();
+        for (std::coroutine_handle<> h : handles) h.resume();
+    for (std::coroutine_handle<> h : handles) h.destroy();
     PerObject(state, "ns_per_routine");
 }
 BENCHMARK(BM_PlainRoutineResume)->Unit(benchmark::kMicrosecond);

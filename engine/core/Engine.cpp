@@ -111,6 +111,7 @@ Engine::~Engine() {
     for (size_t i = 0; i < routines_.size(); ++i)
         if (Routine::Handle h = std::exchange(routines_[i].handle, {})) h.destroy();
     routines_.clear();
+    predicates_.clear();
     modules_.clear();
     current = previous_;
 }
@@ -148,7 +149,7 @@ void Engine::Step(float unscaledDeltaTime) {
     RunFixedSteps();
     for (size_t i = 0; i < modules_.size(); ++i) modules_[i].second->OnInput();
     RunUpdates(false);
-    ResumeRoutines(RoutineWait::Kind::Frame);
+    ResumeFrameWaits();
     RunDelayedCalls();
     for (size_t i = 0; i < modules_.size(); ++i) modules_[i].second->OnAnimate(t.deltaTime, t.unscaledDeltaTime);
     RunUpdates(true);
@@ -441,7 +442,9 @@ void Engine::Sweep(bool finalSweep) {
         if (anyObject) std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
     }
     if (routinesFinished_) {
-        std::erase_if(routines_, [](const RoutineEntry& r) { return r.finished && !r.running; });
+        std::erase_if(routines_, [](const RoutineEntry& r) {
+            return r.finished && r.wait != RoutineWait::Kind::Running;
+        });
         routinesFinished_ = std::any_of(routines_.begin(), routines_.end(), [](const RoutineEntry& r) { return r.finished; });
     }
     std::erase_if(delayedCalls_, [](const std::unique_ptr<DelayedCall>& d) { return d->cancelled; });
@@ -478,80 +481,154 @@ RoutineHandle Engine::StartRoutine(Behaviour* owner, Routine routine) {
         return 0;
     }
     RoutineHandle id = nextRoutine_++;
-    routines_.push_back({id, handle, owner});
+    RoutineEntry& e = routines_.emplace_back();
+    e.handle = handle;
+    e.owner = owner;
+    e.id = id;
     handle.promise().id = id;
     ResumeEntry(routines_.size() - 1);
     return id;
 }
 
 // Entries are reached by index, never held across a resume or a destroy: the routine's code may
-// start routines and so move the list.
-bool Engine::ResumeEntry(size_t index) {
-    if (routines_[index].finished) return false;
-    Routine::Handle handle = routines_[index].handle;
-    routines_[index].running = true;
+// start routines and so move the list. The frame pass inlines the same steps.
+void Engine::ResumeEntry(size_t index) {
+    RoutineEntry* e = &routines_[index];
+    if (e->finished) return;
+    Routine::Handle handle = e->handle;
+    e->wait = RoutineWait::Kind::Running;
     handle.resume();
-    RoutineEntry& e = routines_[index];
-    e.running = false;
-    if (e.finished) {  // stopped while running
-        e.handle = {};
-        handle.destroy();
-        return true;
+    e = &routines_[index];
+    if (e->finished || handle.done()) return EndEntry(index, handle);
+    TakeWait(*e, handle.promise().wait);
+}
+
+// A suspended routine's wait, from its promise into its entry.
+void Engine::TakeWait(RoutineEntry& e, const RoutineWait& w) {
+    e.wait = w.kind;
+    e.frame = time_.frameCount;
+    switch (w.kind) {
+        case RoutineWait::Kind::Scaled: e.until = time_.time + std::max(0.0f, w.seconds); break;
+        case RoutineWait::Kind::Realtime: e.until = time_.realtime + std::max(0.0f, w.seconds); break;
+        case RoutineWait::Kind::EndOfFrame: ++endOfFrameWaiters_; break;
+        case RoutineWait::Kind::FixedStep: ++fixedStepWaiters_; break;
+        default: break;
     }
-    if (!handle.done()) return true;
+}
+
+// The predicate goes with what it captured; its slot is used again.
+void Engine::ReleasePredicate(RoutineEntry& entry) {
+    if (entry.predicate < 0) return;
+    predicates_[static_cast<size_t>(entry.predicate)].test = nullptr;
+    freePredicates_.push_back(entry.predicate);
+    entry.predicate = -1;
+}
+
+void Engine::HoldPredicate(RoutineHandle id, std::function<bool()> test, bool negate) {
+    size_t i = FindRoutine(id);
+    if (i == routines_.size() || routines_[i].finished) return;  // stopped: it never resumes
+    RoutineEntry& e = routines_[i];
+    ReleasePredicate(e);
+    if (freePredicates_.empty()) {
+        e.predicate = static_cast<int>(predicates_.size());
+        predicates_.emplace_back();
+    } else {
+        e.predicate = freePredicates_.back();
+        freePredicates_.pop_back();
+    }
+    Predicate& p = predicates_[static_cast<size_t>(e.predicate)];
+    p.test = std::move(test);
+    p.negate = negate;
+}
+
+// A routine that ran to its end, threw, or was stopped while it ran: its frame goes, and a parent
+// waiting on it goes on.
+void Engine::EndEntry(size_t index, Routine::Handle handle) {
+    RoutineEntry& e = routines_[index];
     e.handle = {};
+    e.wait = RoutineWait::Kind::None;
+    ReleasePredicate(e);
+    if (e.finished) {  // stopped while running
+        handle.destroy();
+        return;
+    }
     e.finished = true;
     routinesFinished_ = true;
     RoutineHandle id = e.id, parentId = e.parent;
     handle.destroy();
-    if (parentId) {
-        size_t p = FindRoutine(parentId);
-        if (p < routines_.size()) {
-            RoutineEntry& parent = routines_[p];
-            if (!parent.finished && parent.handle && parent.handle.promise().wait.kind == RoutineWait::Kind::Child &&
-                parent.handle.promise().wait.child == id) {
-                parent.handle.promise().wait = {};
-                ResumeEntry(p);
+    if (!parentId) return;
+    size_t p = FindRoutine(parentId);
+    if (p == routines_.size()) return;
+    RoutineEntry& parent = routines_[p];
+    if (parent.wait == RoutineWait::Kind::Child && parent.handle.promise().wait.child == id) ResumeEntry(p);
+}
+
+// The frame's routine pass. Routines started during it suspend with this frame's stamp, so it
+// ends at the entries it began with.
+void Engine::ResumeFrameWaits() {
+    using Kind = RoutineWait::Kind;
+    const TimeState& t = time_;
+    const long long frame = t.frameCount;
+    const size_t count = routines_.size();
+    // Reloaded after anything that may start routines and so move the list.
+    RoutineEntry* entries = routines_.data();
+    for (size_t i = 0; i < count; ++i) {
+        // Owners stop their routines when destroyed or deactivated, so no owner check here; a
+        // running or finished entry waits for nothing.
+        if (entries[i].frame >= frame) continue;
+        if (entries[i].wait != Kind::Frame) {
+            switch (entries[i].wait) {
+                case Kind::Scaled:
+                    if (t.time + kTimeSlack < entries[i].until) continue;
+                    break;
+                case Kind::Realtime:
+                    if (t.realtime + kTimeSlack < entries[i].until) continue;
+                    break;
+                case Kind::Predicate: {
+                    bool ready = PredicateReady(i);
+                    entries = routines_.data();
+                    if (!ready) continue;
+                    break;
+                }
+                default: continue;
             }
         }
+        // ResumeEntry, with a next-frame wait taken at once: most routines wait a frame. Its
+        // frame stamp may stay: the pass does not come back to it, and the stamp is older than
+        // the next frame.
+        Routine::Handle handle = entries[i].handle;
+        entries[i].wait = Kind::Running;
+        handle.resume();
+        entries = routines_.data();
+        RoutineEntry& e = entries[i];
+        if (e.finished || handle.done()) {
+            EndEntry(i, handle);
+            entries = routines_.data();
+        } else if (const RoutineWait& w = handle.promise().wait; w.kind == Kind::Frame) {
+            e.wait = Kind::Frame;
+        } else {
+            TakeWait(e, w);
+        }
     }
+}
+
+// Calls the predicate of the routine at `index`; when it gives way, lets go of it.
+bool Engine::PredicateReady(size_t index) {
+    const Predicate& p = predicates_[static_cast<size_t>(routines_[index].predicate)];
+    bool negate = p.negate;
+    // The predicate may start or stop routines, this one too.
+    if (p.test() == negate || routines_[index].wait != RoutineWait::Kind::Predicate) return false;
+    ReleasePredicate(routines_[index]);
     return true;
 }
 
+// The end-of-frame and fixed-step passes, which only scan when someone waits for them.
 void Engine::ResumeRoutines(RoutineWait::Kind pass) {
-    const TimeState& t = time_;
-    // End-of-frame and fixed-step passes only scan when someone waits for them.
-    if (pass == RoutineWait::Kind::EndOfFrame) {
-        if (endOfFrameWaiters_ == 0) return;
-        endOfFrameWaiters_ = 0;
-    } else if (pass == RoutineWait::Kind::FixedStep) {
-        if (fixedStepWaiters_ == 0) return;
-        fixedStepWaiters_ = 0;
-    }
-    for (size_t i = 0; i < routines_.size(); ++i) {
-        const RoutineEntry& e = routines_[i];
-        // Owners stop their routines when destroyed or deactivated, so no owner check here.
-        if (e.finished || e.running || !e.handle) continue;
-        RoutineWait& w = e.handle.promise().wait;  // in the coroutine frame, which does not move
-        bool ready = false;
-        switch (pass) {
-            case RoutineWait::Kind::EndOfFrame: ready = w.kind == RoutineWait::Kind::EndOfFrame; break;
-            case RoutineWait::Kind::FixedStep: ready = w.kind == RoutineWait::Kind::FixedStep; break;
-            default:
-                if (w.frame >= t.frameCount) break;
-                switch (w.kind) {
-                    case RoutineWait::Kind::Frame: ready = true; break;
-                    case RoutineWait::Kind::Scaled: ready = t.time + kTimeSlack >= w.until; break;
-                    case RoutineWait::Kind::Realtime: ready = t.realtime + kTimeSlack >= w.until; break;
-                    case RoutineWait::Kind::Predicate: ready = w.predicate(); break;
-                    default: break;
-                }
-        }
-        if (!ready) continue;
-        if (w.predicate) w.predicate = nullptr;  // releases what the predicate captured
-        w.kind = RoutineWait::Kind::None;
-        ResumeEntry(i);
-    }
+    int& waiters = pass == RoutineWait::Kind::EndOfFrame ? endOfFrameWaiters_ : fixedStepWaiters_;
+    if (waiters == 0) return;
+    waiters = 0;
+    for (size_t i = 0; i < routines_.size(); ++i)
+        if (routines_[i].wait == pass) ResumeEntry(i);
 }
 
 void Engine::StopRoutine(RoutineHandle handle) {
@@ -560,10 +637,19 @@ void Engine::StopRoutine(RoutineHandle handle) {
     if (i == routines_.size() || routines_[i].finished) return;
     RoutineEntry& r = routines_[i];
     r.finished = true;
+    ReleasePredicate(r);
     routinesFinished_ = true;
-    if (!r.running && r.handle) std::exchange(r.handle, {}).destroy();
-    // A stopped routine takes the routines it waits on with it; those started later.
-    for (size_t c = i + 1; c < routines_.size(); ++c)
+    if (r.wait == RoutineWait::Kind::Running) return StopChildren(i);  // its resume ends it
+    r.wait = RoutineWait::Kind::None;
+    if (r.handle) std::exchange(r.handle, {}).destroy();
+    StopChildren(i);
+}
+
+// A stopped routine takes the routines it waits on with it; those started later.
+void Engine::StopChildren(size_t index) {
+    if (!routines_[index].hasChildren) return;
+    RoutineHandle handle = routines_[index].id;
+    for (size_t c = index + 1; c < routines_.size(); ++c)
         if (routines_[c].parent == handle && !routines_[c].finished) StopRoutine(routines_[c].id);
 }
 
@@ -593,48 +679,12 @@ void Routine::promise_type::unhandled_exception() {
     }
 }
 
-namespace {
-long long Frame() { return Engine::Current().time().frameCount; }
-}  // namespace
+std::suspend_always Routine::promise_type::WaitFor(std::function<bool()> predicate, bool negate) {
+    wait.kind = RoutineWait::Kind::Predicate;
+    Engine::Current().HoldPredicate(id, std::move(predicate), negate);
+    return {};
+}
 
-Routine::promise_type::Suspend Routine::promise_type::await_transform(NextFrame) {
-    wait.kind = RoutineWait::Kind::Frame;
-    wait.frame = Frame();
-    return {};
-}
-Routine::promise_type::Suspend Routine::promise_type::await_transform(WaitSeconds w) {
-    wait.kind = RoutineWait::Kind::Scaled;
-    wait.frame = Frame();
-    wait.until = Engine::Current().time().time + std::max(0.0f, w.seconds);
-    return {};
-}
-Routine::promise_type::Suspend Routine::promise_type::await_transform(WaitRealtime w) {
-    wait.kind = RoutineWait::Kind::Realtime;
-    wait.frame = Frame();
-    wait.until = Engine::Current().time().realtime + std::max(0.0f, w.seconds);
-    return {};
-}
-Routine::promise_type::Suspend Routine::promise_type::await_transform(WaitUntil w) {
-    wait = {RoutineWait::Kind::Predicate, Frame(), 0, std::move(w.predicate)};
-    return {};
-}
-Routine::promise_type::Suspend Routine::promise_type::await_transform(WaitWhile w) {
-    auto predicate = std::move(w.predicate);
-    wait = {RoutineWait::Kind::Predicate, Frame(), 0, [predicate] { return !predicate(); }};
-    return {};
-}
-Routine::promise_type::Suspend Routine::promise_type::await_transform(EndOfFrame) {
-    wait.kind = RoutineWait::Kind::EndOfFrame;
-    wait.frame = Frame();
-    Engine::Current().endOfFrameWaiters_++;
-    return {};
-}
-Routine::promise_type::Suspend Routine::promise_type::await_transform(NextFixedStep) {
-    wait.kind = RoutineWait::Kind::FixedStep;
-    wait.frame = Frame();
-    Engine::Current().fixedStepWaiters_++;
-    return {};
-}
 Routine::promise_type::Suspend Routine::promise_type::await_transform(Routine child) {
     Engine& engine = Engine::Current();
     size_t self = engine.FindRoutine(id);
@@ -642,11 +692,17 @@ Routine::promise_type::Suspend Routine::promise_type::await_transform(Routine ch
     Routine::Handle handle = child.Release();
     if (!handle) return {true};
     RoutineHandle childId = engine.nextRoutine_++;
-    engine.routines_.push_back({childId, handle, owner, id});
+    if (self < engine.routines_.size()) engine.routines_[self].hasChildren = true;
+    Engine::RoutineEntry& e = engine.routines_.emplace_back();
+    e.handle = handle;
+    e.owner = owner;
+    e.id = childId;
+    e.parent = id;
     handle.promise().id = childId;
     engine.ResumeEntry(engine.routines_.size() - 1);
     if (!engine.IsRoutineRunning(childId)) return {true};
-    wait = {RoutineWait::Kind::Child, Frame(), 0, {}, childId};
+    wait.kind = RoutineWait::Kind::Child;
+    wait.child = childId;
     return {};
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -128,13 +129,23 @@ public:
     void LoadFirstScene(int buildIndex);
 
 private:
+    // A routine and, while it is suspended, what it waits for (taken from its promise when the
+    // resume returns), so the frame's passes test waits without reaching into coroutine frames.
     struct RoutineEntry {
-        RoutineHandle id = 0;
         Routine::Handle handle;
         Behaviour* owner = nullptr;
+        double until = 0;      // Scaled, Realtime: the time it resumes at
+        long long frame = 0;   // frame in which it suspended
+        RoutineHandle id = 0;
         RoutineHandle parent = 0;
-        bool running = false;
+        int predicate = -1;    // Predicate: its slot in predicates_
+        RoutineWait::Kind wait = RoutineWait::Kind::None;  // Running while it runs, None once finished
         bool finished = false;
+        bool hasChildren = false;  // it has waited on a routine, which a stop must end too
+    };
+    struct Predicate {
+        std::function<bool()> test;
+        bool negate = false;  // resumes when it turns false (WaitWhile)
     };
     struct DelayedCall;
     struct PendingLoad {
@@ -146,8 +157,16 @@ private:
     void RunFixedSteps();
     void RunStarts();
     void RunUpdates(bool late);
-    void ResumeRoutines(RoutineWait::Kind kind);
-    bool ResumeEntry(size_t index);
+    void ResumeFrameWaits();
+    bool PredicateReady(size_t index);
+    /// The end-of-frame or fixed-step pass.
+    void ResumeRoutines(RoutineWait::Kind pass);
+    void ResumeEntry(size_t index);
+    void TakeWait(RoutineEntry& entry, const RoutineWait& wait);
+    void HoldPredicate(RoutineHandle id, std::function<bool()> test, bool negate);
+    void ReleasePredicate(RoutineEntry& entry);
+    void EndEntry(size_t index, Routine::Handle handle);
+    void StopChildren(size_t index);
     void RunDelayedCalls();
     void ProcessSceneLoads();
     void ActivateScene(PendingLoad& load);
@@ -179,6 +198,10 @@ private:
     std::vector<RoutineEntry> routines_;  // ascending ids; finished ones leave at the sweep
     bool routinesFinished_ = false;       // some entry awaits the sweep
     RoutineHandle nextRoutine_ = 1;
+    // What routines waiting on a predicate test each frame, in slots that are reused; a deque, so
+    // a predicate that starts routines waiting on predicates does not move itself while it runs.
+    std::deque<Predicate> predicates_;
+    std::vector<int> freePredicates_;
     int endOfFrameWaiters_ = 0;
     int fixedStepWaiters_ = 0;
     std::vector<std::unique_ptr<DelayedCall>> delayedCalls_;

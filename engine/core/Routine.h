@@ -1,5 +1,6 @@
 #pragma once
 #include <coroutine>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -24,14 +25,15 @@ struct NextFixedStep {};
 /// Identifies a running routine; 0 is "none".
 using RoutineHandle = int;
 
-/// What a suspended routine waits for.
+/// What a routine asked for at its last suspension. The awaits only note it; the engine takes it
+/// over into its own list when the resume returns, so a wait costs no call into the engine.
+/// Predicates are kept by the engine, which keeps coroutine frames small.
 struct RoutineWait {
-    enum class Kind { None, Frame, Scaled, Realtime, Predicate, EndOfFrame, FixedStep, Child };
+    // Running is the engine's own mark for an entry whose routine runs now.
+    enum class Kind : unsigned char { None, Frame, Scaled, Realtime, Predicate, EndOfFrame, FixedStep, Child, Running };
     Kind kind = Kind::None;
-    long long frame = 0;  // frame in which it suspended
-    double until = 0;
-    std::function<bool()> predicate;
-    RoutineHandle child = 0;
+    float seconds = 0;        // Scaled, Realtime: counted from the frame it suspended in
+    RoutineHandle child = 0;  // Child
 };
 
 /// A timed sequence written as a C++20 coroutine; start it with Behaviour::StartRoutine.
@@ -62,6 +64,11 @@ struct Routine::promise_type {
     RoutineWait wait;
     RoutineHandle id = 0;
 
+    // Frames come from per-size free lists (RoutineFrames.cpp): starting a routine costs no trip
+    // to the heap, and routines started one after another lie side by side for the frame's pass.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
+
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
@@ -75,21 +82,37 @@ struct Routine::promise_type {
         void await_resume() const noexcept {}
     };
 
-    Suspend await_transform(NextFrame);
-    Suspend await_transform(WaitSeconds w);
-    Suspend await_transform(WaitRealtime w);
-    Suspend await_transform(WaitUntil w);
-    Suspend await_transform(WaitWhile w);
-    Suspend await_transform(EndOfFrame);
-    Suspend await_transform(NextFixedStep);
+    // Waits that always suspend return suspend_always, so a wait costs the coroutine one store.
+    std::suspend_always await_transform(NextFrame) noexcept { return Wait(RoutineWait::Kind::Frame); }
+    std::suspend_always await_transform(WaitSeconds w) noexcept { return Wait(RoutineWait::Kind::Scaled, w.seconds); }
+    std::suspend_always await_transform(WaitRealtime w) noexcept {
+        return Wait(RoutineWait::Kind::Realtime, w.seconds);
+    }
+    std::suspend_always await_transform(WaitUntil w) { return WaitFor(std::move(w.predicate), false); }
+    std::suspend_always await_transform(WaitWhile w) { return WaitFor(std::move(w.predicate), true); }
+    std::suspend_always await_transform(EndOfFrame) noexcept { return Wait(RoutineWait::Kind::EndOfFrame); }
+    std::suspend_always await_transform(NextFixedStep) noexcept { return Wait(RoutineWait::Kind::FixedStep); }
     Suspend await_transform(Routine child);
 
     template <class T>
         requires requires(const T& t) { { t.isDone() } -> std::convertible_to<bool>; }
     Suspend await_transform(std::shared_ptr<T> operation) {
         if (!operation || operation->isDone()) return {true};
-        return await_transform(WaitUntil{[operation] { return operation->isDone(); }});
+        WaitFor([operation] { return operation->isDone(); }, false);
+        return {};
     }
+
+private:
+    std::suspend_always Wait(RoutineWait::Kind kind) noexcept {
+        wait.kind = kind;
+        return {};
+    }
+    std::suspend_always Wait(RoutineWait::Kind kind, float seconds) noexcept {
+        wait.kind = kind;
+        wait.seconds = seconds;
+        return {};
+    }
+    std::suspend_always WaitFor(std::function<bool()> predicate, bool negate);
 };
 
 }  // namespace engine

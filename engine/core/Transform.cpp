@@ -61,6 +61,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         localScale_ = {safe(worldScale.x, parentScale.x), safe(worldScale.y, parentScale.y),
                        safe(worldScale.z, parentScale.z)};
     }
+    if (watcher_) watcher_->TransformChanged(this);
     if (wasActive != gameObject()->activeInHierarchy()) Engine::Current().OnActiveChanged(gameObject(), wasActive);
 }
 

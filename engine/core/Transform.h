@@ -7,23 +7,35 @@
 
 namespace engine {
 
+class Transform;
+
+/// Told of every change of a transform it watches: its position, rotation, scale or parent. A
+/// change of a parent is told for the parent only; what lies below it moved with it.
+class TransformWatcher {
+public:
+    virtual void TransformChanged(Transform* transform) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
+
 /// Position, rotation and scale of an object, and its place in the hierarchy. Every object has one.
 class Transform : public Component {
 public:
     Vec3 localPosition() const { return localPosition_; }
     void SetLocalPosition(Vec3 p) {
         localPosition_ = p;
-        MarkChanged();
+        Changed();
     }
     Quat localRotation() const { return localRotation_; }
     void SetLocalRotation(Quat q) {
         localRotation_ = q;
-        MarkChanged();
+        Changed();
     }
     Vec3 localScale() const { return localScale_; }
     void SetLocalScale(Vec3 s) {
         localScale_ = s;
-        MarkChanged();
+        Changed();
     }
     Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::Euler(e)); }
@@ -69,16 +81,26 @@ public:
     static unsigned long long changeCount() { return changeCount_; }
     static void MarkChanged() { ++changeCount_; }
 
+    /// The one watcher of this transform (the 2D world watches its colliders, bodies and their
+    /// parents), or nullptr.
+    TransformWatcher* watcher() const { return watcher_; }
+    void SetWatcher(TransformWatcher* watcher) { watcher_ = watcher; }
+
 private:
     friend class GameObject;
     friend class Engine;
     void RemoveChild(Transform* child);
+    void Changed() {
+        MarkChanged();
+        if (watcher_) watcher_->TransformChanged(this);
+    }
 
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::one();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    TransformWatcher* watcher_ = nullptr;
     static inline unsigned long long changeCount_ = 0;
 };
 

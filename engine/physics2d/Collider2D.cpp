@@ -21,6 +21,11 @@ void Reject(const Collider2D& c, const std::string& what) {
 
 // ---- Collider2D ----
 
+void Collider2D::ShapeChanged() {
+    ++shapeVersion_;
+    if (world_) world_->MarkForSync(this);
+}
+
 void Collider2D::SetIsTrigger(bool trigger) {
     isTrigger_ = trigger;
     ShapeChanged();

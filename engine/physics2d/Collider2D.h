@@ -9,6 +9,7 @@ class b2Fixture;
 
 namespace engine {
 
+class Physics2DWorld;
 class Rigidbody2D;
 
 /// A circle or convex piece of a 2D collider, in the collider's local units (offset applied, scale not).
@@ -65,7 +66,7 @@ public:
 
 protected:
     /// Tells the world to rebuild the shape before the next step or query.
-    void ShapeChanged() { ++shapeVersion_; }
+    void ShapeChanged();
     /// World position of a local point.
     Vec2 ToWorld(Vec2 local) const;
     /// Circle centre and radius in world units (radius grows with the larger scale axis).
@@ -89,6 +90,8 @@ private:
         int version = -1;
         bool operator==(const Built&) const = default;
     };
+    Physics2DWorld* world_ = nullptr;  // while registered
+    bool syncPending_ = false;         // listed for the world's next sync
     b2Body* body_ = nullptr;
     bool ownsBody_ = false;
     Rigidbody2D* attachedTo_ = nullptr;

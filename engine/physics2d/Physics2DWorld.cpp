@@ -22,6 +22,9 @@ constexpr int kPositionIterations = 3;
 constexpr float kTouchGap = 1e-5f;         // shapes this close overlap
 constexpr float kPoseTolerance = 1e-4f;    // a child collider's pose on its body may drift this much
 constexpr float kMinCircleRadius = 1e-4f;
+// How far past a box query the Box2D tree is asked for fixtures: far more than the touch gap and
+// float rounding at house sizes, so every collider the box touches is among those found.
+constexpr float kQueryReach = 0.1f;
 
 Collider2D* ColliderOf(const b2Fixture* fixture) {
     // b2Fixture offers its user data only through a non-const accessor.
@@ -133,11 +136,28 @@ bool SweepCircle(const WorldShape& shape, float radius, Vec2 o, Vec2 d, float& b
 
 
 template <class T>
+bool CreatedBefore(const T* a, const T* b) {
+    return a->GetInstanceID() < b->GetInstanceID();
+}
+
+template <class T>
 void InsertByCreation(std::vector<T*>& list, T* item) {
-    auto at = std::lower_bound(list.begin(), list.end(), item,
-                               [](const T* a, const T* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+    auto at = std::lower_bound(list.begin(), list.end(), item, CreatedBefore<T>);
     if (at == list.end() || *at != item) list.insert(at, item);
 }
+
+// Collects the colliders of the fixtures Box2D's tree finds.
+class FixtureGather : public b2QueryCallback {
+public:
+    explicit FixtureGather(std::vector<Collider2D*>& out) : out_(out) {}
+    bool ReportFixture(b2Fixture* fixture) override {
+        if (Collider2D* c = ColliderOf(fixture)) out_.push_back(c);
+        return true;
+    }
+
+private:
+    std::vector<Collider2D*>& out_;
+};
 
 }  // namespace
 
@@ -207,21 +227,38 @@ Physics2DWorld::~Physics2DWorld() {
 
 // ---- registration ----
 
-void Physics2DWorld::Register(Collider2D* collider) { InsertByCreation(colliders_, collider); }
+void Physics2DWorld::Register(Collider2D* collider) {
+    InsertByCreation(colliders_, collider);
+    collider->world_ = this;
+    Watch(collider->transform());
+    MarkForSync(collider);
+}
 
 void Physics2DWorld::Unregister(Collider2D* collider) {
-    if (collider->attachedTo_) collider->attachedTo_->massDirty_ = true;
+    if (collider->attachedTo_) collider->attachedTo_->MassChanged();
     DestroyFixtures(collider);
     std::erase(colliders_, collider);
+    if (collider->syncPending_) std::erase(listedColliders_, collider);
+    collider->syncPending_ = false;
+    collider->world_ = nullptr;
 }
 
 void Physics2DWorld::Register(Rigidbody2D* body) {
     InsertByCreation(bodies_, body);
+    body->world_ = this;
+    Watch(body->transform());
     SyncBody(body);
+    // The colliders below it move with it from now on.
+    MarkBelow(body->transform());
 }
 
 void Physics2DWorld::Unregister(Rigidbody2D* body) {
     std::erase(bodies_, body);
+    if (body->syncPending_) std::erase(listedBodies_, body);
+    body->syncPending_ = false;
+    body->world_ = nullptr;
+    // The colliders that moved with it stand on their own (or on a body further up) from now on.
+    MarkBelow(body->transform());
     if (!body->body_) return;
     body->velocity_ = V2(body->body_->GetLinearVelocity());
     body->angularVelocity_ = body->body_->GetAngularVelocity();
@@ -289,11 +326,79 @@ bool Physics2DWorld::InWorld(const Collider2D* collider) const {
 // ---- keeping Box2D in step with the engine objects ----
 
 void Physics2DWorld::Sync() {
-    for (Rigidbody2D* b : bodies_) SyncBody(b);
-    for (Collider2D* c : colliders_) SyncCollider(c);
-    for (Rigidbody2D* b : bodies_)
-        if (b->massDirty_) ApplyMass(b);
+    // Layers are not told when they change: a collider whose object changed layer is refiltered.
+    for (Collider2D* c : colliders_)
+        if (c->gameObject()->layer() != c->builtLayer_) MarkForSync(c);
+    SyncChanged();
+}
+
+// Syncing a collider or body that is not listed would change nothing: nothing it reads has
+// changed since it was last synced, but for its object's layer, which only contacts use (queries
+// test the object's layer itself), so Sync looks at layers before each step.
+void Physics2DWorld::SyncChanged() {
+    if (!listedBodies_.empty() || !listedColliders_.empty()) {
+        TakeListed(syncBodies_, syncColliders_);
+        // Bodies, then colliders, each in creation order: Box2D's later steps depend on the order
+        // of its changes.
+        std::sort(syncBodies_.begin(), syncBodies_.end(), CreatedBefore<Rigidbody2D>);
+        std::sort(syncColliders_.begin(), syncColliders_.end(), CreatedBefore<Collider2D>);
+        for (Rigidbody2D* b : syncBodies_) SyncBody(b);
+        for (Collider2D* c : syncColliders_) SyncCollider(c);
+        syncBodies_.clear();
+        syncColliders_.clear();
+    }
+    if (massPending_) {
+        massPending_ = false;
+        for (Rigidbody2D* b : bodies_)
+            if (b->massDirty_) ApplyMass(b);
+    }
     for (Joint2D* j : joints_) SyncJoint(j);
+}
+
+void Physics2DWorld::TakeListed(std::vector<Rigidbody2D*>& bodies, std::vector<Collider2D*>& colliders) {
+    bodies.swap(listedBodies_);
+    colliders.swap(listedColliders_);
+    // A listed one may have been moved under another parent: watch where it is now.
+    for (Rigidbody2D* b : bodies) {
+        b->syncPending_ = false;
+        Watch(b->transform());
+    }
+    for (Collider2D* c : colliders) {
+        c->syncPending_ = false;
+        Watch(c->transform());
+    }
+}
+
+void Physics2DWorld::MarkForSync(Collider2D* collider) {
+    if (collider->syncPending_) return;
+    collider->syncPending_ = true;
+    listedColliders_.push_back(collider);
+}
+
+void Physics2DWorld::MarkForSync(Rigidbody2D* body) {
+    if (body->syncPending_) return;
+    body->syncPending_ = true;
+    listedBodies_.push_back(body);
+}
+
+void Physics2DWorld::TransformChanged(Transform* transform) { MarkBelow(transform); }
+
+void Physics2DWorld::MarkBelow(Transform* transform) {
+    for (auto& component : transform->gameObject()->components()) {
+        if (auto* c = dynamic_cast<Collider2D*>(component.get())) {
+            if (c->world_ == this) MarkForSync(c);
+        } else if (auto* b = dynamic_cast<Rigidbody2D*>(component.get())) {
+            if (b->world_ == this) MarkForSync(b);
+        }
+    }
+    // Whatever registered below is watched, and so are the transforms above it.
+    const TransformWatcher* self = this;
+    for (Transform* child : transform->children())
+        if (child->watcher() == self) MarkBelow(child);
+}
+
+void Physics2DWorld::Watch(Transform* transform) {
+    for (Transform* t = transform; t; t = t->parent()) t->SetWatcher(this);
 }
 
 void Physics2DWorld::SyncBody(Rigidbody2D* rb) {
@@ -315,7 +420,7 @@ void Physics2DWorld::SyncBody(Rigidbody2D* rb) {
         rb->body_ = world_->CreateBody(&def);
         rb->writtenPosition_ = position;
         rb->writtenAngle_ = angle;
-        rb->massDirty_ = true;
+        rb->MassChanged();
         return;
     }
     if (!(position == rb->writtenPosition_) || angle != rb->writtenAngle_) {
@@ -361,11 +466,11 @@ void Physics2DWorld::SyncCollider(Collider2D* c) {
     if (!same || !sameBody) {
         Rigidbody2D* before = c->attachedTo_;
         DestroyFixtures(c);
-        if (before) before->massDirty_ = true;
+        if (before) before->MassChanged();
         if (rb) {
             c->body_ = rb->body_;
             c->attachedTo_ = rb;
-            rb->massDirty_ = true;
+            rb->MassChanged();
         } else {
             b2BodyDef def;
             def.position = B2(position);
@@ -538,6 +643,10 @@ void Physics2DWorld::OnFixedStep(float dt) {
     Sync();
     world_->Step(dt, kVelocityIterations, kPositionIterations);
     WriteBack();
+    // A stepped body's colliders on other objects hold their pose relative to it; a turn below
+    // what WriteBack writes moves no transform, so they are listed here.
+    for (Rigidbody2D* rb : bodies_)
+        if (rb->body_ && rb->simulated_ && rb->bodyType_ != RigidbodyType2D::Static) MarkBelow(rb->transform());
 
     std::map<PairKey, Touch> now = FindTouches();
     FindTriggers(now);
@@ -596,6 +705,14 @@ std::map<Physics2DWorld::PairKey, Physics2DWorld::Touch> Physics2DWorld::FindTou
 }
 
 void Physics2DWorld::FindTriggers(std::map<PairKey, Touch>& touches) {
+    auto moves = [](const Collider2D* c) {
+        return c->attachedTo_ && c->attachedTo_->bodyType_ != RigidbodyType2D::Static && c->attachedTo_->simulated_;
+    };
+    // Only pairs with a collider on a moving body count: a world without one has none.
+    if (std::none_of(bodies_.begin(), bodies_.end(), [](const Rigidbody2D* b) {
+            return b->bodyType_ != RigidbodyType2D::Static && b->simulated_;
+        }))
+        return;
     std::vector<Collider2D*> live;
     std::vector<Bounds> bounds;
     for (Collider2D* c : colliders_)
@@ -603,9 +720,6 @@ void Physics2DWorld::FindTriggers(std::map<PairKey, Touch>& touches) {
             live.push_back(c);
             bounds.push_back(c->bounds());
         }
-    auto moves = [](const Collider2D* c) {
-        return c->attachedTo_ && c->attachedTo_->bodyType_ != RigidbodyType2D::Static && c->attachedTo_->simulated_;
-    };
     for (size_t i = 0; i < live.size(); ++i) {
         Collider2D* m = live[i];
         if (!moves(m)) continue;
@@ -679,7 +793,7 @@ std::vector<Collider2D*> Physics2DWorld::OverlapPointAll(Vec2 point, int layerMa
         platform::Log::Error("Physics2D.OverlapPoint: the point must be finite; nothing is found.");
         return found;
     }
-    Sync();
+    SyncChanged();
     for (Collider2D* c : colliders_) {
         if ((layerMask & (1 << c->gameObject()->layer())) == 0 || (c->isTrigger_ && !queriesHitTriggers)) continue;
         if (InWorld(c) && c->OverlapPoint(point)) found.push_back(c);
@@ -694,7 +808,7 @@ std::vector<Collider2D*> Physics2DWorld::OverlapBoxAll(Vec2 point, Vec2 size, in
         platform::Log::Error("Physics2D.OverlapBox: the centre must be finite and the size 0 or more; nothing is found.");
         return found;
     }
-    Sync();
+    SyncChanged();
     Vec2 h = size * 0.5f;
     WorldShape box;
     box.count = 4;
@@ -702,7 +816,17 @@ std::vector<Collider2D*> Physics2DWorld::OverlapBoxAll(Vec2 point, Vec2 size, in
     box.v[1] = {point.x + h.x, point.y - h.y};
     box.v[2] = {point.x + h.x, point.y + h.y};
     box.v[3] = {point.x - h.x, point.y + h.y};
-    for (Collider2D* c : colliders_) {
+    // Only colliders with fixtures can touch the box: Box2D's tree names those near it, and each is
+    // tested as before, in creation order.
+    b2AABB near;
+    near.lowerBound = {point.x - h.x - kQueryReach, point.y - h.y - kQueryReach};
+    near.upperBound = {point.x + h.x + kQueryReach, point.y + h.y + kQueryReach};
+    candidates_.clear();
+    FixtureGather gather(candidates_);
+    world_->QueryAABB(&gather, near);
+    std::sort(candidates_.begin(), candidates_.end(), CreatedBefore<Collider2D>);
+    candidates_.erase(std::unique(candidates_.begin(), candidates_.end()), candidates_.end());
+    for (Collider2D* c : candidates_) {
         if ((layerMask & (1 << c->gameObject()->layer())) == 0 || (c->isTrigger_ && !queriesHitTriggers)) continue;
         if (!InWorld(c)) continue;
         Bounds b = c->bounds();
@@ -730,7 +854,7 @@ std::vector<RaycastHit2D> Physics2DWorld::CastAll(Vec2 origin, float radius, Vec
         return fail("origin and direction must be finite");
     if (!(distance >= 0)) return fail("the distance must be 0 or more");
     if (!(radius >= 0) || !std::isfinite(radius)) return fail("the radius must be 0 or more");
-    Sync();
+    SyncChanged();
 
     bool pointTest = direction.SqrMagnitude() < 1e-12f || distance == 0;
     Vec2 d = pointTest ? Vec2{} : direction / direction.Magnitude();
@@ -813,7 +937,7 @@ bool Physics2DWorld::IsTouching(const Collider2D* a, const Collider2D* b) {
         platform::Log::Error("Physics2D.IsTouching needs two colliders; the answer is false.");
         return false;
     }
-    Sync();
+    SyncChanged();
     if (a == b || !InWorld(a) || !InWorld(b) || !MayTouch(a, b)) return false;
     for (b2ContactEdge* edge = a->body_->GetContactList(); edge; edge = edge->next) {
         b2Contact* contact = edge->contact;

@@ -10,6 +10,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Object.h"
 #include "engine/core/PhysicsTouch.h"
+#include "engine/core/Transform.h"
 #include "engine/physics2d/Physics2D.h"
 
 class b2Body;
@@ -25,7 +26,10 @@ class Rigidbody2D;
 
 /// The 2D world of the current engine, on Box2D. Colliders, bodies and joints register while
 /// enabled and active; their Box2D objects are (re)made from the engine objects before every
-/// step and query, so code may move transforms and change shapes at any time.
+/// step and query, so code may move transforms and change shapes at any time. Only what changed
+/// since the last sync is remade: colliders and bodies that joined, whose shape or settings
+/// changed, or whose transform or a parent's moved (the world watches those transforms), and the
+/// colliders of a body that joined, left or was stepped; a step also looks at every collider's layer.
 ///
 /// Each fixed step: sync, Box2D step, transforms written back, then reports. Contacts
 /// (OnCollisionEnter2D/Stay2D/Exit2D) come from Box2D's touching solid contacts, Stay2D on every
@@ -36,7 +40,7 @@ class Rigidbody2D;
 /// collider's object first; each reaches every behaviour (enabled or not) on the collider's object
 /// and, when different, on its body's object. A pair that ends because a collider was destroyed is
 /// not reported.
-class Physics2DWorld : public EngineModule {
+class Physics2DWorld : public EngineModule, private TransformWatcher {
 public:
     /// Makes the Box2D world with gravity (0, -9.81) and a ground body for joints without a connected body.
     Physics2DWorld();
@@ -52,7 +56,7 @@ public:
 
     /// Sync, Box2D step, write-back and reports (see the class comment).
     void OnFixedStep(float fixedDeltaTime) override;
-    /// Brings Box2D up to date with the engine objects.
+    /// Brings Box2D up to date with the engine objects (the step does, first).
     void Sync();
 
     /// Every hit of a ray (`radius` 0) or circle cast, nearest first; `operation` names the caller in errors.
@@ -86,6 +90,19 @@ private:
     using PairKey = std::pair<int, int>;
     using Phase = TouchPhase;
 
+    void TransformChanged(Transform* transform) override;
+    /// Brings Box2D up to date with what changed since the last sync but for layers, with the
+    /// outcome and in the order of syncing every collider and body (the rest would not change).
+    void SyncChanged();
+    /// Lists a collider or body for the next sync.
+    void MarkForSync(Collider2D* collider);
+    void MarkForSync(Rigidbody2D* body);
+    /// Lists every collider and body on `transform` and below it.
+    void MarkBelow(Transform* transform);
+    /// Watches `transform` and its parents.
+    void Watch(Transform* transform);
+    /// Empties the lists of what to sync, watching the places of what was listed.
+    void TakeListed(std::vector<Rigidbody2D*>& bodies, std::vector<Collider2D*>& colliders);
     void SyncBody(Rigidbody2D* body);
     void SyncCollider(Collider2D* collider);
     void SyncJoint(Joint2D* joint);
@@ -108,8 +125,14 @@ private:
     IgnoredPairs ignoredPairs_;
     std::map<PairKey, Touch> touching_;
     bool filterChanged_ = false;
+    // What changed since the last sync, and the lists a sync works through (kept for their storage).
+    std::vector<Rigidbody2D*> listedBodies_, syncBodies_;
+    std::vector<Collider2D*> listedColliders_, syncColliders_, candidates_;
+    bool massPending_ = false;  // some registered body's mass needs applying
 
     friend class Callbacks;
+    friend class Collider2D;
+    friend class Rigidbody2D;
     // Filled by Box2D callbacks during a step, read after it.
     struct ContactNote {
         Vec2 velocityA, velocityB;

@@ -24,11 +24,16 @@ bool Finite(float v) { return std::isfinite(v); }
 
 }  // namespace
 
+void Rigidbody2D::MassChanged() {
+    massDirty_ = true;
+    if (world_) world_->massPending_ = true;
+}
+
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
     bodyType_ = type;
     if (body_) {
         body_->SetType(ToBox2D(type));
-        massDirty_ = true;
+        MassChanged();
     }
 }
 
@@ -44,7 +49,7 @@ void Rigidbody2D::SetMass(float mass) {
         return;
     }
     mass_ = mass;
-    massDirty_ = true;
+    MassChanged();
 }
 
 void Rigidbody2D::SetDrag(float drag) {

@@ -6,6 +6,8 @@ class b2Body;
 
 namespace engine {
 
+class Physics2DWorld;
+
 /// Dynamic bodies move under gravity, forces and contacts; kinematic ones move only by their
 /// velocity; static ones never move.
 enum class RigidbodyType2D { Dynamic, Kinematic, Static };
@@ -60,6 +62,10 @@ private:
     Vec2 velocity_;
     float angularVelocity_ = 0;  // radians per second, while there is no Box2D body
 
+    void MassChanged();
+
+    Physics2DWorld* world_ = nullptr;  // while registered
+    bool syncPending_ = false;         // listed for the world's next sync
     b2Body* body_ = nullptr;
     Vec2 writtenPosition_;  // the pose last given to or taken from the transform
     float writtenAngle_ = 0;

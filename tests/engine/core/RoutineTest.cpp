@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -233,4 +235,108 @@ TEST_F(RoutineTest, KeyedRoutineReplacesTheOneUnderTheSameKeyOnly) {
     EXPECT_EQ(done.back(), "replacement");
     EXPECT_EQ(std::count(done.begin(), done.end(), "restarted one resumed"), 0);
     EXPECT_EQ(std::count(done.begin(), done.end(), "stopped"), 0);
+}
+
+namespace {
+template <class Wait>
+Routine LogAfter(Wait wait, std::string name, std::vector<std::string>& log) {
+    co_await std::move(wait);
+    log.push_back(name);
+}
+
+Routine LogAfterTwoFrames(std::string name, std::vector<std::string>& log) {
+    co_await NextFrame{};
+    co_await NextFrame{};
+    log.push_back(name);
+}
+
+// Logs its frame hooks; its first Update runs `onFirstUpdate`.
+class Stages : public Behaviour {
+public:
+    std::vector<std::string>* log = nullptr;
+    std::function<void()> onFirstUpdate;
+    void FixedUpdate() override { log->push_back("FixedUpdate"); }
+    void Update() override {
+        log->push_back("Update");
+        if (auto call = std::exchange(onFirstUpdate, nullptr)) call();
+    }
+    void LateUpdate() override { log->push_back("LateUpdate"); }
+};
+}  // namespace
+
+TEST_F(RoutineTest, EachWaitResumesInItsPlaceInTheFrame) {
+    std::vector<std::string> log;
+    auto* stages = GameObject::Create("stages")->AddComponent<Stages>();
+    stages->log = &log;
+    engine.Step(0.02f);
+    log.clear();
+
+    host->StartRoutine(LogAfter(EndOfFrame{}, "end of frame", log));
+    host->StartRoutine(LogAfter(NextFrame{}, "next frame", log));
+    host->StartRoutine(LogAfter(NextFixedStep{}, "after fixed step", log));
+    // Started in this frame's Update, it waits for the next frame's routines.
+    stages->onFirstUpdate = [&] { host->StartRoutine(LogAfter(NextFrame{}, "started in Update", log)); };
+    engine.Step(0.02f);
+    EXPECT_EQ(log, (std::vector<std::string>{"FixedUpdate", "after fixed step", "Update", "next frame", "LateUpdate",
+                                             "end of frame"}));
+    log.clear();
+    engine.Step(0.02f);
+    EXPECT_EQ(log, (std::vector<std::string>{"FixedUpdate", "Update", "started in Update", "LateUpdate"}));
+}
+
+TEST_F(RoutineTest, RoutinesDueInOneFrameResumeInTheOrderTheyStarted) {
+    std::vector<std::string> log;
+    bool open = false;
+    host->StartRoutine(LogAfter(WaitSeconds{0.15f}, "seconds", log));
+    host->StartRoutine(LogAfter(WaitWhile{[&] { return !open; }}, "while", log));
+    host->StartRoutine(LogAfterTwoFrames("frames", log));
+    host->StartRoutine(LogAfter(WaitRealtime{0.15f}, "realtime", log));
+    host->StartRoutine(LogAfter(WaitUntil{[&] { return open; }}, "until", log));
+    engine.Step(0.1f);
+    EXPECT_TRUE(log.empty());
+    open = true;
+    engine.Step(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"seconds", "while", "frames", "realtime", "until"}));
+}
+
+TEST_F(RoutineTest, APredicateLetsGoOfWhatItCapturedWhenItsWaitEndsOrStops) {
+    std::vector<std::string> log;
+    auto token = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = token;
+    bool open = false;
+    RoutineHandle stopped = host->StartRoutine(LogAfter(WaitUntil{[token] { return false; }}, "never", log));
+    host->StartRoutine(LogAfter(WaitUntil{[token, &open] { return open; }}, "opened", log));
+    Host* doomed = GameObject::Create("doomed")->AddComponent<Host>();
+    doomed->StartRoutine(LogAfter(WaitWhile{[token] { return true; }}, "doomed", log));
+    token.reset();
+    engine.Step(0.1f);
+    EXPECT_EQ(watch.use_count(), 3);
+    host->StopRoutine(stopped);
+    EXPECT_EQ(watch.use_count(), 2);
+    DestroyImmediate(doomed->gameObject());
+    EXPECT_EQ(watch.use_count(), 1);
+    open = true;
+    engine.Step(0.1f);
+    EXPECT_EQ(log, std::vector<std::string>{"opened"});
+    EXPECT_TRUE(watch.expired());
+}
+
+TEST_F(RoutineTest, APredicateMayStartRoutinesThatWaitOnPredicates) {
+    int resumed = 0;
+    auto count = [](int& n) -> Routine {
+        co_await WaitUntil{[] { return true; }};
+        ++n;
+    };
+    std::vector<std::string> log;
+    host->StartRoutine(LogAfter(WaitUntil{[&] {
+                                    for (int i = 0; i < 100; ++i) host->StartRoutine(count(resumed));
+                                    return resumed == 0;
+                                }},
+                                "spawner", log));
+    engine.Step(0.1f);
+    EXPECT_EQ(log, std::vector<std::string>{"spawner"});
+    EXPECT_EQ(resumed, 0);
+    engine.Step(0.1f);
+    EXPECT_EQ(resumed, 100);
+    EXPECT_EQ(engine.runningRoutineCount(), 0);
 }

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/physics2d/Collider2D.h"
@@ -496,4 +498,130 @@ TEST(Physics2D, TouchingContactsReportStayEveryStepBetweenEnterAndExit) {
     expected.push_back("exit");
     EXPECT_EQ(ballLog->lines, expected) << "no stay once the pair has left";
     EXPECT_EQ(wallLog->lines, expected);
+}
+
+namespace {
+// Runs `work` in its first Update, so everything in it happens within one frame.
+class InOneFrame : public Behaviour {
+public:
+    std::function<void()> work;
+    void Update() override {
+        if (auto call = std::exchange(work, nullptr)) call();
+    }
+};
+
+// What a box query and a zero-length circle cast around the origin find.
+std::vector<std::string> AroundOrigin() {
+    std::vector<std::string> box = Names(Physics2D::OverlapBoxAll({0, 0}, {2, 2}));
+    std::vector<std::string> circle = Names(Physics2D::CircleCastAll({0, 0}, 1, {0, 0}, 0));
+    EXPECT_EQ(box, circle);
+    return box;
+}
+}  // namespace
+
+// Queries sync only what changed since the last sync: each change must still be seen by the very
+// next query, made in the same frame.
+TEST(Physics2D, TheNextQueryInAFrameSeesEveryChangeSinceTheLastOne) {
+    struct World {
+        BoxCollider2D *a, *b, *c;
+        Transform *holder, *elsewhere;
+    };
+    struct Case {
+        const char* change;
+        std::function<void(World&)> make;
+        std::vector<std::string> seen;
+    };
+    const std::vector<Case> cases = {
+        {"moved in", [](World& w) { w.b->transform()->SetPosition({0, -3, 0}); }, {"a", "b"}},
+        {"moved out", [](World& w) { w.a->transform()->SetPosition({20, 20, 0}); }, {}},
+        {"turned", [](World& w) { w.b->transform()->SetEulerAngles({0, 0, 90}); }, {"a", "b"}},
+        {"scaled", [](World& w) { w.b->transform()->SetLocalScale({6, 0.5f, 1}); }, {"a", "b"}},
+        {"resized", [](World& w) { w.b->SetSize({6.5f, 5.5f}); }, {"a", "b"}},
+        {"offset", [](World& w) { w.b->SetOffset({-3, 0}); }, {"a", "b"}},
+        {"parent moved", [](World& w) { w.holder->SetPosition({0, 0, 0}); }, {"a", "c"}},
+        {"moved to the root", [](World& w) { w.c->transform()->SetParent(nullptr, false); }, {"a", "c"}},
+        {"new parent moved after a query",
+         [](World& w) {
+             w.c->transform()->SetParent(w.elsewhere, true);
+             EXPECT_EQ(AroundOrigin(), std::vector<std::string>{"a"});
+             w.elsewhere->SetPosition({30, 0, 0});
+         },
+         {"a", "c"}},
+        {"parent given a body and moved",
+         [](World& w) {
+             w.holder->gameObject()->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+             EXPECT_EQ(AroundOrigin(), std::vector<std::string>{"a"});
+             w.holder->SetPosition({0, 0, 0});
+         },
+         {"a", "c"}},
+        {"given a body that is not simulated",
+         [](World&) {
+             auto* d = Box("d", {0.5f, 0.5f}, {1, 1});
+             EXPECT_EQ(AroundOrigin(), (std::vector<std::string>{"a", "d"}));
+             d->gameObject()->AddComponent<Rigidbody2D>()->SetSimulated(false);
+         },
+         {"a"}},
+        {"its body taken away",
+         [](World&) {
+             auto* d = Box("d", {0.5f, 0.5f}, {1, 1});
+             auto* body = d->gameObject()->AddComponent<Rigidbody2D>();
+             body->SetSimulated(false);
+             EXPECT_EQ(AroundOrigin(), std::vector<std::string>{"a"});
+             body->SetEnabled(false);
+         },
+         {"a", "d"}},
+        {"disabled", [](World& w) { w.a->SetEnabled(false); }, {}},
+        {"deactivated", [](World& w) { w.a->gameObject()->SetActive(false); }, {}},
+        {"destroyed", [](World& w) { DestroyImmediate(w.a->gameObject()); }, {}},
+        {"added", [](World&) { Box("d", {0.5f, 0.5f}, {1, 1}); }, {"a", "d"}},
+        {"enabled again",
+         [](World& w) {
+             w.a->SetEnabled(false);
+             EXPECT_TRUE(AroundOrigin().empty());
+             w.a->SetEnabled(true);
+         },
+         {"a"}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.change);
+        Engine engine;
+        World w;
+        w.a = Box("a", {0, 0}, {1, 1});
+        // A post standing 3 above its object at (3, 0): a quarter turn swings it onto the origin.
+        w.b = Box("b", {3, 0}, {1, 4});
+        w.b->SetOffset({0, 3});
+        w.holder = GameObject::Create("holder")->transform();
+        w.holder->SetPosition({10, 0, 0});
+        w.c = Box("c", {0, 0}, {1, 1});
+        w.c->transform()->SetParent(w.holder, false);
+        w.elsewhere = GameObject::Create("elsewhere")->transform();
+        w.elsewhere->SetPosition({40, 0, 0});
+        auto* frame = GameObject::Create("frame")->AddComponent<InOneFrame>();
+        engine.Step(kStep);
+        bool ran = false;
+        frame->work = [&] {
+            EXPECT_EQ(AroundOrigin(), std::vector<std::string>{"a"});
+            test.make(w);
+            EXPECT_EQ(AroundOrigin(), test.seen);
+            ran = true;
+        };
+        engine.Step(kStep);
+        EXPECT_TRUE(ran);
+    }
+}
+
+TEST(Physics2D, QueriesFindCollidersWhereTheStepsTookTheirBody) {
+    Engine engine;
+    auto* cart = Box("cart", {-10, 0}, {1, 1});
+    auto* body = cart->gameObject()->AddComponent<Rigidbody2D>();
+    body->SetBodyType(RigidbodyType2D::Kinematic);
+    body->SetVelocity({10, 0});
+    // A load on a child object rides on the cart's body.
+    auto* load = Box("load", {-10, 1}, {0.5f, 0.5f});
+    load->transform()->SetParent(cart->transform(), true);
+    EXPECT_TRUE(Physics2D::OverlapBoxAll({0, 0}, {2, 4}).empty());
+    StepSeconds(engine, 1);
+    EXPECT_NEAR(cart->transform()->position().x, 0, 1e-3f);
+    EXPECT_EQ(Names(Physics2D::OverlapBoxAll({0, 0}, {2, 4})), (std::vector<std::string>{"cart", "load"}));
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 1}), load);
 }
