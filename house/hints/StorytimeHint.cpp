@@ -1,10 +1,12 @@
 #include "house/hints/StorytimeHint.h"
 
 #include <charconv>
+#include <memory>
 #include <optional>
 
 #include "creatures/registry/AnimalManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/GuardedCall.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/Collider.h"
@@ -230,6 +232,36 @@ void StorytimeHint::RestoreLock() {
     if (auto* picture = lockGraphic->GetComponent<engine::SpriteRenderer>()) picture->SetColor({1, 1, 1, 1});
 }
 
+namespace {
+
+/// The end of one opening: settled by the lock's completion, or, when the tween that holds it goes
+/// without completing, by its destruction as a refusal.
+class OpeningEnd {
+public:
+    explicit OpeningEnd(StorytimeHint::ResultCallback success) : success_(std::move(success)) {}
+    OpeningEnd(const OpeningEnd&) = delete;
+    OpeningEnd& operator=(const OpeningEnd&) = delete;
+    ~OpeningEnd() {
+        if (settled_) return;
+        if (StoryTimeManager* owner = StoryTimeManager::Instance.get()) owner->isStoryTimeStarting = false;
+        platform::Log::Info("StorytimeHint: an opening ended before its lock dropped; the house takes touches again");
+        engine::GuardedCall("StorytimeHint: opening cut short", [&] { Settle(false); });
+    }
+    void Settle(bool opened) {
+        if (settled_) return;
+        settled_ = true;
+        if (!opened)
+            if (TouchControls* touches = TouchControls::Instance.get()) touches->EnableTouches(true);
+        if (success_) success_(opened);
+    }
+
+private:
+    StorytimeHint::ResultCallback success_;
+    bool settled_ = false;
+};
+
+}  // namespace
+
 void StorytimeHint::PlayOpening(const std::string& stKey, ResultCallback success) {
     StoryTimeManager* stories = StoryTimeManager::Instance.get();
     HintManager* hints = HintManager::Instance.get();
@@ -248,14 +280,15 @@ void StorytimeHint::PlayOpening(const std::string& stKey, ResultCallback success
     if (TouchControls* touches = TouchControls::Instance.get()) touches->EnableTouches(false);
     marker->DisableCollider();
     engine::Ref<StorytimeHint> self(marker);
-    marker->RemoveLock(kOpeningLockTime, [self, stKey, success] {
+    // The lock's tween may end without completing (the marker removed mid-drop, the scene gone):
+    // whichever way it ends, the touches and the starting flag come back once.
+    auto opening = std::make_shared<OpeningEnd>(std::move(success));
+    marker->RemoveLock(kOpeningLockTime, [self, stKey, opening] {
         StoryTimeManager* owner = StoryTimeManager::Instance.get();
         if (owner) owner->isStoryTimeStarting = false;
         const bool opened = owner && owner->OpenStory(stKey);
-        if (!opened) {
-            if (TouchControls* touches = TouchControls::Instance.get()) touches->EnableTouches(true);
+        if (!opened)
             if (StorytimeHint* hint = self.get()) hint->RestoreLock();
-        }
-        if (success) success(opened);
+        opening->Settle(opened);
     });
 }

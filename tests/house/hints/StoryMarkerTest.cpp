@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
 #include "story/PreloadableStoryTime.h"
+#include "house/hints/HintManager.h"
 #include "house/hints/StoryMarkerTemplate.h"
 #include "house/hints/StorytimeHint.h"
 #include "house/hints/TutorialStoryTimeHint.h"
@@ -163,4 +164,37 @@ TEST_F(StoryMarkerTest, ATapOpensOnlyAStoryThatCanOpenAndADrawingPriceTakesADraw
     EXPECT_EQ(answers.back(), true);
     EXPECT_EQ(Balance(), 0);
     EXPECT_EQ(stories->Runner()->drawingIds(), (std::vector<int>{world.nextDrawing}));
+}
+
+// A story locked while its marker's lock is still dropping takes the marker away mid-opening: the
+// house must take touches again and open the next story as before.
+TEST_F(StoryMarkerTest, AMarkerRemovedDuringItsLockDropGivesTheHouseItsTouchesBack) {
+    Story("1_A", "A");
+    Story("2_B", "B");
+    StoryTimeManager* stories = StartHouse();
+    auto* hints = GameObject::Create("Hints")->AddComponent<HintManager>();
+    hints->storyTimeHintPrefab = MakeStoryMarkerTemplate(false);
+    CurrencyManager::Instance->SetCurrency("reward", 2);
+    StepFrames(1);
+    ASSERT_TRUE(hints->CreateStoryTimeHint("1_A"));
+    auto* marker = dynamic_cast<StorytimeHint*>(hints->GetStoryHint("1_A"));
+    ASSERT_NE(marker, nullptr);
+    std::vector<bool> answers;
+    StorytimeHint::PlayOpening("1_A", [&](bool opened) { answers.push_back(opened); });
+    EXPECT_TRUE(stories->isStoryTimeStarting);
+    EXPECT_FALSE(touches->touchesEnabled());
+
+    StepSeconds(0.2);
+    hints->RemoveHint(marker);
+    StepSeconds(1);
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    EXPECT_FALSE(stories->isStoryTimeStarting);
+    EXPECT_TRUE(touches->touchesEnabled());
+    EXPECT_FALSE(Playing());
+
+    // Settled once: nothing more arrives later, and the next story opens.
+    StepSeconds(1);
+    EXPECT_EQ(answers.size(), 1u);
+    StorytimeHint::PlayOpening("2_B", [&](bool opened) { answers.push_back(opened); });
+    EXPECT_EQ(answers.back(), true) << log.Dump();
 }
