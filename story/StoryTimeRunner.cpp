@@ -321,7 +321,8 @@ engine::Routine StoryTimeRunner::LetterboxRoutine(bool state, Callback onComplet
 }
 
 void StoryTimeRunner::ShowInstructions(float time, std::shared_ptr<engine::Sprite> image, Callback callback) {
-    if (activeInstructionShower_) engine::Destroy(activeInstructionShower_->gameObject());
+    // Finished panels destroy themselves; the rest go on and finish with their own callbacks.
+    std::erase_if(instructionShowers_, [](const engine::Ref<StoryTimeInstructionShower>& shown) { return !shown; });
     StoryTimeInstructionShower* panel =
         instructionsTemplate ? instructionsTemplate() : StoryTimeInstructionShower::CreateDefault();
     if (!panel) {
@@ -330,7 +331,7 @@ void StoryTimeRunner::ShowInstructions(float time, std::shared_ptr<engine::Sprit
         DelayedInvoke(time, std::move(callback));
         return;
     }
-    activeInstructionShower_ = panel;
+    instructionShowers_.push_back(panel);
     panel->Init(time, std::move(image), std::move(callback));
 }
 
@@ -377,11 +378,12 @@ void StoryTimeRunner::RestoreHouse(const std::vector<Animal*>& animals) {
     if (SoundManager* sounds = SoundManager::Instance.get()) sounds->SetMixerVolumeStoryTime(1, true);
     SetPlaying(false);
     CancelInvoke("StorySetupLimit" + std::to_string(run_));
-    if (activeInstructionShower_) {
-        activeInstructionShower_->Stop();
-        engine::Destroy(activeInstructionShower_->gameObject());
-        activeInstructionShower_.reset();
+    for (const engine::Ref<StoryTimeInstructionShower>& shown : instructionShowers_) {
+        if (!shown) continue;
+        shown->Stop();
+        engine::Destroy(shown->gameObject());
     }
+    instructionShowers_.clear();
     for (Animal* animal : animals)
         if (animal) animal->EndStoryTime();
     // The units' moves stop, their objects go and their sounds stop.
@@ -390,6 +392,9 @@ void StoryTimeRunner::RestoreHouse(const std::vector<Animal*>& animals) {
     for (BabyAnimal* baby : CreaturesOfStage<BabyAnimal>(AnimalStage::Baby)) baby->state = BabyAnimal::State::Idle;
     EnableTouches();
     storyAnimals_.clear();
+    // However the story ended (its end unit, a skip before the graph lifted the opening's cover, a
+    // break), the child gets the house back uncovered.
+    Uncover();
 }
 
 void StoryTimeRunner::EndStoryTime(const std::vector<Animal*>& animals) {
@@ -424,7 +429,6 @@ void StoryTimeRunner::FailStoryTime(const std::string& reason) {
     for (const engine::Ref<Animal>& animal : storyAnimals_)
         if (animal) animals.push_back(animal.get());
     RestoreHouse(animals);
-    Uncover();
     if (currentObject_) engine::Destroy(currentObject_.get());
     currentObject_.reset();
     activeFlowMachine_.reset();

@@ -92,7 +92,8 @@ private:
     std::shared_ptr<StoryTimeScriptableObject> currentStory_;
     engine::Ref<engine::GameObject> currentObject_;
     engine::Ref<engine::FlowMachine> activeFlowMachine_;
-    engine::Ref<StoryTimeInstructionShower> activeInstructionShower_;
+    /// Every panel still showing: a new one never cuts short the one a unit still waits on.
+    std::vector<engine::Ref<StoryTimeInstructionShower>> instructionShowers_;
     std::vector<int> drawingIds_;
     /// The creatures the story readied, ended by a skip the graph does not handle.
     std::vector<engine::Ref<Animal>> storyAnimals_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 #include "tests/support/EngineTest.h"
@@ -35,9 +36,11 @@ protected:
     ~FileWrapperTest() override { FileWrapper::WaitUntilIdle(std::chrono::seconds(10)); }
 
     std::string Path(const std::string& name) const { return (dataDir / name).string(); }
-    /// Steps frames until `done` or a few seconds have passed.
+    /// Steps frames until `done`, or gives up after 20 s of wall time: the file thread's fsyncs
+    /// can be slow on a loaded machine, and a passing test never waits that long.
     bool Await(const std::function<bool()>& done) {
-        for (int i = 0; i < 600 && !done(); ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
             engine->Step(kFrame);
             if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }

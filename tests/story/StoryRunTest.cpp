@@ -201,7 +201,7 @@ TEST(StoryPriceSettlementTest, TheKthCraftedPriceConsumesTheKthChosenItem) {
     }
 }
 
-TEST_F(StoryRunTest, ASkipEndsTheStoryThroughItsGraphOrAtOnceWhenTheGraphHasNoSkip) {
+TEST_F(StoryRunTest, ASkipEndsTheStoryThroughItsGraphOrAtOnceWhenTheGraphHasNoSkipAndUncoversTheHouse) {
     Graph("Long", R"({
       "units": [{"id": "start", "type": "Start"}, {"id": "wait", "type": "DelayStoryTimeAction", "values": {"Time": 60}},
                 {"id": "end", "type": "EndStoryTimeUnit"}],
@@ -230,6 +230,8 @@ TEST_F(StoryRunTest, ASkipEndsTheStoryThroughItsGraphOrAtOnceWhenTheGraphHasNoSk
         EXPECT_EQ(engine::Time::timeScale(), 1);
         EXPECT_TRUE(touches->touchesEnabled());
         EXPECT_EQ(Saved("Lost_Currency"), "");
+        // Skipped before the graph lifted the opening's cover: the house is uncovered all the same.
+        EXPECT_TRUE(StepUntil([&] { return transitions->State() == TransitionState::AnimateInDone; }, 300));
     }
 }
 

@@ -159,15 +159,31 @@ TEST_F(StoryScreensTest, TheInstructionPanelSlidesInHoldsAndSlidesOutOverItsTime
     ASSERT_TRUE(stories->OpenStory("1_Long"));
     StepFrames(2);
     bool called = false;
-    stories->Runner()->ShowInstructions(5, picture, [&] { called = true; });
+    stories->Runner()->ShowInstructions(8, picture, [&] { called = true; });
     StepSeconds(1);
     auto* shown = engine::FindObjectOfType<StoryTimeInstructionShower>();
     ASSERT_TRUE(shown);
     engine::Ref<GameObject> shownObject = shown->gameObject();
+
+    // A second panel while the first shows: each finishes and calls back its own unit, once.
+    int firstCalls = 0, secondCalls = 0;
+    stories->Runner()->ShowInstructions(2, picture, [&] { ++firstCalls; });
+    StepSeconds(0.5);
+    stories->Runner()->ShowInstructions(2, picture, [&] { ++secondCalls; });
+    StepSeconds(3);
+    EXPECT_EQ(firstCalls, 1);
+    EXPECT_EQ(secondCalls, 1);
+
+    // A third is still showing when the story ends: it goes without its callback, as the first.
+    int thirdCalls = 0;
+    stories->Runner()->ShowInstructions(5, picture, [&] { ++thirdCalls; });
+    StepSeconds(0.5);
     stories->Runner()->SkipStoryTime();
     StepSeconds(6);
     EXPECT_FALSE(called);
+    EXPECT_EQ(thirdCalls, 0);
     EXPECT_FALSE(shownObject);
+    EXPECT_EQ(engine::FindObjectOfType<StoryTimeInstructionShower>(), nullptr);
 }
 
 TEST_F(StoryScreensTest, TheTVStartsOneSlideShowAndStartsAgainFromTheFirstFrame) {
