@@ -159,12 +159,14 @@ bool DesktopRunner::SaveScreenshot(const std::string& path) {
     return true;
 }
 
-bool DesktopRunner::Frame(float deltaTime) {
+bool DesktopRunner::Frame(float deltaTime, bool draw) {
     if (!PumpEvents()) return false;
     if (paused_) return true;
     engine::Engine::Current().Step(deltaTime);
-    Draw();
-    Show();
+    if (draw) {
+        Draw();
+        Show();
+    }
     return true;
 }
 

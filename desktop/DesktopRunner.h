@@ -64,7 +64,10 @@ public:
 
     /// One frame: events, Step(`deltaTime`), draw, show. False once the window was closed (then
     /// no step is run). While the window is hidden the engine is paused and not stepped.
-    bool Frame(float deltaTime);
+    bool Frame(float deltaTime) { return Frame(deltaTime, true); }
+    /// One frame as above, drawn and shown only when `draw`: a test steps unseen frames without
+    /// paying for their pictures and draws the ones it looks at.
+    bool Frame(float deltaTime, bool draw);
     /// Runs in real time (frame time measured, capped by the engine) until the window closes or
     /// `frames` frames have run (all when negative). `lastFrame` runs between drawing and showing the
     /// final frame (a screenshot). Returns the frames run.

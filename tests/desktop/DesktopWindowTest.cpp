@@ -50,7 +50,7 @@ protected:
     bool Until(const std::function<bool()>& done, int maxFrames = 900) {
         for (int i = 0; i < maxFrames; ++i) {
             if (done()) return true;
-            if (!runner->Frame(kFrame)) return false;
+            if (!runner->Frame(kFrame, false)) return false;
         }
         return done();
     }
@@ -293,8 +293,12 @@ TEST_F(DesktopScenario, AWindowedRunLogsTheSameScenarioAsTheHeadlessOne) {
     std::string actual;
     {
         testsupport::ScenarioSession session;
+        // Every eighth frame is drawn: enough to show that drawing changes nothing, at a fraction of
+        // the software renderer's cost.
+        int frame = 0;
         session.EveryFrame([&] {
             runner->PumpEvents();
+            if (frame++ % 8 != 0) return;
             runner->Draw();
             runner->Show();
             ++drawn;
@@ -302,7 +306,7 @@ TEST_F(DesktopScenario, AWindowedRunLogsTheSameScenarioAsTheHeadlessOne) {
         ASSERT_TRUE(session.Run(scriptText.str())) << session.error();
         actual = session.Text();
     }
-    EXPECT_GT(drawn, 60);
+    EXPECT_GT(drawn, 20);
     EXPECT_EQ(actual, expectedText.str());
 }
 

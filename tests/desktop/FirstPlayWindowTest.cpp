@@ -49,12 +49,12 @@ protected:
     bool Until(const std::function<bool()>& done, int maxFrames) {
         for (int i = 0; i < maxFrames; ++i) {
             if (done()) return true;
-            if (!runner->Frame(kFrame)) return false;
+            if (!runner->Frame(kFrame, false)) return false;
         }
         return done();
     }
     void Frames(int count) {
-        for (int i = 0; i < count; ++i) runner->Frame(kFrame);
+        for (int i = 0; i < count; ++i) runner->Frame(kFrame, false);
     }
     static bool IdleOn(const char* name) {
         auto* scene = engine::SceneManager::GetActiveScene();

@@ -46,7 +46,7 @@ protected:
     }
 
     void Frames(int count) {
-        for (int i = 0; i < count; ++i) ASSERT_TRUE(runner->Frame(kFrame));
+        for (int i = 0; i < count; ++i) ASSERT_TRUE(runner->Frame(kFrame, false));
     }
     static void Mouse(Uint32 type, int x, int y) { PushMouse(type, x, y); }
     /// Draws the window and keeps its picture under $FLUFFINS_SCREENSHOT_DIR (else the test's folder).

@@ -45,7 +45,7 @@ protected:
     bool Until(const std::function<bool()>& done, int maxFrames = 900) {
         for (int i = 0; i < maxFrames; ++i) {
             if (done()) return true;
-            if (!runner->Frame(kFrame)) return false;
+            if (!runner->Frame(kFrame, false)) return false;
         }
         return done();
     }
