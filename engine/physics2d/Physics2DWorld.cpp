@@ -899,7 +899,7 @@ std::vector<RaycastHit2D> Physics2DWorld::CastAll(Vec2 origin, float radius, Vec
         float best = 0;
         Vec2 bestNormal;
         for (b2Fixture* f : c->fixtures_) {
-            float t;
+            float t = 0;
             Vec2 normal;
             if (radius > 0) {
                 if (!SweepCircle(ShapeOf(f), radius, origin, d, t, normal) || t > length) continue;

@@ -79,7 +79,9 @@ protected:
         std::map<std::string, int> inSlots;
         std::stringstream list(slots);
         for (std::string key; std::getline(list, key, ';');) {
-            if (!key.empty()) EXPECT_EQ(++inSlots[key], 1) << key << " holds two bed slots: " << slots;
+            if (!key.empty()) {
+                EXPECT_EQ(++inSlots[key], 1) << key << " holds two bed slots: " << slots;
+            }
         }
         const std::string cycles = "Growth_Cycle_" + HouseController::FirstAnimalKey;
         EXPECT_GE(SavedData::GetInt(cycles, 0), IntOf(saved, cycles, 0)) << "a counted cycle is never lost";

@@ -30,7 +30,9 @@ TEST_F(InventoryItemUITest, TheCountShowsFromTwoUpToNinetyNineAndThePictureGreys
         manager->SetCurrency("star", c.balance);
         EXPECT_EQ(display->Text->gameObject()->activeInHierarchy(), c.shown) << c.balance;
         EXPECT_EQ(display->itemCountImage->gameObject()->activeSelf(), c.shown) << c.balance;
-        if (c.shown) EXPECT_EQ(display->Text->text(), c.text);
+        if (c.shown) {
+            EXPECT_EQ(display->Text->text(), c.text);
+        }
         EXPECT_EQ(display->itemImage->color().a, c.balance <= 0 ? display->emptyColor.a : 1.0f) << c.balance;
     }
 }
