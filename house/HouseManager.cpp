@@ -230,7 +230,11 @@ bool HouseManager::KeepReward(engine::Vec3 point, const std::string& currencyKey
     record->expires = true;
     record->dropAnimated = true;
     AddCollectable(record);
-    SaveCollectableItems();
+    // Written even with no house open: a reward kept only in memory would be lost to a kill.
+    if (HouseController::Instance)
+        SaveCollectableItems();
+    else
+        SavedData::SetString(collectableString, FormatCollectables(collectablesData));
     return true;
 }
 
