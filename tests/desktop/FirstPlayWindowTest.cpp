@@ -170,7 +170,7 @@ TEST_F(FirstPlayWindow, TheMouseHatchesTheEggAndFeedsTheBabyABottleFromTheMachin
     // a reward unit, and the slot beside the bar shows the reward's icon.
     auto landed = [&] {
         const auto stars = house->LivePickups();
-        return stars.size() == 3 && std::none_of(stars.begin(), stars.end(), [](auto* s) { return s->falling; });
+        return stars.size() == 3 && std::none_of(stars.begin(), stars.end(), [](auto* s) { return !s->countTime || s->falling; });
     };
     ASSERT_TRUE(Until(landed, 60 * 10)) << "the hatch's stars are not on the floor";
     Shot("firstplay_5b_stars");

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Service.h"
 #include "engine/input/ScriptedInputProvider.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "foundation/currency/CurrencyManager.h"
 #include "foundation/currency/CurrencyManagerData.h"
@@ -83,6 +85,7 @@ TEST_F(FloorPickupsScene, TheHatchsStarsAreTappedOffTheFloorAndTheBarMakesARewar
 
     // Each star flies to the bar; the third fills it and it becomes one reward unit.
     ASSERT_TRUE(StepUntil([&] { return Balance("reward") == 1; }, 60 * 3));
+
     EXPECT_EQ(Balance("star"), 0);
     EXPECT_EQ(currencies->GetRewardCurrencyCollected(), 1);
     CurrencySlider* bar = CurrencySlider::Instance.get();
@@ -181,6 +184,44 @@ TEST_F(PickupExpiryTest, APressThatTravelsBecomesAScrollAndPaysNothing) {
     pickup->OnClickStart({100, 100, 0});
     pickup->OnClickEnd({100, 100, 0});
     EXPECT_EQ(CurrencyManager::Instance->GetCurrencyAmount("seashell"), 1);
+}
+
+TEST_F(PickupExpiryTest, TheFoodListKeepsTheNewestHundredAndLeavesTheOldestOnTheFloor) {
+    std::vector<engine::Ref<engine::GameObject>> pieces;
+    for (int i = 0; i <= 100; ++i) {
+        auto record = std::make_shared<CollectibleData>();
+        record->type = CollectibleType::Food;
+        record->key = "apple";
+        record->position = {static_cast<float>(i) * 0.01f, 0, -2};
+        house->SpawnFood(record);
+        pieces.push_back(house->foodItems.back().object);
+    }
+    ASSERT_EQ(house->foodItems.size(), 101u);
+    StepFrames(1);
+    EXPECT_EQ(house->foodItems.size(), 100u);
+    EXPECT_EQ(house->foodItems.front().object.get(), pieces[1].get());
+    EXPECT_TRUE(pieces[0]) << "the oldest piece stays in the scene";
+    EXPECT_EQ(HouseManager::Instance->collectablesData.size(), 101u) << "and in the records";
+}
+
+TEST_F(PickupExpiryTest, ACreaturesHandOverIsAPickupTheHouseMakesAndDropsWhenLetGo) {
+    ICurrencyPickups* pickups = engine::Service<ICurrencyPickups>::Get();
+    ASSERT_EQ(pickups, house) << "the house answers the creatures' hand-overs";
+    engine::GameObject* object = pickups->SpawnCurrencyPickup("seashell", 2, {1, 2, 0}, false);
+    ASSERT_NE(object, nullptr);
+    auto* pickup = object->GetComponent<CollectibleReward>();
+    ASSERT_NE(pickup, nullptr);
+    EXPECT_EQ(house->LivePickups().size(), 1u);
+    ASSERT_EQ(HouseManager::Instance->collectablesData.size(), 1u) << "recorded while it is in the hand";
+    EXPECT_FALSE(pickup->countTime) << "no clock while it is held";
+    object->transform()->SetPosition({0, 3, -2});
+    pickups->StartPickupDrop(object);
+    EXPECT_TRUE(pickup->falling && pickup->countTime);
+    StepSeconds(1);
+    EXPECT_FALSE(pickup->falling) << "it lands";
+    pickup->OnClickStart({100, 100, 0});
+    pickup->OnClickEnd({100, 100, 0});
+    EXPECT_EQ(CurrencyManager::Instance->GetCurrencyAmount("seashell"), 2);
 }
 
 }  // namespace
