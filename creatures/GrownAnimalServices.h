@@ -71,4 +71,8 @@ public:
                                                     bool showHint) = 0;
     /// The pickup, let go by the creature, starts its drop.
     virtual void StartPickupDrop(engine::GameObject* pickup) = 0;
+    /// A growth step's star pickup at a point: invisible at first, thrown up with the force,
+    /// expiring, already dropping. Its object, or null.
+    virtual engine::GameObject* SpawnGrowthPickup(engine::Vec3 position, const std::string& currency,
+                                                  engine::Vec3 dropForce, bool showHint) = 0;
 };

@@ -46,6 +46,8 @@
 #include "items/registry/ItemManager.h"
 #include "platform/Log.h"
 #include "story/StoryTimeManager.h"
+#include "foundation/currency/CurrencyManager.h"
+#include "house/CollectibleReward.h"
 
 HouseController::HouseController() = default;
 HouseController::~HouseController() = default;
@@ -58,6 +60,8 @@ void HouseController::Awake() {
     engine::Service<ITutorialHouse>::Set(this);
     HouseStoryTimeWorld::InstallHouse(*this);
     engine::Service<IStoryPriceHouse>::Set(this);
+    engine::Service<ICurrencyPickups>::Set(this);
+    AnimalManager::OnAnimalStateChanged.Add(this, &HouseController::OnAnimalStateChangedHouse);
     OnLoadAnimal.Add(this, &HouseController::OnLoadAnimalHouse);
     SubscribeAreaEvents();
     CollectRooms();
@@ -65,6 +69,9 @@ void HouseController::Awake() {
 
 void HouseController::OnDestroy() {
     OnLoadAnimal.Remove(this, &HouseController::OnLoadAnimalHouse);
+    AnimalManager::OnAnimalStateChanged.Remove(this, &HouseController::OnAnimalStateChangedHouse);
+    if (currencyToken_) CurrencyManager::OnCurrencyUpdated.Remove(currencyToken_);
+    engine::Service<ICurrencyPickups>::Clear(this);
     UnsubscribeAreaEvents();
     if (Instance.get() == this) Instance.reset();
     creatureServices_.reset();
@@ -77,21 +84,21 @@ void HouseController::OnDestroy() {
 
 void HouseController::Start() {
     startLog.clear();
+    PlayBackgroundMusic();
     for (int i = 0; i < ITEM_HINT_INITIAL_SPAWN_COUNT; ++i) SpawnNewHint();
-    // Floor pickups and food come back with their own objects; until they exist the records
-    // stay saved as they are.
     startLog.push_back("collectables " + std::to_string(HouseManager::Instance ? HouseManager::Instance->collectablesData.size() : 0));
-    if (HouseManager* records = HouseManager::Instance.get()) {
-        const std::vector<std::shared_ptr<CollectibleData>> saved = records->collectablesData;  // restoring adds to it
-        for (const auto& record : saved)
-            if (record && record->type == CollectibleType::Food) SpawnFood(record);
-    }
+    SpawnSavedCollectables();
     OnCollectiblesSpawned.Invoke();
     LoadAnimals();
-    if (IsFirstTimePlaying()) PlayStartAnimation();
+    if (IsFirstTimePlaying())
+        PlayStartAnimation();
+    else
+        DropIntroStarsAgain();
+    currencyToken_ = CurrencyManager::OnCurrencyUpdated.Add(this, &HouseController::OnCurrencyUpdatedHouse);
     startLog.push_back("house loaded");
     houseLoaded = true;
     OnHouseControllerLoad.Invoke();
+    AnnounceHouseOpened();
     const int animalLayer = engine::Layers::NameToLayer("Animal");
     if (animalLayer >= 0) engine::Physics::IgnoreLayerCollision(animalLayer, animalLayer, true);
     if (ItemManager* registry = ItemManager::Instance.get()) registry->RefreshActiveBoxes();
@@ -141,6 +148,8 @@ void HouseController::RestoreGrownAnimal(const std::string& animalKey, AnimalMan
 void HouseController::PlayStartAnimation() {
     platform::Log::Info("Playing start animation  house:" + gameObject()->name());
     startLog.push_back("intro");
+    // The HUD waits for the hatching window to let go of the house.
+    if (engine::GameObject* ui = houseUI.get()) ui->SetActive(false);
     if (AnimalManager* animals = AnimalManager::Instance.get())
         animals->UnlockAnimal(FirstAnimalKey, AnimalManager::AnimalStage::Egg);
     DeleteAllCollectables();
@@ -493,6 +502,8 @@ void HouseController::UpdateCollectablesData() {
     for (std::vector<FloorThing>* list : {&collectibleRewards, &foodItems})
         for (FloorThing& thing : *list)
             if (thing.object && thing.record) thing.record->position = thing.object->transform()->position();
+    if (IsFirstTimePlaying()) return;
+    for (CollectibleReward* pickup : LivePickups()) pickup->CheckForPlayableHint();
 }
 
 void HouseController::CheckForIntroCurrency() {

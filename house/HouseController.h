@@ -14,6 +14,8 @@
 #include "engine/core/Resources.h"
 #include "foundation/common/HouseFloor.h"
 #include "foundation/currency/CurrencyItem.h"
+#include "foundation/sound/SoundItem.h"
+#include "creatures/GrownAnimalServices.h"
 #include "creatures/IHouseForCreatures.h"
 #include "creatures/dialog/EmoticonItem.h"
 #include "creatures/registry/AnimalManager.h"
@@ -48,6 +50,8 @@ class SlotHint;
 class MinigameDoor;
 class ObjectOfInterest;
 class HouseCreatureServices;
+class CollectibleReward;
+struct JumperDropEventSO;
 
 /// The controller of the "House" scene, reached through `Instance`: the floor rule, the rooms,
 /// the active area, the creature objects by key, the currencies and the drag flags the items read.
@@ -57,7 +61,7 @@ class HouseController : public engine::Behaviour,
                         public IHouseCameraArea,
                         public IHatchingHouse,
                         public ITutorialHouse,
-                        public IHouseItemTemplates, public IStoryPriceHouse {
+                        public IHouseItemTemplates, public IStoryPriceHouse, public ICurrencyPickups {
 public:
     /// tan 20°, the tilt of the house floor (the floor rule is housefloor's).
     static constexpr float FLOOR_TANGENT = housefloor::TANGENT;
@@ -139,6 +143,39 @@ public:
     std::vector<FloorThing> foodItems;
     /// Raised whenever the last currency pickup on the floor is gone.
     static inline engine::Event<> OnIntroCurrencyPickedUp{true};
+    /// Floor food the list keeps; older pieces drop out of the list, not off the floor.
+    static constexpr std::size_t MAX_LISTED_FOOD = 100;
+    /// The currency whose first pickup is marked once ("Egg_Currency_Received").
+    static inline const std::string analytics_EggCurrencyKey = "egg";
+    /// The floor pickup template (a plain token when unset).
+    std::optional<engine::Template> collectibleRewardPrefab;
+    /// Plays looped while the house is open.
+    SoundItem backgroundMusic{"IntroSoundtrackLoop"};
+    /// The first-run funnel step of every first frame ("opened_house" when unset).
+    std::shared_ptr<const JumperDropEventSO> openedHouseEventSO;
+
+    /// A new pickup at a point: recorded and saved at once, listed; `StartDropAnimation` drops it.
+    CollectibleReward* SpawnCollectableReward(engine::Vec3 position, const std::string& currencyName, int amount,
+                                              bool startInvisible, engine::Vec3 dropForce, bool showHintIfNotPickedUp,
+                                              const std::string& id, bool expires, bool dropAnimated);
+    /// A saved pickup back at its saved place.
+    CollectibleReward* SpawnCollectableReward(const std::shared_ptr<CollectibleData>& saved);
+    /// Drops the pickup from the list.
+    void DeleteCollectable(CollectibleReward* pickup);
+    /// A listed pickup carries that id.
+    bool CheckIfCollectibleExists(const std::string& id) const;
+    /// The pickups on the floor that are not on their way out.
+    std::vector<CollectibleReward*> LivePickups() const;
+    /// Every creature grown, no story left and every item out: analytics hear how many days it took.
+    void CheckForCompletedGame();
+    bool IsGameCompleted() const;
+
+    // What creatures hand out.
+    engine::GameObject* SpawnCurrencyPickup(const std::string& currency, int amount, engine::Vec3 dropForce,
+                                            bool showHint) override;
+    void StartPickupDrop(engine::GameObject* pickup) override;
+    engine::GameObject* SpawnGrowthPickup(engine::Vec3 position, const std::string& currency, engine::Vec3 dropForce,
+                                          bool showHint) override;
 
     std::vector<engine::Ref<GrownAnimal>> draggedAnimals;
     bool isFluffinBeingDragged = false;
@@ -283,9 +320,22 @@ public:
 
     void Awake() override;
     void Start() override;
+    /// Keeps the floor-food list to its cap.
+    void Update() override;
     void OnDestroy() override;
 
 private:
+    CollectibleReward* MakePickup(engine::Vec3 position);
+    /// The saved floor records back as pickups and food, in their saved order.
+    void SpawnSavedCollectables();
+    /// A later visit still at the hatch with no star on the floor gets the intro stars again.
+    void DropIntroStarsAgain();
+    void OnCurrencyUpdatedHouse(std::string key, int amount);
+    void OnAnimalStateChangedHouse(const std::string& animalKey, AnimalManager::AnimalStage stage);
+    /// Page view, no panel ad, the funnel step.
+    void AnnounceHouseOpened();
+    void PlayBackgroundMusic();
+    int currencyToken_ = 0;
     /// What creatures and items ask of the house, registered while the house lives.
     std::unique_ptr<HouseCreatureServices> creatureServices_;
     /// Active-area steps: unlocked minigame doors widen it; the stories waiting in locked rooms

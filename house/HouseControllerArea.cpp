@@ -146,6 +146,7 @@ void HouseController::UnsubscribeAreaEvents() {
 void HouseController::OnStoryTimeStartedArea(std::string storyKey) { CalculateSTBounds(storyKey); }
 
 void HouseController::OnStoryTimeFinishedArea(std::string) {
+    CheckForCompletedGame();
     if (ItemManager* registry = ItemManager::Instance.get()) registry->RefreshActiveBoxes();
     RecalculateActiveArea();
 }

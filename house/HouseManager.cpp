@@ -1,6 +1,7 @@
 #include "house/HouseManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <charconv>
 #include <cctype>
 
@@ -175,10 +176,21 @@ std::vector<std::shared_ptr<CollectibleData>> HouseManager::ReadCollectables(con
             platform::Log::Error(std::string(collectableString) + ": the record \"" + part + "\" is incomplete; it is skipped");
             continue;
         }
+        if (!std::isfinite(position[0]) || !std::isfinite(position[1]) || !std::isfinite(position[2])) {
+            platform::Log::Error(std::string(collectableString) + ": the record \"" + part +
+                                 "\" has no place in the house; it is skipped");
+            continue;
+        }
         auto record = std::make_shared<CollectibleData>();
         record->type = static_cast<CollectibleType>(type);
         record->key = fields[1];
         if (!ParseInt(fields[2], record->amount)) record->amount = 0;
+        if (record->amount < 0) {
+            // A tap must never take currency away.
+            platform::Log::Error(std::string(collectableString) + ": the record \"" + part +
+                                 "\" pays a negative amount; it is skipped");
+            continue;
+        }
         record->position = {position[0], position[1], position[2]};
         if (fields.size() > 4) record->showHintIfNotPickedUp = ParseBool(fields[4]);
         if (fields.size() > 5) record->id = fields[5];
@@ -230,7 +242,11 @@ bool HouseManager::KeepReward(engine::Vec3 point, const std::string& currencyKey
     record->expires = true;
     record->dropAnimated = true;
     AddCollectable(record);
-    SaveCollectableItems();
+    // Written even with no house open: a reward kept only in memory would be lost to a kill.
+    if (HouseController::Instance)
+        SaveCollectableItems();
+    else
+        SavedData::SetString(collectableString, FormatCollectables(collectablesData));
     return true;
 }
 

@@ -19,6 +19,7 @@
 #include "foundation/scene/SceneLayout.h"
 #include "house/HouseController.h"
 #include "house/DraggableCameraSubscriptionHandler.h"
+#include "house/HouseHUDBuilder.h"
 #include "house/HouseManager.h"
 #include "house/HouseTouchController.h"
 #include "house/HouseStoryRunWorld.h"
@@ -296,5 +297,6 @@ void BuildHouseScene() {
     engine.EndBatch();
     // Stories start once the rooms, the item registry and the floor records they may convert are awake.
     stories->Initialize();
+    BuildHouseHUD(*house);
     BuildHatching(*layout);
 }

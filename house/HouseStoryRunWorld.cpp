@@ -4,6 +4,8 @@
 #include "engine/render/Texture2D.h"
 #include "foundation/save/SavedData.h"
 #include "house/CollectibleData.h"
+#include "house/CollectibleReward.h"
+#include "house/HouseController.h"
 #include "house/HouseManager.h"
 #include "house/hints/ActionHintManager.h"
 #include "house/hints/HintManager.h"
@@ -42,9 +44,21 @@ void HouseStoryRunWorld::RestoreStoryMarker(const std::string& stKey) {
     hints->TryAddingCurrentlyAvailabeStoryTime(stKey);
 }
 
-void HouseStoryRunWorld::SpawnReward(engine::Vec3 point, const std::string& currencyKey, int amount, engine::Vec3) {
-    // Floor pickups come back from their saved records; until the house shows them, the record is
-    // the reward (collected when the pickup exists).
+void HouseStoryRunWorld::SpawnReward(engine::Vec3 point, const std::string& currencyKey, int amount,
+                                     engine::Vec3 throwFrom) {
+    if (HouseController* house = HouseController::Instance.get()) {
+        // A short hop that leans toward the story's reward spot, so the tokens land spread around it.
+        engine::Vec3 lean{throwFrom.x - point.x, 0, throwFrom.z - point.z};
+        const float length = lean.Magnitude();
+        if (length > 0) lean = lean * (1.0f / length);
+        if (CollectibleReward* pickup =
+                house->SpawnCollectableReward(point, currencyKey, amount, true, lean + engine::Vec3{0, 4, 0}, false, "",
+                                              true, true)) {
+            pickup->StartDropAnimation();
+            return;
+        }
+    }
+    // No house shows pickups: the saved record is the reward, and it comes back as a pickup.
     HouseManager* records = HouseManager::Instance.get();
     if (!records || !records->KeepReward(point, currencyKey, amount))
         platform::Log::Error("HouseStoryRunWorld: no house records to keep the reward " + currencyKey);

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "creatures/registry/AnimalManagerData.h"
+#include "creatures/GrownAnimalServices.h"
 #include "creatures/IHouseForCreatures.h"
+#include "engine/core/Random.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Service.h"
@@ -197,6 +199,7 @@ void AnimalManager::GrowAnimal(const std::string& animalKey) {
                 }
                 baby->SetNeedValue(ANIMAL_NEEDS::HUNGER, 0);
             }
+            pendingHatchStars.push_back(animalKey);
             StartRoutine(WaitForEggDelay(eggRewardDelay, reward, animalKey));
             break;
         }
@@ -226,7 +229,8 @@ void AnimalManager::GrowAnimal(const std::string& animalKey) {
             break;
         }
         case AnimalStage::Kid: {
-            // Spawning the adult destroys the kid's object (it replaces it under the key).
+            // The kid goes before the stage changes, so listeners to the change never meet it.
+            if (creature) engine::Destroy(creature);
             SetAnimalStage(animalKey, AnimalStage::Adult);
             if (Adult* adult = house->SpawnAdult(animalKey, p)) {
                 engine::RaycastHit hit;
@@ -248,16 +252,31 @@ void AnimalManager::GrowAnimal(const std::string& animalKey) {
 
 engine::Routine AnimalManager::WaitForEggDelay(float time, engine::Vec3 position, std::string animalKey) {
     co_await engine::WaitSeconds{time + 3.5f};
+    if (auto pending = std::find(pendingHatchStars.begin(), pendingHatchStars.end(), animalKey);
+        pending != pendingHatchStars.end())
+        pendingHatchStars.erase(pending);
     SpawnCollectables(position, animalKey);
 }
 
-void AnimalManager::SpawnCollectables(engine::Vec3, const std::string&) {
-    // The house may be gone by now (the registry outlives it): the stars are credited either
-    // way, so a child never loses them. Floor pickups come with the house's pickups.
+bool AnimalManager::HatchStarsPending(const std::string& animalKey) const {
+    return std::find(pendingHatchStars.begin(), pendingHatchStars.end(), animalKey) != pendingHatchStars.end();
+}
+
+void AnimalManager::SpawnCollectables(engine::Vec3 position, const std::string& animalKey) {
     const IHouseForCreatures* house = engine::Service<IHouseForCreatures>::Get();
     const std::string star = house ? house->RewardStarCurrency() : "star";
-    if (CurrencyManager* currencies = CurrencyManager::Instance.get())
-        for (int i = 0; i < 3; ++i) currencies->ChangeCurrency(star, 1, false);
+    // Only the first creature's hatch points at stars left lying.
+    const bool hint = animalKey == "cat" && GetAnimalStage(animalKey) == AnimalStage::Baby;
+    ICurrencyPickups* pickups = engine::Service<ICurrencyPickups>::Get();
+    engine::IRandom& random = engine::Random::Current();
+    for (int i = 0; i < 3; ++i) {
+        const engine::Vec3 force{0, 3.0f * static_cast<float>(random.Range(1, 3)), 0};
+        if (pickups && pickups->SpawnGrowthPickup(position + engine::Vec3{static_cast<float>(i), 0, 0}, star, force, hint))
+            continue;
+        // The house may be gone by now (the registry outlives it): the star is paid straight in,
+        // so a child never loses it.
+        if (CurrencyManager* currencies = CurrencyManager::Instance.get()) currencies->ChangeCurrency(star, 1, false);
+    }
 }
 
 const char* AnimalManager::StageName(AnimalStage stage) {

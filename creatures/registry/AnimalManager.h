@@ -28,6 +28,8 @@ public:
     static constexpr const char* FirstAnimalKey = "cat";
     /// Seconds of the wait before a hatch's star pickups (plus 3.5).
     static constexpr float eggRewardDelay = 2;
+    /// Keys whose hatch stars wait to drop.
+    std::vector<std::string> pendingHatchStars;
 
     static inline engine::Ref<AnimalManager> Instance;
 
@@ -83,6 +85,8 @@ public:
     engine::Routine WaitForEggDelay(float time, engine::Vec3 position, std::string animalKey);
     /// The three stars of a growth step, one each.
     void SpawnCollectables(engine::Vec3 position, const std::string& animalKey);
+    /// A hatch's stars are still on their way (the wait after the hatch runs).
+    bool HatchStarsPending(const std::string& animalKey) const;
     /// Name of a stage ("Egg").
     static const char* StageName(AnimalStage stage);
 

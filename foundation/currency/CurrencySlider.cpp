@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/animation/Animator.h"
+#include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Service.h"
@@ -63,6 +64,9 @@ void CurrencySlider::Start() {
     if (SceneTransitionManager* transitions = SceneTransitionManager::Instance.get())
         transitionToken_ = transitions->OnSceneTransitionStateChanged.Add(
             this, [this](TransitionState state) { OnTransitionStateChanged(state); });
+    currencyToken_ = CurrencyManager::OnCurrencyUpdated.Add(
+        this, [this](const std::string& key, int amount) { OnCurrencyUpdated(key, amount); });
+    lastStarBalance_ = static_cast<int>(HeldStars());
     SetCurrencyItem(mainCurrency.name, ItemType::Currency, false);
     SetCurrencyBarMaxValue(static_cast<float>(NeededStars()));
     IMinigameFrame* minigames = engine::Service<IMinigameFrame>::Get();
@@ -87,6 +91,7 @@ void CurrencySlider::OnDestroy() {
     Instance.reset();
     if (SceneTransitionManager* transitions = SceneTransitionManager::Instance.get())
         transitions->OnSceneTransitionStateChanged.Remove(transitionToken_);
+    if (currencyToken_) CurrencyManager::OnCurrencyUpdated.Remove(currencyToken_);
     valueDescr.Cancel();
 }
 
@@ -161,11 +166,17 @@ void CurrencySlider::AddStarsAnim(engine::Vec3 scenePos) {
         renderer->SetSprite(starCurrency.sprite());
         renderer->SetSortingOrder(flyingCurrencySortingID);
     }
-    if (scenePos == engine::Vec3{})
+    if (scenePos == engine::Vec3{}) {
         star->transform()->SetLocalPosition({});
-    else
+    } else if (engine::Camera* camera = star->GetComponent<engine::RectTransform>() ? engine::Camera::main() : nullptr) {
+        // A star of the canvas starts where the world point shows on the screen.
+        const engine::Vec3 screen = camera->WorldToScreenPoint(scenePos);
+        star->transform()->SetPosition({screen.x, screen.y, 0});
+    } else {
         star->transform()->SetPosition(scenePos);
+    }
     engine::Transform* target = sliderFillParticle ? sliderFillParticle->transform() : transform();
+    ++*flightsInAir_;
     StartRoutine(Flight(star, target));
 }
 
@@ -173,6 +184,11 @@ engine::Routine CurrencySlider::Flight(engine::Ref<engine::GameObject> star, eng
     // Each tween is made in a statement of its own: temporaries inside a co_await expression are
     // not safe with this compiler.
     engine::TweenHandle tween;
+    // However the flight ends, the bar stops waiting for it.
+    struct Landed {
+        std::shared_ptr<int> count;
+        ~Landed() { --*count; }
+    } landed{flightsInAir_};
     star->transform()->SetLocalScale({0, 0, 0});
     co_await engine::WaitSeconds{kFlightDelay};
     if (!star) co_return;
@@ -203,6 +219,27 @@ engine::TweenHandle CurrencySlider::MoveStar(engine::Transform* star, engine::Re
             return engine::Vec3{lastTarget->x, lastTarget->y, 0};
         },
         {.duration = kMoveTime, .ease = engine::Ease::InOutSine});
+}
+
+void CurrencySlider::OnCurrencyUpdated(const std::string& key, int amount) {
+    if (key != starCurrency.name) return;
+    const bool arrived = amount > lastStarBalance_;
+    lastStarBalance_ = amount;
+    // Stars taken away (a price slot, a conversion) leave the bar to the next arrival.
+    if (arrived) StartRoutine("CatchUp", CatchUpNextFrame());
+}
+
+bool CurrencySlider::NeedsCatchUp() const {
+    if (!currencySlider) return false;
+    const float held = HeldStars();
+    return held != currencySlider->value() || held >= static_cast<float>(NeededStars());
+}
+
+engine::Routine CurrencySlider::CatchUpNextFrame() {
+    // A star paid with a flight arrives with it; one paid without flies nowhere, so the bar
+    // moves by itself a frame later.
+    co_await engine::NextFrame{};
+    if (*flightsInAir_ == 0 && !valueDescr.IsRunning() && NeedsCatchUp()) AnimateCurrencyBarValue();
 }
 
 void CurrencySlider::OnStarArrived() {
@@ -262,7 +299,7 @@ void CurrencySlider::OnCaughtUp(int needed, float held) {
     if (CurrencyManager* currencies = CurrencyManager::Instance.get())
         currencies->SetCollectedStarsDisplayed(static_cast<int>(currencySlider ? currencySlider->value() : 0.0f));
     valueDescr = {};
-    if (currencySlider && HeldStars() != currencySlider->value()) AnimateCurrencyBarValue();
+    if (currencySlider && NeedsCatchUp()) AnimateCurrencyBarValue();
 }
 
 // ---- free-reward badge ----

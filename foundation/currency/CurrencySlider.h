@@ -106,6 +106,10 @@ private:
     static engine::TweenHandle MoveStar(engine::Transform* star, engine::Ref<engine::Transform> target);
     void OnTransitionStateChanged(TransitionState state);
     void OnStarArrived();
+    /// Stars changed by any path: once no star is flying and the bar is idle, it catches up.
+    void OnCurrencyUpdated(const std::string& key, int amount);
+    engine::Routine CatchUpNextFrame();
+    bool NeedsCatchUp() const;
     void OnFullBar(int needed);
     void OnCaughtUp(int needed, float held);
     void MakeRewardUnit(int needed);
@@ -122,5 +126,9 @@ private:
     void SetBadge(bool show);
 
     int transitionToken_ = 0;
+    int currencyToken_ = 0;
+    int lastStarBalance_ = 0;
+    /// Stars on their way to the bar; the bar waits for them before it catches up by itself.
+    std::shared_ptr<int> flightsInAir_ = std::make_shared<int>(0);
     bool freeRewardSetUp_ = false;
 };

@@ -9,6 +9,7 @@
 #include "foundation/common/HouseFloor.h"
 #include "foundation/touch/IDraggable.h"
 #include "items/CollectibleData.h"
+#include "items/ICollectable.h"
 #include "items/framework/FoodSlot.h"
 #include "items/framework/ItemBase.h"
 
@@ -18,7 +19,7 @@ class ObjectOfInterest;
 /// A piece of food on the house floor, saved as a floor record. A kid or adult eats it through the
 /// food's own action (the AI sends it there, or a finger drops the food on it); a baby eats it when
 /// the food is let go over it. Otherwise it falls back to the floor where it was let go.
-class Food : public ItemBase, public IDraggable {
+class Food : public ItemBase, public IDraggable, public ICollectable {
 public:
     static constexpr const char* MILK_FOOD_KEY = "MilkBottle";
     /// Seconds after a drag end within which a drop onto a creature must have led to eating.
@@ -37,6 +38,7 @@ public:
 
     FoodSlot foodSlot;
     std::shared_ptr<CollectibleData> data = std::make_shared<CollectibleData>();
+    CollectibleData GetData() override { return *data; }
     bool activated = false;
     bool beingEaten = false;
     bool dragging = false;

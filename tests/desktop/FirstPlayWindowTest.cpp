@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -16,6 +17,8 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Image.h"
 #include "foundation/scene/SceneTransitionManager.h"
+#include "foundation/currency/CurrencyManager.h"
+#include "house/CollectibleReward.h"
 #include "house/HouseController.h"
 #include "items/machines/BabyFoodMachine.h"
 #include "platform/Png.h"
@@ -162,6 +165,26 @@ TEST_F(FirstPlayWindow, TheMouseHatchesTheEggAndFeedsTheBabyABottleFromTheMachin
     EXPECT_FALSE(log.HasContaining("same fingerId")) << log.Dump();
     Frames(20);
     Shot("firstplay_5_eating");
+
+    // The hatch's three stars lie on the floor; a click on each pays it, the bar fills and makes
+    // a reward unit, and the slot beside the bar shows the reward's icon.
+    auto landed = [&] {
+        const auto stars = house->LivePickups();
+        return stars.size() == 3 && std::none_of(stars.begin(), stars.end(), [](auto* s) { return !s->countTime || s->falling; });
+    };
+    ASSERT_TRUE(Until(landed, 60 * 10)) << "the hatch's stars are not on the floor";
+    Shot("firstplay_5b_stars");
+    for (CollectibleReward* star : house->LivePickups()) {
+        Click(OnWindow(star->transform()->position()));
+        Frames(20);
+    }
+    EXPECT_TRUE(house->LivePickups().empty()) << "a clicked star stays";
+    CurrencyManager* money = CurrencyManager::Instance.get();
+    ASSERT_NE(money, nullptr);
+    ASSERT_TRUE(Until([&] { return money->GetCurrencyAmount("reward") == 1; }, 60 * 4)) << "the bar made no unit";
+    EXPECT_EQ(money->GetCurrencyAmount("star"), 0);
+    Frames(20);
+    Shot("firstplay_5c_reward");
 
     // The cat needs no sleep before it may grow: fed, it shows its grow bubble.
     ASSERT_TRUE(Until([&] { return baby->readyToGrowUp(); }, 60 * 20)) << "not ready to grow";

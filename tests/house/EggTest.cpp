@@ -67,13 +67,14 @@ TEST_F(EggTest, QuickTapsCountOnceAndFiveSpacedTapsHatchInOrder) {
     EXPECT_NE(house->GetAnimalObject("cat")->GetComponent<Baby>(), nullptr);
 }
 
-TEST_F(EggTest, TheStarsOfTheHatchArriveFiveAndAHalfSecondsLater) {
+TEST_F(EggTest, TheStarsOfTheHatchDropOntoTheFloorFiveAndAHalfSecondsLater) {
     CurrencyManager::Instance->currentCurrencies["star"] = 0;
     Tap(5, 0.8f);
     StepSeconds(5.5f - 0.8f - 0.2f);
-    EXPECT_EQ(CurrencyManager::Instance->currentCurrencies["star"], 0);
+    EXPECT_TRUE(house->collectibleRewards.empty());
     StepSeconds(0.4f);
-    EXPECT_EQ(CurrencyManager::Instance->currentCurrencies["star"], 3);
+    EXPECT_EQ(house->collectibleRewards.size(), 3u);
+    EXPECT_EQ(CurrencyManager::Instance->currentCurrencies["star"], 0) << "they wait on the floor for a tap";
 }
 
 TEST_F(EggTest, ALaterHatchLeavesTheTutorialStageAlone) {

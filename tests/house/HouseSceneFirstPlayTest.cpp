@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -116,9 +117,10 @@ TEST_F(HouseSceneFirstPlay, TheIntroOpensTheHatchingWindowAndFiveSpacedTapsHatch
     EXPECT_EQ(order, (std::vector<std::string>{"hatch cat", "Completed_Tutorial=1", "grow cat Baby", "FirstTimePlaying=0"}));
 
     StepSeconds(5.2f);
-    EXPECT_EQ(currencies->currentCurrencies["star"], 0);
+    EXPECT_TRUE(house->collectibleRewards.empty());
     StepSeconds(0.3f);
-    EXPECT_EQ(currencies->currentCurrencies["star"], 3) << "the hatch's stars arrive 5.5 s later";
+    EXPECT_EQ(house->collectibleRewards.size(), 3u) << "the hatch's stars drop 5.5 s later, onto the floor";
+    EXPECT_EQ(currencies->currentCurrencies["star"], 0) << "they wait there for the child's finger";
     EXPECT_FALSE(window->isOpen());
     ASSERT_NE(house->GetAnimalObject("cat"), nullptr);
     EXPECT_NE(house->GetAnimalObject("cat")->GetComponent<Baby>(), nullptr);
@@ -147,8 +149,11 @@ TEST_F(HouseSceneFirstPlay, ABottleDraggedFromTheMachineOntoTheHungryCatFeedsItA
     ASSERT_NE(bottle, nullptr);
     ASSERT_TRUE(StepUntil([&] { return !bottle->falling; }, 120));
     EXPECT_NEAR(bottle->transform()->position().y, HouseController::GetFloorYFromZStatic(bottle->transform()->position().z), 1e-3f);
-    ASSERT_EQ(records->collectablesData.size(), 1u);
-    EXPECT_EQ(records->collectablesData[0]->type, CollectibleType::Food);
+    auto foodRecords = [&] {
+        return std::count_if(records->collectablesData.begin(), records->collectablesData.end(),
+                             [](const auto& record) { return record->type == CollectibleType::Food; });
+    };
+    ASSERT_EQ(foodRecords(), 1) << "the bottle beside the hatch's star pickups";
     EXPECT_EQ(baby->state, BabyAnimal::State::AskingForFood) << "not fed by a bottle on the floor";
 
     // Picked up again and let go over the baby (it floats a little above the finger): it eats,
@@ -156,7 +161,7 @@ TEST_F(HouseSceneFirstPlay, ABottleDraggedFromTheMachineOntoTheHungryCatFeedsItA
     auto babyMiddle = [&] { return baby->transform()->position() + engine::Vec3{0, 0.3f, 0}; };
     Drag(bottle->transform()->position() + engine::Vec3{0, 0.3f, 0}, babyMiddle);
     EXPECT_EQ(baby->state, BabyAnimal::State::Eating);
-    EXPECT_TRUE(records->collectablesData.empty()) << "an eaten bottle leaves the saved floor";
+    EXPECT_EQ(foodRecords(), 0) << "an eaten bottle leaves the saved floor";
     EXPECT_EQ(ItemManager::TutorialStage(), 4);
     ASSERT_TRUE(StepUntil([&] { return baby->readyToGrowUp(); }, 60 * 20));
     EXPECT_EQ(baby->GetNeedValue(ANIMAL_NEEDS::HUNGER), 100);

@@ -6,13 +6,18 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "creatures/BabyAnimal.h"
 #include "creatures/registry/AnimalManager.h"
 #include "creatures/registry/AnimalManagerData.h"
 #include "engine/core/Engine.h"
 #include "foundation/save/SavedData.h"
+#include "engine/camera/Camera.h"
+#include "foundation/currency/CurrencyManager.h"
+#include "house/CollectibleReward.h"
 #include "house/HouseController.h"
+#include "house/HouseManager.h"
 #include "items/machines/BabyFoodMachine.h"
 #include "items/nursery/NurseryBed.h"
 #include "platform/KeyedTaskQueue.h"
@@ -89,17 +94,65 @@ protected:
         ASSERT_TRUE(house->babyFoodMachine);
         const int bottles = IntOf(saved, BabyFoodMachine::KEY_SAVEDATA_BOTTLES, 0);
         EXPECT_EQ(house->babyFoodMachine->GetActiveBottleCount(), introAgain ? BabyFoodMachine::MAX_BOTTLES : bottles);
+        ExpectPickupsResumed(saved, introAgain);
+    }
+
+    /// Every star is on the floor or paid, once: what lay saved lies again (or, killed between
+    /// the hatch and the stars' drop, the three intro stars drop again) and nothing was paid twice.
+    void ExpectPickupsResumed(const std::map<std::string, std::string>& saved, bool introAgain) {
+        auto found = saved.find(HouseManager::collectableString);
+        const std::string floor = found == saved.end() ? "" : found->second;
+        int savedPickups = 0;
+        for (const auto& record : HouseManager::ReadCollectables(floor))
+            if (record->type == CollectibleType::Currency) ++savedPickups;
+        const int stars = IntOf(saved, "Currency_star", 0), rewards = IntOf(saved, "Currency_reward", 0);
+        const bool hatchedBaby = IntOf(saved, AnimalManager::AnimalPrefix + HouseController::FirstAnimalKey, 0) ==
+                                 static_cast<int>(Stage::Baby);
+        const bool starsOwed = !introAgain && savedPickups == 0 && stars == 0 && rewards == 0 && hatchedBaby &&
+                               IntOf(saved, "Completed_Tutorial", 0) <= 1;
+        const int live = static_cast<int>(HouseController::Instance->LivePickups().size());
+        EXPECT_EQ(live, introAgain ? 0 : starsOwed ? 3 : savedPickups) << "floor: " << floor;
+        CurrencyManager* money = CurrencyManager::Instance.get();
+        ASSERT_NE(money, nullptr);
+        // Stars paid before the kill stay paid, converted or not: star + 3 x reward units never grows by itself.
+        EXPECT_EQ(money->GetCurrencyAmount("star") + 3 * money->GetCurrencyAmount("reward"), stars + 3 * rewards);
     }
 };
 
+/// The first play, then each star the hatch dropped tapped where it lies, a second apart.
+std::string FirstPlayAndItsStars(const std::string& firstPlay, const std::vector<engine::Vec2>& stars) {
+    std::string script = firstPlay + "\n";
+    for (const engine::Vec2& at : stars)
+        script += "touch 0 press " + std::to_string(static_cast<int>(at.x)) + " " + std::to_string(static_cast<int>(at.y)) +
+                  "\ntouch 0 hold 2\ntouch 0 release\nseconds 1\n";
+    return script + "seconds 3\n";
+}
+
 TEST_F(RestartAfterKill, AFirstPlayKilledAtAnyFrameResumesFromWhatWasSaved) {
-    const std::string script = ReadScript("first_play.scenario");
-    ASSERT_FALSE(script.empty());
-    // Frames from the start screen to the fed baby, drawn once from a fixed seed.
+    const std::string firstPlay = ReadScript("first_play.scenario");
+    ASSERT_FALSE(firstPlay.empty());
+    // Where the hatch's stars lie at the script's end (the run is deterministic).
+    std::vector<engine::Vec2> stars;
+    {
+        testsupport::ScenarioSession calibration;
+        ASSERT_TRUE(calibration.Run(firstPlay)) << calibration.error();
+        for (CollectibleReward* star : HouseController::Instance->LivePickups()) {
+            const engine::Vec3 at = engine::Camera::main()->WorldToScreenPoint(star->transform()->position());
+            stars.push_back({at.x, at.y});
+        }
+    }
+    ASSERT_EQ(stars.size(), 3u) << "the hatch's stars lie on the floor";
+    const std::string script = FirstPlayAndItsStars(firstPlay, stars);
+    KillAndRestart();
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+    platform::PreferenceStore::Init(dataDir);
+    // Frames from the start screen through the fed baby and the tapped stars, drawn once from a
+    // fixed seed; the first lies between the hatch and the stars' drop.
     std::mt19937 draw(20261227);
-    std::uniform_int_distribution<long long> frame(380, 1400);
-    for (int run = 0; run < 6; ++run) {
-        const long long killAt = frame(draw);
+    std::uniform_int_distribution<long long> frame(380, 1900);
+    for (int run = 0; run < 7; ++run) {
+        const long long killAt = run == 0 ? 960 : frame(draw);
         {
             testsupport::ScenarioSession first;
             first.KillAfterFrames(killAt);

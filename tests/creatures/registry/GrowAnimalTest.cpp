@@ -47,23 +47,42 @@ TEST_F(GrowAnimalTest, GrowthNeedsTheHouseAndStopsAtAdult) {
     EXPECT_TRUE(log.Has("animal fox is not in a growable state"));
 }
 
-TEST_F(GrowAnimalTest, EachStepStoresTheStageAndPaysThreeStarsAHatchOnlyAfterFiveAndAHalfSeconds) {
-    engine::GameObject::Create("House")->AddComponent<HouseController>();
+TEST_F(GrowAnimalTest, EachStepDropsThreeStarPickupsAHatchOnlyAfterFiveAndAHalfSeconds) {
+    auto* house = engine::GameObject::Create("House")->AddComponent<HouseController>();
     manager->UnlockAnimal("cat", Stage::Egg);
     manager->GrowAnimal("cat");
     EXPECT_EQ(changes, std::vector<std::string>{"cat Baby"});
     StepSeconds(5.4);
-    EXPECT_EQ(Stars(), 0);
+    EXPECT_TRUE(house->collectibleRewards.empty());
     StepSeconds(0.2);
-    EXPECT_EQ(Stars(), 3);
+    ASSERT_EQ(house->collectibleRewards.size(), 3u);
+    for (const auto& pickup : house->collectibleRewards) {
+        EXPECT_EQ(pickup.record->key, "star");
+        EXPECT_EQ(pickup.record->amount, 1);
+        EXPECT_TRUE(pickup.record->expires && pickup.record->dropAnimated);
+        EXPECT_TRUE(pickup.record->showHintIfNotPickedUp) << "the first creature's hatch points at stars left lying";
+    }
+    EXPECT_EQ(Stars(), 0) << "stars wait on the floor for the finger";
 
     SavedData::SetInt("Growth_Cycle_cat", 2);
     manager->GrowAnimal("cat");
     EXPECT_EQ(SavedData::GetInt("Growth_Cycle_cat", -1), 0);
-    EXPECT_EQ(Stars(), 6);
+    ASSERT_EQ(house->collectibleRewards.size(), 6u);
+    EXPECT_FALSE(house->collectibleRewards.back().record->showHintIfNotPickedUp);
+
+    // The kid has gone by the time anyone hears of the adult.
+    engine::GameObject* kid = house->GetAnimalObject("cat");
+    ASSERT_NE(kid, nullptr);
+    bool kidGoneAtChange = false;
+    auto token = AnimalManager::OnAnimalStateChanged.Add([&](const std::string&, Stage stage) {
+        if (stage == Stage::Adult) kidGoneAtChange = kid->IsMarkedForDestroy();
+    });
     manager->GrowAnimal("cat");
+    AnimalManager::OnAnimalStateChanged.Remove(token);
+    EXPECT_TRUE(kidGoneAtChange);
     EXPECT_EQ(changes, (std::vector<std::string>{"cat Baby", "cat Kid", "cat Adult"}));
-    EXPECT_EQ(Stars(), 9);
+    EXPECT_EQ(house->collectibleRewards.size(), 9u);
+    EXPECT_EQ(Stars(), 0);
 }
 
 TEST_F(GrowAnimalTest, AHatchsStarsArriveEvenWhenTheHouseIsLeftBeforeThey) {

@@ -167,6 +167,26 @@ TEST_F(CurrencySliderTest, AnEarnedStarFliesToTheBarWhichThenFillsAndConverts) {
     EXPECT_EQ(slider->maxValue(), 3);
 }
 
+TEST_F(CurrencySliderTest, StarsPaidWithoutAFlightStillFillTheBarAndConvert) {
+    manager->SetCurrency("star", 1);
+    MakeBar();
+    Steps(1);
+    // Paid straight into the balance (a reward, a kept record): no star flies, the bar moves itself.
+    manager->ChangeCurrency("star", 2, false);
+    EXPECT_EQ(FlyingStar(), nullptr);
+    Steps(24);
+    EXPECT_EQ(Balance("reward"), 1);
+    EXPECT_EQ(Balance("star"), 0);
+    EXPECT_TRUE(rewardParticle->isPlaying());
+    EXPECT_EQ(Plays("RewardCurrencyGenerated"), 1);
+    // While a star flies the bar waits for it: one conversion, not two.
+    manager->ChangeCurrency("star", 2, false);
+    manager->AddCoins(1, {2, 1, 0});
+    Steps(80);
+    EXPECT_EQ(Balance("reward"), 2);
+    EXPECT_EQ(Balance("star"), 0);
+}
+
 TEST_F(CurrencySliderTest, TheTargetGrowsWithTheRewardCounter) {
     manager->SetRewardCurrencyCollected(4);
     manager->SetCurrency("star", 3);

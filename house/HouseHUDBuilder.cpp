@@ -1,0 +1,135 @@
+#include "house/HouseHUDBuilder.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "foundation/currency/CurrencySlider.h"
+#include "foundation/window/CanvasReferences.h"
+#include "house/HouseController.h"
+#include "platform/Log.h"
+#include "screens/InventoryItemUI.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::RectTransform;
+using engine::Vec2;
+
+constexpr Vec2 kBarSize{600, 72};
+constexpr float kSlotSize = 170;
+
+RectTransform* Rect(GameObject* object, Vec2 size, Vec2 position, Vec2 anchor = {0.5f, 0.5f}) {
+    RectTransform* rect = RectTransform::Ensure(object);
+    rect->SetAnchors(anchor, anchor);
+    rect->SetPivot({0.5f, 0.5f});
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition(position);
+    return rect;
+}
+
+engine::Image* Picture(const std::string& name, engine::Transform* parent, const std::string& art, Vec2 size,
+                       Vec2 position = {}) {
+    GameObject* object = GameObject::Create(name, parent);
+    Rect(object, size, position);
+    auto* image = object->AddComponent<engine::Image>();
+    if (!art.empty()) image->SetSprite(engine::Sprite::Create(art, nullptr, {0, 0, size.x, size.y}));
+    // The HUD shows; the house under it keeps every finger.
+    image->SetRaycastTarget(false);
+    return image;
+}
+
+engine::ParticleSystem* Sparkle(const char* name, engine::Transform* parent, float seconds, bool loop) {
+    GameObject* object = GameObject::Create(name, parent);
+    Rect(object, {64, 64}, {});
+    auto* system = object->AddComponent<engine::ParticleSystem>();
+    system->main().loop = loop;
+    system->main().duration = seconds;
+    system->main().startLifetime = seconds;
+    system->main().playOnAwake = false;
+    return system;
+}
+
+}  // namespace
+
+void BuildHouseHUD(HouseController& house) {
+    CanvasReferences* canvas = engine::FindObjectOfType<CanvasReferences>();
+    if (!canvas) {
+        platform::Log::Error("House: no main canvas for the star bar; stars are paid without it");
+        return;
+    }
+    GameObject* hud = GameObject::Create("HouseHUD", canvas->transform());
+    RectTransform* hudRect = RectTransform::Ensure(hud);
+    hudRect->SetAnchors({0, 0}, {1, 1});
+    hudRect->SetSizeDelta({0, 0});
+
+    // The bar along the top edge, the reward slot at its right end.
+    GameObject* barObject = GameObject::Create("StarBar", hud->transform());
+    Rect(barObject, {kBarSize.x + kSlotSize, kSlotSize}, {-40, -110}, {0.5f, 1});
+    Picture("Back", barObject->transform(), "ui/star_bar_back", kBarSize, {-kSlotSize * 0.5f, 0});
+    GameObject* sliderObject = GameObject::Create("Slider", barObject->transform());
+    Rect(sliderObject, kBarSize - Vec2{24, 20}, {-kSlotSize * 0.5f, 0});
+    auto* slider = sliderObject->AddComponent<engine::Slider>();
+    GameObject* fillArea = GameObject::Create("FillArea", sliderObject->transform());
+    RectTransform* fillAreaRect = RectTransform::Ensure(fillArea);
+    fillAreaRect->SetAnchors({0, 0}, {1, 1});
+    fillAreaRect->SetSizeDelta({0, 0});
+    engine::Image* fill = Picture("Fill", fillArea->transform(), "ui/star_bar_fill", kBarSize);
+    RectTransform* fillRect = fill->GetComponent<RectTransform>();
+    fillRect->SetSizeDelta({0, 0});
+    slider->SetFillRect(fillRect);
+    slider->SetInteractable(false);
+    engine::ParticleSystem* fillParticle = Sparkle("FillParticle", fillArea->transform(), 0.4f, true);
+    RectTransform* particleRect = fillParticle->GetComponent<RectTransform>();
+    particleRect->SetAnchors({0, 0.5f}, {0, 0.5f});
+
+    GameObject* slot = GameObject::Create("RewardSlot", barObject->transform());
+    Rect(slot, {kSlotSize, kSlotSize}, {kBarSize.x * 0.5f, 0});
+    auto* cellBack = slot->AddComponent<engine::Image>();
+    cellBack->SetSprite(engine::Sprite::Create("ui/inventory_cell", nullptr, {0, 0, kSlotSize, kSlotSize}));
+    cellBack->SetRaycastTarget(false);
+    auto* cell = slot->AddComponent<InventoryItemUI>();
+    cell->backgroundImage = cellBack;
+    cell->itemImage = Picture("Icon", slot->transform(), "", {128, 128});
+    engine::Image* countBack = Picture("CountBack", slot->transform(), "ui/inventory_count", {84, 64}, {56, -58});
+    cell->itemCountImage = countBack;
+    GameObject* label = GameObject::Create("Count", countBack->transform());
+    Rect(label, {84, 64}, {});
+    auto* text = label->AddComponent<engine::Text>();
+    text->SetFontSize(44);
+    text->SetAlignment(engine::TextAnchor::MiddleCenter);
+    text->SetRaycastTarget(false);
+    cell->Text = text;
+    engine::ParticleSystem* rewardParticle = Sparkle("RewardParticle", slot->transform(), 0.8f, false);
+
+    auto* bar = barObject->AddComponent<CurrencySlider>();
+    bar->mainCurrency = CurrencyItem(house.rewardCurrency.name);
+    bar->starCurrency = CurrencyItem(house.rewardStarCurrency.name);
+    bar->flyingCurrencySortingID = 40;
+    bar->currencySlider = slider;
+    bar->currencySlot = slot;
+    bar->sliderFillParticle = fillParticle;
+    bar->rewardCurrencyEarnedParticle = rewardParticle;
+    bar->currencyRewardIsGeneratedSound = SoundItem("RewardCurrencyGenerated");
+    bar->currencyFliesToBarSound = SoundItem("StarFliesToBar");
+    bar->fillRect = fillAreaRect;
+    bar->mainCurrencyRect = slot->GetComponent<RectTransform>();
+    bar->starUIPrefab.name = "FlyingStar";
+    bar->starUIPrefab.build = [](engine::Transform* parent) {
+        GameObject* star = GameObject::Create("FlyingStar", parent);
+        Rect(star, {96, 96}, {});
+        auto* image = star->AddComponent<engine::Image>();
+        image->SetSprite(engine::Sprite::Create("Sprites/Currencies/star", nullptr, {0, 0, 128, 128}));
+        image->SetRaycastTarget(false);
+        return star;
+    };
+    house.houseUI = hud;
+}
