@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "platform/Json.h"
 
@@ -160,16 +161,17 @@ std::vector<std::vector<Vec2>> ReadPath(const std::string& text, const std::stri
         }
         current.clear();
     };
-    auto curveTo = [&](const std::vector<Vec2>& controls, Vec2 end) {
+    // A quadratic curve has one control point (`c2` empty), a cubic one two.
+    auto curveTo = [&](Vec2 c1, std::optional<Vec2> c2, Vec2 end) {
         // Enough segments that the curve looks round at any size the art is drawn.
         const int steps = 16;
         for (int s = 1; s <= steps; ++s) {
             float t = static_cast<float>(s) / steps, u = 1 - t;
             Vec2 p;
-            if (controls.size() == 1)
-                p = pen * (u * u) + controls[0] * (2 * u * t) + end * (t * t);
+            if (!c2)
+                p = pen * (u * u) + c1 * (2 * u * t) + end * (t * t);
             else
-                p = pen * (u * u * u) + controls[0] * (3 * u * u * t) + controls[1] * (3 * u * t * t) + end * (t * t * t);
+                p = pen * (u * u * u) + c1 * (3 * u * u * t) + *c2 * (3 * u * t * t) + end * (t * t * t);
             current.push_back(p);
         }
         pen = end;
@@ -210,12 +212,12 @@ std::vector<std::vector<Vec2>> ReadPath(const std::string& text, const std::stri
             }
             case 'Q': {
                 Vec2 c1 = point(), end = point();
-                curveTo({c1}, end);
+                curveTo(c1, std::nullopt, end);
                 break;
             }
             case 'C': {
                 Vec2 c1 = point(), c2 = point(), end = point();
-                curveTo({c1, c2}, end);
+                curveTo(c1, c2, end);
                 break;
             }
             case 'Z':
