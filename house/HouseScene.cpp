@@ -4,6 +4,7 @@
 #include <string>
 
 #include "creatures/ai/InteractionController.h"
+#include "creatures/dialog/EmoticonManager.h"
 #include "creatures/hats/HouseHatsController.h"
 #include "creatures/registry/AnimalManager.h"
 #include "creatures/registry/AnimalManagerData.h"
@@ -172,6 +173,8 @@ void BuildHouseScene() {
     GameObject::Create("InteractionController")->AddComponent<InteractionController>();
     GameObject::Create("FPMManager")->AddComponent<FPMManager>();
     GameObject::Create("TutorialManager")->AddComponent<TutorialManager>();
+    // The creatures' bubbles take their pictures from it.
+    if (!EmoticonManager::Instance) GameObject::Create("EmoticonManager")->AddComponent<EmoticonManager>();
 
     float floorTop = -2.0f;
     if (const nlohmann::json* floor = layout->Section(root, "floor")) {

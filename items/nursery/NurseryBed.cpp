@@ -197,6 +197,12 @@ std::optional<INurseryBedForGrowth::Place> NurseryBed::TakeOut(Animal* egg) {
 
 engine::Vec3 NurseryBed::BedPosition() const { return transform()->position(); }
 
+std::optional<engine::Vec3> NurseryBed::BedSlotPosition(const Animal* baby) const {
+    for (const GenericBabySlot& slot : bedSlots)
+        if (baby && static_cast<const Animal*>(slot.activeBabyAnimal.get()) == baby) return SlotPosition(slot);
+    return std::nullopt;
+}
+
 GenericBabySlot* NurseryBed::GetBedSlotByAnimal(const std::string& animalKey) {
     for (GenericBabySlot& slot : bedSlots)
         if ((slot.activeBabyAnimal && slot.activeBabyAnimal->animalKey == animalKey) ||

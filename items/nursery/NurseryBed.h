@@ -45,6 +45,7 @@ public:
     /// The last bed slot holding the egg, else its extra slot, is emptied.
     std::optional<Place> TakeOut(Animal* egg) override;
     engine::Vec3 BedPosition() const override;
+    std::optional<engine::Vec3> BedSlotPosition(const Animal* baby) const override;
     GenericBabySlot* GetBedSlotByAnimal(const std::string& animalKey);
     GenericBabySlot* GetBedSlotByAnimal(Animal* animal);
     GenericBabySlot* GetExtraBedSlotByAnimal(Animal* animal);
