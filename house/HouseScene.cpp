@@ -4,6 +4,8 @@
 #include <string>
 
 #include "creatures/ai/InteractionController.h"
+#include "creatures/ai/ObjectOfInterest.h"
+#include "creatures/registry/AnimalNeeds.h"
 #include "creatures/dialog/EmoticonManager.h"
 #include "creatures/hats/HouseHatsController.h"
 #include "creatures/registry/AnimalManager.h"
@@ -275,6 +277,28 @@ void BuildHouseScene() {
         shelfArea->SetIsTrigger(true);
         shelfArea->SetSize({2.6f, 1.6f, 0.5f});
         shelf->AddComponent<BabyFoodMachineClickable>();
+        // Creatures find it by its outline: an adult powers it (dropped or by itself), a hungry kid asks at it.
+        auto* outline = machineObject->AddComponent<engine::BoxCollider2D>();
+        outline->SetSize({3.0f, 4.2f});
+        outline->SetOffset({0, 2.1f});
+        machine->fpmSlot.positionOffset = layout->Vector3(*machineLayout, "slotOffset", {0, 2.4f, -0.3f}).value_or(engine::Vec3{});
+        machine->fpmSlot.jumpIn = machine->fpmSlot.dropIn = true;
+        auto addAction = [&](const char* entry, OOI_TYPE kind, ANIMAL_NEEDS need, int change, int score) {
+            auto* action = machineObject->AddComponent<ObjectOfInterest>();
+            action->interestObject = machine;
+            action->objectType = kind;
+            action->moveToObjectOnStart = kind == OOI_TYPE::GENERIC;
+            action->pathingOffset = {0, 0, -1.5f};
+            action->baseScore = score;
+            action->parameterChanges = {{need, change}};
+            action->action.AddListener(machine, entry);
+        };
+        addAction(BabyFoodMachine::ACTIVATE_FPM, OOI_TYPE::GENERIC, ANIMAL_NEEDS::FUN, 20, 12);
+        addAction(BabyFoodMachine::ACTIVATE_ASK_FOR_FOOD, OOI_TYPE::FOOD, ANIMAL_NEEDS::HUNGER, 0, 15);
+        for (const auto& [key, sound] : {std::pair<const char*, SoundItem*>{"wheelSound", &machine->wheelActive},
+                                         {"bottleMakingSound", &machine->bottleMaking}, {"bottleSlideSound", &machine->bottleSlide},
+                                         {"counterSound", &machine->counterNumberChange}, {"wheelStopSound", &machine->wheelStopping}})
+            if (auto read = layout->Sound(*machineLayout, key)) *sound = *read;
         // Bottle k stands right, middle, then left on the machine's shelf.
         for (float x : {0.6f, 0.0f, -0.6f}) {
             GameObject* bottle = GameObject::Create("Bottle", machineObject->transform());

@@ -24,6 +24,8 @@
 #include "house/HouseScene.h"
 #include "items/food/Food.h"
 #include "items/machines/BabyFoodMachine.h"
+#include "items/machines/FPMManager.h"
+#include "foundation/timer/TimerManager.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/HouseContent.h"
 
@@ -195,6 +197,42 @@ TEST_F(HouseSceneFood, AnAdultEatsFoodDroppedOnItUpToHunger90AndAnInterruptedMea
     ASSERT_TRUE(StepUntil([&] { return interrupted > 0; }, 60 * 5)) << "the eating winds down, then the story hears";
     StepFrames(30);
     EXPECT_EQ(interrupted, 1);
+}
+
+
+TEST_F(HouseSceneFood, AnAdultDroppedOnTheEmptyMilkMachineMakesBottlesUntilItIsFullThenJumpsOut) {
+    SaveCat(AnimalManager::AnimalStage::Adult, 2, -1);
+    // The program's timers (the kit makes them before the house).
+    engine::GameObject::Create("Timers")->AddComponent<TimerManager>();
+    struct ForgetTimers {
+        ~ForgetTimers() { TimerManager::Instance.reset(); }
+    } forget;
+    HouseController* house = Build();
+    ASSERT_NE(house, nullptr);
+    Adult* adult = house->GetAnimalObject("cat")->GetComponent<Adult>();
+    BabyFoodMachine* machine = house->babyFoodMachine.get();
+    ASSERT_NE(adult, nullptr);
+    ASSERT_NE(machine, nullptr);
+    ASSERT_EQ(machine->GetActiveBottleCount(), 0) << "a later baby has nothing to eat until someone runs the machine";
+
+    const engine::Vec3 body = machine->transform()->position() + engine::Vec3{0, 2.1f, 0};
+    Drag(BodyMiddle(adult), [&] { return body; }, [&] { return machine->fpmSlot.activeAnimal.get() == adult; });
+    ASSERT_EQ(machine->fpmSlot.activeAnimal.get(), adult) << "let go over the machine, the adult gets in";
+    ASSERT_TRUE(StepUntil([&] { return machine->wheelTurning(); }, 60 * 3));
+    EXPECT_EQ(FPMManager::Instance->recordedInteractions["cat"], machine->MachineKey()) << "a restart puts it back";
+    ASSERT_NE(TimerManager::Instance->GetTimer(BabyFoodMachine::_TIMER_KEY), nullptr) << "the product timer runs";
+
+    const int perBottle = machine->CalculateTimeForNextItem(machine->fpmSlot);
+    ASSERT_TRUE(StepUntil([&] { return machine->GetActiveBottleCount() == 1; }, 60 * (perBottle + 3)));
+    EXPECT_EQ(SavedData::GetInt(BabyFoodMachine::KEY_SAVEDATA_BOTTLES, -1), 1);
+    ASSERT_TRUE(StepUntil([&] { return machine->GetActiveBottleCount() == 3; }, 60 * 2 * (perBottle + 3)));
+    ASSERT_TRUE(StepUntil([&] { return !machine->fpmSlot.activeAnimal && !machine->wheelTurning(); }, 60 * 5))
+        << "full: the adult jumps out and the machine stops";
+    EXPECT_EQ(adult->interactingItem.get(), nullptr);
+    EXPECT_EQ(FPMManager::Instance->recordedInteractions.count("cat"), 0u);
+    EXPECT_EQ(TimerManager::Instance->GetTimer(BabyFoodMachine::_TIMER_KEY), nullptr);
+    StepSeconds(5);
+    EXPECT_EQ(machine->GetActiveBottleCount(), 3) << "no fourth bottle";
 }
 
 }  // namespace
