@@ -187,9 +187,20 @@ bool BabyFoodMachine::CheckAvailability(GrownAnimal* animal, const std::string& 
     if (!animal) return false;
     if (animal->IsAdult() && target == ACTIVATE_FPM) {
         if (!machineActive || activeFoodItems >= foodItemSlots || fpmSlot.activeAnimal) return false;
+        // Left to itself, an adult makes bottles only while someone will drink them; the child
+        // may always put one in.
+        if (animal->bodyState() != GrownAnimal::ANIMAL_BODY_STATE::Dragging && !SomeoneToFeed()) return false;
         return !checkIntent || !fpmSlot.intendedAnimal || fpmSlot.intendedAnimal.get() == animal;
     }
     return animal->IsKid() && target == ACTIVATE_ASK_FOR_FOOD;
+}
+
+bool BabyFoodMachine::SomeoneToFeed() {
+    const AnimalManager* registry = AnimalManager::Instance.get();
+    if (!registry) return true;
+    using Stage = AnimalManager::AnimalStage;
+    return registry->AnimalCountOfStage(Stage::Egg) + registry->AnimalCountOfStage(Stage::Baby) +
+               registry->AnimalCountOfStage(Stage::Kid) > 0;
 }
 
 void BabyFoodMachine::DeclareIntent(GrownAnimal* animal, const std::string& target) {

@@ -143,6 +143,8 @@ private:
     bool storyRun_ = false;
 
     void ShowBottles();
+    /// Whether an egg, a baby or a kid lives in the house (no registry: yes).
+    static bool SomeoneToFeed();
     engine::Vec3 SlotPoint() const;
     engine::Vec3 FrontSpot() const;
     void JumpTo(GrownAnimal* animal, engine::Vec3 point, std::function<void(bool)> done);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@
 #include "house/HouseScene.h"
 #include "items/food/Food.h"
 #include "items/machines/BabyFoodMachine.h"
+#include "items/nursery/NurseryBed.h"
 #include "items/machines/FPMManager.h"
 #include "foundation/timer/TimerManager.h"
 #include "tests/support/EngineTest.h"
@@ -233,6 +235,33 @@ TEST_F(HouseSceneFood, AnAdultDroppedOnTheEmptyMilkMachineMakesBottlesUntilItIsF
     EXPECT_EQ(TimerManager::Instance->GetTimer(BabyFoodMachine::_TIMER_KEY), nullptr);
     StepSeconds(5);
     EXPECT_EQ(machine->GetActiveBottleCount(), 3) << "no fourth bottle";
+}
+
+
+TEST_F(HouseSceneFood, AKidDroppedOnTheNurseryBedSleepsInAFreeBedSlotBesideTheBabyAndJumpsOutAfterItsSleep) {
+    SaveCat(AnimalManager::AnimalStage::Kid, 3, -1);
+    HouseController* house = Build();
+    ASSERT_NE(house, nullptr);
+    Kid* kid = house->GetAnimalObject("cat")->GetComponent<Kid>();
+    auto* bed = dynamic_cast<NurseryBed*>(house->nurseryBed.get());
+    ASSERT_NE(kid, nullptr);
+    ASSERT_NE(bed, nullptr);
+    ASSERT_EQ(bed->bedSlots.size(), 3u);
+    const engine::Vec3 middle = bed->SlotPoint(bed->bedSlots[1]);
+    Drag(BodyMiddle(kid), [&] { return middle + engine::Vec3{0, 0.5f, 0}; },
+         [&] { return kid->interactingItem.get() == bed; });
+    ASSERT_EQ(kid->interactingItem.get(), bed) << "let go over the nursery bed, the kid goes to sleep in it";
+    int slot = -1;
+    for (std::size_t i = 0; i < bed->bedSlots.size(); ++i)
+        if (bed->bedSlots[i].activeAnimal.get() == kid) slot = static_cast<int>(i);
+    EXPECT_EQ(slot, 1) << "the free slot it was let go over";
+    ASSERT_TRUE(StepUntil([&] { return kid->bodyState() == Body::Sleeping; }, 60 * 5));
+    EXPECT_LT((kid->transform()->position() - middle).Magnitude(), 0.6f) << "it lies in the slot";
+    const int longest = static_cast<int>(std::ceil(AnimalParameters().GetSleepTime("cat") * 1.2f));
+    ASSERT_TRUE(StepUntil([&] { return !bed->bedSlots[1].activeAnimal; }, 60 * (longest + 10))) << "it wakes and leaves";
+    EXPECT_NE(kid->bodyState(), Body::Sleeping);
+    EXPECT_EQ(SavedData::GetString(NurseryBed::KEY_SAVEDATA_SLOT_ANIMALS, "").find("cat"), std::string::npos)
+        << "a sleeping kid is never saved in the bed";
 }
 
 }  // namespace

@@ -138,6 +138,11 @@ TEST_F(BabyFoodMachineTest, OnlyAnAdultRunsItAndOnlyAKidAsksAtIt) {
     milk->SetMachineActive(false);
     EXPECT_FALSE(milk->CheckAvailability(adult, BabyFoodMachine::ACTIVATE_FPM, false)) << "lent to a story";
     milk->SetMachineActive(true);
+    // Only grown creatures in the house: nobody drinks the bottles, so an adult does not go by itself.
+    OwnCreature("cat", AnimalManager::AnimalStage::Adult);
+    EXPECT_FALSE(milk->CheckAvailability(adult, BabyFoodMachine::ACTIVATE_FPM, true));
+    OwnCreature("bunny", AnimalManager::AnimalStage::Baby);
+    EXPECT_TRUE(milk->CheckAvailability(adult, BabyFoodMachine::ACTIVATE_FPM, true)) << "a baby to feed";
     milk->SpawnBottle();
     EXPECT_FALSE(milk->CheckAvailability(adult, BabyFoodMachine::ACTIVATE_FPM, false)) << "full";
 }
