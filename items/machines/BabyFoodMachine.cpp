@@ -544,7 +544,8 @@ void BabyFoodMachine::StoryStep(int run) {
 void BabyFoodMachine::Update() {
     TutorialBottles();
     LostCreature();
-    dropHints.Update(*this, fpmSlot, HintAnchor(), renderer && renderer->isVisible());
+    // The hint offers the place only while the machine has room for another bottle.
+    dropHints.Update(*this, fpmSlot, HintAnchor(), renderer && renderer->isVisible() && activeFoodItems < MAX_BOTTLES);
 }
 
 void BabyFoodMachine::OnBecameVisible() {
