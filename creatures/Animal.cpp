@@ -11,6 +11,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/skeleton/AnimationState.h"
+#include "engine/skeleton/TrackEntry.h"
 #include "platform/Log.h"
 
 engine::SkeletonAnimation* Animal::skeletonAnimation() const { return gameObject()->GetComponent<engine::SkeletonAnimation>(); }
@@ -79,6 +81,25 @@ engine::Routine Animal::PlayRoutine(std::string name, bool loop, AnimationTrack 
     }
     if (onProgress) onProgress(1);
     FinishTrack(track, 0, onComplete);
+}
+
+void Animal::PlayLoopWithListeners(const std::string& name, AnimationTrack track, Callback onLoop, Callback onLeave) {
+    PlayAnimation(name, true, track, nullptr);
+    engine::SkeletonAnimation* skeleton = skeletonAnimation();
+    engine::AnimationState* state = skeleton ? skeleton->state() : nullptr;
+    std::shared_ptr<engine::TrackEntry> entry = state ? state->GetCurrent(static_cast<int>(track)) : nullptr;
+    if (!entry || entry->animationName() != name) return;
+    auto left = std::make_shared<bool>(false);
+    auto leave = [left, onLeave](engine::TrackEntry&) {
+        if (*left) return;
+        *left = true;
+        if (onLeave) onLeave();
+    };
+    entry->complete.Add([left, onLoop](engine::TrackEntry& loop) {
+        if (!*left && !loop.mixingTo() && onLoop) onLoop();
+    });
+    entry->interrupt.Add(leave);
+    entry->end.Add(leave);
 }
 
 void Animal::PlayAnimationFor(const std::string& name, int time, AnimationTrack track, Callback onComplete) {

@@ -64,6 +64,9 @@ public:
     virtual std::shared_ptr<ISpineAnimationsController> PlayAnimationUntil(const std::string& name, AnimationTrack track);
     /// Loops `name` for `time` whole seconds, then calls back.
     virtual void PlayAnimationFor(const std::string& name, int time, AnimationTrack track, Callback onComplete);
+    /// Loops `name` on `track`: `onLoop` after every finished loop, `onLeave` once when another
+    /// animation takes the track.
+    void PlayLoopWithListeners(const std::string& name, AnimationTrack track, Callback onLoop, Callback onLeave);
     /// Plays `name` `loopCount` times (at least once), then calls back.
     virtual void PlayLoopAnimation(const std::string& name, int loopCount, AnimationTrack track, Callback onComplete);
     virtual void GetReadyForStoryTime(EmptyAction* emptyAction, Callback onComplete);

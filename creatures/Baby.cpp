@@ -18,9 +18,37 @@
 #include "foundation/save/SavedData.h"
 #include "foundation/sound/SoundManager.h"
 #include "foundation/sound/SoundObject.h"
+#include "foundation/touch/TouchControls.h"
 #include "kit/AnalyticsWrapper.h"
 
 bool Baby::StoryPlaying() const { return storytime::IsPlaying(); }
+
+namespace {
+ITutorial* Tutorial() { return engine::Service<ITutorial>::Get(); }
+}  // namespace
+
+void Baby::LoopWithSounds(const std::string& animation, engine::Ref<SoundObject> Baby::*stored,
+                          std::function<SoundObject*()> play) {
+    StopSound(this->*stored);
+    // The sound this loop started: a later loop of the same kind keeps its own.
+    auto mine = std::make_shared<engine::Ref<SoundObject>>(play());
+    this->*stored = *mine;
+    engine::Ref<Baby> self(this);
+    PlayLoopWithListeners(
+        animation, AnimationTrack::TrackBody,
+        [self, stored, play, mine] {
+            Baby* baby = self.get();
+            if (!baby || (baby->*stored).get() != mine->get()) return;
+            baby->StopSound(baby->*stored);
+            *mine = play();
+            baby->*stored = *mine;
+        },
+        [self, stored, mine] {
+            Baby* baby = self.get();
+            if (baby && (baby->*stored).get() == mine->get()) baby->StopSound(baby->*stored);
+            mine->reset();
+        });
+}
 
 void Baby::StopSound(engine::Ref<SoundObject>& sound) {
     if (SoundObject* playing = sound.get()) playing->Stop();
@@ -73,11 +101,12 @@ void Baby::NeedStep() {
     if (machine && GetNeedValue(ANIMAL_NEEDS::HUNGER) <= 1 && state == State::Idle && !didEat && !justGrownUp) {
         const int r = engine::Random::Current().Range(0, 10);
         const bool second = r > 4;
-        hungryLoopSoundObject = second ? SoundManager::PlayRandom(transform(), hungry02, true)
-                                       : SoundManager::Play(transform(), &hungry01, true);
-        PlayAnimation(second ? HUNGRY2 : HUNGRY1, true, AnimationTrack::TrackBody, nullptr);
+        LoopWithSounds(second ? HUNGRY2 : HUNGRY1, &Baby::hungryLoopSoundObject, [this, second]() -> SoundObject* {
+            return second ? SoundManager::PlayRandom(transform(), hungry02) : SoundManager::Play(transform(), &hungry01);
+        });
         state = State::AskingForFood;
         if (!IsBubbleShowing() && !StoryPlaying()) {
+            if (ITutorial* tutorial = Tutorial()) tutorial->ShowFeedBabyHint(transform());
             ShowBubble(hungryEmoticon, 10.0f, [this] {
                 if (state != State::AskingForFood && state != State::Idle) return;
                 StopSound(hungryLoopSoundObject);
@@ -99,6 +128,7 @@ void Baby::StartEating(Food* food) {
     state = State::Eating;
     StopSound(hungryLoopSoundObject);
     EndDialogNow();
+    if (ITutorial* tutorial = Tutorial()) tutorial->HideFeedBabyHint();
     if (tutorialstage::Current() <= 3) tutorialstage::Complete(ITutorial::FEED_FIRST_BABY);
     if (IHouseRecords* records = engine::Service<IHouseRecords>::Get(); records && food) records->RemoveEatenFood(food);
     AnalyticsWrapper::TrackEventOnce("Gave Food To Baby Pet", "Gave Food To Baby Pet");
@@ -120,6 +150,7 @@ void Baby::StartEating(Food* food) {
 }
 
 void Baby::StartSleeping() {
+    if (ITutorial* tutorial = Tutorial()) tutorial->HideFeedBabyHint();
     state = State::Sleeping;
     const float factor = engine::Random::Current().Range(0.8f, 1.2f);
     lastSleepTime = static_cast<int>(std::nearbyint(static_cast<float>(AnimalParameters().GetSleepTime(animalKey)) * factor));
@@ -155,14 +186,17 @@ void Baby::GrowUpStart() {
     StopSound(readyToGrowLoopSoundObject);
     StopNeeds();
     EndDialogNow();
-    readyToGrowLoopSoundObject = SoundManager::PlayRandom(transform(), readyToGrow, true);
-    PlayAnimation(HUNGRY1, true, AnimationTrack::TrackBody, nullptr);
+    LoopWithSounds(HUNGRY1, &Baby::readyToGrowLoopSoundObject,
+                   [this]() -> SoundObject* { return SoundManager::PlayRandom(transform(), readyToGrow); });
     growUpStart = true;
     readyToGrowUp_ = true;
-    if (dialogController)
+    if (ITutorial* tutorial = Tutorial()) tutorial->ShowGrowAnimalHint(transform());
+    if (dialogController) {
+        if (DialogBubble* bubble = dialogController->GetBubble()) bubble->Pulsate(true);
         dialogController->ShowBubble(growUpEmoticon, 10.0f, [this] {
             if (!inStoryTime) GrowUpStart();
         }, 1);
+    }
 }
 
 void Baby::GrowAnimation() {
@@ -201,11 +235,17 @@ void Baby::GetReadyForStoryTime(EmptyAction*, Callback onComplete) {
 
 void Baby::EndStoryTime() {
     PlayAnimation(FACE_EMPTY, false, AnimationTrack::TrackFace, nullptr);
+    // Back into its bed slot, wherever the story left it.
+    if (IHouseForCreatures* house = engine::Service<IHouseForCreatures>::Get())
+        if (INurseryBedForGrowth* bed = house->NurseryBed())
+            if (std::optional<engine::Vec3> place = bed->BedSlotPosition(this)) transform()->SetPosition(*place);
     inStoryTime = false;
     state = State::Idle;
     PlayIdle();
     StartNeeds();
     CheckGrowth(false);
+    if (tutorialstage::Current() <= 3)
+        if (ITutorial* tutorial = Tutorial()) tutorial->ShowFeedBabyHintTutorial(transform());
     RunStoryTimeEndCallback();
 }
 
@@ -216,6 +256,10 @@ void Baby::OnClickStart(engine::Vec3 touchPos) {
 
 void Baby::OnClickContinue(engine::Vec3 touchPos) {
     distanceMoved += (touchPos - lastPos).Magnitude();
+    if (distanceMoved > maxDragDistance)
+        if (TouchControls* touches = TouchControls::Instance.get())
+            if (auto touch = touches->GetClosestTouch({touchPos.x, touchPos.y}); touch && touch->type != TOUCH_TYPE::CAMERA_SCROLL)
+                touches->ChangeTouchToCameraScroll(*touch);
     lastPos = touchPos;
 }
 
@@ -226,6 +270,12 @@ void Baby::GrowTap() {
     if (inStoryTime || distanceMoved >= maxDragDistance) return;
     if (sleepEatCycleCountCompleted < AnimalParameters().GetEatSleepIterations(animalKey) || !growUpStart) return;
     StopSound(readyToGrowLoopSoundObject);
+    if (ITutorial* tutorial = Tutorial()) {
+        tutorial->HideGrowAnimalHint();
+        tutorial->HideFeedBabyHint();
+    }
+    if (dialogController)
+        if (DialogBubble* bubble = dialogController->GetBubble()) bubble->Pulsate(false);
     if (growParticlePrefab)
         if (engine::GameObject* burst = engine::Instantiate(*growParticlePrefab)) {
             burst->transform()->SetPosition(transform()->position() + engine::Vec3{0, 0.7f, 0});

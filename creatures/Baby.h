@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -81,6 +82,9 @@ private:
     void GrowUpStart();
     void GrowTap();
     void EndDialogNow();
+    /// Loops the body animation with a sound per loop, kept in `stored`, until the track moves on.
+    void LoopWithSounds(const std::string& animation, engine::Ref<SoundObject> Baby::*stored,
+                        std::function<SoundObject*()> play);
     bool StoryPlaying() const;
     bool readyToGrowUp_ = false;
 };

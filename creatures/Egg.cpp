@@ -20,6 +20,7 @@ AttachmentData CrackMark(int level) {
     return {Egg::CRACK_SKIN, Egg::CRACK_SLOT, "crack" + std::to_string(level)};
 }
 IHatchingWindow* Window() { return engine::Service<IHatchingWindow>::Get(); }
+ITutorial* Tutorial() { return engine::Service<ITutorial>::Get(); }
 bool WindowBusy() {
     const IHatchingWindow* window = Window();
     return window && (window->IsOpen() || window->IsMoving());
@@ -33,9 +34,23 @@ void Egg::Init(const std::string& key) {
     PlayAnimation(eggIdle01, true, AnimationTrack::TrackBody, nullptr);
     canCrack = true;
     if (!WindowBusy()) {
-        readyToHatchLoopSoundObject = SoundManager::PlayRandom(transform(), readyToHatchSounds, true);
-        PlayAnimation(eggIdle03, true, AnimationTrack::TrackBody, nullptr);
+        readyToHatchLoopSoundObject = SoundManager::PlayRandom(transform(), readyToHatchSounds);
+        // Every loop of the ready wobble calls again and points at the egg.
+        engine::Ref<Egg> self(this);
+        PlayLoopWithListeners(
+            eggIdle03, AnimationTrack::TrackBody,
+            [self] {
+                Egg* egg = self.get();
+                if (!egg) return;
+                egg->StopReadySound();
+                egg->readyToHatchLoopSoundObject = SoundManager::PlayRandom(egg->transform(), egg->readyToHatchSounds);
+                if (ITutorial* tutorial = Tutorial()) tutorial->ShowFirstEggHatchHint(egg->transform());
+            },
+            [self] {
+                if (Egg* egg = self.get()) egg->StopReadySound();
+            });
     }
+    if (ITutorial* tutorial = Tutorial()) tutorial->ShowFirstEggHatchHint(transform());
 }
 
 void Egg::GetInterrupted(bool, Callback callback) {
@@ -80,6 +95,7 @@ bool Egg::CanOpenHatchingScreen() const {
 
 bool Egg::OpenHatchingScreen(bool instant) {
     if (!CanOpenHatchingScreen()) return false;
+    if (ITutorial* tutorial = Tutorial()) tutorial->HideFirstEggHatchHint();
     if (TouchControls* touches = TouchControls::Instance.get()) touches->EnableTouches(false);
     StopReadySound();
     PlayAnimation(eggIdle01, true, AnimationTrack::TrackBody, nullptr);
@@ -120,6 +136,7 @@ void Egg::AdvanceCrack() {
         if (IHouseForCreatures* house = engine::Service<IHouseForCreatures>::Get()) house->RecalculateActiveArea();
         tutorialstage::Complete(ITutorial::HATCH_FIRST_EGG);
     }
+    if (ITutorial* tutorial = Tutorial()) tutorial->HideFirstEggHatchHint();
     if (AnimalManager* registry = AnimalManager::Instance.get()) registry->GrowAnimal(key);
     if (IHatchingWindow* window = Window()) window->OnEggHatch();
     SetEnabled(false);
@@ -144,6 +161,10 @@ void Egg::OnClickStart(engine::Vec3 touchPos) {
 
 void Egg::OnClickContinue(engine::Vec3 touchPos) {
     distanceMoved += (touchPos - lastPos).Magnitude();
+    if (distanceMoved > maxDrag)
+        if (TouchControls* touches = TouchControls::Instance.get())
+            if (auto touch = touches->GetClosestTouch({touchPos.x, touchPos.y}); touch && touch->type != TOUCH_TYPE::CAMERA_SCROLL)
+                touches->ChangeTouchToCameraScroll(*touch);
     lastPos = touchPos;
 }
 

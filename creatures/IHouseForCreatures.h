@@ -49,6 +49,8 @@ public:
     /// Saves the bed's layout.
     virtual void UpdateSlotInfo() = 0;
     virtual engine::Vec3 BedPosition() const = 0;
+    /// The place of the bed slot (not an extra slot) the egg or baby lies in; none elsewhere.
+    virtual std::optional<engine::Vec3> BedSlotPosition(const Animal* baby) const = 0;
 };
 
 /// What creatures ask of the live house. The house answers while it lives; without one each

@@ -18,6 +18,12 @@ public:
     /// A lower stage than the current one is ignored.
     virtual void SetCompletedStage(int stage) = 0;
     virtual void ShowGrowAnimalHint(engine::Transform* animal) = 0;
+    /// Points from the baby-food machine (or the baby food on the floor) to the hungry creature.
+    virtual void ShowFeedBabyHint(engine::Transform* baby) = 0;
+    /// The same, 5 s from now.
+    virtual void ShowFeedBabyHintTutorial(engine::Transform* baby) = 0;
+    virtual void ShowFirstEggHatchHint(engine::Transform* egg) = 0;
+    virtual void HideFirstEggHatchHint() = 0;
     virtual void HideGrowAnimalHint() = 0;
     virtual void HideFeedBabyHint() = 0;
     virtual void HideClickItemHatchHint() = 0;

@@ -106,6 +106,12 @@ void HouseCreatureServices::ForgetBabyFoodMachine(const BabyFoodMachine* machine
     if (house_.babyFoodMachine.get() == machine) house_.babyFoodMachine.reset();
 }
 
+bool HouseCreatureServices::HasFloorFood() const {
+    for (const auto& thing : house_.foodItems)
+        if (thing.object) return true;
+    return false;
+}
+
 void HouseCreatureServices::AddFloorFood(engine::GameObject* food, const std::shared_ptr<CollectibleData>& record) {
     house_.foodItems.push_back({food, record});
 }

@@ -49,6 +49,7 @@ public:
     void SetBabyFoodMachine(BabyFoodMachine* machine) override;
     void ForgetBabyFoodMachine(const BabyFoodMachine* machine) override;
     void AddFloorFood(engine::GameObject* food, const std::shared_ptr<CollectibleData>& record) override;
+    bool HasFloorFood() const override;
     bool UnlocksWithItsRoom(const ItemBase* item) const override;
     ItemBox* SpawnItemBox(BoxType variant) override;
     std::string RewardCurrency() const override;

@@ -298,7 +298,8 @@ void HouseManager::RemoveCollectable(const std::shared_ptr<CollectibleData>& rec
     HouseController* house = HouseController::Instance.get();
     if (!house) return;
     house->ForgetCollectable(record);
-    if (tryUpdate) house->UpdateCollectablesData();
+    // Saved at once: an eaten bottle or a collected pickup must not lie on the floor again after a restart.
+    if (tryUpdate) SaveCollectableItems();
     house->CheckForIntroCurrency();
 }
 

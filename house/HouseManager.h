@@ -37,7 +37,7 @@ public:
 
     /// Appends the record unless the very same record is listed.
     void AddCollectable(const std::shared_ptr<CollectibleData>& record);
-    /// Drops the record; with `tryUpdate` the live positions are copied in first.
+    /// Drops the record; with `tryUpdate` the floor records are saved at once.
     void RemoveCollectable(const std::shared_ptr<CollectibleData>& record, bool tryUpdate);
     std::vector<std::shared_ptr<CollectibleData>>& GetCollectablesData() { return collectablesData; }
 

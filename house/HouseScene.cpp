@@ -4,6 +4,9 @@
 #include <string>
 
 #include "creatures/ai/InteractionController.h"
+#include "creatures/ai/ObjectOfInterest.h"
+#include "creatures/registry/AnimalNeeds.h"
+#include "creatures/dialog/EmoticonManager.h"
 #include "creatures/hats/HouseHatsController.h"
 #include "creatures/registry/AnimalManager.h"
 #include "creatures/registry/AnimalManagerData.h"
@@ -173,6 +176,8 @@ void BuildHouseScene() {
     GameObject::Create("InteractionController")->AddComponent<InteractionController>();
     GameObject::Create("FPMManager")->AddComponent<FPMManager>();
     GameObject::Create("TutorialManager")->AddComponent<TutorialManager>();
+    // The creatures' bubbles take their pictures from it.
+    if (!EmoticonManager::Instance) GameObject::Create("EmoticonManager")->AddComponent<EmoticonManager>();
 
     float floorTop = -2.0f;
     if (const nlohmann::json* floor = layout->Section(root, "floor")) {
@@ -255,6 +260,29 @@ void BuildHouseScene() {
         };
         readSlots("bedSlots", bed->bedSlots);
         readSlots("extraBedSlots", bed->extraBedSlots);
+        // A kid walks up and jumps into a free bed slot, or is dropped into it.
+        for (GenericBabySlot& slot : bed->bedSlots) slot.jumpIn = slot.dropIn = true;
+        if (auto watch = bedLayout->find("watchSlots"); watch != bedLayout->end() && watch->is_array())
+            for (std::size_t i = 0; i < watch->size(); ++i) {
+                GenericSlot slot;
+                slot.ID = static_cast<int>(i);
+                bed->watchSlots.push_back(slot);
+            }
+        auto* outline = bedObject->AddComponent<engine::BoxCollider2D>();
+        outline->SetSize({8.2f, 3.6f});
+        outline->SetOffset({0, 1.8f});
+        auto addAction = [&](const char* entry, OOI_TYPE kind, ANIMAL_NEEDS need, int change, int score) {
+            auto* action = bedObject->AddComponent<ObjectOfInterest>();
+            action->interestObject = bed;
+            action->objectType = kind;
+            action->moveToObjectOnStart = true;
+            action->pathingOffset = {0, 0, -1.5f};
+            action->baseScore = score;
+            action->parameterChanges = {{need, change}};
+            action->action.AddListener(bed, entry);
+        };
+        addAction(NurseryBed::ACTIVATE_SLEEP, OOI_TYPE::SLEEP, ANIMAL_NEEDS::ENERGY, 100, 5);
+        addAction(NurseryBed::ACTIVATE_WATCH, OOI_TYPE::GENERIC, ANIMAL_NEEDS::SOCIAL, 20, 8);
     }
     if (const nlohmann::json* machineLayout = layout->Section(root, "babyFoodMachine")) {
         GameObject* machineObject = GameObject::Create("BabyFoodMachine");
@@ -273,6 +301,29 @@ void BuildHouseScene() {
         shelfArea->SetIsTrigger(true);
         shelfArea->SetSize({2.6f, 1.6f, 0.5f});
         shelf->AddComponent<BabyFoodMachineClickable>();
+        // Creatures find it by its outline: an adult powers it (dropped or by itself), a hungry kid asks at it.
+        auto* outline = machineObject->AddComponent<engine::BoxCollider2D>();
+        outline->SetSize({3.0f, 4.2f});
+        outline->SetOffset({0, 2.1f});
+        machine->fpmSlot.positionOffset = layout->Vector3(*machineLayout, "slotOffset", {0, 2.4f, -0.3f}).value_or(engine::Vec3{});
+        machine->fpmSlot.jumpIn = machine->fpmSlot.dropIn = true;
+        auto addAction = [&](const char* entry, OOI_TYPE kind, std::vector<AnimalNeedKVP> changes, int score) {
+            auto* action = machineObject->AddComponent<ObjectOfInterest>();
+            action->interestObject = machine;
+            action->objectType = kind;
+            action->moveToObjectOnStart = kind == OOI_TYPE::GENERIC;
+            action->pathingOffset = {0, 0, -1.5f};
+            action->baseScore = score;
+            action->parameterChanges = std::move(changes);
+            action->action.AddListener(machine, entry);
+        };
+        // Running the wheel is fun and tiring, as the fridge's is.
+        addAction(BabyFoodMachine::ACTIVATE_FPM, OOI_TYPE::GENERIC, {{ANIMAL_NEEDS::FUN, 20}, {ANIMAL_NEEDS::ENERGY, -10}}, 12);
+        addAction(BabyFoodMachine::ACTIVATE_ASK_FOR_FOOD, OOI_TYPE::FOOD, {{ANIMAL_NEEDS::HUNGER, 0}}, 15);
+        for (const auto& [key, sound] : {std::pair<const char*, SoundItem*>{"wheelSound", &machine->wheelActive},
+                                         {"bottleMakingSound", &machine->bottleMaking}, {"bottleSlideSound", &machine->bottleSlide},
+                                         {"counterSound", &machine->counterNumberChange}, {"wheelStopSound", &machine->wheelStopping}})
+            if (auto read = layout->Sound(*machineLayout, key)) *sound = *read;
         // Bottle k stands right, middle, then left on the machine's shelf.
         for (float x : {0.6f, 0.0f, -0.6f}) {
             GameObject* bottle = GameObject::Create("Bottle", machineObject->transform());

@@ -34,6 +34,8 @@ public:
     virtual void ForgetBabyFoodMachine(const BabyFoodMachine* machine) = 0;
     /// A new piece of food on the floor joins the house's list with its record.
     virtual void AddFloorFood(engine::GameObject* food, const std::shared_ptr<CollectibleData>& record) = 0;
+    /// Whether any food lies on the floor (eaten or destroyed pieces do not count).
+    virtual bool HasFloorFood() const = 0;
 
     /// The item stands in a room whose boxed items all open when they are created.
     virtual bool UnlocksWithItsRoom(const ItemBase* item) const = 0;
@@ -54,7 +56,7 @@ public:
     virtual ~IFloorRecords() = default;
     /// Appends the record unless the very same record is listed.
     virtual void AddCollectable(const std::shared_ptr<CollectibleData>& record) = 0;
-    /// Drops the record; with `tryUpdate` the live positions are copied in first.
+    /// Drops the record; with `tryUpdate` the floor records are saved at once.
     virtual void RemoveCollectable(const std::shared_ptr<CollectibleData>& record, bool tryUpdate) = 0;
     /// Writes the floor records (only while the house scene is loaded).
     virtual void SaveCollectableItems() = 0;

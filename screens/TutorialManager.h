@@ -76,18 +76,20 @@ public:
     // empty, so the next call asks again.
     void ShowCollectableHint(engine::Transform* collectable);
     void ShowMinigameHint(engine::Transform* door);
-    void ShowFirstEggHatchHint(engine::Transform* egg);
+    void ShowFirstEggHatchHint(engine::Transform* egg) override;
     void ShowGrowAnimalHint(engine::Transform* animal) override;
     /// After 5 s, and at once on the next frame.
     void ShowFeedBabyHintTutorial(engine::Transform* baby, engine::Transform* babyMilkBottleMachine);
     void ShowFeedBabyHint(engine::Transform* baby, engine::Transform* babyMilkBottleMachine);
+    void ShowFeedBabyHint(engine::Transform* baby) override { ShowFeedBabyHint(baby, nullptr); }
+    void ShowFeedBabyHintTutorial(engine::Transform* baby) override { ShowFeedBabyHintTutorial(baby, nullptr); }
     void ShowClickItemHatchHint(engine::Transform* itemBox);
     void ShowClickStoryHint(engine::Transform* storyMarker);
     void ShowStoryHint(engine::Transform* tutorialStoryMarker);
 
     void HideCollectableHint() { Hide(collectablesActionHint); }
     void HideMinigameHint() { Hide(minigameActionHint); }
-    void HideFirstEggHatchHint() { Hide(hatchFirstEggActionHint); }
+    void HideFirstEggHatchHint() override { Hide(hatchFirstEggActionHint); }
     void HideGrowAnimalHint() override { Hide(growAnimalActionHint); }
     void HideFeedBabyHint() override { Hide(feedBabyKidActionHint); }
     void HideClickItemHatchHint() override;

@@ -145,11 +145,12 @@ def body_animations(bird):
     A = []
     side = {"Right": 1, "Left": -1}
     # Idles: breathing, a look around and an ear or crest wiggle; blinks ride on the body loops.
+    # A resting creature smiles: the mouth of a hungry or sleepy loop before must not stay on.
     for i, d in enumerate((2.0, 2.4, 2.8), 1):
         A.append(anim(f"idle/bodyFrontIdle0{i}", d,
                       [squash("body", d, 0.03), wave("head", "rotate", d, 4 * i, 1),
                        wave("feature", "rotate", d, 8, 2)],
-                      [blink(d, [d * 0.6])]))
+                      [blink(d, [d * 0.6]), hold("mouth", "mouthSmile")]))
     for s, k in side.items():
         for i in range(1, 5):
             d = 1.6 + 0.2 * i

@@ -8,15 +8,19 @@
 
 namespace {
 
-std::shared_ptr<engine::Sprite> SpriteAt(const std::string& path) {
+/// Canvas sizes of the vector art in pixels: a texture-less picture without its rect draws nothing.
+constexpr engine::Vec2 kEmoticonSize{100, 100};
+constexpr engine::Vec2 kBubbleSize{170, 150};
+
+std::shared_ptr<engine::Sprite> SpriteAt(const std::string& path, engine::Vec2 size) {
     if (auto sprite = engine::Resources::Load<engine::Sprite>(path)) return sprite;
-    return engine::Sprite::Create(path, nullptr, {});
+    return engine::Sprite::Create(path, nullptr, {0, 0, size.x, size.y}, {0.5f, 0.5f});
 }
 
 }  // namespace
 
 void from_json(const nlohmann::json& json, EmoticonPicture& picture) {
-    picture.sprite = json.is_null() ? nullptr : SpriteAt(json.get<std::string>());
+    picture.sprite = json.is_null() ? nullptr : SpriteAt(json.get<std::string>(), kEmoticonSize);
 }
 
 void from_json(const nlohmann::json& json, EmoticonClip& clip) {
@@ -32,7 +36,7 @@ void EmoticonManagerData::ReadDocument(const nlohmann::json& document) {
     auto list = document.find("bubbles");
     if (list != document.end() && list->is_array())
         for (const auto& path : *list)
-            if (path.is_string()) bubbles.push_back(SpriteAt(path.get<std::string>()));
+            if (path.is_string()) bubbles.push_back(SpriteAt(path.get<std::string>(), kBubbleSize));
     if (bubbles.empty()) Report("no bubble shapes (\"bubbles\" needs at least one sprite)");
 }
 

@@ -20,6 +20,7 @@
 #include "foundation/currency/CurrencyManager.h"
 #include "house/CollectibleReward.h"
 #include "house/HouseController.h"
+#include "creatures/registry/AnimalManager.h"
 #include "items/machines/BabyFoodMachine.h"
 #include "platform/Png.h"
 #include "screens/HatchingUI.h"
@@ -191,6 +192,13 @@ TEST_F(FirstPlayWindow, TheMouseHatchesTheEggAndFeedsTheBabyABottleFromTheMachin
     EXPECT_EQ(baby->GetNeedValue(ANIMAL_NEEDS::HUNGER), 100);
     Frames(30);
     Shot("firstplay_6_fed");
+
+    // Its grow bubble answers a click on the baby: it grows into a kid.
+    Click(OnWindow(baby->transform()->position() + engine::Vec3{0, 0.3f, 0}));
+    ASSERT_TRUE(Until([] { return AnimalManager::GetAnimalStage("cat") == AnimalManager::AnimalStage::Kid; }, 60 * 5))
+        << "the click did not grow the baby";
+    Frames(90);
+    Shot("firstplay_7_grown");
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 
 #include "creatures/Baby.h"
 #include "creatures/CreatureRig.h"
+#include "creatures/Kid.h"
+#include "creatures/dialog/DialogBubble.h"
+#include "creatures/dialog/DialogController.h"
 #include "creatures/Egg.h"
 #include "creatures/animation/SkeletonLibrary.h"
 #include "creatures/registry/AnimalManager.h"
@@ -26,6 +29,9 @@
 #include "items/food/Food.h"
 #include "items/registry/ItemManager.h"
 #include "engine/camera/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/skeleton/Skeleton.h"
+#include "engine/render/SpriteRenderer.h"
 #include <cmath>
 #include <functional>
 #include "house/RoomUnlockManagerData.h"
@@ -162,6 +168,8 @@ TEST_F(HouseSceneFirstPlay, ABottleDraggedFromTheMachineOntoTheHungryCatFeedsItA
     Drag(bottle->transform()->position() + engine::Vec3{0, 0.3f, 0}, babyMiddle);
     EXPECT_EQ(baby->state, BabyAnimal::State::Eating);
     EXPECT_EQ(foodRecords(), 0) << "an eaten bottle leaves the saved floor";
+    for (const auto& saved : HouseManager::ReadCollectables(SavedData::GetString(HouseManager::collectableString, "")))
+        EXPECT_NE(saved->type, CollectibleType::Food) << "and is not on the floor again on the next visit";
     EXPECT_EQ(ItemManager::TutorialStage(), 4);
     ASSERT_TRUE(StepUntil([&] { return baby->readyToGrowUp(); }, 60 * 20));
     EXPECT_EQ(baby->GetNeedValue(ANIMAL_NEEDS::HUNGER), 100);
@@ -192,6 +200,10 @@ TEST_F(HouseSceneFirstPlay, ALaterBabyFedByFingerSleepsItsTimeAndWakesWithOneMor
     EXPECT_EQ(machine->GetActiveBottleCount(), 0);
     EXPECT_EQ(baby->state, BabyAnimal::State::Eating);
     ASSERT_TRUE(StepUntil([&] { return baby->didEat && baby->state == BabyAnimal::State::Idle; }, 60 * 20));
+    StepFrames(2);
+    engine::Slot* mouth = baby->skeletonAnimation()->skeleton()->FindSlot("mouth");
+    ASSERT_NE(mouth, nullptr);
+    EXPECT_EQ(mouth->attachmentName(), "mouthSmile") << "a fed baby at rest smiles, it does not keep its hungry face";
 
     baby->SetNeedValue(ANIMAL_NEEDS::ENERGY, 0);
     ASSERT_TRUE(StepUntil([&] { return baby->state == BabyAnimal::State::Sleeping; }, 60 * 60));
@@ -202,6 +214,52 @@ TEST_F(HouseSceneFirstPlay, ALaterBabyFedByFingerSleepsItsTimeAndWakesWithOneMor
     EXPECT_EQ(SavedData::GetInt("Growth_Cycle_puppy", -1), 1);
     EXPECT_EQ(baby->GetNeedValue(ANIMAL_NEEDS::ENERGY), 100);
     EXPECT_FALSE(baby->readyToGrowUp()) << "a cycle counts, the next meal decides";
+}
+
+
+/// What the baby's bubble shows now: its shape and its picture, empty while it is hidden.
+std::string BubbleShows(Baby* baby) {
+    DialogBubble* bubble = baby->dialogController ? baby->dialogController->GetBubble() : nullptr;
+    if (!bubble || !bubble->isShowing) return "";
+    auto name = [](const engine::Ref<engine::SpriteRenderer>& picture) {
+        return picture && picture->sprite() && picture->sprite()->rect.width > 0 ? picture->sprite()->name : std::string("-");
+    };
+    return name(bubble->bubbleImage) + " " + name(bubble->image);
+}
+
+TEST_F(HouseSceneFirstPlay, TheHungryBabyShowsABottleBubbleAndOnlyAfterItsMealTheGrowBubbleThatATapAnswers) {
+    HatchTheIntroEgg();
+    HouseController* house = HouseController::Instance.get();
+    ASSERT_NE(house, nullptr);
+    Baby* baby = house->GetAnimalObject("cat")->GetComponent<Baby>();
+    ASSERT_NE(baby, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return baby->state == BabyAnimal::State::AskingForFood; }, 60 * 20));
+    StepSeconds(3);  // the hatching window has closed
+    EXPECT_EQ(BubbleShows(baby), "Sprites/Bubbles/speech Sprites/Emoticons/hungry") << "the baby shows what it needs";
+    ASSERT_TRUE(TutorialManager::Instance);
+    EXPECT_TRUE(StepUntil([] { return static_cast<bool>(TutorialManager::Instance->feedBabyKidActionHint); }, 60 * 8))
+        << "the hint points from the machine to it";
+
+    // A tap on the hungry baby grows nothing.
+    auto babyMiddle = [&] { return baby->transform()->position() + engine::Vec3{0, 0.3f, 0}; };
+    input->Finger(0).Press(testsupport::OnScreen(babyMiddle())).Hold(1).Release();
+    StepFrames(10);
+    EXPECT_EQ(AnimalManager::GetAnimalStage("cat"), AnimalManager::AnimalStage::Baby);
+
+    BabyFoodMachine* machine = house->babyFoodMachine.get();
+    Drag(machine->transform()->position() + engine::Vec3{0, 0.9f, -0.2f}, babyMiddle);
+    ASSERT_EQ(baby->state, BabyAnimal::State::Eating);
+    EXPECT_FALSE(TutorialManager::Instance->feedBabyKidActionHint) << "fed: the feed hint goes";
+    EXPECT_EQ(BubbleShows(baby), "") << "the hungry bubble goes while it eats";
+    ASSERT_TRUE(StepUntil([&] { return baby->readyToGrowUp(); }, 60 * 20));
+    StepFrames(2);
+    EXPECT_EQ(BubbleShows(baby), "Sprites/Bubbles/grow Sprites/Emoticons/grow") << "ready: the grow bubble shows first";
+    EXPECT_TRUE(baby->dialogController->GetBubble()->isPulsating);
+    EXPECT_TRUE(StepUntil([] { return static_cast<bool>(TutorialManager::Instance->growAnimalActionHint); }, 60 * 8));
+
+    input->Finger(0).Press(testsupport::OnScreen(babyMiddle())).Hold(1).Release();
+    ASSERT_TRUE(StepUntil([] { return AnimalManager::GetAnimalStage("cat") == AnimalManager::AnimalStage::Kid; }, 60 * 3));
+    EXPECT_FALSE(TutorialManager::Instance->growAnimalActionHint) << "the tap hides the grow hint";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +25,9 @@
 #include "house/HouseScene.h"
 #include "items/food/Food.h"
 #include "items/machines/BabyFoodMachine.h"
+#include "items/nursery/NurseryBed.h"
+#include "items/machines/FPMManager.h"
+#include "foundation/timer/TimerManager.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/HouseContent.h"
 
@@ -195,6 +199,69 @@ TEST_F(HouseSceneFood, AnAdultEatsFoodDroppedOnItUpToHunger90AndAnInterruptedMea
     ASSERT_TRUE(StepUntil([&] { return interrupted > 0; }, 60 * 5)) << "the eating winds down, then the story hears";
     StepFrames(30);
     EXPECT_EQ(interrupted, 1);
+}
+
+
+TEST_F(HouseSceneFood, AnAdultDroppedOnTheEmptyMilkMachineMakesBottlesUntilItIsFullThenJumpsOut) {
+    SaveCat(AnimalManager::AnimalStage::Adult, 2, -1);
+    // The program's timers (the kit makes them before the house).
+    engine::GameObject::Create("Timers")->AddComponent<TimerManager>();
+    struct ForgetTimers {
+        ~ForgetTimers() { TimerManager::Instance.reset(); }
+    } forget;
+    HouseController* house = Build();
+    ASSERT_NE(house, nullptr);
+    Adult* adult = house->GetAnimalObject("cat")->GetComponent<Adult>();
+    BabyFoodMachine* machine = house->babyFoodMachine.get();
+    ASSERT_NE(adult, nullptr);
+    ASSERT_NE(machine, nullptr);
+    ASSERT_EQ(machine->GetActiveBottleCount(), 0) << "a later baby has nothing to eat until someone runs the machine";
+
+    const engine::Vec3 body = machine->transform()->position() + engine::Vec3{0, 2.1f, 0};
+    Drag(BodyMiddle(adult), [&] { return body; }, [&] { return machine->fpmSlot.activeAnimal.get() == adult; });
+    ASSERT_EQ(machine->fpmSlot.activeAnimal.get(), adult) << "let go over the machine, the adult gets in";
+    ASSERT_TRUE(StepUntil([&] { return machine->wheelTurning(); }, 60 * 3));
+    EXPECT_EQ(FPMManager::Instance->recordedInteractions["cat"], machine->MachineKey()) << "a restart puts it back";
+    ASSERT_NE(TimerManager::Instance->GetTimer(BabyFoodMachine::_TIMER_KEY), nullptr) << "the product timer runs";
+
+    const int perBottle = machine->CalculateTimeForNextItem(machine->fpmSlot);
+    ASSERT_TRUE(StepUntil([&] { return machine->GetActiveBottleCount() == 1; }, 60 * (perBottle + 3)));
+    EXPECT_EQ(SavedData::GetInt(BabyFoodMachine::KEY_SAVEDATA_BOTTLES, -1), 1);
+    ASSERT_TRUE(StepUntil([&] { return machine->GetActiveBottleCount() == 3; }, 60 * 2 * (perBottle + 3)));
+    ASSERT_TRUE(StepUntil([&] { return !machine->fpmSlot.activeAnimal && !machine->wheelTurning(); }, 60 * 5))
+        << "full: the adult jumps out and the machine stops";
+    EXPECT_EQ(adult->interactingItem.get(), nullptr);
+    EXPECT_EQ(FPMManager::Instance->recordedInteractions.count("cat"), 0u);
+    EXPECT_EQ(TimerManager::Instance->GetTimer(BabyFoodMachine::_TIMER_KEY), nullptr);
+    StepSeconds(5);
+    EXPECT_EQ(machine->GetActiveBottleCount(), 3) << "no fourth bottle";
+}
+
+
+TEST_F(HouseSceneFood, AKidDroppedOnTheNurseryBedSleepsInAFreeBedSlotBesideTheBabyAndJumpsOutAfterItsSleep) {
+    SaveCat(AnimalManager::AnimalStage::Kid, 3, -1);
+    HouseController* house = Build();
+    ASSERT_NE(house, nullptr);
+    Kid* kid = house->GetAnimalObject("cat")->GetComponent<Kid>();
+    auto* bed = dynamic_cast<NurseryBed*>(house->nurseryBed.get());
+    ASSERT_NE(kid, nullptr);
+    ASSERT_NE(bed, nullptr);
+    ASSERT_EQ(bed->bedSlots.size(), 3u);
+    const engine::Vec3 middle = bed->SlotPoint(bed->bedSlots[1]);
+    Drag(BodyMiddle(kid), [&] { return middle + engine::Vec3{0, 0.5f, 0}; },
+         [&] { return kid->interactingItem.get() == bed; });
+    ASSERT_EQ(kid->interactingItem.get(), bed) << "let go over the nursery bed, the kid goes to sleep in it";
+    int slot = -1;
+    for (std::size_t i = 0; i < bed->bedSlots.size(); ++i)
+        if (bed->bedSlots[i].activeAnimal.get() == kid) slot = static_cast<int>(i);
+    EXPECT_EQ(slot, 1) << "the free slot it was let go over";
+    ASSERT_TRUE(StepUntil([&] { return kid->bodyState() == Body::Sleeping; }, 60 * 5));
+    EXPECT_LT((kid->transform()->position() - middle).Magnitude(), 0.6f) << "it lies in the slot";
+    const int longest = static_cast<int>(std::ceil(AnimalParameters().GetSleepTime("cat") * 1.2f));
+    ASSERT_TRUE(StepUntil([&] { return !bed->bedSlots[1].activeAnimal; }, 60 * (longest + 10))) << "it wakes and leaves";
+    EXPECT_NE(kid->bodyState(), Body::Sleeping);
+    EXPECT_EQ(SavedData::GetString(NurseryBed::KEY_SAVEDATA_SLOT_ANIMALS, "").find("cat"), std::string::npos)
+        << "a sleeping kid is never saved in the bed";
 }
 
 }  // namespace

@@ -16,7 +16,9 @@
 #include "foundation/currency/CurrencyManager.h"
 #include "foundation/save/SavedData.h"
 #include "foundation/touch/TouchControls.h"
+#include "house/HouseController.h"
 #include "house/RoomData.h"
+#include "items/nursery/NurseryBed.h"
 #include "house/RoomUnlockManager.h"
 #include "house/RoomUnlockManagerData.h"
 #include "platform/MainThreadQueue.h"
@@ -153,6 +155,14 @@ TEST_F(StoryScenarioRun, FromAFreshInstallTheFirstRoomsStoryIsPaidPlayedToItsEnd
     StoryTimeManager* stories = StoryTimeManager::Instance.get();
     EXPECT_TRUE(stories->IsStoryTimeFinished(first.story));
     EXPECT_TRUE(room->gameObject()->activeInHierarchy());
+    // The story took the baby along; its end puts it back into its bed slot.
+    HouseController* controller = HouseController::Instance.get();
+    ASSERT_TRUE(controller && controller->GetAnimalObject("cat"));
+    auto* bed = dynamic_cast<NurseryBed*>(controller->nurseryBed.get());
+    ASSERT_TRUE(bed);
+    ASSERT_GT(bed->bedSlots.size(), 1u);
+    const engine::Vec3 slot = bed->transform()->position() + bed->bedSlots[1].positionOffset;
+    EXPECT_LT((controller->GetAnimalObject("cat")->transform()->position() - slot).Magnitude(), 1e-3f);
     EXPECT_TRUE(engine::FindObjectOfType<RoomUnlockManager>(true)->IsRoomUnlocked(first.room));
     EXPECT_TRUE(TouchControls::Instance->touchesEnabled());
     EXPECT_EQ(engine::Time::timeScale(), 1);
