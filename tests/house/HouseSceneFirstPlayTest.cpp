@@ -23,6 +23,7 @@
 #include "engine/input/ScriptedInputProvider.h"
 #include "foundation/currency/CurrencyManager.h"
 #include "foundation/save/SavedData.h"
+#include "house/CollectibleReward.h"
 #include "house/HouseController.h"
 #include "house/HouseManager.h"
 #include "house/HouseScene.h"
@@ -255,7 +256,14 @@ TEST_F(HouseSceneFirstPlay, TheHungryBabyShowsABottleBubbleAndOnlyAfterItsMealTh
     StepFrames(2);
     EXPECT_EQ(BubbleShows(baby), "Sprites/Bubbles/grow Sprites/Emoticons/grow") << "ready: the grow bubble shows first";
     EXPECT_TRUE(baby->dialogController->GetBubble()->isPulsating);
-    EXPECT_TRUE(StepUntil([] { return static_cast<bool>(TutorialManager::Instance->growAnimalActionHint); }, 60 * 8));
+    // The meal's stars lie on the floor with the tutorial's hint on them: a child taps them first.
+    for (CollectibleReward* pickup : house->LivePickups()) {
+        input->Finger(0).Press(testsupport::OnScreen(pickup->transform()->position())).Hold(1).Release();
+        StepFrames(20);
+    }
+    EXPECT_TRUE(house->LivePickups().empty());
+    // The grow hint comes with the bubble's next round (every 10 s), now that the stars' hint is gone.
+    EXPECT_TRUE(StepUntil([] { return static_cast<bool>(TutorialManager::Instance->growAnimalActionHint); }, 60 * 12));
 
     input->Finger(0).Press(testsupport::OnScreen(babyMiddle())).Hold(1).Release();
     ASSERT_TRUE(StepUntil([] { return AnimalManager::GetAnimalStage("cat") == AnimalManager::AnimalStage::Kid; }, 60 * 3));
