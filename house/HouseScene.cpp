@@ -46,6 +46,8 @@
 #include "items/registry/ItemManager.h"
 #include "platform/Log.h"
 #include "screens/HatchingWindowBuilder.h"
+#include "screens/AIScenarioSequencer.h"
+#include "screens/ItemPurchasePopUp.h"
 #include "screens/TutorialManager.h"
 #include "foundation/window/CanvasReferences.h"
 #include "story/StoryTimeManager.h"
@@ -171,7 +173,15 @@ void BuildHouseScene() {
     GameObject::Create("ItemManager")->AddComponent<ItemManager>();
     GameObject::Create("InteractionController")->AddComponent<InteractionController>();
     GameObject::Create("FPMManager")->AddComponent<FPMManager>();
-    GameObject::Create("TutorialManager")->AddComponent<TutorialManager>();
+    auto* tutorial = GameObject::Create("TutorialManager")->AddComponent<TutorialManager>();
+    auto* sequencer = GameObject::Create("AIScenarioSequencer")->AddComponent<AIScenarioSequencer>();
+    if (const nlohmann::json* section = layout->Section(root, "tutorial")) {
+        tutorial->firstStorySTKey.name = layout->Text(*section, "firstStory", "").value_or("");
+        sequencer->tutorialSequence.tutorialDestination =
+            layout->Vector3(*section, "walkSpot", {0, 0, 0}).value_or(engine::Vec3{});
+    }
+    if (tutorial->firstStorySTKey.name.empty())
+        layout->Error("tutorial", "names no \"firstStory\": the tutorial never passes its first story");
 
     float floorTop = -2.0f;
     if (const nlohmann::json* floor = layout->Section(root, "floor")) {
@@ -297,4 +307,5 @@ void BuildHouseScene() {
     // Stories start once the rooms, the item registry and the floor records they may convert are awake.
     stories->Initialize();
     BuildHatching(*layout);
+    if (CanvasReferences* canvas = engine::FindObjectOfType<CanvasReferences>()) BuildItemPurchasePopUp(canvas->transform());
 }

@@ -419,19 +419,24 @@ void HatchingUI::ClearTargets() {
     animalKey.clear();
 }
 
+bool HatchingUI::RefuseBusy(HatchableBox* box) {
+    if (!IsBusy()) return false;
+    // The box has spent its unit and turned touches off for an opening this window cannot show
+    // now (it is still closing after the last one): it stays shut and gives all of it back.
+    platform::Log::Warning("HatchingUI: a box asked to open while the window is open or moving; it stays shut");
+    box->AbandonOpening();
+    return true;
+}
+
 void HatchingUI::Open(ItemBox* box) {
-    canClick = false;
-    if (isMoving()) return;
-    ClearTargets();
     if (!box || !box->item) {
         platform::Log::Error("HatchingUI: asked to open an item box without an item; nothing opened");
         return;
     }
+    if (RefuseBusy(box)) return;
+    canClick = false;
+    ClearTargets();
     itemBox_ = box;
-    if (isOpen()) {
-        TweenClose();
-        return;
-    }
     ItemBase* item = box->item.get();
     itemPosition = item->transform()->position();
     itemObjectLayer_ = item->gameObject()->layer();
@@ -447,16 +452,12 @@ void HatchingUI::Open(ItemBox* box) {
 }
 
 void HatchingUI::Open(EggBox* box) {
-    canClick = false;
-    if (isMoving()) return;
-    ClearTargets();
     if (!box) return;
+    if (RefuseBusy(box)) return;
+    canClick = false;
+    ClearTargets();
     eggBox_ = box;
     animalKey = box->GetAnimalKey();
-    if (isOpen()) {
-        TweenClose();
-        return;
-    }
     TweenOpenBox(box->transform(), {1.414f, 1.414f, 1});
     PlayBoxAnimation(EggBoxAnimation("idle", 1), true);
 }
