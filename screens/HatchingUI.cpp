@@ -506,13 +506,16 @@ void HatchingUI::TweenOpenBox(engine::Transform* box, engine::Vec3 scale) {
     SoundManager::Play(&boxSlidesToCenterSound);
     FadeBackdrop(0, 1, kBoxBackdropFadeTime, nullptr);
     engine::Ref<HatchingUI> self(this);
-    engine::Tweens().Move(visual->transform(), GetSpotlightMiddle(),
+    // The spotlight lies on the canvas, whose world is pixels: the box goes to the house point under it.
+    engine::Vec3 middle = GetSpotlightMiddleWorld();
+    middle.z = start.z;
+    engine::Tweens().Move(visual->transform(), middle,
                           {.duration = BOX_FLY_TIME, .ease = engine::Ease::OutCubic, .target = visual,
-                           .onComplete = [self] {
+                           .onComplete = [self, middle] {
                                HatchingUI* window = self.get();
                                if (!window || !window->BoxVisual()) return;
                                window->FinishOpening();
-                               window->BoxVisual()->transform()->SetPosition(window->GetSpotlightMiddle());
+                               window->BoxVisual()->transform()->SetPosition(middle);
                                if (ItemBox* box = window->itemBox())
                                    window->PlayBoxAnimation(ItemBoxAnimation(box->GetBoxType(), "idle", 1), true);
                                else
@@ -573,7 +576,8 @@ void HatchingUI::ReleaseItem() {
             scaleChange = 1;
         }
     }
-    engine::Vec3 middle = GetSpotlightMiddle();
+    engine::Vec3 middle = GetSpotlightMiddleWorld();
+    middle.z = box->transform()->position().z;
     if (item->renderer) middle += item->transform()->position() - item->renderer->bounds().center;
     item->transform()->SetPosition(middle);
     SetLayerAllChildren(item->gameObject(), sortingLayerConst, itemSortingOrder, 0);

@@ -11,6 +11,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -167,6 +168,10 @@ void ItemPurchasePopUp::Close() {
 
 void ItemPurchasePopUp::Place(engine::Vec3 viewport) {
     currentPosition = viewport;
+    // A scene loaded by a scene change is built before its canvas wakes and makes its rectangle.
+    if (!canvasRect)
+        if (auto* canvas = GetComponentInParent<engine::Canvas>()) canvasRect = canvas->rectTransform();
+    if (!canvasRect) platform::Log::Error("ItemPurchasePopUp: no canvas rectangle; the pop-up opens in the middle");
     const engine::Vec2 overlap{25, 20};
     if (background) {
         const engine::Vec3 scale = background->transform()->localScale();

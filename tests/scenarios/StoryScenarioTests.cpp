@@ -227,6 +227,9 @@ TEST_F(StoryScenarioRun, AMarkerTappedWithNothingToPayShowsThePopUpAndTheUnitEar
     ASSERT_NE(popUp, nullptr);
     ASSERT_TRUE(StepUntil([&] { return popUp->isOpen(); }, 120)) << "the tap shows how to earn a unit\n" << log.Dump();
     EXPECT_EQ(popUp->currentStoryKey, first.story);
+    const engine::Vec3 viewport = engine::Camera::main()->WorldToViewportPoint(marker->transform()->position());
+    EXPECT_NEAR(popUp->currentPosition.x, viewport.x, 0.01) << "at the marker";
+    EXPECT_NEAR(popUp->currentPosition.y, viewport.y, 0.01);
     EXPECT_FALSE(StoryTimeManager::Instance->isStoryTimePlaying());
 
     // A unit arrives (as the star bar pays it): the pop-up closes and the story opens.

@@ -93,7 +93,9 @@ TEST_F(BoxOpeningTest, AnItemBoxOpensOnTheFifthTapAndItsItemIsSavedUnlockedOnce)
 
     StepSeconds(HatchingUI::BOX_FLY_TIME + 0.05);
     EXPECT_TRUE(window->isOpen());
-    EXPECT_EQ(box->transform()->position(), window->GetSpotlightMiddle());
+    const engine::Vec3 spot = window->GetSpotlightMiddleWorld();
+    EXPECT_FLOAT_EQ(box->transform()->position().x, spot.x) << "under the window's spotlight";
+    EXPECT_FLOAT_EQ(box->transform()->position().y, spot.y);
     for (int tap = 1; tap <= 5; ++tap) {
         window->OnBoxClick();
         EXPECT_EQ(window->unboxLevel, tap + 1);
