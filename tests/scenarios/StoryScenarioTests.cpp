@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 #include <fstream>
 #include <sstream>
 
@@ -237,4 +239,25 @@ TEST_F(StoryScenarioRun, AMarkerTappedWithNothingToPayShowsThePopUpAndTheUnitEar
     ASSERT_TRUE(StepUntil([] { return StoryTimeManager::Instance->isStoryTimePlaying(); }, 600)) << log.Dump();
     EXPECT_EQ(CurrencyManager::Instance->GetCurrencyAmount("reward"), 0);
     EXPECT_FALSE(popUp->gameObject()->activeSelf());
+}
+
+TEST_F(StoryScenarioRun, FromAFreshInstallTheHatchAndTheFirstFeedRaiseTheTutorialAndTheMarkersTapOpensTheStory) {
+    std::vector<int> stages;
+    TutorialManager::OnTutorialProgress.Add([&](TutorialManager::TutorialStageProgress stage) {
+        stages.push_back(static_cast<int>(stage));
+    });
+    // The intro, Play, five taps hatch the egg, and a bottle from the machine feeds the baby.
+    ToTheHouse("first_play.scenario");
+    // Hatched (1), the first baby fed (4); the intro pickups' stage 2 comes with the floor pickups.
+    ASSERT_FALSE(stages.empty());
+    EXPECT_EQ(stages.front(), 1);
+    EXPECT_EQ(stages.back(), 4);
+    EXPECT_TRUE(std::is_sorted(stages.begin(), stages.end()));
+    // A returning player: the kitchen's marker shows, and a finger taps it with a unit to pay.
+    KillAndRestart();
+    EXPECT_EQ(TutorialManager::Instance->tutorialStage(), TutorialManager::TutorialStageProgress::FeedFirstBaby);
+    CurrencyManager::Instance->ChangeCurrency("reward", 1, true);
+    TapMarker();
+    ASSERT_TRUE(StepUntil([] { return StoryTimeManager::Instance->isStoryTimePlaying(); }, 600)) << log.Dump();
+    EXPECT_EQ(CurrencyManager::Instance->GetCurrencyAmount("reward"), 0);
 }
