@@ -27,6 +27,7 @@
 #include "items/registry/ItemManager.h"
 #include "screens/HatchingUI.h"
 #include "screens/ItemPurchasePopUp.h"
+#include "screens/TutorialManager.h"
 #include "items/boxes/ItemBox.h"
 #include "engine/render/SpriteRenderer.h"
 #include "tests/support/HouseContent.h"
@@ -125,6 +126,9 @@ TEST_F(TutorialBoxSceneTest, BetweenTheFirstFeedAndTheFirstMinigameTheNurseryLam
     EXPECT_TRUE(lampBox->isActive());
     for (const auto& box : registry->activeHatchableBoxList)
         if (box.get() != lampBox) EXPECT_FALSE(box->isSelected || box->isActive()) << box->gameObject()->name();
+    ASSERT_TRUE(TutorialManager::Instance);
+    EXPECT_TRUE(StepUntil([] { return static_cast<bool>(TutorialManager::Instance->hatchItemActionHint); }, 60))
+        << "the tutorial points at the box";
 
     TapBox(lampBox);
     ASSERT_TRUE(registry->isOpeningItem) << "the finger's tap reached the box\n" << log.Dump();
