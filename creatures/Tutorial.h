@@ -12,6 +12,7 @@ public:
     static constexpr int HATCH_FIRST_EGG = 1;
     static constexpr int FEED_FIRST_BABY = 4;
     static constexpr int FIRST_STORY_COMPLETED = 5;
+    static constexpr int PLAY_FIRST_MINIGAME = 6;
 
     virtual ~ITutorial() = default;
     virtual int CompletedStage() const = 0;
@@ -27,6 +28,8 @@ public:
     virtual void HideGrowAnimalHint() = 0;
     virtual void HideFeedBabyHint() = 0;
     virtual void HideClickItemHatchHint() = 0;
+    /// Points at a box that can be opened now.
+    virtual void ShowClickItemHatchHint(engine::Transform* itemBox) = 0;
 };
 
 /// The tutorial stage, also without a live tutorial: then it is the saved int "Completed_Tutorial".

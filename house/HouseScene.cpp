@@ -50,6 +50,8 @@
 #include "items/registry/ItemManager.h"
 #include "platform/Log.h"
 #include "screens/HatchingWindowBuilder.h"
+#include "screens/AIScenarioSequencer.h"
+#include "screens/ItemPurchasePopUp.h"
 #include "screens/TutorialManager.h"
 #include "foundation/window/CanvasReferences.h"
 #include "story/StoryTimeManager.h"
@@ -175,7 +177,15 @@ void BuildHouseScene() {
     GameObject::Create("ItemManager")->AddComponent<ItemManager>();
     GameObject::Create("InteractionController")->AddComponent<InteractionController>();
     GameObject::Create("FPMManager")->AddComponent<FPMManager>();
-    GameObject::Create("TutorialManager")->AddComponent<TutorialManager>();
+    auto* tutorial = GameObject::Create("TutorialManager")->AddComponent<TutorialManager>();
+    auto* sequencer = GameObject::Create("AIScenarioSequencer")->AddComponent<AIScenarioSequencer>();
+    if (const nlohmann::json* section = layout->Section(root, "tutorial")) {
+        tutorial->firstStorySTKey.name = layout->Text(*section, "firstStory", "").value_or("");
+        sequencer->tutorialSequence.tutorialDestination =
+            layout->Vector3(*section, "walkSpot", {0, 0, 0}).value_or(engine::Vec3{});
+    }
+    if (tutorial->firstStorySTKey.name.empty())
+        layout->Error("tutorial", "names no \"firstStory\": the tutorial never passes its first story");
     // The creatures' bubbles take their pictures from it.
     if (!EmoticonManager::Instance) GameObject::Create("EmoticonManager")->AddComponent<EmoticonManager>();
 
@@ -350,4 +360,5 @@ void BuildHouseScene() {
     stories->Initialize();
     BuildHouseHUD(*house);
     BuildHatching(*layout);
+    if (CanvasReferences* canvas = engine::FindObjectOfType<CanvasReferences>()) BuildItemPurchasePopUp(canvas->transform());
 }

@@ -19,6 +19,7 @@
 #include "items/boxes/ItemBox.h"
 #include "items/food/Food.h"
 #include "items/food/FoodBuilder.h"
+#include "items/framework/DecorationItem.h"
 #include "items/fridge/FoodItemSlot.h"
 #include "items/fridge/Fridge.h"
 #include "items/fridge/FridgeDoorClick.h"
@@ -286,10 +287,35 @@ void BuildFridge(const SceneLayout& layout, const nlohmann::json& section, const
 
 }  // namespace
 
+/// Items that only stand in the house (a lamp): a picture and an outline under their tag, so
+/// that the catalogue can keep them in a box until the child opens it.
+void BuildDecorations(const SceneLayout& layout, const nlohmann::json& list, IHouseItemTemplates* house) {
+    if (!list.is_array()) {
+        layout.Error("decorations", "is not a list");
+        return;
+    }
+    for (const nlohmann::json& entry : list) {
+        const std::string tag = layout.Text(entry, "itemTag", "").value_or("");
+        const std::string art = layout.Text(entry, "art", "").value_or("");
+        const auto size = layout.Vector2(entry, "size", {100, 100});
+        if (tag.empty() || art.empty() || !size) {
+            layout.Error("decorations", "an entry needs \"itemTag\", \"art\" and \"size\"; left out");
+            continue;
+        }
+        GameObject* object = Place(layout, entry, tag, house);
+        object->SetActive(false);
+        AddPicture(object, art, *size, {0.5f, 0}, kItemOrder);
+        AddOutline(object, *size);
+        object->AddComponent<DecorationItem>()->itemTag = tag;
+        object->SetActive(true);
+    }
+}
+
 void HouseItemsBuilder::Build(const SceneLayout& layout, const nlohmann::json& root, IHouseItemTemplates* house) {
     if (const nlohmann::json* boxes = layout.Section(root, "itemBoxes", false); boxes && house) BuildItemBoxes(layout, *boxes, house);
     if (auto eggs = root.find("eggBoxes"); eggs != root.end()) BuildEggBoxes(layout, *eggs, house);
     if (const nlohmann::json* sink = layout.Section(root, "sink", false)) BuildSink(layout, *sink, house);
+    if (auto decorations = root.find("decorations"); decorations != root.end()) BuildDecorations(layout, *decorations, house);
     const FoodActionData foodAction = FoodBuilder::ReadAction(layout, root);
     if (house) house->SetFoodTemplate(FoodBuilder::Template(foodAction, false, false, false));
     // The milk machine's bottles are kids' food.

@@ -419,19 +419,24 @@ void HatchingUI::ClearTargets() {
     animalKey.clear();
 }
 
+bool HatchingUI::RefuseBusy(HatchableBox* box) {
+    if (!IsBusy()) return false;
+    // The box has spent its unit and turned touches off for an opening this window cannot show
+    // now (it is still closing after the last one): it stays shut and gives all of it back.
+    platform::Log::Warning("HatchingUI: a box asked to open while the window is open or moving; it stays shut");
+    box->AbandonOpening();
+    return true;
+}
+
 void HatchingUI::Open(ItemBox* box) {
-    canClick = false;
-    if (isMoving()) return;
-    ClearTargets();
     if (!box || !box->item) {
         platform::Log::Error("HatchingUI: asked to open an item box without an item; nothing opened");
         return;
     }
+    if (RefuseBusy(box)) return;
+    canClick = false;
+    ClearTargets();
     itemBox_ = box;
-    if (isOpen()) {
-        TweenClose();
-        return;
-    }
     ItemBase* item = box->item.get();
     itemPosition = item->transform()->position();
     itemObjectLayer_ = item->gameObject()->layer();
@@ -447,16 +452,12 @@ void HatchingUI::Open(ItemBox* box) {
 }
 
 void HatchingUI::Open(EggBox* box) {
-    canClick = false;
-    if (isMoving()) return;
-    ClearTargets();
     if (!box) return;
+    if (RefuseBusy(box)) return;
+    canClick = false;
+    ClearTargets();
     eggBox_ = box;
     animalKey = box->GetAnimalKey();
-    if (isOpen()) {
-        TweenClose();
-        return;
-    }
     TweenOpenBox(box->transform(), {1.414f, 1.414f, 1});
     PlayBoxAnimation(EggBoxAnimation("idle", 1), true);
 }
@@ -505,13 +506,16 @@ void HatchingUI::TweenOpenBox(engine::Transform* box, engine::Vec3 scale) {
     SoundManager::Play(&boxSlidesToCenterSound);
     FadeBackdrop(0, 1, kBoxBackdropFadeTime, nullptr);
     engine::Ref<HatchingUI> self(this);
-    engine::Tweens().Move(visual->transform(), GetSpotlightMiddle(),
+    // The spotlight lies on the canvas, whose world is pixels: the box goes to the house point under it.
+    engine::Vec3 middle = GetSpotlightMiddleWorld();
+    middle.z = start.z;
+    engine::Tweens().Move(visual->transform(), middle,
                           {.duration = BOX_FLY_TIME, .ease = engine::Ease::OutCubic, .target = visual,
-                           .onComplete = [self] {
+                           .onComplete = [self, middle] {
                                HatchingUI* window = self.get();
                                if (!window || !window->BoxVisual()) return;
                                window->FinishOpening();
-                               window->BoxVisual()->transform()->SetPosition(window->GetSpotlightMiddle());
+                               window->BoxVisual()->transform()->SetPosition(middle);
                                if (ItemBox* box = window->itemBox())
                                    window->PlayBoxAnimation(ItemBoxAnimation(box->GetBoxType(), "idle", 1), true);
                                else
@@ -572,7 +576,8 @@ void HatchingUI::ReleaseItem() {
             scaleChange = 1;
         }
     }
-    engine::Vec3 middle = GetSpotlightMiddle();
+    engine::Vec3 middle = GetSpotlightMiddleWorld();
+    middle.z = box->transform()->position().z;
     if (item->renderer) middle += item->transform()->position() - item->renderer->bounds().center;
     item->transform()->SetPosition(middle);
     SetLayerAllChildren(item->gameObject(), sortingLayerConst, itemSortingOrder, 0);

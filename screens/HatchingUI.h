@@ -20,6 +20,7 @@ class RectTransform;
 }  // namespace engine
 class IHatchingEgg;
 class ItemBox;
+class HatchableBox;
 class EggBox;
 enum class BoxType;
 namespace engine {
@@ -101,6 +102,7 @@ public:
     void OpenEgg(IHatchingEgg* egg, bool instant) override { Open(egg, instant); }
     void OpenBox(ItemBox* box) override { Open(box); }
     void OpenBox(EggBox* box) override { Open(box); }
+    bool IsBusy() const override { return isOpen() || isMoving(); }
     void Close() override;
     void TweenClose() override;
     void TweenCloseInMotion() override;
@@ -159,6 +161,8 @@ private:
 
     void ClearTargets();
     void TweenOpenBox(engine::Transform* box, engine::Vec3 scale);
+    /// True (and the box's opening undone) while the window cannot take a box.
+    bool RefuseBusy(HatchableBox* box);
     /// The shown box picture (its skeleton's object, or the box), or null.
     engine::GameObject* BoxVisual() const;
     /// Plays a box animation on track 0; its length in seconds (0 without a skeleton).

@@ -13,6 +13,7 @@
 #include "foundation/sound/SoundManager.h"
 #include "kit/AnalyticsWrapper.h"
 #include "kit/GoogleAnalytics.h"
+#include "kit/browser/PrivacyPolicyController.h"
 #include "platform/Log.h"
 #include "screens/UIButtonScaler.h"
 
@@ -142,6 +143,5 @@ void StartUI::Play() {
 
 void StartUI::PrivacyPolicy() {
     SoundManager::Play(&uiClickSound);
-    // The in-app policy viewer belongs to the kit services and has not been built yet.
-    platform::Log::Warning("StartUI: the privacy policy viewer is not available in this build");
+    Plumora::PrivacyPolicyController::Show();
 }

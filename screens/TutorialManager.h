@@ -6,20 +6,13 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "items/registry/IItemClickHint.h"
 #include "screens/IActionHintService.h"
 
 namespace engine {
 class Component;
 class Transform;
 }  // namespace engine
-
-/// The item registry's "point at the first active box again", asked whenever a hint is removed.
-/// Nothing answers it yet, so the ask goes nowhere.
-class IItemClickHint {
-public:
-    virtual ~IItemClickHint() = default;
-    virtual void TryShowItemClickHint(bool hideHint) = 0;
-};
 
 /// The house's one-way tutorial stage counter and its pointing hints. The stage is saved and only
 /// ever raised; the parts of the game that see a first time (first hatch, first pickup collected,
@@ -83,7 +76,7 @@ public:
     void ShowFeedBabyHint(engine::Transform* baby, engine::Transform* babyMilkBottleMachine);
     void ShowFeedBabyHint(engine::Transform* baby) override { ShowFeedBabyHint(baby, nullptr); }
     void ShowFeedBabyHintTutorial(engine::Transform* baby) override { ShowFeedBabyHintTutorial(baby, nullptr); }
-    void ShowClickItemHatchHint(engine::Transform* itemBox);
+    void ShowClickItemHatchHint(engine::Transform* itemBox) override;
     void ShowClickStoryHint(engine::Transform* storyMarker);
     void ShowStoryHint(engine::Transform* tutorialStoryMarker);
 

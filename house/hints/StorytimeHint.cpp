@@ -1,5 +1,6 @@
 #include "house/hints/StorytimeHint.h"
 
+#include <algorithm>
 #include <charconv>
 #include <memory>
 #include <optional>
@@ -18,7 +19,9 @@
 #include "foundation/touch/TouchInput.h"
 #include "house/hints/HintManager.h"
 #include "platform/Log.h"
+#include "screens/ItemPurchasePopUp.h"
 #include "screens/TutorialManager.h"
+#include "story/IStoryHouse.h"
 #include "story/IStoryRunWorld.h"
 #include "story/StoryTimeManager.h"
 #include "story/StoryTimeManagerData.h"
@@ -174,6 +177,16 @@ void StorytimeHint::PressStorytimeHint() {
     if (storyKey_.empty()) return;
     // Not hidden first: the opening hides the marker itself.
     engine::Ref<StorytimeHint> self(this);
+    ItemPurchasePopUp* popUp = ItemPurchasePopUp::Instance.get();
+    if (popUp && OfferedWithoutCurrency(storyKey_)) {
+        // Nothing to pay with: the pop-up shows how to earn a unit, and opens the story once one comes.
+        const engine::Vec3 at = transform()->position();
+        const std::string key = storyKey_;
+        popUp->Open({at.x, at.y}, nullptr, nullptr, key, [self, key](bool purchased) {
+            if (purchased && self) PlayOpening(key, nullptr);
+        });
+        return;
+    }
     PlayOpening(storyKey_, [self](bool success) {
         if (StorytimeHint* hint = self.get(); hint && !success) hint->Show();
     });
@@ -230,6 +243,16 @@ void StorytimeHint::RestoreLock() {
     engine::Tweens().Cancel(lockGraphic.get());
     lockGraphic->transform()->SetLocalPosition(lockStart_);
     if (auto* picture = lockGraphic->GetComponent<engine::SpriteRenderer>()) picture->SetColor({1, 1, 1, 1});
+}
+
+bool StorytimeHint::OfferedWithoutCurrency(const std::string& stKey) {
+    StoryTimeManager* stories = StoryTimeManager::Instance.get();
+    CurrencyManager* currencies = CurrencyManager::Instance.get();
+    if (!stories || !currencies || stories->isStoryTimePlaying() || stories->isStoryTimeStarting) return false;
+    const auto& offered = stories->ActiveStoryTimes;
+    if (std::find(offered.begin(), offered.end(), stKey) == offered.end()) return false;
+    IStoryHouse* house = engine::Service<IStoryHouse>::Get();
+    return currencies->GetCurrencyAmount(house ? house->RewardCurrency() : CurrencyManager::DEFAULT_REWARD_CURRENCY) < 1;
 }
 
 namespace {

@@ -73,6 +73,8 @@ public:
     /// What a tap on a story's marker leads to: refused (false) when the story cannot open now;
     /// otherwise touches go off, the marker's lock drops, and the story is paid for and opened.
     static void PlayOpening(const std::string& stKey, ResultCallback success);
+    /// The story is offered and could be opened now but for a reward unit to pay with.
+    static bool OfferedWithoutCurrency(const std::string& stKey);
 
     void OnDestroy() override;
 

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Service.h"
 #include "items/boxes/IBoxHatchingWindow.h"
+#include "items/boxes/IBoxPurchasePopUp.h"
 #include "items/registry/ItemManager.h"
 #include "platform/Log.h"
 
@@ -34,5 +35,11 @@ void EggBox::OpenHatching() {
 }
 
 void EggBox::OpenPurchasePopUp() {
-    platform::Log::Warning("EggBox: the house has no earn-currency pop-up to open for \"" + GetAnimalKey() + "\"");
+    IBoxPurchasePopUp* popUp = engine::Service<IBoxPurchasePopUp>::Get();
+    if (!popUp) {
+        platform::Log::Warning("EggBox: the house has no earn-currency pop-up to open for \"" + GetAnimalKey() + "\"");
+        return;
+    }
+    const engine::Vec3 star = GetStarPosition()->position();
+    popUp->OpenForBox({star.x, star.y}, nullptr, this);
 }

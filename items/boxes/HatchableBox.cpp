@@ -16,9 +16,12 @@
 #include "engine/tween/TweenManager.h"
 #include "foundation/common/StoryTimeEvents.h"
 #include "foundation/currency/CurrencyManager.h"
+#include "foundation/scene/JumperDropEventSO.h"
+#include "foundation/scene/JumperDropTracker.h"
 #include "foundation/sound/SoundManager.h"
 #include "foundation/touch/TouchControls.h"
 #include "items/IHouseForItems.h"
+#include "items/boxes/IBoxHatchingWindow.h"
 #include "items/registry/ItemManager.h"
 #include "platform/Log.h"
 
@@ -139,13 +142,17 @@ void HatchableBox::OnClickEnd(engine::Vec3) {
     ItemManager* registry = ItemManager::Instance.get();
     if (registry && registry->isOpeningItem) return;
     if (storytime::IsPlaying() || storytime::IsStarting()) return;
+    // The hatching window still closing after the last opening could not show this one.
+    if (const IBoxHatchingWindow* window = engine::Service<IBoxHatchingWindow>::Get(); window && window->IsBusy()) return;
 
     CurrencyManager* currencies = CurrencyManager::Instance.get();
     if (currencies && currencies->GetCurrencyAmount(RewardCurrencyKey()) > 0) {
-        if (ITutorial* tutorial = engine::Service<ITutorial>::Get()) tutorial->HideClickItemHatchHint();
+        // Opening first, so that the hint's removal does not point at this box again.
         if (registry) registry->isOpeningItem = true;
+        if (ITutorial* tutorial = engine::Service<ITutorial>::Get()) tutorial->HideClickItemHatchHint();
         StopBuyableParticles();
         if (TouchControls* touches = TouchControls::Instance.get()) touches->EnableTouches(false);
+        JumperDropTracker::TrackJumperDropEventOnce(JumperDropEventSO::Load(PURCHASED_ITEM_EVENT));
         FlyStar();
         return;
     }
@@ -205,6 +212,8 @@ void HatchableBox::RemoveLock(float animTime, std::function<void()> OnComplete) 
         if (OnComplete) OnComplete();
         return;
     }
+    lockStart_ = lock->transform()->localPosition();
+    if (auto* picture = lock->GetComponent<engine::SpriteRenderer>()) lockColour_ = picture->color();
     engine::Tweens().MoveLocalY(lock->transform(), lock->transform()->position().y - 1, {.duration = animTime, .target = lock});
     auto* picture = lock->GetComponent<engine::SpriteRenderer>();
     if (!picture) {
@@ -235,6 +244,16 @@ void HatchableBox::AbandonOpening() {
         currencies->ChangeCurrency(RewardCurrencyKey(), 1, false);
         currencies->SetLostCurrencyString("");
     }
+    // The box stands shut again, lock and all, and can be tapped again.
+    if (lockRemoved) {
+        lockRemoved = false;
+        if (engine::GameObject* lock = lockGraphic.get()) {
+            engine::Tweens().Cancel(lock);
+            lock->transform()->SetLocalPosition(lockStart_);
+            if (auto* picture = lock->GetComponent<engine::SpriteRenderer>()) picture->SetColor(lockColour_);
+        }
+    }
+    if (isActive_) PlayBuyableParticles();
     if (ItemManager* registry = ItemManager::Instance.get()) registry->isOpeningItem = false;
     if (TouchControls* touches = TouchControls::Instance.get()) touches->EnableTouches(true);
 }

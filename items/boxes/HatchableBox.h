@@ -32,6 +32,8 @@ public:
     static constexpr float LOCK_DROP_TIME = 0.5f;
     /// Seconds of one shine sweep; the pause between sweeps is drawn from 5 to 19 whole seconds.
     static constexpr float SHINE_TIME = 0.7f;
+    /// The first-run funnel step of the first box paid for.
+    static constexpr const char* PURCHASED_ITEM_EVENT = "opened_first_box";
 
     bool isSelected = false;
     engine::Ref<engine::SpriteRenderer> spriteRenderer;
@@ -97,6 +99,8 @@ public:
 private:
     bool isActive_ = false;
     bool wasVisible_ = false;
+    engine::Vec3 lockStart_;
+    engine::Color lockColour_{1, 1, 1, 1};
     int storyStartedToken_ = 0;
     int storyFinishedToken_ = 0;
 

@@ -10,4 +10,6 @@ public:
     virtual ~IBoxHatchingWindow() = default;
     virtual void OpenBox(ItemBox* box) = 0;
     virtual void OpenBox(EggBox* box) = 0;
+    /// Open, or still opening or closing: a box tapped now could not be shown.
+    virtual bool IsBusy() const = 0;
 };

@@ -7,6 +7,7 @@
 #include "items/framework/ItemBase.h"
 #include "platform/Log.h"
 #include "items/boxes/IBoxHatchingWindow.h"
+#include "items/boxes/IBoxPurchasePopUp.h"
 #include "items/registry/ItemManager.h"
 
 void ItemBox::SetUpBox(ItemBase* boxedItem, const ItemBoxData& data) {
@@ -44,6 +45,12 @@ void ItemBox::OpenHatching() {
 }
 
 void ItemBox::OpenPurchasePopUp() {
-    platform::Log::Warning("ItemBox: the house has no earn-currency pop-up to open for \"" +
-                           (item ? item->itemTag : std::string()) + "\"");
+    IBoxPurchasePopUp* popUp = engine::Service<IBoxPurchasePopUp>::Get();
+    if (!popUp) {
+        platform::Log::Warning("ItemBox: the house has no earn-currency pop-up to open for \"" +
+                               (item ? item->itemTag : std::string()) + "\"");
+        return;
+    }
+    const engine::Vec3 star = GetStarPosition()->position();
+    popUp->OpenForBox({star.x, star.y}, this, nullptr);
 }

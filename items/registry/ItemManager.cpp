@@ -21,9 +21,13 @@ IHouseForItems* House() { return engine::Service<IHouseForItems>::Get(); }
 
 int ItemManager::TutorialStage() { return tutorialstage::Current(); }
 
-void ItemManager::Awake() { Instance = this; }
+void ItemManager::Awake() {
+    Instance = this;
+    engine::Service<IItemClickHint>::Set(this);
+}
 
 void ItemManager::OnDestroy() {
+    engine::Service<IItemClickHint>::Clear(this);
     if (Instance.get() == this) Instance.reset();
 }
 
@@ -142,12 +146,17 @@ void ItemManager::RefreshActiveBoxes() {
 }
 
 void ItemManager::TryShowItemClickHint(bool hideHint) {
-    // The tutorial's pointing hint belongs to the tutorial; the box it would point at is the
-    // first active one, which boxes show through their own hint meanwhile.
-    if (hideHint) clickHintBox = nullptr;
+    ITutorial* tutorial = engine::Service<ITutorial>::Get();
+    // Not while a box opens: the hint would point at the box being opened.
+    if (isOpeningItem && !hideHint) return;
+    if (hideHint) {
+        clickHintBox = nullptr;
+        if (tutorial) tutorial->HideClickItemHatchHint();
+    }
     for (const auto& box : activeHatchableBoxList)
         if (box && box->isActive()) {
             clickHintBox = box;
+            if (tutorial) tutorial->ShowClickItemHatchHint(box->transform());
             return;
         }
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "items/registry/IItemClickHint.h"
 
 class ItemBase;
 class ItemBox;
@@ -16,7 +17,7 @@ class HatchableBox;
 
 /// The house's registry of items by tag and of the boxes over locked items and eggs; decides
 /// which boxes are offered and which may be opened now.
-class ItemManager : public engine::Behaviour {
+class ItemManager : public engine::Behaviour, public IItemClickHint {
 public:
     static inline engine::Ref<ItemManager> Instance;
     /// A box counts as inside the active area only this far within its x edges.
@@ -40,7 +41,7 @@ public:
     void AddItemBoxReference(ItemBox* itemBox, bool removeFlag);
     void AddEggBoxReference(EggBox* eggBox, bool removeFlag);
     void RefreshActiveBoxes();
-    void TryShowItemClickHint(bool hideHint);
+    void TryShowItemClickHint(bool hideHint) override;
     ItemBox* GetItemBox(const std::string& itemKey) const;
     EggBox* GetEggBox(const std::string& animalKey) const;
     ItemBase* GetItem(const std::string& itemTag) const;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 #include <fstream>
 #include <sstream>
 
@@ -29,6 +31,9 @@
 #include "creatures/registry/AnimalManager.h"
 #include "house/hints/HintManager.h"
 #include "house/hints/StorytimeHint.h"
+#include "screens/AIScenarioSequencer.h"
+#include "screens/ItemPurchasePopUp.h"
+#include "screens/TutorialManager.h"
 #include "tests/support/ScenarioTest.h"
 
 namespace {
@@ -168,11 +173,17 @@ TEST_F(StoryScenarioRun, FromAFreshInstallTheFirstRoomsStoryIsPaidPlayedToItsEnd
     EXPECT_EQ(engine::Time::timeScale(), 1);
     EXPECT_EQ(SavedData::GetString("Lost_Currency", ""), "");
     EXPECT_EQ(CurrencyManager::Instance->GetCurrencyAmount("reward"), balanceBefore - 1);
+    // The first story moves the tutorial on and starts its walk to the minigame's door.
+    ASSERT_TRUE(TutorialManager::Instance);
+    EXPECT_EQ(TutorialManager::Instance->tutorialStage(), TutorialManager::TutorialStageProgress::FirstStoryCompleted);
+    ASSERT_TRUE(AIScenarioSequencer::Instance);
+    EXPECT_TRUE(AIScenarioSequencer::Instance->sequence);
 
     // The next start keeps it: finished, the room open, nothing handed back.
     const std::string house = HouseState();
     KillAndRestart();
     EXPECT_TRUE(StoryTimeManager::Instance->IsStoryTimeFinished(first.story));
+    EXPECT_EQ(TutorialManager::Instance->tutorialStage(), TutorialManager::TutorialStageProgress::FirstStoryCompleted);
     EXPECT_EQ(HouseState(), house);
     EXPECT_EQ(CurrencyManager::Instance->GetCurrencyAmount("reward"), balanceBefore - 1);
 }
@@ -208,4 +219,55 @@ TEST_F(StoryScenarioRun, KilledMidStoryTheStoryIsNotFinishedTheStakeComesBackOnc
                           120))
         << log.Dump();
     EXPECT_TRUE(StepUntil([] { return StoryTimeManager::Instance->isStoryTimePlaying(); }, 600)) << log.Dump();
+}
+
+TEST_F(StoryScenarioRun, AMarkerTappedWithNothingToPayShowsThePopUpAndTheUnitEarnedThenStartsTheStory) {
+    ToTheHouse();
+    KillAndRestart();  // a returning player: the markers show
+    ASSERT_EQ(CurrencyManager::Instance->GetCurrencyAmount("reward"), 0);
+    HintManager* hints = HintManager::Instance.get();
+    auto* marker = hints ? dynamic_cast<StorytimeHint*>(hints->GetStoryHint(first.story)) : nullptr;
+    ASSERT_TRUE(StepUntil([&] {
+        marker = hints ? dynamic_cast<StorytimeHint*>(hints->GetStoryHint(first.story)) : nullptr;
+        return marker && marker->IsShown() && marker->boxCollider;
+    }, 600)) << first.story << " shows no marker\n" << log.Dump();
+    const engine::Vec3 screen = engine::Camera::main()->WorldToScreenPoint(marker->boxCollider->bounds().center);
+    auto finger = std::make_shared<engine::ScriptedInputProvider>();
+    engine::Input::SetProvider(finger);
+    finger->Finger(0).Press({screen.x, screen.y}).Hold(2).Release();
+    ItemPurchasePopUp* popUp = ItemPurchasePopUp::Instance.get();
+    ASSERT_NE(popUp, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return popUp->isOpen(); }, 120)) << "the tap shows how to earn a unit\n" << log.Dump();
+    EXPECT_EQ(popUp->currentStoryKey, first.story);
+    const engine::Vec3 viewport = engine::Camera::main()->WorldToViewportPoint(marker->transform()->position());
+    EXPECT_NEAR(popUp->currentPosition.x, viewport.x, 0.01) << "at the marker";
+    EXPECT_NEAR(popUp->currentPosition.y, viewport.y, 0.01);
+    EXPECT_FALSE(StoryTimeManager::Instance->isStoryTimePlaying());
+
+    // A unit arrives (as the star bar pays it): the pop-up closes and the story opens.
+    CurrencyManager::Instance->ChangeCurrency("reward", 1, true);
+    ASSERT_TRUE(StepUntil([] { return StoryTimeManager::Instance->isStoryTimePlaying(); }, 600)) << log.Dump();
+    EXPECT_EQ(CurrencyManager::Instance->GetCurrencyAmount("reward"), 0);
+    EXPECT_FALSE(popUp->gameObject()->activeSelf());
+}
+
+TEST_F(StoryScenarioRun, FromAFreshInstallTheHatchAndTheFirstFeedRaiseTheTutorialAndTheMarkersTapOpensTheStory) {
+    std::vector<int> stages;
+    TutorialManager::OnTutorialProgress.Add([&](TutorialManager::TutorialStageProgress stage) {
+        stages.push_back(static_cast<int>(stage));
+    });
+    // The intro, Play, five taps hatch the egg, and a bottle from the machine feeds the baby.
+    ToTheHouse("first_play.scenario");
+    // Hatched (1), the first baby fed (4); the intro pickups' stage 2 comes with the floor pickups.
+    ASSERT_FALSE(stages.empty());
+    EXPECT_EQ(stages.front(), 1);
+    EXPECT_EQ(stages.back(), 4);
+    EXPECT_TRUE(std::is_sorted(stages.begin(), stages.end()));
+    // A returning player: the kitchen's marker shows, and a finger taps it with a unit to pay.
+    KillAndRestart();
+    EXPECT_EQ(TutorialManager::Instance->tutorialStage(), TutorialManager::TutorialStageProgress::FeedFirstBaby);
+    CurrencyManager::Instance->ChangeCurrency("reward", 1, true);
+    TapMarker();
+    ASSERT_TRUE(StepUntil([] { return StoryTimeManager::Instance->isStoryTimePlaying(); }, 600)) << log.Dump();
+    EXPECT_EQ(CurrencyManager::Instance->GetCurrencyAmount("reward"), 0);
 }

@@ -16,6 +16,9 @@
 #include "foundation/save/SavedData.h"
 #include "foundation/scene/GameManager.h"
 #include "foundation/scene/SceneTransitionManager.h"
+#include "kit/browser/PlumInAppBrowser.h"
+#include "kit/browser/PrivacyPolicyController.h"
+#include "platform/SystemInfo.h"
 #include "screens/StartUI.h"
 #include "screens/UIButtonScaler.h"
 
@@ -132,4 +135,46 @@ TEST_F(StartScreenTest, TheBackgroundCoversTheScreenKeepingItsProportions) {
         StepFrames(1);
         EXPECT_EQ(screen->backGround->sizeDelta(), c.expected);
     }
+}
+
+namespace {
+/// A browser that records the pages it is asked to show.
+class RecordingBrowser : public Plumora::IABrowser::IPlumInAppBrowser {
+public:
+    std::vector<std::string> opened;
+    void OpenURL(const std::string& url, Plumora::IABrowser::DisplayOptions) override { opened.push_back(url); }
+    void OpenLocalFile(const std::string& path, Plumora::IABrowser::DisplayOptions) override { opened.push_back(path); }
+    void LoadHTML(const std::string&, Plumora::IABrowser::DisplayOptions) override {}
+    void CloseBrowser() override {}
+    void ExecuteJS(const std::string&) override {}
+    void ClearCache() override {}
+    void SetDisplayOptions(Plumora::IABrowser::DisplayOptions) override {}
+    bool IsInAppBrowserOpened() override { return false; }
+};
+}  // namespace
+
+TEST_F(StartScreenTest, ThePrivacyButtonShowsThePolicyInTheInAppBrowserOnlineAndOffline) {
+    auto browser = std::make_shared<RecordingBrowser>();
+    Plumora::IABrowser::PlumInAppBrowser::SetBrowser(browser);
+    StartUI* screen = StartGame();
+    ASSERT_NE(screen, nullptr);
+    StepSeconds(2);
+    Button* privacy = screen->privacyButton->GetComponent<Button>();
+    ASSERT_NE(privacy, nullptr);
+
+    platform::SystemInfo::SetReachability(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
+    PointerEventData click;
+    privacy->OnPointerClick(click);
+    ASSERT_EQ(browser->opened.size(), 1u) << log.Dump();
+    EXPECT_EQ(browser->opened[0], Plumora::PrivacyPolicyController::GetPrivacyPolicyURL());
+    privacy->OnPointerClick(click);
+    EXPECT_EQ(browser->opened.size(), 1u) << "not twice while it is shown";
+
+    // Closed, and pressed again without a network: the app's own page says so.
+    Plumora::IABrowser::PlumInAppBrowser::instance().OnBrowserClosed();
+    platform::SystemInfo::SetReachability(platform::NetworkReachability::NotReachable);
+    privacy->OnPointerClick(click);
+    ASSERT_EQ(browser->opened.size(), 2u);
+    EXPECT_EQ(browser->opened[1], Plumora::PrivacyPolicyController::OFFLINE_PAGE);
+    platform::SystemInfo::Reset();
 }

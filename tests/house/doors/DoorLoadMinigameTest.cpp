@@ -7,6 +7,7 @@
 #include "foundation/scene/SceneTransitionManager.h"
 #include "minigames/frame/DoorLoadMinigame.h"
 #include "minigames/frame/MinigameManager.h"
+#include "minigames/jumper/JumperScene.h"
 #include "platform/KeyedTaskQueue.h"
 #include "story/StoryTimeManager.h"
 #include "tests/support/SavedDataFixture.h"
@@ -115,4 +116,24 @@ TEST_F(DoorLoadMinigameTest, AnAdultDroppedInFrontTravelsOnlyThroughAnUnlockedDo
     EXPECT_EQ(frame->travellingFluffins, (std::vector<std::string>{"dog"}));
     EXPECT_FALSE(open->TakeAdult("cat")) << "the door is on its way already";
     EXPECT_EQ(frame->travellingFluffins, (std::vector<std::string>{"dog"}));
+}
+
+TEST_F(DoorLoadMinigameTest, TheJumpersStartIsTheTutorialsFirstMinigameOnlyUpToTheFirstStory) {
+    SceneList::Register("JumperV3", [] { BuildJumperScene(); });
+    SavedData::SetInt("Completed_Tutorial", 5);
+    DoorLoadMinigame* door = MakeDoor(Minigame::Jumper);
+    StoryTimeManager::OnStoryTimeFinished.Invoke("1_KitchenBreakfast");
+    door->OnClickStart({0, 0, 0});
+    door->OnClickEnd({0, 0, 0});
+    ASSERT_TRUE(StepUntil([] { return SceneManager::GetActiveScene()->name() == "JumperV3"; }, 600));
+    StepFrames(2);
+    EXPECT_EQ(SavedData::GetInt("Completed_Tutorial", 0), 6);
+
+    // Later starts change nothing; an earlier stage is raised all the same.
+    for (const auto& [before, after] : {std::pair{6, 6}, std::pair{4, 6}}) {
+        SavedData::SetInt("Completed_Tutorial", before);
+        GameObject::Create("Jumper")->AddComponent<JumperStart>();
+        StepFrames(2);
+        EXPECT_EQ(SavedData::GetInt("Completed_Tutorial", 0), after) << "from " << before;
+    }
 }

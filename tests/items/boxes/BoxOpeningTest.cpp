@@ -93,7 +93,9 @@ TEST_F(BoxOpeningTest, AnItemBoxOpensOnTheFifthTapAndItsItemIsSavedUnlockedOnce)
 
     StepSeconds(HatchingUI::BOX_FLY_TIME + 0.05);
     EXPECT_TRUE(window->isOpen());
-    EXPECT_EQ(box->transform()->position(), window->GetSpotlightMiddle());
+    const engine::Vec3 spot = window->GetSpotlightMiddleWorld();
+    EXPECT_FLOAT_EQ(box->transform()->position().x, spot.x) << "under the window's spotlight";
+    EXPECT_FLOAT_EQ(box->transform()->position().y, spot.y);
     for (int tap = 1; tap <= 5; ++tap) {
         window->OnBoxClick();
         EXPECT_EQ(window->unboxLevel, tap + 1);
@@ -249,6 +251,44 @@ TEST_F(BoxOpeningTest, AnEggBoxOpensOnTheFourthTapAndItsCreatureIsUnlockedAsAnEg
     StepFrames(2);
     EXPECT_FALSE(againRef);
     EXPECT_EQ(registry->GetEggBox("dog"), nullptr);
+}
+
+TEST_F(BoxOpeningTest, ABoxTappedWhileTheHatchingWindowStillClosesSpendsNothingAndTouchesStay) {
+    currencies->SetCurrency("reward", 1);
+    ItemBox* box = MakeItem("lamp", 2)->GetItemBox();
+    box->isSelected = true;
+    box->SetBoxState(true);
+
+    // The window still fades out after the last hatch: the tap is refused outright.
+    window->SetIsMoving(true);
+    Tap(box);
+    IntoTheLock();
+    EXPECT_EQ(Reward(), 1);
+    EXPECT_FALSE(box->lockRemoved);
+    EXPECT_FALSE(registry->isOpeningItem);
+    EXPECT_TRUE(touches->touchesEnabled());
+    window->SetIsMoving(false);
+
+    // Taken while the window was free, but the window got busy while the star flew: the box
+    // stays shut, the unit comes back and the house answers the finger again.
+    Tap(box);
+    ASSERT_TRUE(registry->isOpeningItem);
+    window->SetIsMoving(true);
+    IntoTheLock();
+    EXPECT_EQ(Reward(), 1);
+    EXPECT_EQ(SavedData::GetString("Lost_Currency", "-"), "");
+    EXPECT_FALSE(box->lockRemoved) << "the lock is back on";
+    EXPECT_FALSE(registry->isOpeningItem);
+    EXPECT_TRUE(touches->touchesEnabled());
+
+    // Once the window is still, the same box opens as usual.
+    window->SetIsMoving(false);
+    Tap(box);
+    IntoTheLock();
+    EXPECT_EQ(Reward(), 0);
+    StepSeconds(HatchingUI::BOX_FLY_TIME + 0.05);
+    EXPECT_TRUE(window->isOpen());
+    EXPECT_EQ(window->itemBox(), box);
 }
 
 TEST_F(BoxOpeningTest, WithoutAHatchingWindowTheUnitComesBackAndBoxesWorkAgain) {

@@ -26,6 +26,10 @@
 #include "items/registry/HouseItemManagerData.h"
 #include "items/registry/ItemManager.h"
 #include "screens/HatchingUI.h"
+#include "screens/ItemPurchasePopUp.h"
+#include "screens/TutorialManager.h"
+#include "items/boxes/ItemBox.h"
+#include "engine/render/SpriteRenderer.h"
 #include "tests/support/HouseContent.h"
 #include "tests/support/EngineTest.h"
 
@@ -89,6 +93,84 @@ TEST_F(BoxSceneTest, AnEggBoxOfTheHouseOpensThroughTheHatchingWindowAndTheHouseW
     ASSERT_TRUE(TouchControls::Instance);
     EXPECT_TRUE(TouchControls::Instance->touchesEnabled());
     EXPECT_EQ(registry->GetEggBox("bunny"), nullptr);
+}
+
+/// The house as a returning player finds it after feeding the first baby (the stage the feeding
+/// raised), for the boxes the tutorial offers then.
+class TutorialBoxSceneTest : public BoxSceneTest {
+protected:
+    TutorialBoxSceneTest() { SavedData::SetInt("Completed_Tutorial", 4); }
+    /// A finger's tap on the box's picture, through the touch hub.
+    void TapBox(HatchableBox* box) {
+        const engine::Vec2 at = testsupport::OnScreen(box->spriteRenderer->bounds().center);
+        input->Finger(0).Press(at).Hold(1).Release();
+        StepFrames(4);
+    }
+    void OpenTheBoxInTheWindow(HatchingUI* window) {
+        StepSeconds(HatchableBox::STAR_FLIGHT_TIME + HatchableBox::LOCK_DROP_TIME + HatchingUI::BOX_FLY_TIME + 0.3);
+        ASSERT_TRUE(window->isOpen()) << log.Dump();
+        for (int tap = 0; tap < 5; ++tap) TapWindow(1.05f);
+        StepSeconds(HatchingUI::WAIT_FOR_AUTO_END_CLICK_TIME + HatchingUI::WAIT_FOR_ENDING_ANIM_TIME + HatchingUI::CLOSE_TIME + 0.3);
+    }
+};
+
+TEST_F(TutorialBoxSceneTest, BetweenTheFirstFeedAndTheFirstMinigameTheNurseryLampsBoxOpensFromAFingersTap) {
+    currencies->currentCurrencies["reward"] = 1;
+    BuildHouseScene();
+    StepFrames(3);
+    ItemManager* registry = ItemManager::Instance.get();
+    ASSERT_NE(registry, nullptr);
+    ItemBox* lampBox = registry->GetItemBox("nursery_lamp");
+    ASSERT_NE(lampBox, nullptr) << "the house has the lamp the tutorial offers, in its box\n" << log.Dump();
+    EXPECT_TRUE(lampBox->isSelected);
+    EXPECT_TRUE(lampBox->isActive());
+    for (const auto& box : registry->activeHatchableBoxList)
+        if (box.get() != lampBox) EXPECT_FALSE(box->isSelected || box->isActive()) << box->gameObject()->name();
+    ASSERT_TRUE(TutorialManager::Instance);
+    EXPECT_TRUE(StepUntil([] { return static_cast<bool>(TutorialManager::Instance->hatchItemActionHint); }, 60))
+        << "the tutorial points at the box";
+
+    TapBox(lampBox);
+    ASSERT_TRUE(registry->isOpeningItem) << "the finger's tap reached the box\n" << log.Dump();
+    ASSERT_NO_FATAL_FAILURE(OpenTheBoxInTheWindow(HatchingUI::Instance.get()));
+    EXPECT_TRUE(SavedData::HasKey("nursery_lamp_unlocked")) << log.Dump();
+    EXPECT_EQ(currencies->GetCurrencyAmount("reward"), 0);
+    EXPECT_EQ(registry->GetItemBox("nursery_lamp"), nullptr);
+    EXPECT_TRUE(TouchControls::Instance->touchesEnabled());
+    EXPECT_FALSE(registry->isOpeningItem);
+}
+
+TEST_F(BoxSceneTest, AnEggBoxTappedWithNothingToPayShowsThePopUpAndTheUnitEarnedThenOpensIt) {
+    BuildHouseScene();
+    StepFrames(3);
+    HouseController* house = HouseController::Instance.get();
+    ASSERT_NE(house, nullptr);
+    house->SetRoomActive("LivingRoom1");
+    StepFrames(3);
+    ItemManager* registry = ItemManager::Instance.get();
+    EggBox* box = registry ? registry->GetEggBox("bunny") : nullptr;
+    ASSERT_NE(box, nullptr) << log.Dump();
+    ItemPurchasePopUp* popUp = ItemPurchasePopUp::Instance.get();
+    ASSERT_NE(popUp, nullptr) << "the house has the earn-currency pop-up";
+    // Offered in an open room, with nothing to pay.
+    box->isSelected = true;
+    box->SetBoxState(false);
+    box->OnClickStart({0, 0, 0});
+    box->OnClickEnd({0, 0, 0});
+    StepSeconds(popUp->tweenSpeed + 0.1);
+    ASSERT_TRUE(popUp->isOpen()) << log.Dump();
+    EXPECT_EQ(popUp->currentEggBox.get(), box);
+    EXPECT_FALSE(registry->isOpeningItem);
+
+    // A unit arrives (as the star bar pays it): the pop-up closes and the box opens by itself.
+    currencies->ChangeCurrency("reward", 1, true);
+    EXPECT_TRUE(registry->isOpeningItem);
+    StepSeconds(popUp->tweenSpeed);
+    EXPECT_FALSE(popUp->gameObject()->activeSelf());
+    StepSeconds(HatchableBox::STAR_FLIGHT_TIME + HatchableBox::LOCK_DROP_TIME + HatchingUI::BOX_FLY_TIME + 0.3);
+    EXPECT_TRUE(HatchingUI::Instance->isOpen());
+    EXPECT_EQ(HatchingUI::Instance->eggBox(), box);
+    EXPECT_EQ(currencies->GetCurrencyAmount("reward"), 0);
 }
 
 }  // namespace
