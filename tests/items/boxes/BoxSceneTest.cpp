@@ -148,13 +148,13 @@ TEST_F(BoxSceneTest, AnEggBoxTappedWithNothingToPayShowsThePopUpAndTheUnitEarned
     house->SetRoomActive("LivingRoom1");
     StepFrames(3);
     ItemManager* registry = ItemManager::Instance.get();
-    EggBox* box = registry ? registry->GetEggBox("bunny") : nullptr;
+    EggBox* box = registry ? registry->GetEggBox("chick") : nullptr;
     ASSERT_NE(box, nullptr) << log.Dump();
     ItemPurchasePopUp* popUp = ItemPurchasePopUp::Instance.get();
     ASSERT_NE(popUp, nullptr) << "the house has the earn-currency pop-up";
     // Offered in an open room, with nothing to pay.
-    box->isSelected = true;
-    box->SetBoxState(false);
+    registry->RefreshActiveBoxes();
+    ASSERT_TRUE(box->isSelected) << "the registry offers it";
     box->OnClickStart({0, 0, 0});
     box->OnClickEnd({0, 0, 0});
     StepSeconds(popUp->tweenSpeed + 0.1);
