@@ -20,6 +20,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/SpriteRenderer.h"
+#include "creatures/GrownAnimalServices.h"
+#include "foundation/touch/Carrying.h"
 #include "items/IHouseForItems.h"
 #include "items/food/FoodItemManagerData.h"
 #include "platform/Log.h"
@@ -29,9 +31,14 @@ using Entry = engine::MethodRegistry<GrownAnimal*, ItemBase::Completion>;
 const bool kRegistered = Entry::Register<Food>(Food::GET_EATEN, &Food::GetEaten);
 }  // namespace
 
-void Food::Register() {
+void Food::Register(bool fresh) {
     if (IHouseForItems* house = engine::Service<IHouseForItems>::Get()) house->AddFloorFood(gameObject(), data);
-    if (IFloorRecords* records = engine::Service<IFloorRecords>::Get()) records->AddCollectable(data);
+    IFloorRecords* records = engine::Service<IFloorRecords>::Get();
+    if (!records) return;
+    records->AddCollectable(data);
+    // A new piece leaves its source (a bottle count, a shelf) in the saved data at once: its own
+    // record goes with it, or a save before it lands would hold neither.
+    if (fresh) records->SaveCollectableItems();
 }
 
 void Food::Init(engine::Vec3 position, const std::string& foodKey) {
@@ -44,7 +51,7 @@ void Food::Init(engine::Vec3 position, const std::string& foodKey) {
     dragTargetZ = position.z;
     foodSlot.foodKey = foodKey;
     activated = true;
-    Register();
+    Register(true);
     SpawnShadow();
 }
 
@@ -73,7 +80,7 @@ void Food::Init(const std::shared_ptr<CollectibleData>& saved) {
     foodSlot.canEatAdult = look.edibleByAdult;
     foodSlot.foodKey = saved->key;
     activated = true;
-    Register();
+    Register(false);
     SpawnShadow();
 }
 
@@ -187,6 +194,8 @@ void Food::Interrupt(GrownAnimal* animal, bool, Callback callback) {
 }
 
 void Food::OnDestroy() {
+    if (followedByCamera_)
+        if (IDragCameraFollow* follow = engine::Service<IDragCameraFollow>::Get()) follow->Unfollow(this);
     if (foodSlot.activeAnimal && !eatingStarted_) GiveUp();
 }
 
@@ -261,6 +270,45 @@ void Food::OnDragStart(engine::Vec3 touchPos) {
     dragging = true;
     activated = true;
     dragEndedRecently = false;
+    LiftWhileCarried(true);
+    // Moved after the camera, so it sits under the finger in the view of this frame.
+    if (IDragCameraFollow* follow = engine::Service<IDragCameraFollow>::Get()) {
+        follow->Follow(this, [self = engine::Ref<Food>(this)] {
+            if (self) self->FollowFinger();
+        });
+        followedByCamera_ = true;
+    }
+}
+
+void Food::StopFollowing() {
+    LiftWhileCarried(false);
+    if (!followedByCamera_) return;
+    followedByCamera_ = false;
+    if (IDragCameraFollow* follow = engine::Service<IDragCameraFollow>::Get()) follow->Unfollow(this);
+}
+
+void Food::LiftWhileCarried(bool lifted) {
+    auto* picture = GetComponentInChildren<engine::SpriteRenderer>(true);
+    if (!picture || lifted == carriedLift_.has_value()) return;
+    if (lifted) {
+        carriedLift_ = picture->sortingOrder();
+        picture->SetSortingOrder(carrying::CARRIED_SORTING_ORDER);
+    } else {
+        picture->SetSortingOrder(*carriedLift_);
+        carriedLift_.reset();
+    }
+}
+
+void Food::FollowFinger() {
+    if (!dragging) return;
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) return;
+    engine::Vec3 position = carrying::WorldUnderFinger(*camera, {screenSpacePos.x, screenSpacePos.y, 0},
+                                                       {touchOffset.x, touchOffset.y, 0});
+    position.z = std::clamp(dragTargetZ, DRAG_FRONT_Z, DRAG_BACK_Z);
+    position.y = std::max(position.y, housefloor::GetFloorYFromZ(position.z));
+    position.x = ClampX(position.x);
+    transform()->SetPosition(position);
 }
 
 void Food::OnDragContinue(engine::Vec3 touchPos, engine::TouchPhase) {
@@ -304,6 +352,7 @@ GrownAnimal* Food::GrownUnderFood() const {
 }
 
 void Food::OnDragEnd(engine::Vec3) {
+    StopFollowing();
     dragEndedRecently = true;
     dragEndSanityTimer = 0;
     dragging = false;
@@ -317,6 +366,7 @@ void Food::OnDragEnd(engine::Vec3) {
 }
 
 void Food::OnDragCanceled(engine::Vec3) {
+    StopFollowing();
     dragging = false;
     Drop();
 }
@@ -362,14 +412,8 @@ void Food::Update() {
     }
     engine::Vec3 position = transform()->position();
     if (dragging) {
-        const engine::Vec3 aimScreen{screenSpacePos.x + touchOffset.x, screenSpacePos.y + touchOffset.y, 0};
-        engine::Vec3 aim = ScreenToWorld(aimScreen);
-        aim.z = std::clamp(dragTargetZ, DRAG_FRONT_Z, DRAG_BACK_Z);
-        aim.y = std::max(aim.y, housefloor::GetFloorYFromZ(aim.z));
-        const float step = std::min(1.0f, dt * 20.0f);
-        position = position + (aim - position) * step;
-        position.x = ClampX(position.x);
-        transform()->SetPosition(position);
+        // Without the house's camera hand-off the food follows here.
+        if (!followedByCamera_) FollowFinger();
         return;
     }
     if (!falling) return;

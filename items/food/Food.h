@@ -112,7 +112,15 @@ private:
     /// Eaten or handed to a baby: the object is on its way out.
     bool gone_ = false;
 
-    void Register();
+    /// Into the house's food list and floor records; a fresh piece saves the records at once.
+    void Register(bool fresh);
+    /// Sits under the finger (its offset kept), in the reachable part of the house.
+    void FollowFinger();
+    void StopFollowing();
+    /// Draws the picture at the carried order while dragged, and at its own after.
+    void LiftWhileCarried(bool lifted);
+    bool followedByCamera_ = false;
+    std::optional<int> carriedLift_;
     /// Milk bottles get a floor shadow that follows them.
     void SpawnShadow();
     /// The creature in the food's place starts eating it.
