@@ -19,6 +19,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/navigation/NavMesh.h"
 #include "engine/render/SpriteRenderer.h"
 #include "creatures/GrownAnimalServices.h"
 #include "foundation/touch/Carrying.h"
@@ -308,24 +309,67 @@ void Food::FollowFinger() {
     position.z = std::clamp(dragTargetZ, DRAG_FRONT_Z, DRAG_BACK_Z);
     position.y = std::max(position.y, housefloor::GetFloorYFromZ(position.z));
     position.x = ClampX(position.x);
+    // Its picture stays inside the reachable area's height, as a carried creature's body does.
+    const IHouseForItems* house = engine::Service<IHouseForItems>::Get();
+    const std::optional<engine::Bounds> reachable = house ? house->ActiveAreaBounds() : std::nullopt;
+    auto* picture = GetComponentInChildren<engine::SpriteRenderer>(true);
+    if (reachable && picture && picture->hasGeometry()) {
+        const engine::Bounds drawn = picture->bounds();
+        const float lift = position.y - transform()->position().y;
+        const float top = drawn.max().y + lift, bottom = drawn.min().y + lift;
+        if (top > reachable->max().y)
+            position.y -= top - reachable->max().y;
+        else if (bottom < reachable->min().y)
+            position.y += reachable->min().y - bottom;
+    }
     transform()->SetPosition(position);
 }
 
-void Food::OnDragContinue(engine::Vec3 touchPos, engine::TouchPhase) {
+void Food::OnDragContinue(engine::Vec3 touchPos, engine::TouchPhase phase) {
     screenSpacePos = touchPos;
     const engine::Vec3 finger = ScreenToWorld(touchPos);
-    // Held up in the air at its depth; in front of whatever lies under the finger.
-    lastTouchPos = finger;
-    const float z = transform()->position().z;
-    const engine::Vec3 aim = ScreenToWorld({touchPos.x + touchOffset.x, touchPos.y + touchOffset.y, 0});
-    targetPos = {aim.x, aim.y, z};
-    dragTargetZ = z;
-    lastDragWasHeight = true;
+    const engine::Vec3 aimScreen{touchPos.x + touchOffset.x, touchPos.y + touchOffset.y, 0};
+    // Lifted into the air at its depth.
+    auto heightStep = [&] {
+        const engine::Vec3 aim = ScreenToWorld(aimScreen);
+        targetPos = {aim.x, aim.y, transform()->position().z};
+        dragTargetZ = targetPos.z;
+    };
+    engine::Camera* camera = engine::Camera::main();
+    const IHouseCamera* cameras = engine::Service<IHouseCamera>::Get();
+    const bool scrolled = camera && cameras && camera->transform()->position().x != cameras->LastCameraPosition().x;
+    if (finger != lastTouchPos || scrolled) {
+        // Slid along the floor while the finger does not rise, which only ever brings it forward;
+        // a rising finger lifts it.
+        bool onFloor = false;
+        engine::RaycastHit hit;
+        if (camera) {
+            const engine::Ray ray = camera->ScreenPointToRay(aimScreen);
+            if (engine::Physics::Raycast(ray.origin, ray.direction, hit, FLOOR_RAY_LENGTH, engine::Layers::GetMask({"Background"}))) {
+                auto mesh = engine::NavMesh::SamplePosition(hit.point, 0.5f, engine::NavMesh::AllAreas);
+                onFloor = mesh && lastTouchPos.y >= finger.y && targetPos.z >= mesh->position.z;
+            }
+        }
+        lastTouchPos = finger;
+        if (onFloor) {
+            targetPos = hit.point;
+            dragTargetZ = hit.point.z;
+            lastDragWasHeight = false;
+        } else {
+            heightStep();
+            lastDragWasHeight = true;
+        }
+    }
+    if (phase == engine::TouchPhase::Stationary) heightStep();
+    // In front of the creature or piece of furniture under the finger. Only those: the cameras'
+    // confiner shapes lie under every point and would pin the food at their depth.
     const int mask = ~engine::Layers::GetMask({"Background", "Ignore Raycast"});
     for (const engine::RaycastHit& hit : engine::Physics::RaycastAll({finger.x, finger.y, -20}, {0, 0, 1},
                                                                      engine::Mathf::Infinity, mask,
                                                                      engine::QueryTriggerInteraction::Collide)) {
-        if (hit.collider->gameObject() == gameObject()) continue;
+        engine::GameObject* object = hit.collider->gameObject();
+        if (object == gameObject()) continue;
+        if (!object->GetComponentInParent<ItemBase>() && !object->GetComponentInParent<Animal>()) continue;
         dragTargetZ = targetPos.z = hit.collider->transform()->position().z - 1.5f;
         break;
     }

@@ -28,6 +28,8 @@ public:
     static constexpr float DRAG_FRONT_Z = housefloor::DRAG_FRONT_Z;
     static constexpr float DRAG_BACK_Z = housefloor::DRAG_BACK_Z;
     static constexpr float EDGE_INSET_X = 1.5f;
+    /// How far the floor ray of a drag looks.
+    static constexpr float FLOOR_RAY_LENGTH = 50;
     /// Downward speed gain of a falling piece, world units per second squared.
     static constexpr float FALL_GRAVITY = 30.0f;
     /// The entry method creatures' food actions name.
