@@ -9,6 +9,7 @@
 #include "items/framework/ItemBase.h"
 #include "items/framework/Slot.h"
 #include "items/machines/iFPM.h"
+#include "foundation/touch/TapTravel.h"
 
 class Food;
 
@@ -33,8 +34,7 @@ public:
     std::vector<engine::Ref<engine::GameObject>> bottlePictures;
     /// Screen pixels after which a touch on the body becomes a camera scroll.
     float maxDrag = 50;
-    engine::Vec3 lastPos;
-    float distanceMoved = 0;
+    TapTravel tapTravel;
 
     void Awake() override;
     void Start() override;
