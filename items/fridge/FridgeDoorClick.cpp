@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
-#include "foundation/touch/TouchControls.h"
 #include "items/fridge/Fridge.h"
 
 void FridgeDoorClick::Start() {

@@ -4,7 +4,6 @@
 #include "engine/core/Transform.h"
 #include "foundation/scene/SceneTransitionManager.h"
 #include "foundation/sound/SoundManager.h"
-#include "foundation/touch/TouchControls.h"
 #include "house/HouseController.h"
 #include "kit/AnalyticsWrapper.h"
 #include "minigames/frame/MinigameManager.h"
