@@ -250,24 +250,18 @@ void Baby::EndStoryTime() {
 }
 
 void Baby::OnClickStart(engine::Vec3 touchPos) {
-    lastPos = touchPos;
-    distanceMoved = 0;
+    tapTravel.Start(touchPos);
 }
 
 void Baby::OnClickContinue(engine::Vec3 touchPos) {
-    distanceMoved += (touchPos - lastPos).Magnitude();
-    if (distanceMoved > maxDragDistance)
-        if (TouchControls* touches = TouchControls::Instance.get())
-            if (auto touch = touches->GetClosestTouch({touchPos.x, touchPos.y}); touch && touch->type != TOUCH_TYPE::CAMERA_SCROLL)
-                touches->ChangeTouchToCameraScroll(*touch);
-    lastPos = touchPos;
+    tapTravel.Continue(touchPos, maxDragDistance);
 }
 
 void Baby::OnClickEnd(engine::Vec3) { GrowTap(); }
 void Baby::OnClickDialog() { GrowTap(); }
 
 void Baby::GrowTap() {
-    if (inStoryTime || distanceMoved >= maxDragDistance) return;
+    if (inStoryTime || !tapTravel.IsTap(maxDragDistance)) return;
     if (sleepEatCycleCountCompleted < AnimalParameters().GetEatSleepIterations(animalKey) || !growUpStart) return;
     StopSound(readyToGrowLoopSoundObject);
     if (ITutorial* tutorial = Tutorial()) {

@@ -10,6 +10,7 @@
 #include "engine/core/Resources.h"
 #include "foundation/sound/SoundItem.h"
 #include "foundation/touch/IClickable.h"
+#include "foundation/touch/TapTravel.h"
 
 class SoundObject;
 
@@ -39,8 +40,7 @@ public:
     engine::Ref<SoundObject> eatLoopSoundObject, hungryLoopSoundObject, sleepingLoopSoundObject,
         readyToGrowLoopSoundObject;
     float maxDragDistance = 50.0f;
-    engine::Vec3 lastPos;
-    float distanceMoved = 0;
+    TapTravel tapTravel;
     int sleepEatCycleCountCompleted = 0;
     bool inStoryTime = false;
     bool didEat = false;

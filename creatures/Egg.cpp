@@ -155,20 +155,14 @@ void Egg::PlayIdleAnim() { PlayAnimation(eggIdle01, true, AnimationTrack::TrackB
 void Egg::SetScale(engine::Vec3 scale) { transform()->SetLocalScale(scale); }
 
 void Egg::OnClickStart(engine::Vec3 touchPos) {
-    lastPos = touchPos;
-    distanceMoved = 0;
+    tapTravel.Start(touchPos);
 }
 
 void Egg::OnClickContinue(engine::Vec3 touchPos) {
-    distanceMoved += (touchPos - lastPos).Magnitude();
-    if (distanceMoved > maxDrag)
-        if (TouchControls* touches = TouchControls::Instance.get())
-            if (auto touch = touches->GetClosestTouch({touchPos.x, touchPos.y}); touch && touch->type != TOUCH_TYPE::CAMERA_SCROLL)
-                touches->ChangeTouchToCameraScroll(*touch);
-    lastPos = touchPos;
+    tapTravel.Continue(touchPos, maxDrag);
 }
 
 void Egg::OnClickEnd(engine::Vec3) {
     const IHatchingWindow* window = Window();
-    if (distanceMoved < maxDrag && !(window && window->IsOpen())) OpenHatchingScreen(false);
+    if (tapTravel.IsTap(maxDrag) && !(window && window->IsOpen())) OpenHatchingScreen(false);
 }

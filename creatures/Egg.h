@@ -9,6 +9,7 @@
 #include "foundation/sound/SoundItem.h"
 #include "foundation/touch/IClickable.h"
 #include "creatures/IHatchingEgg.h"
+#include "foundation/touch/TapTravel.h"
 
 class SoundObject;
 namespace engine {
@@ -47,8 +48,7 @@ public:
     int crackLevel = 0;
     bool canCrack = false;
     float maxDrag = MAX_DRAG;
-    engine::Vec3 lastPos;
-    float distanceMoved = 0;
+    TapTravel tapTravel;
 
     void Init(const std::string& key) override;
     std::string GetAnimalKey() override { return animalKey; }

@@ -26,9 +26,11 @@
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Physics2D.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SortingGroup.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "foundation/common/StoryTimeEvents.h"
 #include "foundation/common/TraceLogging.h"
+#include "foundation/touch/Carrying.h"
 #include "engine/audio/AudioMixer.h"
 #include "foundation/sound/SoundManager.h"
 #include "platform/Log.h"
@@ -100,8 +102,11 @@ void GrownAnimal::ChangeBodyState(ANIMAL_BODY_STATE state) {
             if (movementController) movementController->End(false, nullptr);
             break;
         case BodyState::Falling:
+            if (animalMotor && animalMotor->rb) animalMotor->rb->SetVelocity(engine::Vec3::zero());
+            break;
         case BodyState::Dragging:
             if (animalMotor && animalMotor->rb) animalMotor->rb->SetVelocity(engine::Vec3::zero());
+            LiftWhileCarried(false);
             break;
         default: break;
     }
@@ -114,6 +119,7 @@ void GrownAnimal::ChangeBodyState(ANIMAL_BODY_STATE state) {
         case BodyState::Dragging:
             if (cachedBehaviourState == Drive::AI && animalAI) animalAI->SetCurrentAction(nullptr);
             EnableDisableNavmeshAgent(false);
+            LiftWhileCarried(true);
             break;
         case BodyState::Jumping:
         case BodyState::Animating: EnableDisableNavmeshAgent(false); break;
@@ -123,6 +129,19 @@ void GrownAnimal::ChangeBodyState(ANIMAL_BODY_STATE state) {
     bodyState_ = state;
     // The idling is over as soon as something else has the body.
     if (old == BodyState::Idle) EndIdling(false);
+}
+
+void GrownAnimal::LiftWhileCarried(bool lifted) {
+    // A carried creature is drawn in front of the bed, furniture and creatures it passes over.
+    auto* group = GetComponent<engine::SortingGroup>();
+    if (!group || lifted == carriedLift_.has_value()) return;
+    if (lifted) {
+        carriedLift_ = group->sortingOrder();
+        group->SetSortingOrder(carrying::CARRIED_SORTING_ORDER);
+    } else {
+        group->SetSortingOrder(*carriedLift_);
+        carriedLift_.reset();
+    }
 }
 
 void GrownAnimal::EnableDisableNavmeshAgent(bool enabled) {
@@ -437,11 +456,9 @@ void GrownAnimal::OnCameraUpdate() {
     engine::Camera* camera = engine::Camera::main();
     if (animalMotor && animalMotor->state != AnimalMotor::MOTOR_STATE::Idle) return;
     if (!camera) return;
-    engine::Vec3 target = camera->ScreenToWorldPoint(screenSpacePos + touchOffset);
-    target.z = std::clamp(dragTargetZ, housefloor::DRAG_FRONT_Z, housefloor::DRAG_BACK_Z);
-    target.y = std::max(target.y, housefloor::LiveFloorYFromZ(target.z));
-    engine::Vec3 p = transform()->position();
-    p += (target - p) * (engine::Time::deltaTime() * DRAG_FOLLOW_SPEED);
+    engine::Vec3 p = carrying::WorldUnderFinger(*camera, screenSpacePos, touchOffset);
+    p.z = std::clamp(dragTargetZ, housefloor::DRAG_FRONT_Z, housefloor::DRAG_BACK_Z);
+    p.y = std::max(p.y, housefloor::LiveFloorYFromZ(p.z));
     if (const std::optional<engine::Bounds> reachable = house ? house->ActiveAreaBounds() : std::nullopt) {
         const engine::Bounds& area = *reachable;
         if (p.x > area.max().x - DRAG_SIDE_MARGIN)

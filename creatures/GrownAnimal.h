@@ -40,8 +40,6 @@ public:
     using SleepCallback = std::function<void(bool success, float time)>;
 
     static constexpr int PRIORITY = 49;
-    /// The drag closes this share of the gap to the finger per second.
-    static constexpr float DRAG_FOLLOW_SPEED = 20;
     static constexpr float DRAG_SIDE_MARGIN = 2.25f;
     static constexpr float MAX_TOUCH_OFFSET = 50;
     static constexpr float SLEEP_DROP_MAX_ENERGY = 90;
@@ -195,6 +193,9 @@ private:
     void EndIdling(bool success);
     void TrackDrag();
     void LeaveDraggedList();
+    /// Draws the creature at the carried order while it is dragged, and at its own after.
+    void LiftWhileCarried(bool lifted);
+    std::optional<int> carriedLift_;
     engine::Vec3 BodyCenterBottomHalf() const;
     engine::Routine NeedsRoutine();
     engine::Routine WaitForEntryEnd(std::shared_ptr<engine::TrackEntry> entry, std::function<void()> done);

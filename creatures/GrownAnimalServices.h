@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -7,17 +8,22 @@ namespace engine {
 class GameObject;
 }
 class GrownAnimal;
+class IDraggable;
 
 // The house services a grown creature asks through engine::Service. Each has a safe way on when
 // nobody answers, so tests set only what they check.
 
-/// A dragged creature follows the finger after every camera update. The house's drag handler
-/// answers; without it the drag does not follow.
+/// A dragged creature or piece of food follows the finger after every camera update, so it sits
+/// under the finger in the view of this frame. The house's drag handler answers; without it a
+/// creature's drag does not follow and food follows in its own update.
 class IDragCameraFollow {
 public:
     virtual ~IDragCameraFollow() = default;
     virtual void RegisterCameraUpdate(GrownAnimal* animal) = 0;
     virtual void UnregisterCameraUpdate(GrownAnimal* animal) = 0;
+    /// Any other draggable: `step` runs after each camera update until `Unfollow`.
+    virtual void Follow(IDraggable* draggable, std::function<void()> step) = 0;
+    virtual void Unfollow(IDraggable* draggable) = 0;
 };
 
 /// The house camera's last place, which tells a drag that the view scrolled under the finger.

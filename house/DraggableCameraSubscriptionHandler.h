@@ -36,6 +36,8 @@ public:
     /// A dragged grown creature follows the finger after each camera update, and stops.
     void RegisterCameraUpdate(GrownAnimal* animal) override;
     void UnregisterCameraUpdate(GrownAnimal* animal) override;
+    void Follow(IDraggable* draggable, std::function<void()> step) override { SubscribeToCameraUpdate(draggable, std::move(step)); }
+    void Unfollow(IDraggable* draggable) override { UnsubscribeToCameraUpdate(draggable); }
 
     void Awake() override;
     void Start() override;

@@ -110,6 +110,12 @@ void HouseTouchController::TouchBegin(TouchInput& touch) {
                 clickable->OnClickStart(ScreenPoint(touch));
             }
     }
+    gripped_.erase(touch.touch.fingerId);
+    if (IDraggable* draggable = touch.dragObject.get()) {
+        std::vector<Transform*> hits;
+        Raycast3D(screen, hits);
+        if (std::find(hits.begin(), hits.end(), draggable->GetTransform()) != hits.end()) gripped_.insert(touch.touch.fingerId);
+    }
     if (touch.type != TOUCH_TYPE::CLICK) touch.type = TOUCH_TYPE::CAMERA_SCROLL;
     // A finger resting on a tappable item that cannot be dragged may still move the camera.
     if (!touch.dragObject) StartScroll(touch);
@@ -160,6 +166,8 @@ void HouseTouchController::AssignDragObjectToTouch(TouchInput& touch, Transform*
         return;
     }
     touch.dragObject = dragObject ? dragObject->gameObject()->GetComponent<IDraggable>() : nullptr;
+    // Handed over under the finger: the new object is the finger's to drag.
+    if (touch.dragObject) gripped_.insert(touch.touch.fingerId);
     // The finger leaves the scroll and keeps its type: a tap so prepared starts the new
     // object's drag once it has travelled far enough.
     EndScroll(touch);
@@ -188,8 +196,9 @@ void HouseTouchController::ContinueClick(TouchInput& touch, TouchPhase phase) {
             Raycast3D(touch.GetOriginalTouchPosition(), hits);
             Raycast3D(touch.touch.position, hits);
             Transform* own = draggable->GetTransform();
-            auto found = std::find(hits.begin(), hits.end(), own);
-            if (own && found != hits.end() && TryStartDrag(touch, *found)) {
+            const bool onIt = std::find(hits.begin(), hits.end(), own) != hits.end() ||
+                              gripped_.count(touch.touch.fingerId) > 0;
+            if (own && onIt && TryStartDrag(touch, own)) {
                 touch.type = TOUCH_TYPE::OBJECT_DRAG;
                 draggable->OnDragStart(screen);
                 return;

@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <set>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -78,4 +79,7 @@ private:
     int lastPosFingerID_ = -1;
     engine::Vec2 lastPos_;
     engine::Vec3 posDelta_;
+    // Fingers that went down on their draggable's own collider: theirs to drag even when the
+    // creature has walked on from under them by the time the finger has travelled far enough.
+    std::set<int> gripped_;
 };

@@ -200,7 +200,7 @@ void ItemPurchasePopUp::OnCurrencyUpdated(const std::string& key, int amount) {
     // The child's tap is played again on their behalf: it spends the new unit and opens.
     HatchableBox* tapped = box ? static_cast<HatchableBox*>(box.get()) : static_cast<HatchableBox*>(egg.get());
     if (tapped) {
-        tapped->distanceMoved = 0;
+        tapped->tapTravel.Start(tapped->transform()->position());
         tapped->OnClickEnd(tapped->transform()->position());
     } else if (forStory && purchase) {
         purchase(true);

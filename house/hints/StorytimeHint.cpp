@@ -193,22 +193,15 @@ void StorytimeHint::PressStorytimeHint() {
 }
 
 void StorytimeHint::OnClickStart(engine::Vec3 touchPos) {
-    lastPos = touchPos;
-    distanceMoved = 0;
+    tapTravel.Start(touchPos);
 }
 
 void StorytimeHint::OnClickContinue(engine::Vec3 touchPos) {
-    distanceMoved += engine::Vec3::Distance(lastPos, touchPos);
-    if (distanceMoved > maxDrag) {
-        if (TouchControls* touches = TouchControls::Instance.get())
-            if (std::shared_ptr<TouchInput> finger = touches->GetClosestTouch({touchPos.x, touchPos.y}))
-                touches->ChangeTouchToCameraScroll(*finger);
-    }
-    lastPos = touchPos;
+    tapTravel.Continue(touchPos, maxDrag);
 }
 
 void StorytimeHint::OnClickEnd(engine::Vec3) {
-    if (distanceMoved < maxDrag) OnHintPress();
+    if (tapTravel.IsTap(maxDrag)) OnHintPress();
 }
 
 void StorytimeHint::DisableCollider() {

@@ -9,6 +9,7 @@
 #include "foundation/currency/StoryTimePrice.h"
 #include "foundation/touch/IClickable.h"
 #include "house/hints/PressableHint.h"
+#include "foundation/touch/TapTravel.h"
 
 namespace engine {
 class BoxCollider;
@@ -39,8 +40,7 @@ public:
     engine::Ref<engine::ParticleSystem> buyableParticles;
     bool enoughCurrency = false;
     float maxDrag = 50;
-    engine::Vec3 lastPos;
-    float distanceMoved = 0;
+    TapTravel tapTravel;
 
     const std::string& StKey() const { return storyKey_; }
 

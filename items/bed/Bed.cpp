@@ -423,20 +423,15 @@ void Bed::HideHintsNow() {
 // ---- Tap ----
 
 void Bed::OnClickStart(engine::Vec3 touchPos) {
-    lastPos = touchPos;
-    distanceMoved = 0;
+    tapTravel.Start(touchPos);
 }
 
 void Bed::OnClickContinue(engine::Vec3 touchPos) {
-    distanceMoved += (touchPos - lastPos).Magnitude();
-    if (distanceMoved > maxDrag)
-        if (TouchControls* touches = TouchControls::Instance.get())
-            if (auto touch = touches->GetClosestTouch({touchPos.x, touchPos.y})) touches->ChangeTouchToCameraScroll(*touch);
-    lastPos = touchPos;
+    tapTravel.Continue(touchPos, maxDrag);
 }
 
 void Bed::OnClickEnd(engine::Vec3) {
-    if (distanceMoved >= maxDrag || clickAnimType != ClickAnimationType::PILLOW_BOUNCES || pillowCount <= 0) return;
+    if (!tapTravel.IsTap(maxDrag) || clickAnimType != ClickAnimationType::PILLOW_BOUNCES || pillowCount <= 0) return;
     if (animator) animator->SetTrigger("Click_" + std::to_string(engine::Random::Range(0, pillowCount)));
 }
 

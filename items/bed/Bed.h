@@ -11,6 +11,7 @@
 #include "items/framework/ItemBase.h"
 #include "items/framework/JumpSlot.h"
 #include "items/framework/SleepSlot.h"
+#include "foundation/touch/TapTravel.h"
 
 namespace engine {
 class Animator;
@@ -39,8 +40,7 @@ public:
     bool hintsShown = false;
     SoundItem jumpSound, landingSound;
     float maxDrag = 50;
-    engine::Vec3 lastPos;
-    float distanceMoved = 0;
+    TapTravel tapTravel;
 
     void Start() override;
     void Update() override;

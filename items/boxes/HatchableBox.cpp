@@ -125,20 +125,15 @@ void HatchableBox::Shine() {
 }
 
 void HatchableBox::OnClickStart(engine::Vec3 touchPos) {
-    lastPos = touchPos;
-    distanceMoved = 0;
+    tapTravel.Start(touchPos);
 }
 
 void HatchableBox::OnClickContinue(engine::Vec3 touchPos) {
-    distanceMoved += (touchPos - lastPos).Magnitude();
-    if (distanceMoved > maxDrag)
-        if (TouchControls* touches = TouchControls::Instance.get())
-            if (auto touch = touches->GetClosestTouch({touchPos.x, touchPos.y})) touches->ChangeTouchToCameraScroll(*touch);
-    lastPos = touchPos;
+    tapTravel.Continue(touchPos, maxDrag);
 }
 
 void HatchableBox::OnClickEnd(engine::Vec3) {
-    if (distanceMoved >= maxDrag || !(isActive_ || isSelected)) return;
+    if (!tapTravel.IsTap(maxDrag) || !(isActive_ || isSelected)) return;
     ItemManager* registry = ItemManager::Instance.get();
     if (registry && registry->isOpeningItem) return;
     if (storytime::IsPlaying() || storytime::IsStarting()) return;

@@ -11,6 +11,7 @@
 #include "engine/tween/Tween.h"
 #include "foundation/sound/SoundItem.h"
 #include "foundation/touch/IClickable.h"
+#include "foundation/touch/TapTravel.h"
 
 namespace engine {
 class Animator;
@@ -46,8 +47,7 @@ public:
     engine::Vec3 starScaleOverride{2, 2, 1};
     SoundItem boxUnlockedSound;
     SoundItem starGoesIntoLockSound;
-    engine::Vec3 lastPos;
-    float distanceMoved = 0;
+    TapTravel tapTravel;
     /// Start and end of the shine sweep ("_ShinePos").
     engine::Vec2 shineSize{-0.4f, 0.4f};
     /// Seconds until the next shine.

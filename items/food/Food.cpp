@@ -19,7 +19,10 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/navigation/NavMesh.h"
 #include "engine/render/SpriteRenderer.h"
+#include "creatures/GrownAnimalServices.h"
+#include "foundation/touch/Carrying.h"
 #include "items/IHouseForItems.h"
 #include "items/food/FoodItemManagerData.h"
 #include "platform/Log.h"
@@ -29,9 +32,14 @@ using Entry = engine::MethodRegistry<GrownAnimal*, ItemBase::Completion>;
 const bool kRegistered = Entry::Register<Food>(Food::GET_EATEN, &Food::GetEaten);
 }  // namespace
 
-void Food::Register() {
+void Food::Register(bool fresh) {
     if (IHouseForItems* house = engine::Service<IHouseForItems>::Get()) house->AddFloorFood(gameObject(), data);
-    if (IFloorRecords* records = engine::Service<IFloorRecords>::Get()) records->AddCollectable(data);
+    IFloorRecords* records = engine::Service<IFloorRecords>::Get();
+    if (!records) return;
+    records->AddCollectable(data);
+    // A new piece leaves its source (a bottle count, a shelf) in the saved data at once: its own
+    // record goes with it, or a save before it lands would hold neither.
+    if (fresh) records->SaveCollectableItems();
 }
 
 void Food::Init(engine::Vec3 position, const std::string& foodKey) {
@@ -44,7 +52,7 @@ void Food::Init(engine::Vec3 position, const std::string& foodKey) {
     dragTargetZ = position.z;
     foodSlot.foodKey = foodKey;
     activated = true;
-    Register();
+    Register(true);
     SpawnShadow();
 }
 
@@ -73,7 +81,7 @@ void Food::Init(const std::shared_ptr<CollectibleData>& saved) {
     foodSlot.canEatAdult = look.edibleByAdult;
     foodSlot.foodKey = saved->key;
     activated = true;
-    Register();
+    Register(false);
     SpawnShadow();
 }
 
@@ -187,6 +195,8 @@ void Food::Interrupt(GrownAnimal* animal, bool, Callback callback) {
 }
 
 void Food::OnDestroy() {
+    if (followedByCamera_)
+        if (IDragCameraFollow* follow = engine::Service<IDragCameraFollow>::Get()) follow->Unfollow(this);
     if (foodSlot.activeAnimal && !eatingStarted_) GiveUp();
 }
 
@@ -261,23 +271,105 @@ void Food::OnDragStart(engine::Vec3 touchPos) {
     dragging = true;
     activated = true;
     dragEndedRecently = false;
+    LiftWhileCarried(true);
+    // Moved after the camera, so it sits under the finger in the view of this frame.
+    if (IDragCameraFollow* follow = engine::Service<IDragCameraFollow>::Get()) {
+        follow->Follow(this, [self = engine::Ref<Food>(this)] {
+            if (self) self->FollowFinger();
+        });
+        followedByCamera_ = true;
+    }
 }
 
-void Food::OnDragContinue(engine::Vec3 touchPos, engine::TouchPhase) {
+void Food::StopFollowing() {
+    LiftWhileCarried(false);
+    if (!followedByCamera_) return;
+    followedByCamera_ = false;
+    if (IDragCameraFollow* follow = engine::Service<IDragCameraFollow>::Get()) follow->Unfollow(this);
+}
+
+void Food::LiftWhileCarried(bool lifted) {
+    auto* picture = GetComponentInChildren<engine::SpriteRenderer>(true);
+    if (!picture || lifted == carriedLift_.has_value()) return;
+    if (lifted) {
+        carriedLift_ = picture->sortingOrder();
+        picture->SetSortingOrder(carrying::CARRIED_SORTING_ORDER);
+    } else {
+        picture->SetSortingOrder(*carriedLift_);
+        carriedLift_.reset();
+    }
+}
+
+void Food::FollowFinger() {
+    if (!dragging) return;
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) return;
+    engine::Vec3 position = carrying::WorldUnderFinger(*camera, {screenSpacePos.x, screenSpacePos.y, 0},
+                                                       {touchOffset.x, touchOffset.y, 0});
+    position.z = std::clamp(dragTargetZ, DRAG_FRONT_Z, DRAG_BACK_Z);
+    position.y = std::max(position.y, housefloor::GetFloorYFromZ(position.z));
+    position.x = ClampX(position.x);
+    // Its picture stays inside the reachable area's height, as a carried creature's body does.
+    const IHouseForItems* house = engine::Service<IHouseForItems>::Get();
+    const std::optional<engine::Bounds> reachable = house ? house->ActiveAreaBounds() : std::nullopt;
+    auto* picture = GetComponentInChildren<engine::SpriteRenderer>(true);
+    if (reachable && picture && picture->hasGeometry()) {
+        const engine::Bounds drawn = picture->bounds();
+        const float lift = position.y - transform()->position().y;
+        const float top = drawn.max().y + lift, bottom = drawn.min().y + lift;
+        if (top > reachable->max().y)
+            position.y -= top - reachable->max().y;
+        else if (bottom < reachable->min().y)
+            position.y += reachable->min().y - bottom;
+    }
+    transform()->SetPosition(position);
+}
+
+void Food::OnDragContinue(engine::Vec3 touchPos, engine::TouchPhase phase) {
     screenSpacePos = touchPos;
     const engine::Vec3 finger = ScreenToWorld(touchPos);
-    // Held up in the air at its depth; in front of whatever lies under the finger.
-    lastTouchPos = finger;
-    const float z = transform()->position().z;
-    const engine::Vec3 aim = ScreenToWorld({touchPos.x + touchOffset.x, touchPos.y + touchOffset.y, 0});
-    targetPos = {aim.x, aim.y, z};
-    dragTargetZ = z;
-    lastDragWasHeight = true;
+    const engine::Vec3 aimScreen{touchPos.x + touchOffset.x, touchPos.y + touchOffset.y, 0};
+    // Lifted into the air at its depth.
+    auto heightStep = [&] {
+        const engine::Vec3 aim = ScreenToWorld(aimScreen);
+        targetPos = {aim.x, aim.y, transform()->position().z};
+        dragTargetZ = targetPos.z;
+    };
+    engine::Camera* camera = engine::Camera::main();
+    const IHouseCamera* cameras = engine::Service<IHouseCamera>::Get();
+    const bool scrolled = camera && cameras && camera->transform()->position().x != cameras->LastCameraPosition().x;
+    if (finger != lastTouchPos || scrolled) {
+        // Slid along the floor while the finger does not rise, which only ever brings it forward;
+        // a rising finger lifts it.
+        bool onFloor = false;
+        engine::RaycastHit hit;
+        if (camera) {
+            const engine::Ray ray = camera->ScreenPointToRay(aimScreen);
+            if (engine::Physics::Raycast(ray.origin, ray.direction, hit, FLOOR_RAY_LENGTH, engine::Layers::GetMask({"Background"}))) {
+                auto mesh = engine::NavMesh::SamplePosition(hit.point, 0.5f, engine::NavMesh::AllAreas);
+                onFloor = mesh && lastTouchPos.y >= finger.y && targetPos.z >= mesh->position.z;
+            }
+        }
+        lastTouchPos = finger;
+        if (onFloor) {
+            targetPos = hit.point;
+            dragTargetZ = hit.point.z;
+            lastDragWasHeight = false;
+        } else {
+            heightStep();
+            lastDragWasHeight = true;
+        }
+    }
+    if (phase == engine::TouchPhase::Stationary) heightStep();
+    // In front of the creature or piece of furniture under the finger. Only those: the cameras'
+    // confiner shapes lie under every point and would pin the food at their depth.
     const int mask = ~engine::Layers::GetMask({"Background", "Ignore Raycast"});
     for (const engine::RaycastHit& hit : engine::Physics::RaycastAll({finger.x, finger.y, -20}, {0, 0, 1},
                                                                      engine::Mathf::Infinity, mask,
                                                                      engine::QueryTriggerInteraction::Collide)) {
-        if (hit.collider->gameObject() == gameObject()) continue;
+        engine::GameObject* object = hit.collider->gameObject();
+        if (object == gameObject()) continue;
+        if (!object->GetComponentInParent<ItemBase>() && !object->GetComponentInParent<Animal>()) continue;
         dragTargetZ = targetPos.z = hit.collider->transform()->position().z - 1.5f;
         break;
     }
@@ -304,6 +396,7 @@ GrownAnimal* Food::GrownUnderFood() const {
 }
 
 void Food::OnDragEnd(engine::Vec3) {
+    StopFollowing();
     dragEndedRecently = true;
     dragEndSanityTimer = 0;
     dragging = false;
@@ -317,6 +410,7 @@ void Food::OnDragEnd(engine::Vec3) {
 }
 
 void Food::OnDragCanceled(engine::Vec3) {
+    StopFollowing();
     dragging = false;
     Drop();
 }
@@ -362,14 +456,8 @@ void Food::Update() {
     }
     engine::Vec3 position = transform()->position();
     if (dragging) {
-        const engine::Vec3 aimScreen{screenSpacePos.x + touchOffset.x, screenSpacePos.y + touchOffset.y, 0};
-        engine::Vec3 aim = ScreenToWorld(aimScreen);
-        aim.z = std::clamp(dragTargetZ, DRAG_FRONT_Z, DRAG_BACK_Z);
-        aim.y = std::max(aim.y, housefloor::GetFloorYFromZ(aim.z));
-        const float step = std::min(1.0f, dt * 20.0f);
-        position = position + (aim - position) * step;
-        position.x = ClampX(position.x);
-        transform()->SetPosition(position);
+        // Without the house's camera hand-off the food follows here.
+        if (!followedByCamera_) FollowFinger();
         return;
     }
     if (!falling) return;

@@ -29,6 +29,8 @@ public:
     static constexpr float DRAG_FRONT_Z = housefloor::DRAG_FRONT_Z;
     static constexpr float DRAG_BACK_Z = housefloor::DRAG_BACK_Z;
     static constexpr float EDGE_INSET_X = 1.5f;
+    /// How far the floor ray of a drag looks.
+    static constexpr float FLOOR_RAY_LENGTH = 50;
     /// Downward speed gain of a falling piece, world units per second squared.
     static constexpr float FALL_GRAVITY = 30.0f;
     /// The entry method creatures' food actions name.
@@ -114,7 +116,15 @@ private:
     /// Eaten or handed to a baby: the object is on its way out.
     bool gone_ = false;
 
-    void Register();
+    /// Into the house's food list and floor records; a fresh piece saves the records at once.
+    void Register(bool fresh);
+    /// Sits under the finger (its offset kept), in the reachable part of the house.
+    void FollowFinger();
+    void StopFollowing();
+    /// Draws the picture at the carried order while dragged, and at its own after.
+    void LiftWhileCarried(bool lifted);
+    bool followedByCamera_ = false;
+    std::optional<int> carriedLift_;
     /// Milk bottles get a floor shadow that follows them.
     void SpawnShadow();
     /// The creature in the food's place starts eating it.

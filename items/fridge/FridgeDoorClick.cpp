@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
-#include "foundation/touch/TouchControls.h"
 #include "items/fridge/Fridge.h"
 
 void FridgeDoorClick::Start() {
@@ -27,18 +26,13 @@ void FridgeDoorClick::ShowArt(bool open) {
 }
 
 void FridgeDoorClick::OnClickStart(engine::Vec3 touchPos) {
-    lastPos = touchPos;
-    distanceMoved = 0;
+    tapTravel.Start(touchPos);
 }
 
 void FridgeDoorClick::OnClickContinue(engine::Vec3 touchPos) {
-    distanceMoved += (touchPos - lastPos).Magnitude();
-    lastPos = touchPos;
-    if (distanceMoved <= maxDrag) return;
-    if (TouchControls* touches = TouchControls::Instance.get())
-        if (auto touch = touches->GetClosestTouch({touchPos.x, touchPos.y})) touches->ChangeTouchToCameraScroll(*touch);
+    tapTravel.Continue(touchPos, maxDrag);
 }
 
 void FridgeDoorClick::OnClickEnd(engine::Vec3) {
-    if (distanceMoved < maxDrag && fridge) fridge->OpenFridgeDoor();
+    if (tapTravel.IsTap(maxDrag) && fridge) fridge->OpenFridgeDoor();
 }

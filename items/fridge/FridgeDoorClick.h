@@ -3,6 +3,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "foundation/touch/IClickable.h"
+#include "foundation/touch/TapTravel.h"
 
 namespace engine {
 class Collider;
@@ -22,8 +23,7 @@ public:
     /// The door's pictures, closed over the shelves and open beside them (either may be unset).
     engine::Ref<engine::GameObject> closedDoorArt, openDoorArt;
     float maxDrag = 50;
-    engine::Vec3 lastPos;
-    float distanceMoved = 0;
+    TapTravel tapTravel;
 
     void HandleDoorOpening();
     void HandleDoorClosing();

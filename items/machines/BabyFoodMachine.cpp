@@ -160,21 +160,15 @@ int BabyFoodMachine::CalculateTimeForNextItem(const FPMSlot& slot) const {
 // ---- Touches on the body ----
 
 void BabyFoodMachine::OnClickStart(engine::Vec3 touchPos) {
-    lastPos = touchPos;
-    distanceMoved = 0;
+    tapTravel.Start(touchPos);
 }
 
 void BabyFoodMachine::OnClickContinue(engine::Vec3 touchPos) {
-    distanceMoved += engine::Vec2::Distance({touchPos.x, touchPos.y}, {lastPos.x, lastPos.y});
-    lastPos = touchPos;
-    if (distanceMoved <= maxDrag) return;
-    if (TouchControls* touches = TouchControls::Instance.get())
-        if (auto touch = touches->GetClosestTouch({touchPos.x, touchPos.y}); touch && touch->type != TOUCH_TYPE::CAMERA_SCROLL)
-            touches->ChangeTouchToCameraScroll(*touch);
+    tapTravel.Continue(touchPos, maxDrag);
 }
 
 void BabyFoodMachine::OnClickEnd(engine::Vec3) {
-    if (distanceMoved >= maxDrag || fpmSlot.activeAnimal || !skeletonAnimation) return;
+    if (!tapTravel.IsTap(maxDrag) || fpmSlot.activeAnimal || !skeletonAnimation) return;
     engine::AnimationState* state = skeletonAnimation->state();
     if (!state) return;
     auto current = state->GetCurrent(7);

@@ -15,6 +15,7 @@
 #include "items/framework/Slot.h"
 #include "items/machines/AdultDropHints.h"
 #include "items/machines/iFPM.h"
+#include "foundation/touch/TapTravel.h"
 
 namespace engine {
 class Text;
@@ -78,8 +79,7 @@ public:
     std::list<std::pair<engine::Ref<GrownAnimal>, Completion>> foodAskingAnimalList;
     /// Screen pixels after which a touch on the body becomes a camera scroll.
     float maxDrag = 50;
-    engine::Vec3 lastPos;
-    float distanceMoved = 0;
+    TapTravel tapTravel;
     /// The tutorial's free-bottle countdown.
     float bottleTutorialRecheckTimer = 0;
 

@@ -10,8 +10,7 @@ void BabyFoodMachineClickable::OnClickStart(engine::Vec3) { pressed = true; }
 void BabyFoodMachineClickable::OnClickEnd(engine::Vec3 touchPos) {
     if (pressed)
         if (BabyFoodMachine* machine = foodMachine.get()) {
-            machine->lastPos = touchPos;
-            machine->distanceMoved = 0;
+            machine->tapTravel.Start(touchPos);
             machine->OnClickEnd(touchPos);
         }
     pressed = false;

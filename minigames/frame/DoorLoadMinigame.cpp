@@ -4,7 +4,6 @@
 #include "engine/core/Transform.h"
 #include "foundation/scene/SceneTransitionManager.h"
 #include "foundation/sound/SoundManager.h"
-#include "foundation/touch/TouchControls.h"
 #include "house/HouseController.h"
 #include "kit/AnalyticsWrapper.h"
 #include "minigames/frame/MinigameManager.h"
@@ -80,25 +79,13 @@ bool DoorLoadMinigame::TakeAdult(const std::string& animalKey) {
 }
 
 void DoorLoadMinigame::OnClickStart(engine::Vec3 touchPos) {
-    lastPos = touchPos;
-    distanceMoved = 0;
+    tapTravel.Start(touchPos);
 }
 
 void DoorLoadMinigame::OnClickContinue(engine::Vec3 touchPos) {
-    distanceMoved += engine::Vec3::Distance(touchPos, lastPos);
-    if (distanceMoved > maxDrag) {
-        if (TouchControls* touches = TouchControls::Instance.get()) {
-            const int finger = touches->GetClosestFingerId({touchPos.x, touchPos.y});
-            for (const auto& [id, record] : touches->activeTouches())
-                if (id == finger && record->type != TOUCH_TYPE::CAMERA_SCROLL) {
-                    touches->ChangeTouchToCameraScroll(*record);
-                    break;
-                }
-        }
-    }
-    lastPos = touchPos;
+    tapTravel.Continue(touchPos, maxDrag);
 }
 
 void DoorLoadMinigame::OnClickEnd(engine::Vec3) {
-    if (distanceMoved < maxDrag && minigameUnlocked_ && !transitioning_) transitioning_ = Launch();
+    if (tapTravel.IsTap(maxDrag) && minigameUnlocked_ && !transitioning_) transitioning_ = Launch();
 }

@@ -11,6 +11,7 @@
 #include "house/doors/MinigameDoor.h"
 #include "foundation/common/Minigame.h"
 #include "story/StoryTimeItem.h"
+#include "foundation/touch/TapTravel.h"
 
 namespace engine {
 class Renderer;
@@ -67,6 +68,5 @@ private:
     bool minigameUnlocked_ = false;
     bool transitioning_ = false;
     bool listening_ = false;
-    engine::Vec3 lastPos;
-    float distanceMoved = 0;
+    TapTravel tapTravel;
 };

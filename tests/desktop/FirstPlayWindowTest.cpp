@@ -80,8 +80,8 @@ protected:
         return {static_cast<int>(screen.x), kHeight - static_cast<int>(screen.y)};
     }
     // Presses at `from`, moves towards wherever `to()` shows over `frames` frames, keeps over it
-    // while the camera settles behind the dragged object, and lets go.
-    void Drag(SDL_Point from, const std::function<SDL_Point()>& to, int frames) {
+    // while the camera settles behind the dragged object (`held()` runs then), and lets go.
+    void Drag(SDL_Point from, const std::function<SDL_Point()>& to, int frames, const std::function<void()>& held = nullptr) {
         Mouse(SDL_MOUSEMOTION, from.x, from.y);
         Frames(1);
         Mouse(SDL_MOUSEBUTTONDOWN, from.x, from.y);
@@ -96,6 +96,7 @@ protected:
             Mouse(SDL_MOUSEMOTION, goal.x, goal.y);
             Frames(1);
         }
+        if (held) held();
         const SDL_Point goal = to();
         Mouse(SDL_MOUSEBUTTONUP, goal.x, goal.y);
         Frames(3);
@@ -160,7 +161,12 @@ TEST_F(FirstPlayWindow, TheMouseHatchesTheEggAndFeedsTheBabyABottleFromTheMachin
     ASSERT_NE(machine, nullptr);
     ASSERT_EQ(machine->GetActiveBottleCount(), 3);
     const SDL_Point shelf = OnWindow(machine->transform()->position() + engine::Vec3{0, 0.9f, -0.2f});
-    Drag(shelf, [&] { return OnWindow(baby->transform()->position() + engine::Vec3{0, 0.3f, 0}); }, 40);
+    // The bottle is carried across the room under the pointer; the view stays put and the bottle
+    // is drawn over the baby.
+    const float viewX = engine::Camera::main()->transform()->position().x;
+    Drag(shelf, [&] { return OnWindow(baby->transform()->position() + engine::Vec3{0, 0.3f, 0}); }, 40,
+         [&] { Shot("firstplay_4b_carried"); });
+    EXPECT_FLOAT_EQ(engine::Camera::main()->transform()->position().x, viewX) << "the house slid under the bottle";
     EXPECT_EQ(machine->GetActiveBottleCount(), 2) << "no bottle came out";
     EXPECT_EQ(baby->state, BabyAnimal::State::Eating);
     EXPECT_FALSE(log.HasContaining("same fingerId")) << log.Dump();

@@ -98,7 +98,7 @@ TEST_F(EggTest, AFingerThatTravelsTooFarOpensNothing) {
     egg->OnClickStart({0, 0, 0});
     egg->OnClickContinue({30, 0, 0});
     egg->OnClickContinue({30, 30, 0});
-    EXPECT_GT(egg->distanceMoved, Egg::MAX_DRAG);
+    EXPECT_GT(egg->tapTravel.travelled(), Egg::MAX_DRAG);
 }
 
 }  // namespace

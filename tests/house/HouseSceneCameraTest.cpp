@@ -296,7 +296,12 @@ TEST_P(HouseSceneBedDropTest, ATiredGrownCreatureCarriedOntoTheBedSleepsThere) {
             script->Finger(0).MoveTo(from + (to - from) * (frame / 30.0f));
             StepFrames(1);
         }
-        script->Finger(0).Hold(10).Release();
+        // The bed stands at the screen's edge: the view scrolls, and the finger stays over the bed.
+        for (int frame = 0; frame < 40; ++frame) {
+            script->Finger(0).MoveTo(screen(mattress));
+            StepFrames(1);
+        }
+        script->Finger(0).Release();
         for (int frame = 0; frame < 60 * 5 && grown->bodyState() != GrownAnimal::ANIMAL_BODY_STATE::Sleeping; ++frame)
             StepFrames(1);
         EXPECT_EQ(grown->bodyState(), GrownAnimal::ANIMAL_BODY_STATE::Sleeping) << log.Dump();

@@ -18,6 +18,7 @@
 #include "house/CollectibleReward.h"
 #include "house/HouseController.h"
 #include "house/HouseManager.h"
+#include "items/food/Food.h"
 #include "items/machines/BabyFoodMachine.h"
 #include "items/nursery/NurseryBed.h"
 #include "platform/KeyedTaskQueue.h"
@@ -166,6 +167,44 @@ TEST_F(RestartAfterKill, AFirstPlayKilledAtAnyFrameResumesFromWhatWasSaved) {
             ExpectResumedFrom(saved, killAt);
         }
         // A fresh install for the next kill.
+        KillAndRestart();
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        platform::PreferenceStore::Init(dataDir);
+    }
+}
+
+// The app dies while the finger carries a bottle from the machine to the baby: on the next start
+// the bottle is back, in the machine or on the floor, never lost and never doubled.
+TEST_F(RestartAfterKill, ABottleCarriedWhenTheAppDiesIsInTheMachineOrOnTheFloor) {
+    // The first play, but the bottle is held up away from the baby for four seconds, so that the
+    // autosave a second after the pick-up (frame 993) falls while it is carried.
+    std::string script = ReadScript("first_play.scenario");
+    const std::string carry = "touch 0 move 710 600 30\ntouch 0 hold 8\n";
+    const auto at = script.find(carry);
+    ASSERT_NE(at, std::string::npos) << "the first play carries a bottle to the baby";
+    script.replace(at, carry.size(), "touch 0 move 1000 250 30\ntouch 0 hold 240\n");
+    for (const long long killAt : {1000LL, 1080LL, 1200LL}) {
+        SCOPED_TRACE("killed at frame " + std::to_string(killAt));
+        {
+            testsupport::ScenarioSession first;
+            first.KillAfterFrames(killAt);
+            ASSERT_TRUE(first.Run(script)) << first.error();
+            Food* carried = engine::FindObjectOfType<Food>();
+            ASSERT_TRUE(carried && carried->dragging) << "the finger holds the bottle when the app dies";
+        }
+        const auto saved = SavedOnDisk();
+        KillAndRestart();
+        {
+            testsupport::ScenarioSession again;
+            ASSERT_TRUE(again.Run(kRestart)) << again.error() << "\n" << again.Text();
+            ExpectResumedFrom(saved, killAt);
+            HouseController* house = HouseController::Instance.get();
+            ASSERT_TRUE(house && house->babyFoodMachine);
+            const int onTheFloor = static_cast<int>(engine::FindObjectsOfType<Food>().size());
+            EXPECT_EQ(house->babyFoodMachine->GetActiveBottleCount() + onTheFloor, BabyFoodMachine::MAX_BOTTLES)
+                << onTheFloor << " on the floor";
+        }
         KillAndRestart();
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);

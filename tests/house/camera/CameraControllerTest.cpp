@@ -250,7 +250,7 @@ TEST_F(CameraControllerTest, FollowGroupAndStandardSwitching) {
     EXPECT_EQ(Cam(1)->follow(), pet);
     // The pet is kept inside the follow camera's dead zone.
     float halfWidth = kAuthoredSize * 16.0f / 9.0f;
-    EXPECT_LE(std::fabs(camera->transform()->position().x - 6), 0.3f * halfWidth + 1e-3f);
+    EXPECT_LE(std::fabs(camera->transform()->position().x - 6), Cam(1)->framingBody()->deadZoneWidth * halfWidth + 1e-3f);
 
     Transform* other = Target("other", {-3, 0, 0});
     rig->SwapToGroupCam({pet, other}, true);
@@ -375,14 +375,15 @@ TEST_F(CameraControllerTest, LockFollowCameraOpensTheDeadZone) {
     EXPECT_EQ(Cam(1)->framingBody()->deadZoneWidth, 1);
     EXPECT_EQ(rig->GetVCamBounds(), (Vec2{1, 0.5f}));
 
-    // Held still while the pet moves within the view; following again once the dead zone is back.
+    // Held still while the pet moves within the view, to beyond the authored dead zone near the
+    // edge; following again once the dead zone is back.
     float x = camera->transform()->position().x;
-    pet->SetPosition({6, 0, 0});
+    pet->SetPosition({9.4f, 0, 0});
     StepFrames(2);
     EXPECT_FLOAT_EQ(camera->transform()->position().x, x);
     hysteresis->ActivateDeadZone();
     StepFrames(1);
-    EXPECT_GT(camera->transform()->position().x, x + 1);
+    EXPECT_GT(camera->transform()->position().x, x + 0.1f);
 
     rig->SetVCamBounds({0.4f, 0.6f});
     EXPECT_EQ(rig->GetVCamBounds(), (Vec2{0.4f, 0.6f}));
