@@ -26,7 +26,7 @@ void TutorialManager::Awake() {
     Instance = this;
     engine::Service<ITutorial>::Set(this);
     storyFinishedToken_ = StoryTimeEvents::OnStoryTimeFinished.Add(
-        this, [this](std::string key) { OnStoryTimeFinished(key); });
+        this, [this](const std::string& key) { OnStoryTimeFinished(key); });
     hintHideToken_ = IActionHintService::OnHintHide.Add(this, [] {
         if (IItemClickHint* items = engine::Service<IItemClickHint>::Get()) items->TryShowItemClickHint(false);
     });

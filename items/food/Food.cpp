@@ -312,15 +312,17 @@ void Food::FollowFinger() {
     // Its picture stays inside the reachable area's height, as a carried creature's body does.
     const IHouseForItems* house = engine::Service<IHouseForItems>::Get();
     const std::optional<engine::Bounds> reachable = house ? house->ActiveAreaBounds() : std::nullopt;
+    const engine::Bounds area = reachable.value_or(engine::Bounds{});
     auto* picture = GetComponentInChildren<engine::SpriteRenderer>(true);
-    if (reachable && picture && picture->hasGeometry()) {
+    if (reachable.has_value() && picture && picture->hasGeometry()) {
+        const float reachTop = area.max().y, reachBottom = area.min().y;
         const engine::Bounds drawn = picture->bounds();
         const float lift = position.y - transform()->position().y;
         const float top = drawn.max().y + lift, bottom = drawn.min().y + lift;
-        if (top > reachable->max().y)
-            position.y -= top - reachable->max().y;
-        else if (bottom < reachable->min().y)
-            position.y += reachable->min().y - bottom;
+        if (top > reachTop)
+            position.y -= top - reachTop;
+        else if (bottom < reachBottom)
+            position.y += reachBottom - bottom;
     }
     transform()->SetPosition(position);
 }
