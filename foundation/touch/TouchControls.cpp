@@ -106,6 +106,14 @@ void TouchControls::Continued(TouchInput& record, const engine::Touch& touch) {
 }
 
 void TouchControls::Ended(const std::shared_ptr<TouchInput>& record, const engine::Touch& touch) {
+    // A finger that moved and lifted within one frame (a quick flick of the mouse) is first seen
+    // where it lifted, so a carried bottle is let go over the baby the finger reached.
+    if (touch.phase == TouchPhase::Ended && touch.position != record->touch.position) {
+        engine::Touch last = touch;
+        last.phase = TouchPhase::Moved;
+        Continued(*record, last);
+        if (!touchesEnabled_ || Find(touch.fingerId) != record) return;  // the move ended it
+    }
     // The stored touch is left as it was: handlers see the finger's last frame down.
     record->AddNewFrame(touch);
     TouchEndedEvent.Invoke(*record);

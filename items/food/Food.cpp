@@ -398,6 +398,9 @@ GrownAnimal* Food::GrownUnderFood() const {
 }
 
 void Food::OnDragEnd(engine::Vec3) {
+    // Where the finger let go, before asking who is under it: the follow waits for the camera
+    // otherwise, a frame too late for the drop.
+    if (dragging) FollowFinger();
     StopFollowing();
     dragEndedRecently = true;
     dragEndSanityTimer = 0;

@@ -16,6 +16,8 @@
 #include "engine/camera/Screen.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/IInputProvider.h"
+#include "engine/input/Input.h"
 #include "engine/input/ScriptedInputProvider.h"
 #include "engine/render/DrawOrder.h"
 #include "engine/render/RenderModule.h"
@@ -199,6 +201,41 @@ TEST_F(Carry, ABottleCarriedToTheBabyKeepsTheViewStillAndIsDrawnOverIt) {
     StepFrames(5);
     EXPECT_EQ(baby->state, BabyAnimal::State::Eating);
     EXPECT_EQ(house->babyFoodMachine->GetActiveBottleCount(), BabyFoodMachine::MAX_BOTTLES - 1);
+}
+
+// A quick flick: the mouse moves onto the baby and lets go within one frame. The bottle must be
+// let go where the finger lifted, not where the frame before left it.
+TEST_F(Carry, ABottleFlickedOntoTheBabyInTheFrameItLiftsFeedsIt) {
+    Build(Stage::Baby);
+    Baby* baby = engine::FindObjectOfType<Baby>();
+    ASSERT_NE(baby, nullptr);
+    ASSERT_TRUE(house->babyFoodMachine);
+    const Vec2 machine = Screen(house->babyFoodMachine->transform()->position() + Vec3{0, 1.0f, 0});
+    const Vec2 target = Screen(baby->transform()->position() + Vec3{0, 0.3f, 0});
+    const Vec2 beside = target + Vec2{300, 0};
+    input->Finger(0).Press(machine).Hold().MoveBy({0, 30}, 2).MoveTo(beside, 20).Hold(5);
+    StepFrames(30);
+    Food* bottle = engine::FindObjectOfType<Food>();
+    ASSERT_TRUE(bottle && bottle->dragging);
+
+    class Lift : public engine::IInputProvider {
+    public:
+        engine::Touch touch;
+        bool sent = false;
+        void Poll(engine::InputFrame& frame) override {
+            if (sent) return;
+            frame.touches = {touch};
+            sent = true;
+        }
+    };
+    auto lift = std::make_shared<Lift>();
+    lift->touch.fingerId = 0;
+    lift->touch.position = target;
+    lift->touch.deltaPosition = target - beside;
+    lift->touch.phase = engine::TouchPhase::Ended;
+    engine::Input::SetProvider(lift);
+    StepFrames(6);
+    EXPECT_EQ(baby->state, BabyAnimal::State::Eating);
 }
 
 // ---- The property: whatever path the finger takes ----

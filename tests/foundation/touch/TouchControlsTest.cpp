@@ -335,3 +335,23 @@ TEST_F(TouchControlsTest, ASecondHubRemovesItselfAndTheFirstStaysLive) {
     StepFrames(1);
     EXPECT_FALSE(TouchControls::Instance);
 }
+
+// A finger that moves and lifts within one frame is handed to the handlers where it lifted, as a
+// last move, before its end; a cancel somewhere else is not a move.
+TEST_F(TouchControlsTest, AFingerLiftedWhereItHadNotBeenSeenMovesThereBeforeItEnds) {
+    auto raw = std::make_shared<RawInputProvider>();
+    Input::SetProvider(raw);
+    raw->frames.push_back({Touch{.fingerId = 2, .position = {100, 100}, .phase = TouchPhase::Began}});
+    raw->frames.push_back({Touch{.fingerId = 2, .position = {400, 100}, .deltaPosition = {300, 0}, .phase = TouchPhase::Ended}});
+    raw->frames.push_back({Touch{.fingerId = 3, .position = {100, 100}, .phase = TouchPhase::Began}});
+    raw->frames.push_back({Touch{.fingerId = 3, .position = {400, 100}, .deltaPosition = {300, 0}, .phase = TouchPhase::Canceled}});
+    Vec2 endedAt;
+    controller->onBegin = nullptr;
+    hub->TouchEndedEvent.Add([&](TouchInput& t) { endedAt = t.touch.position; });
+    StepFrames(2);
+    EXPECT_EQ(calls, (Calls{"Begin 2", "BeganEvent 2", "Continue 2 Moved", "MovedEvent 2", "EndedEvent 2", "End 2"}));
+    EXPECT_EQ(endedAt, (Vec2{400, 100}));
+    calls.clear();
+    StepFrames(2);
+    EXPECT_EQ(calls, (Calls{"Begin 3", "BeganEvent 3", "EndedEvent 3", "End 3"}));
+}
