@@ -238,6 +238,18 @@ TEST_F(Carry, ABottleFlickedOntoTheBabyInTheFrameItLiftsFeedsIt) {
     EXPECT_EQ(baby->state, BabyAnimal::State::Eating);
 }
 
+// A quick drag, let go the frame it arrives: the bottle still lands on the baby.
+TEST_F(Carry, ABottleDraggedQuicklyOntoTheBabyAndLetGoAtOnceFeedsIt) {
+    Build(Stage::Baby);
+    Baby* baby = engine::FindObjectOfType<Baby>();
+    ASSERT_NE(baby, nullptr);
+    const Vec2 machine = Screen(house->babyFoodMachine->transform()->position() + Vec3{0, 1.0f, 0});
+    const Vec2 target = Screen(baby->transform()->position() + Vec3{0, 0.3f, 0});
+    input->Finger(0).Press(machine).MoveTo(target, 8).Release();
+    StepFrames(15);
+    EXPECT_EQ(baby->state, BabyAnimal::State::Eating);
+}
+
 // ---- The property: whatever path the finger takes ----
 
 enum class Carried { Kid, Adult, Bottle, FloorFood };
