@@ -377,25 +377,33 @@ void Food::OnDragContinue(engine::Vec3 touchPos, engine::TouchPhase phase) {
     }
 }
 
-BabyAnimal* Food::BabyUnderFood() const {
-    engine::Vec3 centre = transform()->position();
-    if (auto* picture = GetComponentInChildren<engine::SpriteRenderer>(true)) centre = picture->bounds().center;
-    for (const engine::RaycastHit& hit : engine::Physics::RaycastAll({centre.x, centre.y, -20}, {0, 0, 1}, 50,
+namespace {
+
+/// The creature of kind T whose body lies under the world point `at` (x and y), or null.
+template <typename T>
+T* CreatureAt(engine::Vec3 at) {
+    for (const engine::RaycastHit& hit : engine::Physics::RaycastAll({at.x, at.y, -20}, {0, 0, 1}, 50,
                                                                      engine::Layers::GetMask({"Animal"}),
                                                                      engine::QueryTriggerInteraction::Collide))
-        if (auto* baby = hit.collider->gameObject()->GetComponentInParent<BabyAnimal>()) return baby;
+        if (auto* creature = hit.collider->gameObject()->GetComponentInParent<T>()) return creature;
     return nullptr;
 }
 
-GrownAnimal* Food::GrownUnderFood() const {
+}  // namespace
+
+template <typename T>
+T* Food::CreatureUnderFood(bool orFinger) const {
     engine::Vec3 centre = transform()->position();
     if (auto* picture = GetComponentInChildren<engine::SpriteRenderer>(true)) centre = picture->bounds().center;
-    for (const engine::RaycastHit& hit : engine::Physics::RaycastAll({centre.x, centre.y, -20}, {0, 0, 1}, 50,
-                                                                     engine::Layers::GetMask({"Animal"}),
-                                                                     engine::QueryTriggerInteraction::Collide))
-        if (auto* grown = hit.collider->gameObject()->GetComponentInParent<GrownAnimal>()) return grown;
-    return nullptr;
+    if (T* creature = CreatureAt<T>(centre)) return creature;
+    // Carried food is held a little above the finger, so a child who lets go with the finger on
+    // the creature has dropped it there too.
+    return orFinger ? CreatureAt<T>(ScreenToWorld(screenSpacePos)) : nullptr;
 }
+
+BabyAnimal* Food::BabyUnderFood(bool orFinger) const { return CreatureUnderFood<BabyAnimal>(orFinger); }
+
+GrownAnimal* Food::GrownUnderFood(bool orFinger) const { return CreatureUnderFood<GrownAnimal>(orFinger); }
 
 void Food::OnDragEnd(engine::Vec3) {
     // Where the finger let go, before asking who is under it: the follow waits for the camera
@@ -406,9 +414,9 @@ void Food::OnDragEnd(engine::Vec3) {
     dragEndSanityTimer = 0;
     dragging = false;
     // Over a kid or adult, only that creature may eat it; a baby only when no grown one is there.
-    if (GrownAnimal* grown = GrownUnderFood()) {
+    if (GrownAnimal* grown = GrownUnderFood(true)) {
         if (FeedGrown(grown)) return;
-    } else if (BabyAnimal* baby = BabyUnderFood(); baby && FeedBaby(baby)) {
+    } else if (BabyAnimal* baby = BabyUnderFood(true); baby && FeedBaby(baby)) {
         return;
     }
     Drop();

@@ -54,6 +54,8 @@ public:
     float TOUCH_OFFSET_Y = 0;
     /// Screen offset from the finger to the food, the finger's last screen position and world
     /// point, the point the food moves toward and the depth it is dragged at.
+    template <typename T>
+    T* CreatureUnderFood(bool orFinger) const;
     engine::Vec3 touchOffset, screenSpacePos, lastTouchPos, targetPos;
     float dragTargetZ = 0;
     /// Velocity of the fall, world units per second.
@@ -97,10 +99,12 @@ public:
     engine::Transform* GetTransform() override { return transform(); }
     int GetPriority() override { return 50; }
 
-    /// The baby under the food's picture, straight into the scene on the "Animal" layer, or null.
-    BabyAnimal* BabyUnderFood() const;
-    /// The first kid or adult under the food's picture on the "Animal" layer, or null.
-    GrownAnimal* GrownUnderFood() const;
+    /// The baby under the food's picture, straight into the scene on the "Animal" layer, or null;
+    /// `orFinger`: else the one under the point where the carrying finger was last.
+    BabyAnimal* BabyUnderFood(bool orFinger = false) const;
+    /// The first kid or adult under the food's picture on the "Animal" layer, or null; `orFinger`
+    /// as above.
+    GrownAnimal* GrownUnderFood(bool orFinger = false) const;
 
     void Awake() override;
     /// Moves a dragged piece toward the finger and a falling one down to the floor.

@@ -250,6 +250,21 @@ TEST_F(Carry, ABottleDraggedQuicklyOntoTheBabyAndLetGoAtOnceFeedsIt) {
     EXPECT_EQ(baby->state, BabyAnimal::State::Eating);
 }
 
+// The food is held a little above the finger: let go with the finger on the baby's head, it is
+// the baby's all the same.
+TEST_F(Carry, ABottleLetGoWithTheFingerOnTheBabysHeadFeedsIt) {
+    Build(Stage::Baby);
+    Baby* baby = engine::FindObjectOfType<Baby>();
+    ASSERT_NE(baby, nullptr);
+    const auto body = baby->GetComponent<engine::SkeletonComponent>()->DrawnBounds();
+    ASSERT_TRUE(body);
+    const Vec2 machine = Screen(house->babyFoodMachine->transform()->position() + Vec3{0, 1.0f, 0});
+    const Vec2 head = Screen({body->center.x, body->max().y - 0.15f, body->center.z});
+    input->Finger(0).Press(machine).Hold().MoveBy({0, 30}, 2).MoveTo(head, 20).Hold(10).Release();
+    StepFrames(40);
+    EXPECT_EQ(baby->state, BabyAnimal::State::Eating);
+}
+
 // ---- The property: whatever path the finger takes ----
 
 enum class Carried { Kid, Adult, Bottle, FloorFood };
