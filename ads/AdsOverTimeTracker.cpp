@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/core/Service.h"
+#include "engine/core/WholeNumber.h"
 #include "foundation/save/SavedData.h"
 #include "platform/EventAnalyticsSdk.h"
 #include "platform/Log.h"
@@ -16,20 +17,13 @@ namespace {
 
 double PlayMinutes() { return SavedData::total_play_time / 60.0; }
 
-std::optional<std::int32_t> WholeNumber(std::string_view text) {
-    std::int32_t value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
 /// The three counters of the saved text; none when it is not three whole numbers.
 std::optional<std::array<std::int32_t, 3>> ParseCounters(std::string_view text) {
     std::array<std::int32_t, 3> values{};
     for (size_t i = 0; i < values.size(); ++i) {
         size_t separator = text.find('|');
         if ((i + 1 < values.size()) == (separator == std::string_view::npos)) return std::nullopt;
-        std::optional<std::int32_t> value = WholeNumber(text.substr(0, separator));
+        std::optional<std::int32_t> value = engine::ParseWholeNumber<std::int32_t>(text.substr(0, separator));
         if (!value) return std::nullopt;
         values[i] = *value;
         if (separator != std::string_view::npos) text.remove_prefix(separator + 1);

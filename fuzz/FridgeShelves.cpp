@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/SplitFields.h"
 #include "engine/core/WallClock.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -57,16 +58,6 @@ World& TheWorld() {
     return world;
 }
 
-std::vector<std::string> Split(std::string_view text) {
-    std::vector<std::string> fields;
-    for (std::size_t start = 0;;) {
-        const std::size_t end = text.find(';', start);
-        fields.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos) return fields;
-        start = end + 1;
-    }
-}
-
 bool IsAdultFood(const std::string& key) { return key == "Apple" || key == "Carrot"; }
 
 /// A fridge of `shelves` shelves that fills the first `used` (0: all), awake and started.
@@ -100,7 +91,7 @@ void CheckShelvesShow(const Fridge& fridge, const std::vector<std::string>& reco
 void StartWithRecord(World& world, int shelves, int used, const std::string& record) {
     SavedData::SetString(Fridge::KEY_SAVEDATA, record);
     Fridge* fridge = MakeFridge(world, shelves, used);
-    CheckShelvesShow(*fridge, Split(record));
+    CheckShelvesShow(*fridge, engine::SplitFields(record));
     // The record written from these shelves starts the next kitchen with the same shelves.
     const std::vector<std::string> shown = fridge->ShelfFields();
     fridge->UpdateSaveData();
@@ -121,8 +112,8 @@ void TimeAway(World& world, int shelves, int used, std::int32_t away, const std:
     world.clock->Advance(away);
     fridge->GiveOfflineCompletedReward("cat");
 
-    const std::vector<std::string> before = Split(record);
-    const std::vector<std::string> after = Split(SavedData::GetString(Fridge::KEY_SAVEDATA, ""));
+    const std::vector<std::string> before = engine::SplitFields(record);
+    const std::vector<std::string> after = engine::SplitFields(SavedData::GetString(Fridge::KEY_SAVEDATA, ""));
     FUZZ_CHECK(after.size() == std::max(before.size(), fridge->foodItemSlots.size()));
     for (std::size_t i = 0; i < after.size(); ++i) {
         const std::string& old = i < before.size() ? before[i] : std::string();

@@ -15,6 +15,7 @@
 #include "ads/AdsOverTimeTracker.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SplitFields.h"
 #include "foundation/save/SavedData.h"
 #include "fuzz/FuzzSupport.h"
 #include "items/machines/FPMManager.h"
@@ -38,16 +39,6 @@ engine::Engine& TheEngine() {
     return *engine;
 }
 
-std::vector<std::string> Split(std::string_view text, char separator) {
-    std::vector<std::string> parts;
-    for (std::size_t start = 0;;) {
-        const std::size_t end = text.find(separator, start);
-        parts.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos) return parts;
-        start = end + 1;
-    }
-}
-
 /// The byte at `index`, 0 past the end.
 std::uint8_t ByteAt(std::string_view text, std::size_t index) {
     return index < text.size() ? static_cast<std::uint8_t>(text[index]) : 0;
@@ -58,7 +49,7 @@ void MachineRegistry(engine::Engine& engine, const std::string& text) {
     auto* machines = engine::GameObject::Create("FPMManager")->AddComponent<FPMManager>();
     const std::map<std::string, std::string> read = machines->recordedInteractions;
     // Each entry is a whole "creature|machine" part of the text.
-    const std::vector<std::string> parts = text.empty() ? std::vector<std::string>{} : Split(text, ';');
+    const std::vector<std::string> parts = text.empty() ? std::vector<std::string>{} : engine::SplitFields(text, ';');
     for (const auto& [animal, machine] : read) {
         FUZZ_CHECK(animal.find_first_of(";|") == std::string::npos && machine.find_first_of(";|") == std::string::npos);
         bool found = false;
@@ -90,8 +81,8 @@ void MinigameUnlocks(engine::Engine& engine, std::string_view input) {
                    (m == static_cast<int>(changed) ? state : before[static_cast<std::size_t>(m)]));
 
     // The change touches only its own element of the saved text.
-    const std::vector<std::string> old = Split(text, '|');
-    const std::vector<std::string> saved = Split(SavedData::GetString(MinigameManager::UNLOCKED_MINIGAMES_SAVED_DATA_STRING, ""), '|');
+    const std::vector<std::string> old = engine::SplitFields(text, '|');
+    const std::vector<std::string> saved = engine::SplitFields(SavedData::GetString(MinigameManager::UNLOCKED_MINIGAMES_SAVED_DATA_STRING, ""), '|');
     FUZZ_CHECK(saved.size() >= old.size() && saved.size() > static_cast<std::size_t>(changed));
     for (std::size_t i = 0; i < saved.size(); ++i) {
         if (i == static_cast<std::size_t>(changed)) continue;
@@ -117,7 +108,7 @@ void AdsOverTime(std::string_view input) {
     AdsOverTimeTracker::Initialize();
     FUZZ_CHECK(AdsOverTimeTracker::initialized);
     // Three whole numbers are read; anything else leaves all three counters at their start.
-    const std::vector<std::string> parts = Split(text, '|');
+    const std::vector<std::string> parts = engine::SplitFields(text, '|');
     std::int32_t values[3] = {-1, 0, 0};
     bool whole = parts.size() == 3;
     for (std::size_t i = 0; whole && i < 3; ++i) {

@@ -11,6 +11,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Service.h"
+#include "engine/core/SplitFields.h"
+#include "engine/core/WholeNumber.h"
 #include "foundation/save/SavedData.h"
 #include "house/HouseController.h"
 #include "items/IHouseForItems.h"
@@ -49,17 +51,6 @@ public:
 LiveHouseRecords liveRecords;
 
 
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = text.find(separator, start);
-        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) return parts;
-        start = end + 1;
-    }
-}
-
 std::string Trim(const std::string& text) {
     std::size_t first = 0, last = text.size();
     while (first < last && std::isspace(static_cast<unsigned char>(text[first]))) ++first;
@@ -72,8 +63,9 @@ bool ParseInt(const std::string& text, int& value) {
     const char* begin = trimmed.data();
     const char* end = begin + trimmed.size();
     if (begin != end && *begin == '+') ++begin;
-    auto [ptr, ec] = std::from_chars(begin, end, value);
-    return ec == std::errc() && ptr == end && begin != end;
+    const std::optional<int> number = engine::ParseWholeNumber(std::string_view(begin, end - begin));
+    if (number) value = *number;
+    return number.has_value();
 }
 
 bool ParseFloat(const std::string& text, float& value) {
@@ -96,7 +88,7 @@ bool ParsePosition(const std::string& field, std::size_t count, float* out) {
     const std::size_t open = field.find('(');
     const std::size_t close = field.find(')');
     if (open == std::string::npos || close == std::string::npos || close < open) return false;
-    const std::vector<std::string> pieces = Split(field.substr(open + 1, close - open - 1), ',');
+    const std::vector<std::string> pieces = engine::SplitFields(field.substr(open + 1, close - open - 1), ',');
     if (pieces.size() < count) return false;
     for (std::size_t i = 0; i < count; ++i)
         if (!ParseFloat(pieces[i], out[i])) return false;
@@ -126,8 +118,8 @@ std::string HouseManager::FormatAnimalsData(const std::vector<std::pair<std::str
 std::vector<std::pair<std::string, AnimalHouseData>> HouseManager::ReadAnimalsData(const std::string& text) {
     std::vector<std::pair<std::string, AnimalHouseData>> records;
     if (text.empty()) return records;
-    for (const std::string& part : Split(text, '|')) {
-        const std::vector<std::string> fields = Split(part, ';');
+    for (const std::string& part : engine::SplitFields(text, '|')) {
+        const std::vector<std::string> fields = engine::SplitFields(part, ';');
         if (fields[0].empty()) continue;
         AnimalHouseData record;
         record.InitNeeds();
@@ -167,8 +159,8 @@ std::string HouseManager::FormatCollectables(const std::vector<std::shared_ptr<C
 std::vector<std::shared_ptr<CollectibleData>> HouseManager::ReadCollectables(const std::string& text) {
     std::vector<std::shared_ptr<CollectibleData>> records;
     if (text.empty()) return records;
-    for (const std::string& part : Split(text, '|')) {
-        const std::vector<std::string> fields = Split(part, ';');
+    for (const std::string& part : engine::SplitFields(text, '|')) {
+        const std::vector<std::string> fields = engine::SplitFields(part, ';');
         int type = 0;
         if (!ParseInt(fields[0], type)) continue;
         float position[3] = {0, 0, 0};

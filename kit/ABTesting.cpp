@@ -1,10 +1,12 @@
 #include "kit/ABTesting.h"
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
 
 #include "engine/core/Random.h"
 #include "engine/core/Service.h"
+#include "engine/core/SplitFields.h"
 #include "foundation/save/SavedData.h"
 #include "foundation/save/SavedDataReader.h"
 #include "kit/AppConfig.h"
@@ -82,13 +84,8 @@ bool ABTesting::CountriesStringHasCurrentCountry(const std::string& _countries_s
     if (_countries_str == "ALL") return true;
     const std::string country = PlayerCountry();
     if (country.empty()) return false;
-    std::string_view rest = _countries_str;
-    while (true) {
-        size_t separator = rest.find(';');
-        if (rest.substr(0, separator) == country) return true;
-        if (separator == std::string_view::npos) return false;
-        rest.remove_prefix(separator + 1);
-    }
+    const std::vector<std::string> countries = engine::SplitFields(_countries_str);
+    return std::find(countries.begin(), countries.end(), country) != countries.end();
 }
 
 bool ABTesting::IsTestCountryEnabled(const std::optional<std::string>& _enabled_countries_for_test,

@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/WholeNumber.h"
 #include "kit/ImpressionData.h"
 #include "engine/core/Service.h"
 #include "platform/Log.h"
@@ -15,13 +16,6 @@
 
 namespace Plumora {
 namespace {
-
-std::optional<int> WholeNumber(const std::string& text) {
-    int value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
 
 /// Sends only once the SDK is initialised; earlier calls are dropped.
 void SendIfReady(const std::string& name, const std::vector<platform::AnalyticsParameter>& parameters) {
@@ -92,7 +86,7 @@ void FirebaseWrapper::TrackAdImpressionEvent(const std::string& ad_network, cons
 
 void FirebaseWrapper::TrackAdImpressionMilestoneEvents(const std::string& count) {
     static constexpr std::array<int, 5> milestones{10, 20, 30, 40, 50};
-    std::optional<int> number = WholeNumber(count);
+    std::optional<int> number = engine::ParseWholeNumber(count);
     if (number && std::ranges::find(milestones, *number) != milestones.end()) SendIfReady("ad_finished_" + count, {});
 }
 
@@ -101,7 +95,7 @@ void FirebaseWrapper::TrackAdImpressionDay(const std::string& day) { SendIfReady
 void FirebaseWrapper::TrackAdFirst24hImpressions(int days_since_install, const std::string& ad_impression_count) {
     static constexpr std::array<int, 8> milestones{2, 4, 6, 8, 10, 15, 20, 25};
     if (days_since_install > 0) return;
-    std::optional<int> number = WholeNumber(ad_impression_count);
+    std::optional<int> number = engine::ParseWholeNumber(ad_impression_count);
     if (number && std::ranges::find(milestones, *number) != milestones.end())
         SendIfReady("ad_finished_24h_" + ad_impression_count, {});
 }

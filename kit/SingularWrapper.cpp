@@ -7,6 +7,7 @@
 
 #include "engine/core/Service.h"
 #include "engine/core/Time.h"
+#include "engine/core/WholeNumber.h"
 #include "foundation/save/SavedData.h"
 #include "platform/AttributionSdk.h"
 #include "platform/Log.h"
@@ -15,13 +16,6 @@ namespace Plumora {
 namespace {
 
 bool initAttempted = false;
-
-std::optional<int> WholeNumber(const std::string& text) {
-    int value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
 
 void SendIfReady(const std::string& name, const platform::IAttributionSdk::EventArgs& args = {}) {
     if (SingularWrapper::initialized) platform::AttributionSdk::Current()->Event(name, args);
@@ -69,14 +63,14 @@ void SingularWrapper::TrackAdImpressionEvent(const std::string& ad_network, cons
     static constexpr std::array<int, 5> milestones{10, 20, 30, 40, 50};
     if (!initialized) return;
     SendIfReady("ad_finished", {{"ad_network", ad_network}, {"ad_type", ad_type}, {"finished_count", count}});
-    std::optional<int> number = WholeNumber(count);
+    std::optional<int> number = engine::ParseWholeNumber(count);
     if (number && std::ranges::find(milestones, *number) != milestones.end()) SendIfReady("ad_finished_" + count);
 }
 
 void SingularWrapper::TrackAdFirst24hImpressions(int days_since_install, const std::string& ad_impression_count) {
     static constexpr std::array<int, 8> milestones{2, 4, 6, 8, 10, 15, 20, 25};
     if (days_since_install > 0) return;
-    std::optional<int> number = WholeNumber(ad_impression_count);
+    std::optional<int> number = engine::ParseWholeNumber(ad_impression_count);
     if (number && std::ranges::find(milestones, *number) != milestones.end())
         SendIfReady("ad_finished_24h_" + ad_impression_count);
 }

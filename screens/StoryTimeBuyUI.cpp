@@ -7,7 +7,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/core/SplitFields.h"
 #include "engine/core/Transform.h"
+#include "engine/core/WholeNumber.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -34,37 +36,19 @@ namespace {
 
 bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
 
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        const auto at = text.find(separator, start);
-        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) return parts;
-        start = at + 1;
-    }
-}
-
-std::optional<int> WholeNumber(const std::string& text) {
-    int value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
 /// The kind and template a CraftedItem price asks for.
 void ReadCraftedPrice(const std::string& value, ItemType& kind, TemplateType& templateType) {
     kind = ItemType::Drawing;
     templateType = TemplateType::Picture;
-    if (auto whole = WholeNumber(value)) {
+    if (auto whole = engine::ParseWholeNumber(value)) {
         kind = *whole == 1 ? ItemType::Hat : ItemType::Drawing;
         return;
     }
     if (value.find('|') == std::string::npos) return;
-    const auto parts = Split(value, '|');
-    if (auto first = WholeNumber(parts[0])) kind = *first == 1 ? ItemType::Hat : ItemType::Drawing;
+    const auto parts = engine::SplitFields(value, '|');
+    if (auto first = engine::ParseWholeNumber(parts[0])) kind = *first == 1 ? ItemType::Hat : ItemType::Drawing;
     if (parts.size() > 1)
-        if (auto second = WholeNumber(parts[1]); second && *second >= 0 && *second <= 2)
+        if (auto second = engine::ParseWholeNumber(parts[1]); second && *second >= 0 && *second <= 2)
             templateType = static_cast<TemplateType>(*second);
 }
 
@@ -449,7 +433,7 @@ void StoryTimeBuyUI::UpdatePosition() {
 void StoryTimeBuyUI::CheckForAutoFillItems() {
     IMinigameFrame* frame = engine::Service<IMinigameFrame>::Get();
     if (frame && !IsBlank(frame->MinigameInstructions())) {
-        const std::string creationsKey = Split(frame->MinigameInstructions(), ';')[0];
+        const std::string creationsKey = engine::SplitFields(frame->MinigameInstructions(), ';')[0];
         std::vector<int> creations = services.GetMinigameCreations ? services.GetMinigameCreations(creationsKey)
                                                                    : std::vector<int>{};
         AutomaticAddCraftedItem(ItemType::Drawing, creations);
@@ -457,7 +441,7 @@ void StoryTimeBuyUI::CheckForAutoFillItems() {
     }
     const std::string saved = GetInfo(STKey);
     if (!IsBlank(saved))
-        for (const std::string& part : Split(saved, ';')) {
+        for (const std::string& part : engine::SplitFields(saved, ';')) {
             if (IsBlank(part)) continue;
             platform::Log::Warning("adding " + part);
             AutomaticAddCurrency(part);
@@ -590,7 +574,7 @@ void StoryTimeBuyUI::OnDragCurrencyOnSlot(MovingUISlotGeneric<InventoryItemData>
 
 void StoryTimeBuyUI::OnCraftedItemPopulateSlot(CraftedItemSlot*, InventoryItemData data) {
     if (data.itemType == ItemType::Drawing)
-        if (auto id = WholeNumber(data.key)) {
+        if (auto id = engine::ParseWholeNumber(data.key)) {
             ClearDrawings();
             AddDrawing(*id);
         }

@@ -7,19 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/WholeNumber.h"
 #include "platform/Log.h"
 #include "story/IStoryRunWorld.h"
 
 namespace {
 
 constexpr int kDrawing = 0, kHat = 1;
-
-std::optional<int> WholeNumber(std::string_view text) {
-    int value = 0;
-    auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
-    return value;
-}
 
 struct CraftedPrice {
     /// A bare value that is no number: a drawing that only moves the position on.
@@ -30,7 +24,7 @@ struct CraftedPrice {
 
 /// The price's reading, or none for a malformed long form (logged).
 std::optional<CraftedPrice> Read(const std::string& value) {
-    if (auto kind = WholeNumber(value)) return CraftedPrice{false, *kind, false};
+    if (auto kind = engine::ParseWholeNumber(value)) return CraftedPrice{false, *kind, false};
     if (value.find('|') == std::string::npos) return CraftedPrice{true, kDrawing, false};
     std::vector<std::string> parts;
     for (std::size_t start = 0;;) {
@@ -41,7 +35,7 @@ std::optional<CraftedPrice> Read(const std::string& value) {
     }
     std::string flag = parts.size() >= 3 ? parts[2] : "";
     std::transform(flag.begin(), flag.end(), flag.begin(), [](unsigned char c) { return std::tolower(c); });
-    auto kind = parts.size() >= 3 ? WholeNumber(parts[0]) : std::nullopt;
+    auto kind = parts.size() >= 3 ? engine::ParseWholeNumber(parts[0]) : std::nullopt;
     if (!kind || (flag != "true" && flag != "false")) {
         platform::Log::Error("StoryTime: the crafted-item price \"" + value +
                              "\" is not kind|template|deleteAfter; it consumes nothing");

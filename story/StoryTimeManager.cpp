@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "engine/core/Engine.h"
+#include "engine/core/WholeNumber.h"
 #include "engine/format/DateTime.h"
 #include "foundation/common/TraceLogging.h"
 #include "foundation/save/SavedData.h"
@@ -36,13 +37,6 @@ bool Contains(const std::vector<std::string>& list, const std::string& key) {
 
 void Erase(std::vector<std::string>& list, const std::string& key) {
     list.erase(std::remove(list.begin(), list.end(), key), list.end());
-}
-
-std::optional<int> ParseInt(std::string_view text) {
-    int value = 0;
-    auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
-    return value;
 }
 
 std::string StageName(int stage) {
@@ -149,7 +143,7 @@ void StoryTimeManager::LoadStoryTimes() {
 
 int StoryTimeManager::ParseStoryNumberFromKey(const std::string& key) {
     if (key.size() >= 2)
-        if (auto two = ParseInt(std::string_view(key).substr(0, 2))) return *two;
+        if (auto two = engine::ParseWholeNumber(std::string_view(key).substr(0, 2))) return *two;
     if (!key.empty() && key[0] >= '0' && key[0] <= '9') return key[0] - '0';
     return 0;
 }
@@ -205,7 +199,7 @@ StoryTimeState StoryTimeManager::EvaluateAllRequirements(const std::vector<Story
                 if (!Contains(FinishedStoryTimes, requirement.value)) return StoryTimeState::Locked;
                 break;
             case StoryTimeRequirementType::TimeOut:
-                if (auto seconds = ParseInt(requirement.value)) {
+                if (auto seconds = engine::ParseWholeNumber(requirement.value)) {
                     timeOut = *seconds;
                 } else {
                     // Authoring fault: waiting on an unreadable time would never end.

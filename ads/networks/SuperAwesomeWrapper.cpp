@@ -7,6 +7,7 @@
 #include "ads/AdServices.h"
 #include "debug/SDKDebug.h"
 #include "engine/core/Random.h"
+#include "engine/core/WholeNumber.h"
 #include "kit/AppConfig.h"
 #include "kit/AppConfigAdNetwork.h"
 #include "platform/Log.h"
@@ -63,11 +64,7 @@ void SuperAwesomeWrapper::Init() {
 
 std::vector<int> SuperAwesomeWrapper::ParseStringArrToIntArr(const std::vector<std::string>& _strings_array) {
     std::vector<int> ids;
-    for (const std::string& text : _strings_array) {
-        int value = 0;
-        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        ids.push_back(error == std::errc() && end == text.data() + text.size() ? value : 0);
-    }
+    for (const std::string& text : _strings_array) ids.push_back(engine::ParseWholeNumber(text).value_or(0));
     return ids;
 }
 

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/core/Engine.h"
+#include "engine/core/SplitFields.h"
 #include "engine/format/FormatError.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Service.h"
@@ -216,13 +217,8 @@ void CurrencyManager::CheckToReturnCurrency() {
     lastStartedStory = SavedData::GetString(LAST_STORY_STARTED, "");
     const std::string lost = GetLostCurrencyString();
     std::vector<std::string> lostUnits;
-    for (std::size_t start = 0; start <= lost.size();) {
-        std::size_t end = lost.find(';', start);
-        if (end == std::string::npos) end = lost.size();
-        std::string part = lost.substr(start, end - start);
-        if (!IsBlank(part)) lostUnits.push_back(part);
-        start = end + 1;
-    }
+    for (std::string& part : engine::SplitFields(lost))
+        if (!IsBlank(part)) lostUnits.push_back(std::move(part));
 
     if (!lastStartedStory.empty()) {
         const IStoryTimeState* stories = storytime::State();

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/core/WholeNumber.h"
 #include "foundation/currency/CurrencyManagerData.h"
 
 std::optional<StoryTimePrice> StoryTimePrice::Parse(const std::string& value, std::string& error) {
@@ -17,11 +18,10 @@ std::optional<StoryTimePrice> StoryTimePrice::Parse(const std::string& value, st
         return std::nullopt;
     }
     const std::string amountText = value.substr(slash + 1);
-    int amount = 0;
-    auto [end, failure] = std::from_chars(amountText.data(), amountText.data() + amountText.size(), amount);
-    if (failure != std::errc() || end != amountText.data() + amountText.size() || amountText.empty()) {
+    const std::optional<int> amount = engine::ParseWholeNumber(amountText);
+    if (!amount) {
         error = "\"" + value + "\" has no whole amount after the \"/\"";
         return std::nullopt;
     }
-    return StoryTimePrice{CurrencyItem(key), amount};
+    return StoryTimePrice{CurrencyItem(key), *amount};
 }

@@ -10,6 +10,7 @@
 #include "engine/core/GuardedCall.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
+#include "engine/core/WholeNumber.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -32,13 +33,6 @@ constexpr int kDrawing = 0, kHat = 1, kPicture = 0;
 /// Seconds the lock takes to drop when the story opens.
 constexpr float kOpeningLockTime = 0.5f;
 
-std::optional<int> WholeNumber(std::string_view text) {
-    int value = 0;
-    auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
 std::shared_ptr<StoryTimeScriptableObject> StoryOf(const std::string& key) {
     StoryTimeManager* stories = StoryTimeManager::Instance.get();
     return stories && stories->manager ? stories->manager->GetStoryTime(key) : nullptr;
@@ -46,13 +40,13 @@ std::shared_ptr<StoryTimeScriptableObject> StoryOf(const std::string& key) {
 
 /// The kind and template a crafted price asks for, or none when it cannot be paid (malformed).
 std::optional<std::pair<int, int>> CraftedKind(const std::string& value) {
-    if (auto kind = WholeNumber(value)) return std::pair{*kind, kPicture};
+    if (auto kind = engine::ParseWholeNumber(value)) return std::pair{*kind, kPicture};
     const std::size_t bar = value.find('|');
     if (bar == std::string::npos) return std::pair{kDrawing, kPicture};
     const std::size_t second = value.find('|', bar + 1);
-    auto kind = WholeNumber(std::string_view(value).substr(0, bar));
+    auto kind = engine::ParseWholeNumber(std::string_view(value).substr(0, bar));
     auto type = second == std::string::npos ? std::nullopt
-                                            : WholeNumber(std::string_view(value).substr(bar + 1, second - bar - 1));
+                                            : engine::ParseWholeNumber(std::string_view(value).substr(bar + 1, second - bar - 1));
     if (!kind || !type) return std::nullopt;
     return std::pair{*kind, *type};
 }

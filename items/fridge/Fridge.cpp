@@ -14,6 +14,7 @@
 #include "engine/core/MethodRegistry.h"
 #include "engine/core/Random.h"
 #include "engine/core/Service.h"
+#include "engine/core/SplitFields.h"
 #include "engine/core/Time.h"
 #include "engine/core/WallClock.h"
 #include "engine/physics/Collider.h"
@@ -42,17 +43,6 @@ constexpr int kProductSeconds = 15;
 
 float FloorY(float z) {
     return housefloor::LiveFloorYFromZ(z);
-}
-
-std::vector<std::string> Split(const std::string& text) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = text.find(';', start);
-        fields.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) return fields;
-        start = end + 1;
-    }
 }
 
 std::string Join(const std::vector<std::string>& fields) {
@@ -106,7 +96,7 @@ void Fridge::Start() {
     if (!hintTransform) hintTransform = transform();
     const std::optional<std::string> saved = SavedData::GetString(KEY_SAVEDATA, std::nullopt);
     if (!saved) return;
-    FillShelves(Split(*saved));
+    FillShelves(engine::SplitFields(*saved));
 }
 
 void Fridge::FillShelves(const std::vector<std::string>& fields) {
@@ -380,7 +370,7 @@ void Fridge::GiveOfflineCompletedReward(const std::string& animalKey) {
     if (timer->IsDone()) budget += t;
     const std::optional<std::string> saved = SavedData::GetString(KEY_SAVEDATA, std::nullopt);
     // No record yet: every shelf is empty.
-    std::vector<std::string> fields = saved ? Split(*saved) : std::vector<std::string>(foodItemSlots.size());
+    std::vector<std::string> fields = saved ? engine::SplitFields(*saved) : std::vector<std::string>(foodItemSlots.size());
     if (fields.size() < foodItemSlots.size()) fields.resize(foodItemSlots.size());
     const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(std::max(foodItemSlotCount, 0)), fields.size());
     bool roomLeft = false;

@@ -6,6 +6,7 @@
 #include "creatures/IHouseForCreatures.h"
 #include "engine/core/Component.h"
 #include "engine/core/Service.h"
+#include "engine/core/SplitFields.h"
 #include "foundation/common/StoryTimeEvents.h"
 #include "foundation/common/TraceLogging.h"
 #include "foundation/save/SavedData.h"
@@ -16,17 +17,6 @@
 namespace {
 
 void Trace(const std::string& message) { TraceLogging::Log<FPMManager>(TraceLogging::LogPrio::HIGH, message); }
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = text.find(separator, start);
-        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) return parts;
-        start = end + 1;
-    }
-}
 
 }  // namespace
 
@@ -53,8 +43,8 @@ void FPMManager::OnDestroy() {
 void FPMManager::Load(const std::string& text) {
     recordedInteractions.clear();
     if (text.empty()) return;
-    for (const std::string& part : Split(text, ';')) {
-        const std::vector<std::string> pieces = Split(part, '|');
+    for (const std::string& part : engine::SplitFields(text, ';')) {
+        const std::vector<std::string> pieces = engine::SplitFields(part, '|');
         if (pieces.size() != 2) {
             platform::Log::Error("FPMM - wrong number of arguments in a saveddata entry");
             continue;

@@ -14,6 +14,7 @@
 #include "engine/core/MethodRegistry.h"
 #include "engine/core/Random.h"
 #include "engine/core/Service.h"
+#include "engine/core/SplitFields.h"
 #include "engine/core/WallClock.h"
 #include "engine/render/Renderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -42,16 +43,6 @@ float SleepTimeOf(const std::string& key) {
     return static_cast<float>(base) * engine::Random::Range(0.8f, 1.2f);
 }
 
-std::vector<std::string> SplitLayout(const std::string& text) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = text.find(';', start);
-        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) return parts;
-        start = end + 1;
-    }
-}
 }  // namespace
 
 bool NurseryBed::HoldsBaby(const GenericBabySlot& slot) { return static_cast<bool>(slot.activeBabyAnimal); }
@@ -67,7 +58,7 @@ void NurseryBed::Awake() {
     if (house && house->IsFirstTimePlaying())
         slotsArray = {"", AnimalManager::FirstAnimalKey, ""};
     else
-        slotsArray = SplitLayout(SavedData::GetString(KEY_SAVEDATA_SLOT_ANIMALS, ""));
+        slotsArray = engine::SplitFields(SavedData::GetString(KEY_SAVEDATA_SLOT_ANIMALS, ""));
     HouseEvents::OnLoadAnimal.Add(this, &NurseryBed::OnLoadAnimal);
     AnimalManager::OnUnlockAnimal.Add(this, &NurseryBed::OnUnlockAnimal);
     if (house) house->SetNurseryBed(this);
@@ -292,7 +283,7 @@ std::string NurseryBed::BuildRecord() const {
 void NurseryBed::SaveData() {
     const std::string record = BuildRecord();
     SavedData::SetString(KEY_SAVEDATA_SLOT_ANIMALS, record);
-    slotsArray = SplitLayout(record);
+    slotsArray = engine::SplitFields(record);
 }
 
 // ---- Kids sleeping ----

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/WholeNumber.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -15,10 +16,7 @@ void CraftedItemSlot::Awake() {
 void CraftedItemSlot::Start() { UpdateSpecialImage(true); }
 
 std::optional<int> CraftedItemSlot::IdOf(const std::string& key) {
-    int id = 0;
-    auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), id);
-    if (error != std::errc() || end != key.data() + key.size()) return std::nullopt;
-    return id;
+    return engine::ParseWholeNumber(key);
 }
 
 void CraftedItemSlot::PopulateSlot(const std::string& key, ItemType itemType, TemplateType templateType) {

@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Service.h"
+#include "engine/core/WholeNumber.h"
 #include "engine/render/Texture2D.h"
 #include "foundation/save/SavedData.h"
 #include "platform/DataFolder.h"
@@ -24,9 +25,7 @@ std::string Fixed2(float value) {
 
 /// A whole number, 0 when the text is not one (as old files were read).
 int ReadInt(std::string_view text) {
-    int value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size() ? value : 0;
+    return engine::ParseWholeNumber(text).value_or(0);
 }
 
 float ReadFloat(std::string_view text) {

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/SplitFields.h"
+
 namespace Plumora::DeepLinking {
 
 /// A parameter text that does not convert to its parameter's type.
@@ -100,13 +102,7 @@ struct DeepLinkConverter<std::vector<T>> {
     static std::string TypeName() { return DeepLinkConverter<T>::TypeName() + "[]"; }
     static std::vector<T> Convert(const std::string& text) {
         std::vector<T> items;
-        size_t start = 0;
-        while (true) {
-            size_t end = text.find(';', start);
-            items.push_back(DeepLinkConverter<T>::Convert(text.substr(start, end - start)));
-            if (end == std::string::npos) break;
-            start = end + 1;
-        }
+        for (const std::string& field : engine::SplitFields(text)) items.push_back(DeepLinkConverter<T>::Convert(field));
         return items;
     }
 };
