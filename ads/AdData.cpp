@@ -6,7 +6,7 @@
 
 #include "ads/AdService.h"
 #include "engine/core/Time.h"
-#include "kit/BrenvoltWrapper.h"
+#include "kit/analytics/BrenvoltWrapper.h"
 
 namespace Plumora {
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "ads/AdOffset.h"
-#include "platform/JavaBridge.h"
+#include "platform/sdk/JavaBridge.h"
 
 namespace Plumora {
 

@@ -6,9 +6,9 @@
 #include "ads/StatsTracker.h"
 #include "engine/core/WallClock.h"
 #include "foundation/common/TimeUtils.h"
-#include "kit/AppConfig.h"
-#include "kit/AppConfigAdNetwork.h"
-#include "kit/BrenvoltWrapper.h"
+#include "kit/config/AppConfig.h"
+#include "kit/config/AppConfigAdNetwork.h"
+#include "kit/analytics/BrenvoltWrapper.h"
 #include "platform/Url.h"
 
 namespace Plumora {

@@ -6,7 +6,7 @@
 
 #include "ads/AdData.h"
 #include "ads/AdPreferences.h"
-#include "kit/ImpressionData.h"
+#include "kit/analytics/ImpressionData.h"
 
 namespace Plumora {
 

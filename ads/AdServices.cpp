@@ -14,8 +14,8 @@
 #include "foundation/common/TimeUtils.h"
 #include "foundation/save/SavedData.h"
 #include "foundation/save/SavedDataReader.h"
-#include "kit/AppConfig.h"
-#include "kit/BrenvoltWrapper.h"
+#include "kit/config/AppConfig.h"
+#include "kit/analytics/BrenvoltWrapper.h"
 #include "platform/Log.h"
 
 namespace Plumora {

@@ -9,8 +9,8 @@
 #include "ads/AdServices.h"
 #include "ads/plumads/PlumAds.h"
 #include "ads/testads/TestAdsWrapper.h"
-#include "kit/AppConfig.h"
-#include "kit/BrenvoltWrapper.h"
+#include "kit/config/AppConfig.h"
+#include "kit/analytics/BrenvoltWrapper.h"
 #include "platform/Log.h"
 #include "platform/SystemInfo.h"
 

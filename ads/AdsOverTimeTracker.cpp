@@ -9,7 +9,7 @@
 #include "engine/core/Service.h"
 #include "engine/core/WholeNumber.h"
 #include "foundation/save/SavedData.h"
-#include "platform/EventAnalyticsSdk.h"
+#include "platform/sdk/EventAnalyticsSdk.h"
 #include "platform/Log.h"
 
 namespace Plumora {

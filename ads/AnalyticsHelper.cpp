@@ -6,9 +6,9 @@
 #include "ads/AdData.h"
 #include "engine/core/WallClock.h"
 #include "foundation/save/SavedData.h"
-#include "kit/FirebaseWrapper.h"
-#include "kit/SingularWrapper.h"
-#include "platform/EventAnalyticsSdk.h"
+#include "kit/analytics/FirebaseWrapper.h"
+#include "kit/analytics/SingularWrapper.h"
+#include "platform/sdk/EventAnalyticsSdk.h"
 #include "platform/Log.h"
 #include "platform/Url.h"
 

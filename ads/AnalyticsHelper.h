@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "kit/ImpressionData.h"
+#include "kit/analytics/ImpressionData.h"
 
 namespace Plumora {
 

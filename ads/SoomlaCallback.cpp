@@ -1,6 +1,6 @@
 #include "ads/SoomlaCallback.h"
 
-#include "kit/AppConfig.h"
+#include "kit/config/AppConfig.h"
 #include "platform/Log.h"
 
 namespace Plumora {

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/AdQualitySdk.h"
+#include "platform/sdk/AdQualitySdk.h"
 
 namespace Plumora {
 

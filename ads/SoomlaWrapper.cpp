@@ -5,9 +5,9 @@
 #include "ads/SoomlaCallback.h"
 #include "engine/core/Service.h"
 #include "foundation/save/SavedData.h"
-#include "kit/AppConfig.h"
-#include "platform/AdQualitySdk.h"
-#include "platform/BackgroundTimer.h"
+#include "kit/config/AppConfig.h"
+#include "platform/sdk/AdQualitySdk.h"
+#include "platform/tasks/BackgroundTimer.h"
 #include "platform/Log.h"
 
 namespace Plumora {

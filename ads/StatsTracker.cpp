@@ -2,7 +2,7 @@
 
 #include "debug/SDKDebug.h"
 #include "foundation/common/SystemUtils.h"
-#include "kit/AppConfig.h"
+#include "kit/config/AppConfig.h"
 #include "platform/HttpClient.h"
 #include "platform/Log.h"
 #include "platform/SystemInfo.h"

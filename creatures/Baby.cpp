@@ -19,7 +19,7 @@
 #include "foundation/sound/SoundManager.h"
 #include "foundation/sound/SoundObject.h"
 #include "foundation/touch/TouchControls.h"
-#include "kit/AnalyticsWrapper.h"
+#include "kit/analytics/AnalyticsWrapper.h"
 
 bool Baby::StoryPlaying() const { return storytime::IsPlaying(); }
 

@@ -22,7 +22,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonUtilityBone.h"
-#include "platform/Json.h"
+#include "platform/codec/Json.h"
 #include "platform/Log.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/audio/AudioMixer.h"
 #include "foundation/sound/SoundManager.h"
-#include "kit/AnalyticsWrapper.h"
+#include "kit/analytics/AnalyticsWrapper.h"
 #include "platform/Log.h"
 
 using BodyState = GrownAnimal::ANIMAL_BODY_STATE;

@@ -6,7 +6,7 @@
 
 #include "engine/core/Resources.h"
 #include "platform/Log.h"
-#include "platform/Png.h"
+#include "platform/codec/Png.h"
 
 namespace desktop {
 

@@ -11,7 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "platform/Log.h"
-#include "platform/Png.h"
+#include "platform/codec/Png.h"
 
 namespace desktop {
 

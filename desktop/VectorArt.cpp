@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "platform/Json.h"
+#include "platform/codec/Json.h"
 
 namespace desktop {
 namespace {

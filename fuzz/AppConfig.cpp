@@ -7,7 +7,7 @@
 #include "ads/KitAds.h"
 #include "foundation/common/KitSettings.h"
 #include "fuzz/FuzzSupport.h"
-#include "kit/AppConfig.h"
+#include "kit/config/AppConfig.h"
 #include "platform/PreferenceStore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -12,7 +12,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "kit/utils/AssetBundle.h"
 #include "platform/DataFolder.h"
-#include "platform/ZipArchive.h"
+#include "platform/codec/ZipArchive.h"
 
 namespace fs = std::filesystem;
 

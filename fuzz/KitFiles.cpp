@@ -15,13 +15,13 @@
 
 #include "engine/core/Resources.h"
 #include "fuzz/FuzzSupport.h"
-#include "kit/AppConfig.h"
+#include "kit/config/AppConfig.h"
 #include "foundation/common/KitSettings.h"
 #include "kit/links/DeepLinkConfigObject.h"
 #include "kit/utils/AES.h"
 #include "kit/utils/AESSettings.h"
 #include "platform/DataFolder.h"
-#include "platform/Json.h"
+#include "platform/codec/Json.h"
 
 namespace fs = std::filesystem;
 using Plumora::AppConfig;

@@ -17,7 +17,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "fuzz/FuzzSupport.h"
-#include "platform/RecordingJavaBridge.h"
+#include "platform/sdk/recording/RecordingJavaBridge.h"
 
 using Plumora::ConversionLevel;
 using Plumora::ConversionModel;

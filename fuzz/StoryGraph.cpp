@@ -11,7 +11,7 @@
 #include "engine/flowgraph/FlowGraph.h"
 #include "engine/flowgraph/FlowGraphAsset.h"
 #include "fuzz/FuzzSupport.h"
-#include "story/units/BaseUnit.h"
+#include "story/units/base/BaseUnit.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "house/HouseController.h"
 #include "house/HouseManager.h"
 #include "house/camera/DepthScaler.h"
-#include "kit/AnalyticsWrapper.h"
+#include "kit/analytics/AnalyticsWrapper.h"
 #include "platform/Log.h"
 #include "screens/TutorialManager.h"
 #include "story/StoryTimeManager.h"

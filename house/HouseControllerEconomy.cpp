@@ -22,8 +22,8 @@
 #include "house/camera/DepthScaler.h"
 #include "items/framework/ItemBase.h"
 #include "items/registry/ItemManager.h"
-#include "kit/AnalyticsWrapper.h"
-#include "kit/GoogleAnalytics.h"
+#include "kit/analytics/AnalyticsWrapper.h"
+#include "kit/analytics/GoogleAnalytics.h"
 #include "platform/Log.h"
 #include "story/StoryTimeManager.h"
 

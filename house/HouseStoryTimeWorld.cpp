@@ -11,8 +11,8 @@
 #include "items/unlockable/UnlockableItemManager.h"
 #include "items/unlockable/UnlockableItemReference.h"
 #include "story/IStoryHouse.h"
-#include "story/units/StoryFloor.h"
-#include "story/units/TeleportStoryTimeUnit.h"
+#include "story/units/base/StoryFloor.h"
+#include "story/units/motion/TeleportStoryTimeUnit.h"
 
 static_assert(StoryFloor::kStandardSlope == HouseController::Y_POS_MULTIPLIER_VALUE,
               "story time's standard floor is the house's");

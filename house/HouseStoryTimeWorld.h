@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "story/units/StoryTimeWorld.h"
+#include "story/units/base/StoryTimeWorld.h"
 
 class HouseController;
 

@@ -5,13 +5,13 @@
 #include "debug/SDKDebug.h"
 #include "engine/core/Service.h"
 #include "foundation/save/SavedData.h"
-#include "kit/ABTesting.h"
-#include "kit/AppConfig.h"
-#include "kit/FPSTracker.h"
-#include "kit/GoogleAnalytics.h"
+#include "kit/abtesting/ABTesting.h"
+#include "kit/config/AppConfig.h"
+#include "kit/analytics/FPSTracker.h"
+#include "kit/analytics/GoogleAnalytics.h"
 #include "kit/IKitAds.h"
 #include "platform/Log.h"
-#include "platform/MainThreadQueue.h"
+#include "platform/tasks/MainThreadQueue.h"
 
 namespace Plumora {
 

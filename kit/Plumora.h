@@ -4,7 +4,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
-#include "kit/FPSTracker.h"
+#include "kit/analytics/FPSTracker.h"
 #include "kit/KitServices.h"
 
 namespace Plumora {

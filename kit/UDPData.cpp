@@ -1,6 +1,6 @@
 #include "kit/UDPData.h"
 
-#include "platform/Json.h"
+#include "platform/codec/Json.h"
 
 namespace Plumora {
 

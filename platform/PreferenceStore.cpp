@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "platform/DataFolder.h"
-#include "platform/Json.h"
+#include "platform/codec/Json.h"
 #include "platform/Log.h"
 
 namespace platform {

@@ -31,7 +31,7 @@
 #include "items/boxes/EggBox.h"
 #include "items/boxes/ItemBox.h"
 #include "items/framework/ItemBase.h"
-#include "kit/AnalyticsWrapper.h"
+#include "kit/analytics/AnalyticsWrapper.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "story/IStoryRequirementWorld.h"
 #include "story/StoryTimeManagerData.h"
 #include "story/StoryTimeRunner.h"
-#include "story/units/StoryFloor.h"
+#include "story/units/base/StoryFloor.h"
 
 namespace {
 

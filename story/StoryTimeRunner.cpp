@@ -30,7 +30,7 @@
 #include "story/StoryTimeManagerData.h"
 #include "story/StoryVariableBinder.h"
 #include "story/TVShow.h"
-#include "story/units/StoryTimeWorld.h"
+#include "story/units/base/StoryTimeWorld.h"
 
 namespace {
 

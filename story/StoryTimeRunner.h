@@ -9,7 +9,7 @@
 #include "engine/core/Routine.h"
 #include "engine/flowgraph/FlowGraphAsset.h"
 #include "screens/StoryTimeScriptableObject.h"
-#include "story/units/StoryTimeServices.h"
+#include "story/units/base/StoryTimeServices.h"
 
 class Animal;
 class EmptyAction;

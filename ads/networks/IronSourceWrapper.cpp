@@ -9,9 +9,9 @@
 #include "debug/SDKDebug.h"
 #include "engine/core/Time.h"
 #include "foundation/save/SavedData.h"
-#include "kit/AppConfigAdNetwork.h"
-#include "kit/SingularWrapper.h"
-#include "platform/AttributionSdk.h"
+#include "kit/config/AppConfigAdNetwork.h"
+#include "kit/analytics/SingularWrapper.h"
+#include "platform/sdk/AttributionSdk.h"
 #include "platform/Log.h"
 
 namespace Plumora {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ads/AdService.h"
-#include "platform/IronSourceSdk.h"
+#include "platform/sdk/IronSourceSdk.h"
 
 namespace Plumora {
 

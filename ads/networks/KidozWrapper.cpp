@@ -5,7 +5,7 @@
 #include "ads/AdServiceRegistry.h"
 #include "ads/AdServices.h"
 #include "debug/SDKDebug.h"
-#include "kit/AppConfigAdNetwork.h"
+#include "kit/config/AppConfigAdNetwork.h"
 #include "platform/Log.h"
 
 namespace Plumora {

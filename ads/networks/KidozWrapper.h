@@ -3,7 +3,7 @@
 #include <string>
 
 #include "ads/AdService.h"
-#include "platform/KidozSdk.h"
+#include "platform/sdk/KidozSdk.h"
 
 namespace Plumora {
 

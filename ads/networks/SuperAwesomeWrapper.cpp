@@ -8,8 +8,8 @@
 #include "debug/SDKDebug.h"
 #include "engine/core/Random.h"
 #include "engine/core/WholeNumber.h"
-#include "kit/AppConfig.h"
-#include "kit/AppConfigAdNetwork.h"
+#include "kit/config/AppConfig.h"
+#include "kit/config/AppConfigAdNetwork.h"
 #include "platform/Log.h"
 
 namespace Plumora {

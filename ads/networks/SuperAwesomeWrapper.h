@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ads/AdService.h"
-#include "platform/SuperAwesomeSdk.h"
+#include "platform/sdk/SuperAwesomeSdk.h"
 
 namespace Plumora {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ads/plumads/InterfaceNativeBridge.h"
-#include "platform/JavaBridge.h"
+#include "platform/sdk/JavaBridge.h"
 
 namespace Plumora::Ads {
 

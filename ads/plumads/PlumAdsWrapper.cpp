@@ -7,7 +7,7 @@
 #include "ads/plumads/PlumAds.h"
 #include "debug/SDKDebug.h"
 #include "foundation/save/SavedData.h"
-#include "kit/AppConfig.h"
+#include "kit/config/AppConfig.h"
 #include "platform/Log.h"
 
 namespace Plumora::Ads {

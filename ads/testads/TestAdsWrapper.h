@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "ads/AdService.h"
-#include "kit/AppConfigAdNetwork.h"
-#include "kit/AppConfigLocation.h"
+#include "kit/config/AppConfigAdNetwork.h"
+#include "kit/config/AppConfigLocation.h"
 
 namespace Plumora {
 

@@ -21,7 +21,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Service.h"
 #include "engine/physics/Physics.h"
-#include "kit/AnalyticsWrapper.h"
+#include "kit/analytics/AnalyticsWrapper.h"
 #include "platform/Log.h"
 
 void AnimalManager::Awake() {

@@ -7,7 +7,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Resources.h"
-#include "platform/Json.h"
+#include "platform/codec/Json.h"
 #include "platform/Log.h"
 
 namespace engine {

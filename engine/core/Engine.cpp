@@ -11,7 +11,7 @@
 #include "engine/core/Time.h"
 #include "platform/HttpClient.h"
 #include "platform/Log.h"
-#include "platform/MainThreadQueue.h"
+#include "platform/tasks/MainThreadQueue.h"
 
 namespace engine {
 namespace {

@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/MethodRegistry.h"
 #include "platform/Log.h"
-#include "platform/MainThreadQueue.h"
+#include "platform/tasks/MainThreadQueue.h"
 
 namespace engine {
 namespace {

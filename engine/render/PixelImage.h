@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "platform/Png.h"
+#include "platform/codec/Png.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include "engine/render/RenderTexture.h"
 #include "platform/Log.h"
-#include "platform/Png.h"
+#include "platform/codec/Png.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/DataFolder.h"
-#include "platform/Json.h"
+#include "platform/codec/Json.h"
 #include "platform/Log.h"
 
 namespace engine {

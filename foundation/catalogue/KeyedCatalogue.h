@@ -15,7 +15,7 @@
 #include "engine/core/Service.h"
 #include "engine/render/Sprite.h"
 #include "foundation/catalogue/DisplayKVP.h"
-#include "platform/Json.h"
+#include "platform/codec/Json.h"
 #include "platform/Log.h"
 
 namespace catalogue_detail {

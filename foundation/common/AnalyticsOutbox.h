@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/EventAnalyticsSdk.h"
+#include "platform/sdk/EventAnalyticsSdk.h"
 
 /// The event-analytics SDK's parameter events as the game asks for them: sent once the kit's
 /// analytics front has started the SDK, held until then (the saved-data store starts first, and

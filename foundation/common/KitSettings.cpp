@@ -5,7 +5,7 @@
 
 #include "engine/core/Resources.h"
 #include "engine/core/Service.h"
-#include "platform/Json.h"
+#include "platform/codec/Json.h"
 #include "platform/Log.h"
 
 namespace Plumora {

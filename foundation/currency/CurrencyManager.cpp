@@ -16,7 +16,7 @@
 #include "foundation/currency/IStoryPrices.h"
 #include "foundation/currency/StoryTimePrice.h"
 #include "foundation/save/SavedData.h"
-#include "kit/AnalyticsWrapper.h"
+#include "kit/analytics/AnalyticsWrapper.h"
 #include "platform/Log.h"
 
 namespace {

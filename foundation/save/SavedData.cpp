@@ -30,7 +30,7 @@
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SystemInfo.h"
-#include "platform/TaskQueue.h"
+#include "platform/tasks/TaskQueue.h"
 #include "platform/Url.h"
 
 namespace fs = std::filesystem;

@@ -6,7 +6,7 @@
 
 #include "engine/format/DateTime.h"
 #include "foundation/save/SavedData.h"
-#include "platform/Json.h"
+#include "platform/codec/Json.h"
 #include "platform/Log.h"
 
 /// Conveniences over the saved-data store: flags, dates and JSON records.

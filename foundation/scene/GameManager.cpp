@@ -10,7 +10,7 @@
 #include "foundation/window/CanvasReferences.h"
 #include "foundation/scene/SceneTransitionManager.h"
 #include "foundation/sound/SoundManager.h"
-#include "kit/AnalyticsWrapper.h"
+#include "kit/analytics/AnalyticsWrapper.h"
 #include "platform/Log.h"
 
 void GameManager::Awake() {

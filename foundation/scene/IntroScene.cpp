@@ -27,7 +27,7 @@
 #include "foundation/scene/SceneTransitionManager.h"
 #include "foundation/sound/SoundManager.h"
 #include "foundation/window/UIManager.h"
-#include "platform/Json.h"
+#include "platform/codec/Json.h"
 #include "platform/Log.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Resources.h"
-#include "platform/Json.h"
+#include "platform/codec/Json.h"
 #include "platform/Log.h"
 
 namespace {

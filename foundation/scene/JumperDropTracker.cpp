@@ -4,7 +4,7 @@
 
 #include "engine/core/Service.h"
 #include "foundation/save/SavedData.h"
-#include "kit/AnalyticsWrapper.h"
+#include "kit/analytics/AnalyticsWrapper.h"
 
 void JumperDropTracker::TrackJumperDropEventOnce(const std::shared_ptr<const JumperDropEventSO>& eventSO) {
     if (!SavedData::first_run || !eventSO) return;

@@ -13,7 +13,7 @@
 #include "foundation/window/CanvasReferences.h"
 #include "foundation/scene/SceneLayout.h"
 #include "foundation/touch/TouchControls.h"
-#include "kit/SceneFPSTracker.h"
+#include "kit/analytics/SceneFPSTracker.h"
 
 namespace {
 

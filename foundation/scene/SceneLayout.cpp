@@ -1,7 +1,7 @@
 #include "foundation/scene/SceneLayout.h"
 
 #include "engine/core/Resources.h"
-#include "platform/Json.h"
+#include "platform/codec/Json.h"
 #include "platform/Log.h"
 
 std::optional<SceneLayout> SceneLayout::Load(const std::string& sceneName) {

@@ -36,7 +36,7 @@
 #include "items/food/Food.h"
 #include "items/food/FoodItemManagerData.h"
 #include "items/machines/FPMManager.h"
-#include "kit/AnalyticsWrapper.h"
+#include "kit/analytics/AnalyticsWrapper.h"
 #include "platform/Log.h"
 
 namespace {

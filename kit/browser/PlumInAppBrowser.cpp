@@ -3,7 +3,7 @@
 #include "engine/core/Service.h"
 #include "kit/browser/PlumInAppBrowserAndroid.h"
 #include "kit/browser/PlumInAppBrowserDesktop.h"
-#include "platform/JavaBridge.h"
+#include "platform/sdk/JavaBridge.h"
 
 namespace Plumora::IABrowser {
 namespace {

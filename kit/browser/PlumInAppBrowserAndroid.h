@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "kit/browser/IPlumInAppBrowser.h"
-#include "platform/JavaBridge.h"
+#include "platform/sdk/JavaBridge.h"
 
 namespace Plumora::IABrowser {
 

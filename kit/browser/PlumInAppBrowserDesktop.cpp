@@ -4,7 +4,7 @@
 
 #include "engine/core/Resources.h"
 #include "platform/DataFolder.h"
-#include "platform/KeyedTaskQueue.h"
+#include "platform/tasks/KeyedTaskQueue.h"
 #include "platform/Log.h"
 #include "platform/Process.h"
 #include "platform/Uri.h"

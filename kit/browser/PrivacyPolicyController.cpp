@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Service.h"
-#include "kit/AppConfig.h"
+#include "kit/config/AppConfig.h"
 #include "kit/browser/PlumInAppBrowser.h"
 #include "platform/SystemInfo.h"
 

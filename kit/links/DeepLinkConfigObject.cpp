@@ -1,7 +1,7 @@
 #include "kit/links/DeepLinkConfigObject.h"
 
 #include "engine/core/Resources.h"
-#include "platform/Json.h"
+#include "platform/codec/Json.h"
 #include "platform/Log.h"
 
 namespace Plumora::DeepLinking {

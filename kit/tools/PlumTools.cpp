@@ -9,11 +9,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/MethodRegistry.h"
 #include "engine/core/Service.h"
-#include "kit/AppConfig.h"
+#include "kit/config/AppConfig.h"
 #include "kit/PlatformUtils.h"
 #include "kit/tools/PlumToolsAndroid.h"
 #include "kit/utils/AES.h"
-#include "platform/KeyedTaskQueue.h"
+#include "platform/tasks/KeyedTaskQueue.h"
 #include "platform/Log.h"
 
 namespace Plumora {

@@ -10,7 +10,7 @@
 #include "engine/core/Object.h"
 #include "kit/tools/IPlumToolsNativeBridge.h"
 #include "kit/tools/PlumToolsData.h"
-#include "platform/Task.h"
+#include "platform/tasks/Task.h"
 
 namespace Plumora {
 

@@ -1,6 +1,6 @@
 #include "kit/tools/PlumToolsData.h"
 
-#include "platform/Json.h"
+#include "platform/codec/Json.h"
 
 namespace Plumora::Tools::Utils {
 namespace {

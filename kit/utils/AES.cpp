@@ -3,8 +3,8 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "platform/Base64.h"
-#include "platform/Crypto.h"
+#include "platform/codec/Base64.h"
+#include "platform/codec/Crypto.h"
 
 namespace Plumora::Cryptography {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "platform/DataFolder.h"
-#include "platform/Json.h"
+#include "platform/codec/Json.h"
 #include "platform/Log.h"
 
 namespace Plumora::Cryptography {

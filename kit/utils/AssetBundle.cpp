@@ -1,6 +1,6 @@
 #include "kit/utils/AssetBundle.h"
 
-#include "platform/ZipArchive.h"
+#include "platform/codec/ZipArchive.h"
 
 namespace Plumora {
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "platform/DataFolder.h"
-#include "platform/KeyedTaskQueue.h"
+#include "platform/tasks/KeyedTaskQueue.h"
 #include "platform/Log.h"
 #include "platform/SystemInfo.h"
 

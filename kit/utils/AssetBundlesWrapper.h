@@ -4,7 +4,7 @@
 #include <string>
 
 #include "kit/utils/AssetBundle.h"
-#include "platform/Task.h"
+#include "platform/tasks/Task.h"
 
 namespace Plumora {
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/ZipArchive.h"
+#include "platform/codec/ZipArchive.h"
 
 namespace Plumora::Utils {
 

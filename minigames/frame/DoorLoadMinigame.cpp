@@ -5,7 +5,7 @@
 #include "foundation/scene/SceneTransitionManager.h"
 #include "foundation/sound/SoundManager.h"
 #include "house/HouseController.h"
-#include "kit/AnalyticsWrapper.h"
+#include "kit/analytics/AnalyticsWrapper.h"
 #include "minigames/frame/MinigameManager.h"
 #include "platform/Log.h"
 #include "story/StoryTimeManager.h"

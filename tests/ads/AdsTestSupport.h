@@ -11,7 +11,7 @@
 #include "ads/AdService.h"
 #include "ads/AdServiceRegistry.h"
 #include "ads/AdServices.h"
-#include "kit/AppConfigData.h"
+#include "kit/config/AppConfigData.h"
 #include "tests/support/KitTest.h"
 
 namespace adstest {

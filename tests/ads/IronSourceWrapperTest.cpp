@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/networks/IronSourceWrapper.h"
-#include "platform/RecordingIronSourceSdk.h"
+#include "platform/sdk/recording/RecordingIronSourceSdk.h"
 #include "tests/ads/AdsTestSupport.h"
 
 using namespace adstest;

@@ -2,8 +2,8 @@
 
 #include "ads/networks/KidozWrapper.h"
 #include "ads/networks/SuperAwesomeWrapper.h"
-#include "platform/RecordingKidozSdk.h"
-#include "platform/RecordingSuperAwesomeSdk.h"
+#include "platform/sdk/recording/RecordingKidozSdk.h"
+#include "platform/sdk/recording/RecordingSuperAwesomeSdk.h"
 #include "tests/ads/AdsTestSupport.h"
 
 using namespace adstest;

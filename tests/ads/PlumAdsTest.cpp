@@ -6,7 +6,7 @@
 #include "ads/plumads/Utils.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Messages.h"
-#include "platform/RecordingJavaBridge.h"
+#include "platform/sdk/recording/RecordingJavaBridge.h"
 #include "tests/ads/AdsTestSupport.h"
 
 using namespace adstest;

@@ -12,9 +12,9 @@
 #include "foundation/common/KitSettings.h"
 #include "foundation/common/TimeUtils.h"
 #include "foundation/save/SavedData.h"
-#include "kit/AppConfig.h"
-#include "platform/AdQualitySdk.h"
-#include "platform/RecordingAdQualitySdk.h"
+#include "kit/config/AppConfig.h"
+#include "platform/sdk/AdQualitySdk.h"
+#include "platform/sdk/recording/RecordingAdQualitySdk.h"
 
 using Plumora::AppConfig;
 using Plumora::SoomlaWrapper;

@@ -10,7 +10,7 @@
 #include "creatures/animation/SkeletonLibrary.h"
 #include "creatures/registry/AnimalManagerData.h"
 #include "desktop/ArtLibrary.h"
-#include "platform/Png.h"
+#include "platform/codec/Png.h"
 #include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/Skeleton.h"
 #include "tests/support/EngineTest.h"

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "desktop/DesktopRunner.h"
-#include "platform/Png.h"
+#include "platform/codec/Png.h"
 #include "desktop/ProgramQuit.h"
 #include "engine/camera/Screen.h"
 #include "engine/core/GameObject.h"

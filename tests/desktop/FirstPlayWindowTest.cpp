@@ -22,7 +22,7 @@
 #include "house/HouseController.h"
 #include "creatures/registry/AnimalManager.h"
 #include "items/machines/BabyFoodMachine.h"
-#include "platform/Png.h"
+#include "platform/codec/Png.h"
 #include "screens/HatchingUI.h"
 #include "tests/desktop/MouseEvents.h"
 #include "tests/desktop/XvfbEnvironment.h"

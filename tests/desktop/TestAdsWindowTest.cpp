@@ -8,7 +8,7 @@
 #include "ads/testads/TestAdsController.h"
 #include "ads/testads/TestAdsPanel.h"
 #include "desktop/DesktopRunner.h"
-#include "platform/Png.h"
+#include "platform/codec/Png.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"

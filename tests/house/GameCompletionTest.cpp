@@ -4,7 +4,7 @@
 
 #include "creatures/registry/AnimalManager.h"
 #include "foundation/save/SavedData.h"
-#include "kit/AnalyticsWrapper.h"
+#include "kit/analytics/AnalyticsWrapper.h"
 #include "tests/support/HouseFixture.h"
 
 namespace {

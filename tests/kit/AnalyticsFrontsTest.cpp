@@ -6,7 +6,7 @@
 
 #include "tests/support/KitTest.h"
 #include "engine/core/GameObject.h"
-#include "kit/ImpressionData.h"
+#include "kit/analytics/ImpressionData.h"
 
 using Plumora::BrenvoltWrapper;
 using Plumora::FirebaseWrapper;

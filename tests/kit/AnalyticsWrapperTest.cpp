@@ -5,8 +5,8 @@
 
 #include "tests/support/KitTest.h"
 #include "engine/core/GameObject.h"
-#include "kit/AnalyticsWrapper.h"
-#include "kit/PlumIntroAnalyticsTracker.h"
+#include "kit/analytics/AnalyticsWrapper.h"
+#include "kit/analytics/PlumIntroAnalyticsTracker.h"
 #include "story/StoryTimeManager.h"
 
 using Plumora::GoogleAnalytics;

@@ -15,13 +15,13 @@
 #include "foundation/common/KitSettings.h"
 #include "foundation/common/TimeUtils.h"
 #include "foundation/save/SavedData.h"
-#include "kit/AppConfig.h"
+#include "kit/config/AppConfig.h"
 #include "kit/FileWrapper.h"
-#include "platform/AdQualitySdk.h"
+#include "platform/sdk/AdQualitySdk.h"
 #include "platform/DataFolder.h"
 #include "platform/HttpClient.h"
-#include "platform/Json.h"
-#include "platform/RecordingAdQualitySdk.h"
+#include "platform/codec/Json.h"
+#include "platform/sdk/recording/RecordingAdQualitySdk.h"
 #include "platform/SystemInfo.h"
 
 using Plumora::AppConfig;

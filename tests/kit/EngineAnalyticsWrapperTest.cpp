@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "tests/support/KitTest.h"
-#include "kit/EngineAnalyticsWrapper.h"
-#include "platform/EngineAnalyticsSdk.h"
+#include "kit/analytics/EngineAnalyticsWrapper.h"
+#include "platform/sdk/EngineAnalyticsSdk.h"
 
 namespace {
 

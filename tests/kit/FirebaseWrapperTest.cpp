@@ -2,8 +2,8 @@
 
 #include "tests/support/EngineTest.h"
 #include "engine/core/GameObject.h"
-#include "kit/FirebaseWrapper.h"
-#include "platform/RecordingEventAnalyticsSdk.h"
+#include "kit/analytics/FirebaseWrapper.h"
+#include "platform/sdk/recording/RecordingEventAnalyticsSdk.h"
 
 using platform::AnalyticsDependencyStatus;
 using Plumora::FirebaseWrapper;

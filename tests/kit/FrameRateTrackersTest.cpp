@@ -5,8 +5,8 @@
 
 #include "tests/support/KitTest.h"
 #include "engine/core/GameObject.h"
-#include "kit/FPSTracker.h"
-#include "kit/SceneFPSTracker.h"
+#include "kit/analytics/FPSTracker.h"
+#include "kit/analytics/SceneFPSTracker.h"
 #include "debug/DebugConsole.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"

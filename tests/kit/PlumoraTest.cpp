@@ -10,7 +10,7 @@
 #include "ads/IntroSceneKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "kit/AnalyticsWrapper.h"
+#include "kit/analytics/AnalyticsWrapper.h"
 #include "platform/DataFolder.h"
 
 using Plumora::KitServices;

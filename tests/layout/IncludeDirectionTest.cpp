@@ -85,7 +85,7 @@ TEST_F(IncludeDirectionFixture, NamesFileAndLineOfEachForbiddenInclude) {
     Write("engine/widgets/W.h", "#include \"engine/core/A.h\"\n");
     Write("platform/P.cpp", "#include \"platform/Log.h\"\n#include \"engine/core/A.h\"\n");
     Write("foundation/currency/F.cpp",
-          "#include \"kit/AnalyticsWrapper.h\"\n#include \"engine/ui/Slider.h\"\n#include \"screens/HatchingUI.h\"\n");
+          "#include \"kit/analytics/AnalyticsWrapper.h\"\n#include \"engine/ui/Slider.h\"\n#include \"screens/HatchingUI.h\"\n");
     Write("engine/core/notes.txt", "#include \"screens/HatchingUI.h\"\n");
     Write(".git/hooks/H.cpp", "#include \"screens/HatchingUI.h\"\n");
     Write("build/dev/_deps/D.cpp", "#include \"Local.h\"\n");

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/Base64.h"
+#include "platform/codec/Base64.h"
 
 TEST(Base64, EncodesAndDecodesWithPadding) {
     struct Case {

@@ -1,4 +1,4 @@
-#include "platform/Guid.h"
+#include "platform/codec/Guid.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/AbsentJavaBridge.h"
-#include "platform/JavaBridge.h"
-#include "platform/RecordingJavaBridge.h"
+#include "platform/sdk/AbsentJavaBridge.h"
+#include "platform/sdk/JavaBridge.h"
+#include "platform/sdk/recording/RecordingJavaBridge.h"
 
 using namespace platform;
 

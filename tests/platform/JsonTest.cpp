@@ -1,4 +1,4 @@
-#include "platform/Json.h"
+#include "platform/codec/Json.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Png.h"
+#include "platform/codec/Png.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/TaskQueue.h"
+#include "platform/tasks/TaskQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include <stdexcept>
 #include <thread>
 
-#include "platform/BackgroundTimer.h"
-#include "platform/KeyedTaskQueue.h"
+#include "platform/tasks/BackgroundTimer.h"
+#include "platform/tasks/KeyedTaskQueue.h"
 #include "platform/Log.h"
-#include "platform/MainThreadQueue.h"
+#include "platform/tasks/MainThreadQueue.h"
 
 using namespace std::chrono_literals;
 using platform::KeyedTaskQueue;

@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
 #include "engine/core/WallClock.h"
-#include "platform/MainThreadQueue.h"
+#include "platform/tasks/MainThreadQueue.h"
 #include "platform/PreferenceStore.h"
 #include "creatures/registry/AnimalManager.h"
 #include "foundation/save/SaveDataContainer.h"

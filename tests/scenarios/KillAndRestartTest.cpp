@@ -21,7 +21,7 @@
 #include "items/food/Food.h"
 #include "items/machines/BabyFoodMachine.h"
 #include "items/nursery/NurseryBed.h"
-#include "platform/KeyedTaskQueue.h"
+#include "platform/tasks/KeyedTaskQueue.h"
 #include "tests/support/ScenarioTest.h"
 
 namespace {

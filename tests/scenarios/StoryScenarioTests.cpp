@@ -23,7 +23,7 @@
 #include "items/nursery/NurseryBed.h"
 #include "house/RoomUnlockManager.h"
 #include "house/RoomUnlockManagerData.h"
-#include "platform/MainThreadQueue.h"
+#include "platform/tasks/MainThreadQueue.h"
 #include "platform/PreferenceStore.h"
 #include "story/StoryTimeManager.h"
 #include "story/StoryTimeManagerData.h"

@@ -19,7 +19,7 @@
 #include "story/StoryTimeManager.h"
 #include "story/StoryTimeManagerData.h"
 #include "story/StoryTimeRunner.h"
-#include "story/units/BaseUnit.h"
+#include "story/units/base/BaseUnit.h"
 
 namespace storytest {
 

@@ -7,7 +7,7 @@
 #include "engine/flowgraph/FlowMachine.h"
 #include "house/HouseManager.h"
 #include "story/StoryPriceSettlement.h"
-#include "story/units/BaseUnit.h"
+#include "story/units/base/BaseUnit.h"
 
 using namespace storytest;
 using Keys = std::vector<std::string>;

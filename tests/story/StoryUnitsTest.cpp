@@ -11,11 +11,11 @@
 #include "engine/flowgraph/FlowMachine.h"
 #include "foundation/common/ResourcesHelper.h"
 #include "foundation/scene/SceneTransitionManager.h"
-#include "story/units/BaseDoUntilUnit.h"
-#include "story/units/BaseProgressUnit.h"
-#include "story/units/StoryTimeServices.h"
-#include "story/units/TransitionStoryTimeUnit.h"
-#include "story/units/WaitUntilUnit.h"
+#include "story/units/base/BaseDoUntilUnit.h"
+#include "story/units/base/BaseProgressUnit.h"
+#include "story/units/base/StoryTimeServices.h"
+#include "story/units/scene/TransitionStoryTimeUnit.h"
+#include "story/units/base/WaitUntilUnit.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;

@@ -8,7 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "foundation/currency/CurrencyManager.h"
 #include "foundation/currency/CurrencyManagerData.h"
-#include "kit/GoogleAnalytics.h"
+#include "kit/analytics/GoogleAnalytics.h"
 #include "story/StoryTimeManager.h"
 
 /// A currency manager over a small catalogue of the test's own ("reward", "star", "bolt"), with

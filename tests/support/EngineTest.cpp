@@ -7,10 +7,10 @@
 #include "engine/core/Event.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Service.h"
-#include "platform/BackgroundTimer.h"
+#include "platform/tasks/BackgroundTimer.h"
 #include "platform/DataFolder.h"
-#include "platform/KeyedTaskQueue.h"
-#include "platform/MainThreadQueue.h"
+#include "platform/tasks/KeyedTaskQueue.h"
+#include "platform/tasks/MainThreadQueue.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SystemInfo.h"
 

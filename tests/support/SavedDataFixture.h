@@ -9,10 +9,10 @@
 #include "engine/core/Resources.h"
 #include "foundation/common/KitSettings.h"
 #include "foundation/save/SavedData.h"
-#include "kit/FirebaseWrapper.h"
+#include "kit/analytics/FirebaseWrapper.h"
 #include "platform/DataFolder.h"
 #include "platform/PreferenceStore.h"
-#include "platform/RecordingEventAnalyticsSdk.h"
+#include "platform/sdk/recording/RecordingEventAnalyticsSdk.h"
 
 /// A fresh saved-data store over the test's temporary data folder, with a recording analytics SDK
 /// and kit settings of the test's choosing (no event service unless a test sets one).

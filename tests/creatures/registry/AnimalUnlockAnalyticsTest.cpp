@@ -4,8 +4,8 @@
 #include "creatures/registry/AnimalManager.h"
 #include "creatures/registry/AnimalManagerData.h"
 #include "engine/core/GameObject.h"
-#include "kit/AnalyticsWrapper.h"
-#include "kit/GoogleAnalytics.h"
+#include "kit/analytics/AnalyticsWrapper.h"
+#include "kit/analytics/GoogleAnalytics.h"
 #include "tests/support/KitTest.h"
 
 using Plumora::GoogleAnalytics;

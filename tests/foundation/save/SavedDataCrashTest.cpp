@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "tests/support/SavedDataFixture.h"
-#include "platform/MainThreadQueue.h"
+#include "platform/tasks/MainThreadQueue.h"
 
 // The process that saves is killed with SIGKILL at random moments; after each kill a fresh process
 // runs Init and must find exactly one of the states that were asked to be saved. The children are

@@ -7,7 +7,7 @@
 #include "engine/core/Resources.h"
 #include "foundation/scene/SceneFoundation.h"
 #include "foundation/scene/SceneLayout.h"
-#include "kit/SceneFPSTracker.h"
+#include "kit/analytics/SceneFPSTracker.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "house/camera/CameraHysteresis.h"
 #include "house/camera/HouseCameraRig.h"
 #include "house/camera/IHouseCameraArea.h"
-#include "platform/KeyedTaskQueue.h"
+#include "platform/tasks/KeyedTaskQueue.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;

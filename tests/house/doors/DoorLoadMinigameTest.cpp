@@ -8,7 +8,7 @@
 #include "minigames/frame/DoorLoadMinigame.h"
 #include "minigames/frame/MinigameManager.h"
 #include "minigames/jumper/JumperScene.h"
-#include "platform/KeyedTaskQueue.h"
+#include "platform/tasks/KeyedTaskQueue.h"
 #include "story/StoryTimeManager.h"
 #include "tests/support/SavedDataFixture.h"
 

@@ -17,7 +17,7 @@
 #include "items/unlockable/UnlockableItemManagerData.h"
 #include "minigames/frame/DoorLoadMinigame.h"
 #include "minigames/frame/MinigameManager.h"
-#include "platform/KeyedTaskQueue.h"
+#include "platform/tasks/KeyedTaskQueue.h"
 #include "screens/MovingUIInventoryItem.h"
 #include "screens/StoryTimeBuyUI.h"
 #include "story/StoryTimeManager.h"

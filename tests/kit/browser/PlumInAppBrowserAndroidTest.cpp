@@ -2,7 +2,7 @@
 
 #include "kit/browser/PlumInAppBrowser.h"
 #include "kit/browser/PlumInAppBrowserAndroid.h"
-#include "platform/RecordingJavaBridge.h"
+#include "platform/sdk/recording/RecordingJavaBridge.h"
 #include "tests/support/EngineTest.h"
 
 using namespace Plumora::IABrowser;

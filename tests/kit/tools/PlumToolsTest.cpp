@@ -5,13 +5,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Messages.h"
 #include "engine/core/Service.h"
-#include "kit/AppConfig.h"
+#include "kit/config/AppConfig.h"
 #include "kit/tools/PlumTools.h"
 #include "kit/tools/PlumToolsData.h"
 #include "kit/utils/AES.h"
-#include "platform/AbsentJavaBridge.h"
-#include "platform/KeyedTaskQueue.h"
-#include "platform/RecordingJavaBridge.h"
+#include "platform/sdk/AbsentJavaBridge.h"
+#include "platform/tasks/KeyedTaskQueue.h"
+#include "platform/sdk/recording/RecordingJavaBridge.h"
 #include "tests/support/EngineTest.h"
 
 using Plumora::PlumTools;

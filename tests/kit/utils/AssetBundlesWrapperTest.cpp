@@ -6,7 +6,7 @@
 #include "kit/utils/AssetBundlesWrapper.h"
 #include "kit/utils/GUIUtils.h"
 #include "platform/DataFolder.h"
-#include "platform/KeyedTaskQueue.h"
+#include "platform/tasks/KeyedTaskQueue.h"
 #include "platform/SystemInfo.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/ZipFixture.h"

@@ -12,7 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/flowgraph/FlowGraph.h"
 #include "foundation/common/ResourcesHelper.h"
-#include "platform/Json.h"
+#include "platform/codec/Json.h"
 #include "story/StoryTimeManagerData.h"
 #include "tests/story/units/StoryGraphRunner.h"
 #include "tests/support/EngineTest.h"

@@ -5,9 +5,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "house/HouseController.h"
-#include "story/units/FollowWithEyesUntilStoryTimeUnit.h"
-#include "story/units/JumpAction.h"
-#include "story/units/TeleportStoryTimeUnit.h"
+#include "story/units/creature/FollowWithEyesUntilStoryTimeUnit.h"
+#include "story/units/motion/JumpAction.h"
+#include "story/units/motion/TeleportStoryTimeUnit.h"
 #include "tests/story/units/StoryGraphRunner.h"
 #include "tests/support/EngineTest.h"
 

@@ -13,8 +13,8 @@
 #include "engine/flowgraph/FlowGraph.h"
 #include "engine/flowgraph/FlowGraphDefinition.h"
 #include "house/HouseStoryTimeWorld.h"
-#include "story/units/BaseUnit.h"
-#include "story/units/StoryTimeServices.h"
+#include "story/units/base/BaseUnit.h"
+#include "story/units/base/StoryTimeServices.h"
 
 namespace storytest {
 

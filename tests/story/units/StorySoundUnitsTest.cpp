@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Transform.h"
-#include "story/units/PlaySoundUntilStoryTimeUnit.h"
+#include "story/units/sound/PlaySoundUntilStoryTimeUnit.h"
 #include "tests/support/SoundFixture.h"
 #include "tests/story/units/StoryGraphRunner.h"
 

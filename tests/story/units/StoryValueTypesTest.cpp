@@ -7,7 +7,7 @@
 #include "engine/curve/AnimationCurve.h"
 #include "engine/flowgraph/FlowValueTypes.h"
 #include "foundation/sound/SoundItem.h"
-#include "story/units/StoryValueTypes.h"
+#include "story/units/base/StoryValueTypes.h"
 
 using engine::FlowValueTypes;
 using nlohmann::json;

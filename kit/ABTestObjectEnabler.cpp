@@ -1,5 +1,0 @@
-#include "kit/ABTestObjectEnabler.h"
-
-#include "engine/core/GameObject.h"
-
-void ABTestObjectEnabler::Awake() { gameObject()->SetActive(false); }

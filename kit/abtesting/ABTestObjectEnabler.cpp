@@ -1,0 +1,5 @@
+#include "kit/abtesting/ABTestObjectEnabler.h"
+
+#include "engine/core/GameObject.h"
+
+void ABTestObjectEnabler::Awake() { gameObject()->SetActive(false); }

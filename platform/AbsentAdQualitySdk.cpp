@@ -1,9 +1,0 @@
-#include "platform/AbsentAdQualitySdk.h"
-
-namespace platform {
-
-void AbsentAdQualitySdk::SetUserConsent(bool) {}
-
-void AbsentAdQualitySdk::Initialize(const std::string&, const AdQualityConfig&) {}
-
-}  // namespace platform

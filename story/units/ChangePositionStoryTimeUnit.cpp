@@ -1,3 +1,0 @@
-#include "story/units/ChangePositionStoryTimeUnit.h"
-
-static const bool registered = engine::FlowUnitTypes().Register<ChangePositionStoryTimeUnit>("ChangePositionStoryTimeUnit");

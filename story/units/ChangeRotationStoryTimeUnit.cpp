@@ -1,3 +1,0 @@
-#include "story/units/ChangeRotationStoryTimeUnit.h"
-
-static const bool registered = engine::FlowUnitTypes().Register<ChangeRotationStoryTimeUnit>("ChangeRotationStoryTimeUnit");

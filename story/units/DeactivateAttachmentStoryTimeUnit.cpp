@@ -1,4 +1,0 @@
-#include "story/units/DeactivateAttachmentStoryTimeUnit.h"
-
-static const bool registered =
-    engine::FlowUnitTypes().Register<DeactivateAttachmentStoryTimeUnit>("DeactivateAttachmentStoryTimeUnit");

@@ -1,8 +1,0 @@
-#pragma once
-#include "story/units/MainSoundFadeStoryTimeUnit.h"
-
-/// Over one second brings the house's music back and the story's sound down to silence.
-class FadeInMainSoundStoryTimeUnit : public MainSoundFadeStoryTimeUnit {
-protected:
-    bool FadesMainIn() const override { return true; }
-};

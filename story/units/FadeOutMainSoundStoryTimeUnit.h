@@ -1,8 +1,0 @@
-#pragma once
-#include "story/units/MainSoundFadeStoryTimeUnit.h"
-
-/// Over one second takes the house's music down and brings the story's sound up.
-class FadeOutMainSoundStoryTimeUnit : public MainSoundFadeStoryTimeUnit {
-protected:
-    bool FadesMainIn() const override { return false; }
-};

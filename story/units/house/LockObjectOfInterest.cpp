@@ -1,0 +1,19 @@
+#include "story/units/house/LockObjectOfInterest.h"
+
+#include "story/units/base/StoryTimeWorld.h"
+#include "story/units/base/StoryUnitValues.h"
+
+void LockObjectOfInterest::Definition() {
+    BaseUnit::Definition();
+    ObjectInput = ValueInputPort("Object", "GameObject");
+}
+
+const engine::ControlOutput* LockObjectOfInterest::Enter(engine::Flow& flow) {
+    if (!HasOwner(flow)) return nullptr;
+    engine::GameObject* object = StoryUnitValues::ObjectOf(flow.GetValue(ObjectInput));
+    IStoryItemActions* actions = engine::Service<IStoryItemActions>::Get();
+    if (object && actions) actions->LockActions(object, true);
+    return OnComplete;
+}
+
+static const bool registered = engine::FlowUnitTypes().Register<LockObjectOfInterest>("LockObjectOfInterest");

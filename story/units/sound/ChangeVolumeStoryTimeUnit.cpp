@@ -1,0 +1,36 @@
+#include "story/units/sound/ChangeVolumeStoryTimeUnit.h"
+
+#include "foundation/sound/SoundManager.h"
+#include "foundation/sound/SoundObject.h"
+#include "story/units/base/StoryUnitValues.h"
+
+void ChangeVolumeStoryTimeUnit::Definition() {
+    BaseProgressUnit::Definition();
+    SoundObjectInput = ValueInputPort("Sound Object", "SoundObject");
+    TimeInput = ValueInputPort("Time", "float", engine::FlowValue(1.0f));
+    StartVolumeInput = ValueInputPort("Start Volume", "float", engine::FlowValue(0.0f));
+    TargetVolumeInput = ValueInputPort("Target Volume", "float", engine::FlowValue(1.0f));
+    CurveInput = ValueInputPort("Curve", "curve", engine::FlowValue::Custom(defaultAnimationCurve));
+}
+
+const engine::ControlOutput* ChangeVolumeStoryTimeUnit::Enter(engine::Flow& flow) {
+    if (!HasOwner(flow)) return nullptr;
+    auto* sound = StoryUnitValues::ComponentOf<SoundObject>(flow.GetValue(SoundObjectInput));
+    const float time = flow.GetValue(TimeInput).AsFloat();
+    const float start = flow.GetValue(StartVolumeInput).AsFloat();
+    const float target = flow.GetValue(TargetVolumeInput).AsFloat();
+    const engine::FlowValue curveValue = flow.GetValue(CurveInput);
+    const engine::AnimationCurve curve = StoryValueTypes::CurveOf(curveValue, defaultAnimationCurve);
+    BaseProgressUnit::Enter(flow);
+    SoundManager* sounds = SoundManager::Instance.get();
+    if (!sounds) {
+        OnProgress(1);
+        OnActionComplete();
+        return nullptr;
+    }
+    sounds->ChangeVolume(sound, start, target, curve, time, CompleteOnce(),
+                         WhileGraphLives<float>([this](float p) { OnProgress(p); }));
+    return nullptr;
+}
+
+static const bool registered = engine::FlowUnitTypes().Register<ChangeVolumeStoryTimeUnit>("ChangeVolumeStoryTimeUnit");
