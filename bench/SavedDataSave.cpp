@@ -1,6 +1,6 @@
 // The cost of saving the store: the main thread's share of Save for 2,000 keys of realistic
-// values, beside SQLite committing the same pairs in one transaction; and the background write
-// beside a plain write + fsync + rename of the same bytes.
+// values after a one-key change, beside SQLite (WAL, synchronous=NORMAL) committing that one row;
+// and the background write beside a plain write + fsync + rename of the same bytes.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -100,31 +100,39 @@ static void BM_SavedDataSave_MainThread(benchmark::State& state) {
 }
 BENCHMARK(BM_SavedDataSave_MainThread)->Unit(benchmark::kMicrosecond);
 
-/// SQLite (journal and synchronous settings as shipped) committing the same pairs in one transaction.
-static void BM_SqliteCommit(benchmark::State& state) {
+/// What a developer would pick instead for a one-key change: SQLite in WAL mode with
+/// synchronous=NORMAL, the same 2,000 pairs in a table, committing the one changed row.
+static void BM_SqliteWalCommitOneRow(benchmark::State& state) {
     Fixture fixture;
     sqlite3* db = nullptr;
     if (sqlite3_open((fixture.folder() / "kv.sqlite").c_str(), &db) != SQLITE_OK) {
         state.SkipWithError("sqlite3_open failed");
         return;
     }
+    Check(sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr), db, state);
     Check(sqlite3_exec(db, "CREATE TABLE kv (k TEXT PRIMARY KEY, v TEXT NOT NULL)", nullptr, nullptr, nullptr), db, state);
     sqlite3_stmt* insert = nullptr;
     Check(sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO kv (k, v) VALUES (?1, ?2)", -1, &insert, nullptr), db, state);
+    Check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, state);
+    for (const auto& [key, value] : fixture.pairs) {
+        sqlite3_bind_text(insert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_text(insert, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+        Check(sqlite3_step(insert), db, state);
+        sqlite3_reset(insert);
+    }
+    Check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, state);
+    int round = 0;
     for (auto _ : state) {
-        Check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, state);
-        for (const auto& [key, value] : fixture.pairs) {
-            sqlite3_bind_text(insert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-            sqlite3_bind_text(insert, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
-            Check(sqlite3_step(insert), db, state);
-            sqlite3_reset(insert);
-        }
-        Check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, state);
+        const std::string value = std::to_string(++round);
+        sqlite3_bind_text(insert, 1, "Currency_coins", -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+        Check(sqlite3_step(insert), db, state);
+        sqlite3_reset(insert);
     }
     sqlite3_finalize(insert);
     sqlite3_close(db);
 }
-BENCHMARK(BM_SqliteCommit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SqliteWalCommitOneRow)->Unit(benchmark::kMicrosecond);
 
 /// The saved-data file write on its background task: padding, temp write and flush, validation,
 /// backup link and rename (measured through Export, which writes no preferences).

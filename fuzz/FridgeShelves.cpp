@@ -20,6 +20,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "foundation/save/SavedData.h"
 #include "foundation/timer/TimerManager.h"
+#include "fuzz/FuzzEngine.h"
 #include "fuzz/FuzzSupport.h"
 #include "items/food/FoodItemManagerData.h"
 #include "items/fridge/FoodItemSlot.h"
@@ -41,12 +42,8 @@ struct World {
 World& TheWorld() {
     static World world;
     static const bool made = [] {
-        platform::DataFolder::SetPath(fuzz::MakeRunFolder("fridge"));
-        platform::PreferenceStore::InitInMemory();
         engine::WallClock::SetCurrent(world.clock);
-        world.engine = std::make_unique<engine::Engine>();
-        SavedData::Init();
-        SavedData::SetAutosaveState(false);
+        world.engine = fuzz::StartSavedDataEngine("fridge");
         auto picture = [](const std::string& name) { return engine::Sprite::Create("items/" + name, nullptr, {0, 0, 100, 100}); };
         world.foods = FoodItemManagerData::Create({{"MilkBottle", {picture("milk"), true, false}},
                                                    {"Apple", {picture("apple"), true, true}},

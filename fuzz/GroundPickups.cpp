@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "foundation/save/SavedData.h"
+#include "fuzz/FuzzEngine.h"
 #include "fuzz/FuzzSupport.h"
 #include "house/CollectibleReward.h"
 #include "house/HouseController.h"
@@ -23,14 +24,7 @@ constexpr const char* kCreatures = "cat;(1.000, -2.000);80;45;60;100";
 constexpr const char* kStars = "Currency_star";
 
 engine::Engine& TheEngine() {
-    static std::unique_ptr<engine::Engine> engine = [] {
-        platform::DataFolder::SetPath(fuzz::MakeRunFolder("ground-pickups"));
-        platform::PreferenceStore::InitInMemory();
-        auto made = std::make_unique<engine::Engine>();
-        SavedData::Init();
-        SavedData::SetAutosaveState(false);
-        return made;
-    }();
+    static std::unique_ptr<engine::Engine> engine = fuzz::StartSavedDataEngine("ground-pickups");
     return *engine;
 }
 

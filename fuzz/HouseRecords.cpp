@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "foundation/save/SavedData.h"
+#include "fuzz/FuzzEngine.h"
 #include "fuzz/FuzzSupport.h"
 #include "house/HouseManager.h"
 #include "platform/DataFolder.h"
@@ -22,14 +23,7 @@
 namespace {
 
 engine::Engine& TheEngine() {
-    static std::unique_ptr<engine::Engine> engine = [] {
-        platform::DataFolder::SetPath(fuzz::MakeRunFolder("house-records"));
-        platform::PreferenceStore::InitInMemory();
-        auto made = std::make_unique<engine::Engine>();
-        SavedData::Init();
-        SavedData::SetAutosaveState(false);
-        return made;
-    }();
+    static std::unique_ptr<engine::Engine> engine = fuzz::StartSavedDataEngine("house-records");
     return *engine;
 }
 

@@ -17,6 +17,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "foundation/save/SavedData.h"
+#include "fuzz/FuzzEngine.h"
 #include "fuzz/FuzzSupport.h"
 #include "house/HouseController.h"
 #include "house/HouseCreatureServices.h"
@@ -32,11 +33,7 @@ const std::vector<std::string> kCreatures = {"cat", "dog", "fox", "owl", "bee", 
 
 engine::Engine& TheEngine() {
     static std::unique_ptr<engine::Engine> engine = [] {
-        platform::DataFolder::SetPath(fuzz::MakeRunFolder("nursery-bed"));
-        platform::PreferenceStore::InitInMemory();
-        auto made = std::make_unique<engine::Engine>();
-        SavedData::Init();
-        SavedData::SetAutosaveState(false);
+        auto made = fuzz::StartSavedDataEngine("nursery-bed");
         std::vector<AnimalManagerData::Entry> entries;
         for (const std::string& key : kCreatures) entries.emplace_back(key, AnimalData{});
         static std::shared_ptr<AnimalManagerData> catalogue = AnimalManagerData::Create(entries);

@@ -17,6 +17,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SplitFields.h"
 #include "foundation/save/SavedData.h"
+#include "fuzz/FuzzEngine.h"
 #include "fuzz/FuzzSupport.h"
 #include "items/machines/FPMManager.h"
 #include "kit/abtesting/ABTesting.h"
@@ -28,14 +29,7 @@
 namespace {
 
 engine::Engine& TheEngine() {
-    static std::unique_ptr<engine::Engine> engine = [] {
-        platform::DataFolder::SetPath(fuzz::MakeRunFolder("small-texts"));
-        platform::PreferenceStore::InitInMemory();
-        auto made = std::make_unique<engine::Engine>();
-        SavedData::Init();
-        SavedData::SetAutosaveState(false);
-        return made;
-    }();
+    static std::unique_ptr<engine::Engine> engine = fuzz::StartSavedDataEngine("small-texts");
     return *engine;
 }
 

@@ -19,6 +19,7 @@
 #include "foundation/currency/CurrencyManagerData.h"
 #include "foundation/save/SavedData.h"
 #include "foundation/timer/TimerManager.h"
+#include "fuzz/FuzzEngine.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/DataFolder.h"
 #include "platform/PreferenceStore.h"
@@ -51,12 +52,7 @@ struct World {
 World& TheWorld() {
     static World world;
     static bool made = [] {
-        auto folder = fuzz::MakeRunFolder("story");
-        platform::DataFolder::SetPath(folder);
-        platform::PreferenceStore::InitInMemory();
-        world.engine = std::make_unique<engine::Engine>();
-        SavedData::Init();
-        SavedData::SetAutosaveState(false);
+        world.engine = fuzz::StartSavedDataEngine("story");
         AnimalManagerData::Create({{"cat", AnimalData{}}});
         CurrencyManagerData::Create({{"reward", {}}, {"star", {}}, {"bolt", {}}});
         std::vector<StoryTimeManagerData::Entry> entries;

@@ -14,6 +14,7 @@
 #include "foundation/save/SavedData.h"
 #include "foundation/timer/Timer.h"
 #include "foundation/timer/TimerManager.h"
+#include "fuzz/FuzzEngine.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/DataFolder.h"
 #include "platform/PreferenceStore.h"
@@ -23,12 +24,7 @@ namespace {
 TimerManager& Timers() {
     static std::unique_ptr<engine::Engine> engine;
     static TimerManager* timers = [] {
-        auto folder = fuzz::MakeRunFolder("timers");
-        platform::DataFolder::SetPath(folder);
-        platform::PreferenceStore::InitInMemory();
-        engine = std::make_unique<engine::Engine>();
-        SavedData::Init();
-        SavedData::SetAutosaveState(false);
+        engine = fuzz::StartSavedDataEngine("timers");
         return engine::GameObject::Create("Timers")->AddComponent<TimerManager>();
     }();
     return *timers;

@@ -11,6 +11,7 @@
 #include <set>
 #include <unordered_map>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "engine/format/Culture.h"
@@ -44,21 +45,24 @@ constexpr const char* kHasBackupKey = "PlayerPref_has_backup";
 constexpr const char* kEventServicePath = "/v3/insert/temp_event";
 constexpr std::chrono::milliseconds kLongWait{60000};
 
-/// The in-memory store: values by key, enumerated in the order the keys were first added.
+/// The in-memory store: values by key, enumerated in the order the keys were first added. An
+/// entry is never changed in place: a new value is a new entry, so a save hands the background
+/// writer the list of entries as they are (a snapshot) instead of building the file text here.
 class OrderedStore {
 public:
     using Entry = std::pair<std::string, std::string>;
+    using Snapshot = std::vector<std::shared_ptr<const Entry>>;
 
     const std::string* Find(const std::string& key) const {
         auto it = index_.find(key);
-        return it == index_.end() ? nullptr : &entries_[it->second].second;
+        return it == index_.end() ? nullptr : &entries_[it->second]->second;
     }
     void Set(const std::string& key, std::string value) {
         auto [it, added] = index_.try_emplace(key, entries_.size());
         if (added)
-            entries_.emplace_back(key, std::move(value));
+            entries_.push_back(std::make_shared<const Entry>(key, std::move(value)));
         else
-            entries_[it->second].second = std::move(value);
+            entries_[it->second] = std::make_shared<const Entry>(key, std::move(value));
     }
     void Erase(const std::string& key) {
         auto it = index_.find(key);
@@ -74,10 +78,10 @@ public:
         index_.clear();
     }
     bool empty() const { return entries_.empty(); }
-    const std::vector<Entry>& entries() const { return entries_; }
+    const Snapshot& entries() const { return entries_; }
 
 private:
-    std::vector<Entry> entries_;
+    Snapshot entries_;
     std::unordered_map<std::string, std::size_t> index_;
 };
 
@@ -214,8 +218,12 @@ bool IsSafeSubfolder(const std::string& folder) {
 
 }  // namespace
 
+struct SavedData::FileContent {
+    std::variant<std::string, OrderedStore::Snapshot> value;
+};
+
 struct SavedData::WriteJob {
-    std::string text;
+    FileContent content;
     fs::path main;
     fs::path temp;
     fs::path backup;
@@ -267,7 +275,7 @@ void SavedData::Init() {
         if (state.store.empty())
             TrackRecovered(mainExists ? "file_parse_failed" : "file_does_not_exist");
         else if (!hasBackup)
-            for (const auto& [key, value] : state.store.entries()) PreferenceStore::SetString(key, value);
+            for (const auto& entry : state.store.entries()) PreferenceStore::SetString(entry->first, entry->second);
     }
 
     SetInt("last_launch_version_code", CurrentVersionCode());
@@ -413,7 +421,10 @@ bool SavedData::Save(const std::map<std::string, std::string>* pairs) {
         Log::Error("Failed saving data.");
         return false;
     }
-    SaveToFile(pairs ? GenerateJSON(*pairs) : SavedDataText::Build(state.store.entries()), "", true, true);
+    if (pairs)
+        SaveToFile({GenerateJSON(*pairs)}, "", true, true);
+    else
+        SaveToFile({state.store.entries()}, "", true, true);
     // A given map is written instead of the store: the store's own changes are still unsaved.
     if (!pairs) state.hasModifications = false;
     return true;
@@ -464,10 +475,10 @@ bool SavedData::ReadSaveParameters(const std::map<std::string, std::string>& pai
 
 std::string SavedData::GenerateJSON(const std::map<std::string, std::string>& pairs) { return SavedDataText::Build(pairs); }
 
-void SavedData::SaveToFile(std::string text, const std::string& folder, bool flushPreferences, bool retryOnFailure) {
+void SavedData::SaveToFile(FileContent content, const std::string& folder, bool flushPreferences, bool retryOnFailure) {
     const fs::path directory = platform::DataFolder::GetPath() / folder;
     WriteJob job;
-    job.text = std::move(text);
+    job.content = std::move(content);
     job.main = directory / SAVED_DATA_FILE;
     job.temp = directory / SAVED_DATA_FILE_TEMP;
     job.backup = directory / SAVED_DATA_FILE_BACKUP;
@@ -485,11 +496,16 @@ void SavedData::AddTaskToList(WriteJob job) {
             SendError(message);
             return false;
         };
-        AddPadding(job.text);
+        std::variant<std::string, OrderedStore::Snapshot>& content = job.content.value;
+        std::string text = std::holds_alternative<std::string>(content)
+                               ? std::move(std::get<std::string>(content))
+                               : SavedDataText::Build(std::get<OrderedStore::Snapshot>(content));
+        content = std::string();
+        AddPadding(text);
         bool written = false;
-        if (auto status = platform::DataFolder::WriteAllTextInPlace(job.temp, job.text); !status)
+        if (auto status = platform::DataFolder::WriteAllTextInPlace(job.temp, text); !status)
             fail("SavedData::SaveToFile: " + status.errorText());
-        else if (TempFileHolds(job.temp, job.text)) {
+        else if (TempFileHolds(job.temp, text)) {
             // Main and backup stay as they were unless the new text is known good: the text is
             // saved data by construction, so reading back the very bytes meant proves the file.
             if (auto replaced = platform::DataFolder::ReplaceWithBackup(job.temp, job.main, job.backup); !replaced)
@@ -595,7 +611,7 @@ void SavedData::Export(const std::string& folder) {
         Log::Error("SavedData::Export: \"" + folder + "\" is not a folder inside the data folder; nothing exported");
         return;
     }
-    SaveToFile(SavedDataText::Build(S().store.entries()), folder, false, false);
+    SaveToFile({S().store.entries()}, folder, false, false);
 }
 
 void SavedData::Update() {

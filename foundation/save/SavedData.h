@@ -125,9 +125,11 @@ public:
 
 private:
     struct WriteJob;
+    /// The file text, or the store's entries for the writer to turn into it.
+    struct FileContent;
     static bool SetSaveParameters(const std::map<std::string, std::string>* pairs);
     static bool ReadSaveParameters(const std::map<std::string, std::string>& pairs);
-    static void SaveToFile(std::string text, const std::string& folder, bool flushPreferences, bool retryOnFailure);
+    static void SaveToFile(FileContent content, const std::string& folder, bool flushPreferences, bool retryOnFailure);
     static void AddTaskToList(WriteJob job);
     static void NewPlayer(const std::filesystem::path& currentFolder);
     static void ReadSessionParameters();

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -26,17 +27,26 @@ public:
     /// The quote rule: a double quote not already after a backslash gets one.
     static void AppendWithQuoteRule(std::string& out, std::string_view value);
 
+    /// A pair held by value or shared (the store's snapshot shares its entries).
+    template <class Pair>
+    static const Pair& Deref(const Pair& pair) { return pair; }
+    template <class Pair>
+    static const Pair& Deref(const std::shared_ptr<const Pair>& pair) { return *pair; }
+
     /// The file text (without the padding) of the pairs, in their order.
     template <class Pairs>
     static std::string Build(const Pairs& pairs) {
         std::size_t estimate = kOpening.size() + kClosing.size();
-        for (const auto& [key, value] : pairs)
+        for (const auto& pair : pairs) {
+            const auto& [key, value] = Deref(pair);
             estimate += kPairStart.size() + kBetween.size() + kPairEnd.size() + 1 + key.size() + value.size() + 8;
+        }
         std::string text;
         text.reserve(estimate);
         text += kOpening;
         bool first = true;
-        for (const auto& [key, value] : pairs) {
+        for (const auto& pair : pairs) {
+            const auto& [key, value] = Deref(pair);
             if (!first) text += ',';
             first = false;
             text += kPairStart;
