@@ -3,6 +3,8 @@
 #include <charconv>
 #include <mutex>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 
 #include "platform/DataFolder.h"
 #include "platform/codec/Json.h"
@@ -19,7 +21,48 @@ struct PreferenceState {
     bool inMemory = false;
     bool loaded = false;
     nlohmann::ordered_json values = nlohmann::ordered_json::object();
+    /// Where each key stands in `values`: the ordered map itself finds a key by a search through
+    /// every entry, which a store of thousands of keys pays on every change.
+    std::unordered_map<std::string, std::size_t> index;
 };
+
+/// The entries of the values in their order (the ordered map's [] looks a key up).
+using Entries = nlohmann::ordered_json::object_t::Container;
+
+const Entries& List(const PreferenceState& state) { return state.values.get_ref<const nlohmann::ordered_json::object_t&>(); }
+Entries& List(PreferenceState& state) { return state.values.get_ref<nlohmann::ordered_json::object_t&>(); }
+
+void Reindex(PreferenceState& state) {
+    state.index.clear();
+    const Entries& entries = List(state);
+    for (std::size_t i = 0; i < entries.size(); ++i) state.index.emplace(entries[i].first, i);
+}
+
+void Empty(PreferenceState& state) {
+    state.values = nlohmann::ordered_json::object();
+    state.index.clear();
+}
+
+const nlohmann::ordered_json* Find(const PreferenceState& state, const std::string& key) {
+    auto it = state.index.find(key);
+    return it == state.index.end() ? nullptr : &List(state)[it->second].second;
+}
+
+template <class Value>
+void Assign(PreferenceState& state, const std::string& key, Value&& value) {
+    Entries& entries = List(state);
+    auto [it, added] = state.index.try_emplace(key, entries.size());
+    if (added)
+        entries.emplace_back(key, std::forward<Value>(value));
+    else
+        entries[it->second].second = std::forward<Value>(value);
+}
+
+template <class T>
+T ReadOr(const PreferenceState& state, const std::string& key, T fallback) {
+    const nlohmann::ordered_json* value = Find(state, key);
+    return value ? Json::ValueOr<T>(*value, std::move(fallback)) : fallback;
+}
 
 PreferenceState& State() {
     static PreferenceState state;
@@ -35,7 +78,7 @@ std::filesystem::path StoreFile(const PreferenceState& state) {
 std::string EnsureLoaded(PreferenceState& state) {
     if (state.loaded) return {};
     state.loaded = true;
-    state.values = nlohmann::ordered_json::object();
+    Empty(state);
     if (state.inMemory) return {};
     if (!state.folder) state.folder = DataFolder::GetPath();
     std::filesystem::path file = StoreFile(state);
@@ -51,12 +94,13 @@ std::string EnsureLoaded(PreferenceState& state) {
         return "PreferenceStore: '" + file.string() + "' is damaged (" + reason + "); starting with no preferences";
     }
     state.values = std::move(parsed).value();
+    Reindex(state);
     return {};
 }
 
-/// Runs `work` on the loaded values under the lock, then logs any load warning.
+/// Runs `work` on the loaded store under the lock, then logs any load warning.
 template <class Work>
-auto WithValues(Work work) {
+auto WithState(Work work) {
     PreferenceState& state = State();
     std::string warning;
     struct LogAfter {
@@ -67,29 +111,29 @@ auto WithValues(Work work) {
     } logAfter{warning};
     std::lock_guard lock(state.mutex);
     warning = EnsureLoaded(state);
-    return work(state.values);
+    return work(state);
 }
 
 }  // namespace
 
 std::string PreferenceStore::GetString(const std::string& key, const std::string& defaultValue) {
-    return WithValues([&](const nlohmann::ordered_json& values) { return Json::ReadOr(values, key, defaultValue); });
+    return WithState([&](const PreferenceState& state) { return ReadOr(state, key, defaultValue); });
 }
 
 void PreferenceStore::SetString(const std::string& key, const std::string& value) {
-    WithValues([&](nlohmann::ordered_json& values) { values[key] = value; });
+    WithState([&](PreferenceState& state) { Assign(state, key, value); });
 }
 
 int PreferenceStore::GetInt(const std::string& key, int defaultValue) {
-    return WithValues([&](const nlohmann::ordered_json& values) { return Json::ReadOr(values, key, defaultValue); });
+    return WithState([&](const PreferenceState& state) { return ReadOr(state, key, defaultValue); });
 }
 
 void PreferenceStore::SetInt(const std::string& key, int value) {
-    WithValues([&](nlohmann::ordered_json& values) { values[key] = value; });
+    WithState([&](PreferenceState& state) { Assign(state, key, value); });
 }
 
 float PreferenceStore::GetFloat(const std::string& key, float defaultValue) {
-    return WithValues([&](const nlohmann::ordered_json& values) { return Json::ReadOr(values, key, defaultValue); });
+    return WithState([&](const PreferenceState& state) { return ReadOr(state, key, defaultValue); });
 }
 
 void PreferenceStore::SetFloat(const std::string& key, float value) {
@@ -99,33 +143,37 @@ void PreferenceStore::SetFloat(const std::string& key, float value) {
     auto [end, error] = std::to_chars(text, text + sizeof text, value);
     double stored = value;
     if (error == std::errc()) std::from_chars(text, end, stored);
-    WithValues([&](nlohmann::ordered_json& values) { values[key] = stored; });
+    WithState([&](PreferenceState& state) { Assign(state, key, stored); });
 }
 
 bool PreferenceStore::HasKey(const std::string& key) {
-    return WithValues([&](const nlohmann::ordered_json& values) { return values.contains(key); });
+    return WithState([&](const PreferenceState& state) { return Find(state, key) != nullptr; });
 }
 
 void PreferenceStore::DeleteKey(const std::string& key) {
-    WithValues([&](nlohmann::ordered_json& values) { values.erase(key); });
+    WithState([&](PreferenceState& state) {
+        if (state.index.erase(key) == 0) return;
+        state.values.erase(key);
+        Reindex(state);
+    });
 }
 
 void PreferenceStore::DeleteAll() {
-    WithValues([](nlohmann::ordered_json& values) { values = nlohmann::ordered_json::object(); });
+    WithState([](PreferenceState& state) { Empty(state); });
 }
 
 Status PreferenceStore::Save() {
     PreferenceState& state = State();
     // Load (and log any damage) before taking the save lock.
-    WithValues([](const nlohmann::ordered_json&) {});
+    WithState([](const PreferenceState&) {});
     Status status;
     {
         std::lock_guard saveLock(state.saveMutex);
         std::string text;
         bool inMemory = false;
         std::filesystem::path file;
-        WithValues([&](const nlohmann::ordered_json& values) {
-            text = Json::Dump(values, 1, '\t');
+        WithState([&](const PreferenceState& locked) {
+            text = Json::Dump(locked.values, 1, '\t');
             inMemory = state.inMemory;
             file = StoreFile(state);
         });
@@ -144,7 +192,7 @@ void PreferenceStore::Init(const std::filesystem::path& folder) {
     state.folder = folder;
     state.inMemory = false;
     state.loaded = false;
-    state.values = nlohmann::ordered_json::object();
+    Empty(state);
 }
 
 void PreferenceStore::InitInMemory() {
@@ -153,7 +201,7 @@ void PreferenceStore::InitInMemory() {
     state.folder.reset();
     state.inMemory = true;
     state.loaded = false;
-    state.values = nlohmann::ordered_json::object();
+    Empty(state);
 }
 
 void PreferenceStore::Reset() {
@@ -162,7 +210,7 @@ void PreferenceStore::Reset() {
     state.folder.reset();
     state.inMemory = false;
     state.loaded = false;
-    state.values = nlohmann::ordered_json::object();
+    Empty(state);
 }
 
 }  // namespace platform

@@ -70,6 +70,21 @@ TEST_F(PreferenceStoreTest, HasKeyDeleteKeyAndDeleteAll) {
     EXPECT_FALSE(PreferenceStore::HasKey("android_persistentDataPath"));
 }
 
+// Keys are found through an index of their places; a deletion moves every later key up one.
+TEST_F(PreferenceStoreTest, KeysAfterADeletedOneKeepTheirValuesAndOrder) {
+    for (int i = 0; i < 5; ++i) PreferenceStore::SetInt("key" + std::to_string(i), i);
+    PreferenceStore::DeleteKey("key1");
+    PreferenceStore::SetInt("key3", 30);
+    PreferenceStore::SetInt("key5", 5);
+    ASSERT_TRUE(PreferenceStore::Save());
+    Reload();
+    const int expected[] = {0, -1, 2, 30, 4, 5};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(PreferenceStore::GetInt("key" + std::to_string(i), -1), expected[i]) << i;
+    std::string text = DataFolder::ReadAllText(StoreFile()).value();
+    EXPECT_LT(text.find("\"key3\""), text.find("\"key4\""));
+    EXPECT_LT(text.find("\"key4\""), text.find("\"key5\""));
+}
+
 TEST_F(PreferenceStoreTest, SavedValuesSurviveAReloadInFirstSetOrder) {
     PreferenceStore::SetString("zebra", "stripes \"quoted\" \xC3\xA9");
     PreferenceStore::SetInt("apple", 1);
