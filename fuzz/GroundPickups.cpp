@@ -68,6 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     engine.DestroyImmediate(house->gameObject());
     HouseController::Instance.reset();
+    // The pickups stand in the scene, not under the house: a scene change takes them in the game.
+    for (CollectibleReward* pickup : engine.FindObjectsOfType<CollectibleReward>(true))
+        engine.DestroyImmediate(pickup->gameObject());
     engine.DestroyImmediate(manager->gameObject());
     FUZZ_CHECK(!HouseManager::Instance);
     SavedData::DeleteKey(HouseManager::collectableString);
