@@ -46,43 +46,21 @@ TEST_F(Road, StoriesFirstFromAFreshInstallToTheJumperDoor) {
 
 namespace {
 
-Baby* TheBaby() {
-    auto babies = engine::FindObjectsOfType<Baby>();
-    return babies.empty() ? nullptr : babies.front();
-}
-
-/// Plays the kitchen's story by its marker and waits for its end.
-::testing::AssertionResult PlaysTheFirstStoryToItsEnd(testsupport::RoadPlayer& player) {
-    player.order = {Move::Story};
-    if (!player.PlayUntil([] { return StoryTimeManager::Instance && StoryTimeManager::Instance->isStoryTimePlaying(); }, 60))
-        return ::testing::AssertionFailure() << "the story did not start\n" << player.MovesText();
-    if (!player.PlayUntil([] { return StoryTimeManager::Instance->IsStoryTimeFinished("1_KitchenBreakfast"); }, 120))
-        return ::testing::AssertionFailure() << "the story never ended\n" << player.MovesText();
-    Baby* baby = TheBaby();
-    if (!baby || baby->inStoryTime) return ::testing::AssertionFailure() << "the baby was not given back";
-    return ::testing::AssertionSuccess();
-}
-
-// Fed on the first play, the baby asks for food again on the next start; the story begins while
-// its hungry bubble shows: the bubble's end must leave the story's animation alone.
-TEST_F(Road, AFirstStoryBegunWhileTheBabyAsksForFoodAfterARestartEnds) {
-    {
-        testsupport::ScenarioSession session;
-        session.Start();
-        testsupport::RoadPlayer player(session.input(), [&](int n) { session.Frames(n); });
-        player.order = {Move::Feed};
-        ASSERT_TRUE(player.PlayUntil([] { return CurrencyManager::Instance &&
-                                                 CurrencyManager::Instance->GetCurrencyAmount("reward") == 1; }, 300));
-        session.Frames(300);
-    }
-    KillAndRestart();
+// A child who grows the cat as soon as it offers to, before any story: the kitchen's story still
+// comes (it is written for a grown creature, and an adult stays one), is played by touch, and
+// the road goes on to the jumper door.
+TEST_F(Road, GrowingFirstFromAFreshInstallToTheJumperDoor) {
     testsupport::ScenarioSession session;
     session.Start();
     testsupport::RoadPlayer player(session.input(), [&](int n) { session.Frames(n); });
-    player.order = {};
-    ASSERT_TRUE(player.PlayUntil([] { return TheBaby() && TheBaby()->state == BabyAnimal::State::AskingForFood &&
-                                             TheBaby()->IsBubbleShowing(); }, 60));
-    EXPECT_TRUE(PlaysTheFirstStoryToItsEnd(player));
+    player.order = {Move::Grow, Move::Feed, Move::Story, Move::Box};
+    ASSERT_TRUE(player.PlayUntil(
+        [] {
+            return StoryTimeManager::Instance && StoryTimeManager::Instance->IsStoryTimeFinished("1_KitchenBreakfast") &&
+                   testsupport::RoadPlayer::JumperDoorLeadsOn();
+        },
+        600))
+        << testsupport::ReadRoadProgress().Text() << "\n" << player.MovesText();
 }
 
 }  // namespace

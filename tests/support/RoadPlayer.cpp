@@ -353,7 +353,7 @@ std::string RoadPlayer::PlayOne() {
     if (TouchControls::Instance && !TouchControls::Instance->touchesEnabled()) return wait(0.25, "touches are off");
 
     // Pickups first: they pay what the next steps cost.
-    for (CollectibleReward* pickup : house->LivePickups()) {
+    for (CollectibleReward* pickup : collectPickups ? house->LivePickups() : std::vector<CollectibleReward*>{}) {
         if (!pickup || !pickup->gameObject()->activeInHierarchy() || pickup->collected() || pickup->falling) continue;
         // One that two taps did not take lies under something; left alone it pays itself.
         if (++pickupTaps_[pickup] > 2) continue;

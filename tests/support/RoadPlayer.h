@@ -53,6 +53,9 @@ public:
     enum class Move { Grow, Feed, Story, Box };
     std::vector<Move> order{Move::Grow, Move::Feed, Move::Story, Move::Box};
 
+    /// Whether pickups are tapped (left alone, they pay themselves after a while).
+    bool collectPickups = true;
+
     /// The moves played so far, one line each.
     const std::vector<std::string>& moves() const { return moves_; }
     std::string MovesText(size_t last = 40) const;
