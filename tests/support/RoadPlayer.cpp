@@ -112,26 +112,46 @@ RoadProgress ReadRoadProgress() {
 
 double RoadPlayer::Now() const { return engine::Engine::Current().time().unscaledTime; }
 
+namespace {
+
+class ScriptedHand : public RoadHand {
+public:
+    explicit ScriptedHand(engine::ScriptedInputProvider& input) : input_(input) {}
+    void Press(engine::Vec2 at) override { input_.Finger(0).Press(at); }
+    void MoveTo(engine::Vec2 at) override { input_.Finger(0).MoveTo(at); }
+    void Release() override { input_.Finger(0).Release(); }
+
+private:
+    engine::ScriptedInputProvider& input_;
+};
+
+}  // namespace
+
+RoadPlayer::RoadPlayer(engine::ScriptedInputProvider& input, Step step)
+    : hand_(std::make_shared<ScriptedHand>(input)), step_(std::move(step)) {}
+
 void RoadPlayer::Tap(engine::Vec2 at) {
-    input_.Finger(0).Press(at).Hold(2).Release();
-    step_(4);
+    hand_->Press(at);
+    step_(3);
+    hand_->Release();
+    step_(1);
 }
 
 void RoadPlayer::Drag(engine::Vec2 from, const std::function<engine::Vec3()>& to) {
-    input_.Finger(0).Press(from).Hold(3);
+    hand_->Press(from);
     step_(4);
     constexpr int frames = 30;
     for (int i = 1; i <= frames; ++i) {
         const engine::Vec2 goal = Screen(to());
         const float t = static_cast<float>(i) / frames;
-        input_.Finger(0).MoveTo({from.x + (goal.x - from.x) * t, from.y + (goal.y - from.y) * t});
+        hand_->MoveTo({from.x + (goal.x - from.x) * t, from.y + (goal.y - from.y) * t});
         step_(1);
     }
     for (int i = 0; i < 10; ++i) {
-        input_.Finger(0).MoveTo(Screen(to()));
+        hand_->MoveTo(Screen(to()));
         step_(1);
     }
-    input_.Finger(0).Release();
+    hand_->Release();
     step_(3);
 }
 
@@ -145,8 +165,15 @@ bool RoadPlayer::ScrollToward(float worldX) {
     const float start = p.x > 0.5f * w ? 0.8f * w : 0.2f * w;
     const float end = p.x > 0.5f * w ? start - distance : start + distance;
     const float before = engine::Camera::main()->transform()->position().x;
-    input_.Finger(0).Press({start, y}).MoveTo({end, y}, 20).Hold(2).Release();
-    step_(30);
+    hand_->Press({start, y});
+    step_(1);
+    for (int i = 1; i <= 20; ++i) {
+        hand_->MoveTo({start + (end - start) * static_cast<float>(i) / 20, y});
+        step_(1);
+    }
+    step_(2);
+    hand_->Release();
+    step_(7);
     // At the reachable edge the view stays: what lies there is as near as it gets.
     if (std::fabs(engine::Camera::main()->transform()->position().x - before) < 0.01f) return false;
     moves_.push_back("scroll toward x " + std::to_string(static_cast<int>(worldX)));

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,15 @@ struct RoadProgress {
 /// What the running program shows now (zeroes outside the house).
 RoadProgress ReadRoadProgress();
 
+/// One finger, screen pixels from the bottom left; each call takes effect from the next frame.
+class RoadHand {
+public:
+    virtual ~RoadHand() = default;
+    virtual void Press(engine::Vec2 at) = 0;
+    virtual void MoveTo(engine::Vec2 at) = 0;
+    virtual void Release() = 0;
+};
+
 /// A child's player of the main road: it looks at what the house shows and plays the touch a child
 /// would make next (Play on the start screen, taps on the egg in the hatching window, on pickups,
 /// on a creature offering to grow, on a story's marker or an offered box with a unit to pay; a
@@ -40,7 +50,10 @@ RoadProgress ReadRoadProgress();
 class RoadPlayer {
 public:
     using Step = std::function<void(int frames)>;
-    RoadPlayer(engine::ScriptedInputProvider& input, Step step) : input_(input), step_(std::move(step)) {}
+    /// Plays with finger 0 of the scripted fingers.
+    RoadPlayer(engine::ScriptedInputProvider& input, Step step);
+    /// Plays with `hand` (a window's mouse, say).
+    RoadPlayer(std::shared_ptr<RoadHand> hand, Step step) : hand_(std::move(hand)), step_(std::move(step)) {}
 
     /// Plays one move, or waits a second when there is nothing to do; returns what it did.
     std::string PlayOne();
@@ -75,7 +88,7 @@ private:
     std::string TryStory();
     std::string TryBox();
 
-    engine::ScriptedInputProvider& input_;
+    std::shared_ptr<RoadHand> hand_;
     Step step_;
     std::vector<std::string> moves_;
     std::map<const void*, int> pickupTaps_;
