@@ -108,7 +108,8 @@ void Baby::NeedStep() {
         if (!IsBubbleShowing() && !StoryPlaying()) {
             if (ITutorial* tutorial = Tutorial()) tutorial->ShowFeedBabyHint(transform());
             ShowBubble(hungryEmoticon, 10.0f, [this] {
-                if (state != State::AskingForFood && state != State::Idle) return;
+                // A story that took the baby meanwhile owns its animations until it gives it back.
+                if (inStoryTime || (state != State::AskingForFood && state != State::Idle)) return;
                 StopSound(hungryLoopSoundObject);
                 state = State::Idle;
                 PlayIdle();
@@ -119,7 +120,7 @@ void Baby::NeedStep() {
     if (GetNeedValue(ANIMAL_NEEDS::ENERGY) <= 1 && state == State::Idle && didEat && !justGrownUp &&
         !IsBubbleShowing() && !StoryPlaying()) {
         ShowBubble(sleepyEmoticon, 3.0f, [this] {
-            if (state == State::AskingForFood || state == State::Idle) StartSleeping();
+            if (!inStoryTime && (state == State::AskingForFood || state == State::Idle)) StartSleeping();
         });
     }
 }

@@ -11,6 +11,7 @@
 #include "foundation/timer/Timer.h"
 #include "foundation/timer/TimerManager.h"
 #include "platform/Log.h"
+#include "creatures/IHouseForCreatures.h"
 #include "creatures/registry/AnimalManager.h"
 #include "engine/core/Random.h"
 #include "foundation/currency/CurrencyManager.h"
@@ -94,6 +95,12 @@ void StoryTimeManager::Initialize() {
     bedLoadToken_ = NurseryBed::OnAnimalLoaded.Add(this, [this](const std::string& key, AnimalManager::AnimalStage stage) {
         AnimalStateChanged(key, static_cast<int>(stage));
     });
+    // So does a grown creature the house puts back at its start: the stories were read before it
+    // stood there (a returning player's adult would otherwise never be offered its story).
+    spawnToken_ = HouseEvents::OnSpawnAnimal.Add(this, [this](const std::string& key, AnimalManager::AnimalStage stage) {
+        if (stage == AnimalManager::AnimalStage::Kid || stage == AnimalManager::AnimalStage::Adult)
+            AnimalStateChanged(key, static_cast<int>(stage));
+    });
     itemUnlockToken_ = ItemManager::OnUnlockItem.Add(this, [this](const std::string& tag) { ItemUnlocked(tag); });
     finishedToken_ = OnStoryTimeFinished.Add(this, [this](std::string key) { UnlockStoryBecauseOfStory(key); });
     OnStoryTimeManagerLoad.Invoke();
@@ -106,6 +113,7 @@ void StoryTimeManager::OnDestroy() {
     AnimalManager::OnUnlockAnimal.Remove(unlockAnimalToken_);
     AnimalManager::OnAnimalStateChanged.Remove(animalStateToken_);
     NurseryBed::OnAnimalLoaded.Remove(bedLoadToken_);
+    HouseEvents::OnSpawnAnimal.Remove(spawnToken_);
     ItemManager::OnUnlockItem.Remove(itemUnlockToken_);
     OnStoryTimeFinished.Remove(finishedToken_);
     Instance.reset();

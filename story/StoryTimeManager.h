@@ -199,5 +199,6 @@ private:
     int unlockAnimalToken_ = 0;
     int animalStateToken_ = 0;
     int bedLoadToken_ = 0;
+    int spawnToken_ = 0;
     int itemUnlockToken_ = 0;
 };

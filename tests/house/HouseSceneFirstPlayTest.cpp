@@ -271,3 +271,24 @@ TEST_F(HouseSceneFirstPlay, TheHungryBabyShowsABottleBubbleAndOnlyAfterItsMealTh
 }
 
 }  // namespace
+
+// A story takes the hungry baby while its bottle bubble shows and plays a looped animation on it:
+// the bubble's time running out must leave the story's animation alone, or the story waits for
+// its end for ever.
+TEST_F(HouseSceneFirstPlay, ABabyTakenByAStoryWhileItAsksForFoodKeepsTheStorysAnimation) {
+    HatchTheIntroEgg();
+    HouseController* house = HouseController::Instance.get();
+    ASSERT_NE(house, nullptr);
+    Baby* baby = house->GetAnimalObject("cat")->GetComponent<Baby>();
+    ASSERT_NE(baby, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return baby->state == BabyAnimal::State::AskingForFood && baby->IsBubbleShowing(); }, 60 * 20));
+    bool ready = false, looped = false;
+    baby->GetReadyForStoryTime(nullptr, [&] { ready = true; });
+    ASSERT_TRUE(ready);
+    baby->PlayLoopAnimation("interactions/bodyFrontBabyPlay01", 2, AnimationTrack::TrackBody, [&] { looped = true; });
+    StepSeconds(12);  // past the bubble's ten seconds
+    EXPECT_TRUE(looped) << "the story's loops ran to their end";
+    EXPECT_EQ(baby->state, BabyAnimal::State::AskingForFood) << "the story, not the bubble, gives the baby back";
+    baby->EndStoryTime();
+    EXPECT_EQ(baby->state, BabyAnimal::State::Idle);
+}

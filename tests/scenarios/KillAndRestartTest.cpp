@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -22,6 +23,8 @@
 #include "items/machines/BabyFoodMachine.h"
 #include "items/nursery/NurseryBed.h"
 #include "platform/tasks/KeyedTaskQueue.h"
+#include "story/StoryTimeManager.h"
+#include "tests/support/RoadPlayer.h"
 #include "tests/support/ScenarioTest.h"
 
 namespace {
@@ -210,6 +213,74 @@ TEST_F(RestartAfterKill, ABottleCarriedWhenTheAppDiesIsInTheMachineOrOnTheFloor)
         std::filesystem::create_directories(dataDir);
         platform::PreferenceStore::Init(dataDir);
     }
+}
+
+
+// The app dies around the end of the kitchen's story, played from a fresh install by touches:
+// on the next start the story is either finished with its rewards on the floor or paid out, or
+// unfinished with its unit given back; never both, never neither.
+TEST_F(RestartAfterKill, AStorysRewardIsOnTheFloorOrInTheBalanceAfterAKillAroundItsEnd) {
+    using Move = testsupport::RoadPlayer::Move;
+    const std::string story = "1_KitchenBreakfast";
+    auto wealthWithFloor = [] {
+        int wealth = testsupport::ReadRoadProgress().wealth;
+        for (CollectibleReward* pickup : HouseController::Instance->LivePickups())
+            if (pickup && !pickup->collected()) wealth += pickup->data->key == "reward" ? 3 : pickup->data->key == "star" ? 1 : 0;
+        return wealth;
+    };
+    // Plays to the story, taps every pickup up and pays the story by its marker; then the app is
+    // killed `afterEnd` frames after the story's end, or `beforeEnd` frames before it (its length
+    // known from an earlier run). Gives the wealth before the payment and the story's length.
+    auto playAndKill = [&](int afterEnd, int beforeEnd, long long length, int& before, long long& played) {
+        testsupport::ScenarioSession session;
+        session.Start();
+        testsupport::RoadPlayer player(session.input(), [&](int n) { session.Frames(n); });
+        player.order = {Move::Grow, Move::Feed};
+        auto offered = [&] {
+            const auto& active = StoryTimeManager::Instance->ActiveStoryTimes;
+            return std::find(active.begin(), active.end(), story) != active.end() &&
+                   HouseController::Instance->LivePickups().empty();
+        };
+        ASSERT_TRUE(player.PlayUntil([&] { return StoryTimeManager::Instance && offered(); }, 600)) << player.MovesText();
+        session.Frames(120);
+        before = wealthWithFloor();
+        player.order = {Move::Story};
+        ASSERT_TRUE(player.PlayUntil([&] { return StoryTimeManager::Instance->isStoryTimePlaying(); }, 60));
+        const long long start = session.framesRun();
+        if (beforeEnd > 0) session.KillAfterFrames(start + length - beforeEnd);
+        while (!session.killed() && StoryTimeManager::Instance->isStoryTimePlaying()) session.Frames(1);
+        played = session.framesRun() - start;
+        if (!session.killed()) session.KillAfterFrames(session.framesRun() + afterEnd);
+        session.Frames(afterEnd + 1);
+    };
+    auto restartAndCount = [&](int before, int& finishedRuns, int& unfinishedRuns) {
+        KillAndRestart();
+        testsupport::ScenarioSession again;
+        ASSERT_TRUE(again.Run(kRestart)) << again.error();
+        again.Frames(60);
+        const bool finished = StoryTimeManager::Instance->IsStoryTimeFinished(story);
+        // Finished: one unit paid, a unit and a star on the floor or collected; else the unit back.
+        EXPECT_EQ(wealthWithFloor(), finished ? before - 3 + 4 : before) << (finished ? "finished" : "unfinished");
+        ++(finished ? finishedRuns : unfinishedRuns);
+    };
+    int finishedRuns = 0, unfinishedRuns = 0, before = 0;
+    long long length = 0;
+    playAndKill(150, 0, 0, before, length);
+    restartAndCount(before, finishedRuns, unfinishedRuns);
+    for (const int beforeEnd : {2}) {
+        SCOPED_TRACE("killed " + std::to_string(beforeEnd) + " frames before the story's end");
+        KillAndRestart();
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        platform::PreferenceStore::Init(dataDir);
+        long long ignored = 0;
+        int again = 0;
+        playAndKill(0, beforeEnd, length, again, ignored);
+        ASSERT_EQ(again, before) << "the same road as the first run";
+        restartAndCount(before, finishedRuns, unfinishedRuns);
+    }
+    EXPECT_EQ(finishedRuns, 1);
+    EXPECT_EQ(unfinishedRuns, 1);
 }
 
 }  // namespace

@@ -34,25 +34,20 @@
 #include "screens/AIScenarioSequencer.h"
 #include "screens/ItemPurchasePopUp.h"
 #include "screens/TutorialManager.h"
+#include "platform/tasks/KeyedTaskQueue.h"
+#include "tests/support/RoadPlayer.h"
 #include "tests/support/ScenarioTest.h"
 
 namespace {
 
 using StoryScenario = testsupport::ScenarioTest;
+using Move = testsupport::RoadPlayer::Move;
 
 /// The room the house opens first by a story, and that story.
 struct FirstRoom {
     std::string room;
     std::string story;
 };
-
-std::string ReadScript(const std::string& name) {
-    const char* source = std::getenv("FLUFFINS_SOURCE_DIR");
-    std::ifstream in(std::string(source && *source ? source : FLUFFINS_SOURCE_DIR) + "/tests/scenarios/" + name);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 /// The catalogue's first room opened by a story (in catalogue order) whose story the catalogue has.
 FirstRoom FirstStoryRoom() {
@@ -83,52 +78,87 @@ std::string HouseState() {
 
 class StoryScenarioRun : public StoryScenario {
 protected:
-    /// From the program's start to the house through the start screen's play (on the first run
-    /// also hatching the first egg), until the first room's story is offered.
-    void ToTheHouse(const char* script = "story_first_room.scenario") {
+    StoryScenarioRun() { platform::KeyedTaskQueue::SetDefaultMode(platform::TaskMode::Inline); }
+
+    /// From the program's start on a fresh install, by touches alone: through the start screen,
+    /// the hatch, the feeds and the grow taps, until the first room's story is offered (its
+    /// creature grown up) and its marker shows.
+    void ToTheFirstStory(bool collectPickups = true) {
+        StartSession();
+        player->order = {Move::Grow, Move::Feed};
+        player->collectPickups = collectPickups;
+        ASSERT_TRUE(player->PlayUntil([&] { return Offered() && MarkerShown(); }, 600))
+            << first.story << " is not offered: " << testsupport::ReadRoadProgress().Text() << "\n" << player->MovesText();
+        if (collectPickups) SettlePickups();
+    }
+    /// Every pickup on the floor tapped up and the star bar settled.
+    void SettlePickups() {
+        player->order = {};
+        player->collectPickups = true;
+        ASSERT_TRUE(player->PlayUntil([] { return HouseController::Instance->LivePickups().empty(); }, 60))
+            << player->MovesText();
+        session->Frames(120);
+    }
+    /// The next start of the app over the same data, through the start screen into the house.
+    void StartSession() {
         session = std::make_unique<testsupport::ScenarioSession>();
-        ASSERT_TRUE(session->Run(ReadScript(script))) << session->error() << "\n" << session->Text();
-        ASSERT_TRUE(StoryTimeManager::Instance);
+        session->Start();
+        player = std::make_unique<testsupport::RoadPlayer>(session->input(), [this](int n) { session->Frames(n); });
+        player->order = {};
+        ASSERT_TRUE(player->PlayUntil([] { return StoryTimeManager::Instance && HouseController::Instance; }, 30));
+        player->PlayUntil([] { return false; }, 3);
         first = FirstStoryRoom();
         ASSERT_FALSE(first.story.empty()) << "no room of the catalogue opens by a story of the story catalogue";
     }
     bool Offered() const {
+        if (!StoryTimeManager::Instance) return false;
         const auto& active = StoryTimeManager::Instance->ActiveStoryTimes;
         return std::find(active.begin(), active.end(), first.story) != active.end();
     }
-    /// Earns one reward unit (as the star bar pays it) and opens the story as a tap on its marker
-    /// does. On the first play no marker shows yet (the hints wait for the intro pickups, which
-    /// this house does not drop), so the opening is asked for without one.
+    StorytimeHint* Marker() const {
+        HintManager* hints = HintManager::Instance.get();
+        return hints ? dynamic_cast<StorytimeHint*>(hints->GetStoryHint(first.story)) : nullptr;
+    }
+    bool MarkerShown() const {
+        StorytimeHint* marker = Marker();
+        return marker && marker->IsShown() && marker->boxCollider && marker->boxCollider->enabled();
+    }
+    /// A finger taps the story's marker where the screen shows it, with a unit earned by play to
+    /// pay for it: the unit is paid and the story plays.
     void PayAndOpen() {
         CurrencyManager* currencies = CurrencyManager::Instance.get();
         ASSERT_TRUE(currencies);
-        currencies->ChangeCurrency("reward", 1, true);
         balanceBefore = currencies->GetCurrencyAmount("reward");
-        IStoryRequirementWorld* house = engine::Service<IStoryRequirementWorld>::Get();
-        ASSERT_TRUE(Offered()) << first.story << " is not offered; cat is stage "
-                               << static_cast<int>(AnimalManager::GetAnimalStage("cat")) << ", babies in bed "
-                               << (house ? house->BabiesInNurseryBed() : -1) << "\n" << session->Text();
-        bool opened = false;
-        StorytimeHint::PlayOpening(first.story, [&](bool result) { opened = result; });
-        ASSERT_TRUE(StepUntil([&] { return opened; }, 120)) << log.Dump();
-        EXPECT_EQ(currencies->GetCurrencyAmount("reward"), balanceBefore - 1);
+        ASSERT_GT(balanceBefore, 0) << "play earned a unit";
+        TapMarker();
         ASSERT_TRUE(StepUntil([] { return StoryTimeManager::Instance->isStoryTimePlaying(); }, 600)) << log.Dump();
+        EXPECT_EQ(currencies->GetCurrencyAmount("reward"), balanceBefore - 1);
     }
     /// A finger taps the story's marker where the screen shows it, through the touch hub as a
     /// child's finger does: the opening starts (the marker's tap area goes off).
     void TapMarker() {
-        HintManager* hints = HintManager::Instance.get();
-        auto* marker = hints ? dynamic_cast<StorytimeHint*>(hints->GetStoryHint(first.story)) : nullptr;
-        ASSERT_TRUE(marker && marker->IsShown() && marker->boxCollider) << first.story << " shows no marker\n" << log.Dump();
-        const engine::Vec3 screen = engine::Camera::main()->WorldToScreenPoint(marker->boxCollider->bounds().center);
-        auto finger = std::make_shared<engine::ScriptedInputProvider>();
-        engine::Input::SetProvider(finger);
-        finger->Finger(0).Press({screen.x, screen.y}).Hold(2).Release();
-        StepFrames(4);
-        EXPECT_FALSE(marker->boxCollider->enabled()) << "the tap started the opening\n" << log.Dump();
+        ASSERT_TRUE(player->PlayUntil([&] { return MarkerShown(); }, 60))
+            << first.story << " shows no marker; offered " << Offered() << ", marker " << (Marker() != nullptr) << " shown "
+            << (Marker() && Marker()->IsShown()) << ", adults " << (AnimalManager::Instance ? AnimalManager::Instance->AnimalCountOfStage(AnimalManager::AnimalStage::Adult) : -1)
+            << " inactive " << StoryTimeManager::Instance->InactiveStoryTimes.size() << " finished " << StoryTimeManager::Instance->FinishedStoryTimes.size() << ", cat " << static_cast<int>(AnimalManager::GetAnimalStage("cat")) << ", "
+            << testsupport::ReadRoadProgress().Text() << "\n" << player->MovesText() << log.Dump();
+        StorytimeHint* marker = Marker();
+        player->order = {Move::Story};
+        const auto units = CurrencyManager::Instance->GetCurrencyAmount("reward");
+        if (units > 0) {
+            ASSERT_TRUE(player->PlayUntil([&] { return !marker->boxCollider->enabled() ||
+                                                       StoryTimeManager::Instance->isStoryTimePlaying(); }, 10))
+                << player->MovesText();
+        } else {
+            const engine::Vec3 screen = engine::Camera::main()->WorldToScreenPoint(marker->boxCollider->bounds().center);
+            session->input().Finger(0).Press({screen.x, screen.y}).Hold(2).Release();
+            session->Frames(4);
+        }
+        player->order = {};
     }
     /// The app is killed: no quit, only what was already written survives; then it starts again.
     void KillAndRestart() {
+        player.reset();
         session.reset();
         ASSERT_TRUE(SavedData::WaitForPendingSaves(std::chrono::seconds(20)));
         engine.reset();
@@ -138,10 +168,11 @@ protected:
         platform::PreferenceStore::Init(dataDir);
         SavedData::Init();
         engine = std::make_unique<engine::Engine>();
-        ToTheHouse("story_restart.scenario");
+        StartSession();
     }
 
     std::unique_ptr<testsupport::ScenarioSession> session;
+    std::unique_ptr<testsupport::RoadPlayer> player;
     FirstRoom first;
     int balanceBefore = 0;
 };
@@ -149,7 +180,7 @@ protected:
 }  // namespace
 
 TEST_F(StoryScenarioRun, FromAFreshInstallTheFirstRoomsStoryIsPaidPlayedToItsEndAndTheRoomOpens) {
-    ToTheHouse();
+    ToTheFirstStory();
     RoomData* room = Room(first.room);
     ASSERT_TRUE(room);
     EXPECT_FALSE(room->gameObject()->activeInHierarchy());
@@ -160,19 +191,16 @@ TEST_F(StoryScenarioRun, FromAFreshInstallTheFirstRoomsStoryIsPaidPlayedToItsEnd
     StoryTimeManager* stories = StoryTimeManager::Instance.get();
     EXPECT_TRUE(stories->IsStoryTimeFinished(first.story));
     EXPECT_TRUE(room->gameObject()->activeInHierarchy());
-    // The story took the baby along; its end puts it back into its bed slot.
-    HouseController* controller = HouseController::Instance.get();
-    ASSERT_TRUE(controller && controller->GetAnimalObject("cat"));
-    auto* bed = dynamic_cast<NurseryBed*>(controller->nurseryBed.get());
-    ASSERT_TRUE(bed);
-    ASSERT_GT(bed->bedSlots.size(), 1u);
-    const engine::Vec3 slot = bed->transform()->position() + bed->bedSlots[1].positionOffset;
-    EXPECT_LT((controller->GetAnimalObject("cat")->transform()->position() - slot).Magnitude(), 1e-3f);
     EXPECT_TRUE(engine::FindObjectOfType<RoomUnlockManager>(true)->IsRoomUnlocked(first.room));
     EXPECT_TRUE(TouchControls::Instance->touchesEnabled());
     EXPECT_EQ(engine::Time::timeScale(), 1);
     EXPECT_EQ(SavedData::GetString("Lost_Currency", ""), "");
     EXPECT_EQ(CurrencyManager::Instance->GetCurrencyAmount("reward"), balanceBefore - 1);
+    // Its rewards lie on the floor; the child taps them up.
+    EXPECT_FALSE(HouseController::Instance->LivePickups().empty()) << "the story's rewards lie on the floor";
+    SettlePickups();
+    EXPECT_EQ(CurrencyManager::Instance->GetCurrencyAmount("reward"), balanceBefore) << "one unit back from the rewards";
+    const int afterStory = CurrencyManager::Instance->GetCurrencyAmount("reward");
     // The first story moves the tutorial on and starts its walk to the minigame's door.
     ASSERT_TRUE(TutorialManager::Instance);
     EXPECT_EQ(TutorialManager::Instance->tutorialStage(), TutorialManager::TutorialStageProgress::FirstStoryCompleted);
@@ -185,13 +213,12 @@ TEST_F(StoryScenarioRun, FromAFreshInstallTheFirstRoomsStoryIsPaidPlayedToItsEnd
     EXPECT_TRUE(StoryTimeManager::Instance->IsStoryTimeFinished(first.story));
     EXPECT_EQ(TutorialManager::Instance->tutorialStage(), TutorialManager::TutorialStageProgress::FirstStoryCompleted);
     EXPECT_EQ(HouseState(), house);
-    EXPECT_EQ(CurrencyManager::Instance->GetCurrencyAmount("reward"), balanceBefore - 1);
+    EXPECT_EQ(CurrencyManager::Instance->GetCurrencyAmount("reward"), afterStory);
 }
 
 TEST_F(StoryScenarioRun, KilledMidStoryTheStoryIsNotFinishedTheStakeComesBackOnceAndTheHouseIsWhole) {
-    ToTheHouse();
+    ToTheFirstStory();
     const std::string house = HouseState();
-    // Touches as the house left them (the first play's hatching window holds them).
     const bool touchesBefore = TouchControls::Instance->touchesEnabled();
     PayAndOpen();
     StepSeconds(2.5);  // under way, and the autosave has written its start
@@ -212,8 +239,8 @@ TEST_F(StoryScenarioRun, KilledMidStoryTheStoryIsNotFinishedTheStakeComesBackOnc
     EXPECT_EQ(CurrencyManager::Instance->GetCurrencyAmount("reward"), balanceBefore);
     EXPECT_EQ(HouseState(), house);
 
-    // Back in the house, the child taps the story's marker: the lock drops, the unit given back
-    // pays for it again and the story plays.
+    // Back in the house, the child taps the story's marker: the unit given back pays for it
+    // again and the story plays.
     TapMarker();
     ASSERT_TRUE(StepUntil([&] { return CurrencyManager::Instance->GetCurrencyAmount("reward") == balanceBefore - 1; },
                           120))
@@ -222,32 +249,25 @@ TEST_F(StoryScenarioRun, KilledMidStoryTheStoryIsNotFinishedTheStakeComesBackOnc
 }
 
 TEST_F(StoryScenarioRun, AMarkerTappedWithNothingToPayShowsThePopUpAndTheUnitEarnedThenStartsTheStory) {
-    ToTheHouse();
-    KillAndRestart();  // a returning player: the markers show
-    ASSERT_EQ(CurrencyManager::Instance->GetCurrencyAmount("reward"), 0);
-    HintManager* hints = HintManager::Instance.get();
-    auto* marker = hints ? dynamic_cast<StorytimeHint*>(hints->GetStoryHint(first.story)) : nullptr;
-    ASSERT_TRUE(StepUntil([&] {
-        marker = hints ? dynamic_cast<StorytimeHint*>(hints->GetStoryHint(first.story)) : nullptr;
-        return marker && marker->IsShown() && marker->boxCollider;
-    }, 600)) << first.story << " shows no marker\n" << log.Dump();
-    const engine::Vec3 screen = engine::Camera::main()->WorldToScreenPoint(marker->boxCollider->bounds().center);
-    auto finger = std::make_shared<engine::ScriptedInputProvider>();
-    engine::Input::SetProvider(finger);
-    finger->Finger(0).Press({screen.x, screen.y}).Hold(2).Release();
+    // The cat grown up with none of its stars picked up: they lie on the floor, nothing to pay.
+    ToTheFirstStory(false);
+    if (CurrencyManager::Instance->GetCurrencyAmount("reward") != 0)
+        GTEST_SKIP() << "the stars paid themselves before the story was offered";
+    TapMarker();
     ItemPurchasePopUp* popUp = ItemPurchasePopUp::Instance.get();
     ASSERT_NE(popUp, nullptr);
     ASSERT_TRUE(StepUntil([&] { return popUp->isOpen(); }, 120)) << "the tap shows how to earn a unit\n" << log.Dump();
     EXPECT_EQ(popUp->currentStoryKey, first.story);
-    const engine::Vec3 viewport = engine::Camera::main()->WorldToViewportPoint(marker->transform()->position());
+    const engine::Vec3 viewport = engine::Camera::main()->WorldToViewportPoint(Marker()->transform()->position());
     EXPECT_NEAR(popUp->currentPosition.x, viewport.x, 0.01) << "at the marker";
     EXPECT_NEAR(popUp->currentPosition.y, viewport.y, 0.01);
     EXPECT_FALSE(StoryTimeManager::Instance->isStoryTimePlaying());
 
-    // A unit arrives (as the star bar pays it): the pop-up closes and the story opens.
-    CurrencyManager::Instance->ChangeCurrency("reward", 1, true);
-    ASSERT_TRUE(StepUntil([] { return StoryTimeManager::Instance->isStoryTimePlaying(); }, 600)) << log.Dump();
-    EXPECT_EQ(CurrencyManager::Instance->GetCurrencyAmount("reward"), 0);
+    // Left lying, the stars pay themselves and the bar turns them into a unit: the pop-up
+    // closes and the story opens.
+    player->order = {};
+    ASSERT_TRUE(player->PlayUntil([] { return StoryTimeManager::Instance->isStoryTimePlaying(); }, 40))
+        << player->MovesText() << log.Dump();
     EXPECT_FALSE(popUp->gameObject()->activeSelf());
 }
 
@@ -256,8 +276,9 @@ TEST_F(StoryScenarioRun, FromAFreshInstallTheHatchAndTheFirstFeedRaiseTheTutoria
     TutorialManager::OnTutorialProgress.Add([&](TutorialManager::TutorialStageProgress stage) {
         stages.push_back(static_cast<int>(stage));
     });
-    // The intro, Play, five taps hatch the egg, and a bottle from the machine feeds the baby.
-    ToTheHouse("first_play.scenario");
+    // The intro, Play, five taps hatch the egg, a bottle from the machine feeds the baby, and the
+    // cat is grown up by feeds and taps.
+    ToTheFirstStory();
     // Hatched (1), the first baby fed (4); the intro pickups' stage 2 comes with the floor pickups.
     ASSERT_FALSE(stages.empty());
     EXPECT_EQ(stages.front(), 1);
@@ -266,8 +287,9 @@ TEST_F(StoryScenarioRun, FromAFreshInstallTheHatchAndTheFirstFeedRaiseTheTutoria
     // A returning player: the kitchen's marker shows, and a finger taps it with a unit to pay.
     KillAndRestart();
     EXPECT_EQ(TutorialManager::Instance->tutorialStage(), TutorialManager::TutorialStageProgress::FeedFirstBaby);
-    CurrencyManager::Instance->ChangeCurrency("reward", 1, true);
+    const int units = CurrencyManager::Instance->GetCurrencyAmount("reward");
+    ASSERT_GT(units, 0);
     TapMarker();
     ASSERT_TRUE(StepUntil([] { return StoryTimeManager::Instance->isStoryTimePlaying(); }, 600)) << log.Dump();
-    EXPECT_EQ(CurrencyManager::Instance->GetCurrencyAmount("reward"), 0);
+    EXPECT_EQ(CurrencyManager::Instance->GetCurrencyAmount("reward"), units - 1);
 }

@@ -76,7 +76,17 @@ bool ScenarioSession::Fail(int lineNumber, const std::string& line, const std::s
 }
 
 bool ScenarioSession::Run(const std::string& script) {
-    engine::Engine::Current().LoadFirstScene(0);
+    Start();
+    return Continue(script);
+}
+
+void ScenarioSession::Start() { engine::Engine::Current().LoadFirstScene(0); }
+
+void ScenarioSession::Frames(long long count) {
+    for (long long i = 0; i < count && !killed(); ++i) Step();
+}
+
+bool ScenarioSession::Continue(const std::string& script) {
     std::istringstream in(script);
     int lineNumber = 0;
     for (std::string line; std::getline(in, line);) {

@@ -41,6 +41,15 @@ public:
     /// Starts the program (its first scene) and runs the script; false (with the reason in the
     /// log and in `error`) when a command is malformed or a wait runs out.
     bool Run(const std::string& script);
+    /// Starts the program without a script; `Continue` and `Frames` then drive it step by step.
+    void Start();
+    /// Runs more of a script in the running program (no new start).
+    bool Continue(const std::string& script);
+    /// Runs `count` frames of 1/60 s (none once killed).
+    void Frames(long long count);
+    /// The fingers the session scripts; steps queued here play from the next frame on.
+    engine::ScriptedInputProvider& input() { return *input_; }
+    long long framesRun() const { return framesRun_; }
     /// Ends the run after `frames` frames, wherever the script is, as if the process were killed
     /// there (Run then returns true).
     void KillAfterFrames(long long frames) { killAfter_ = frames; }

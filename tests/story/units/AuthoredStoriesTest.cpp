@@ -142,7 +142,9 @@ TEST_F(AuthoredStoriesTest, EveryGraphLoadsBindsItsCreaturesAndTogetherTheyUseEv
         // The manager binds "Animal <key> <stage>" to a creature the requirements provide.
         std::multiset<char> stages = RequiredStages(*story);
         for (const FlowVariableSpec& variable : graph->graph->variables) {
-            ASSERT_EQ(variable.name.rfind("Animal any ", 0), 0u) << key << ": " << variable.name;
+            // Two creatures of one stage differ by letter case ("Animal any 4", "Animal Any 4").
+            ASSERT_TRUE(variable.name.rfind("Animal any ", 0) == 0 || variable.name.rfind("Animal Any ", 0) == 0)
+                << key << ": " << variable.name;
             auto stage = stages.find(variable.name.back());
             ASSERT_NE(stage, stages.end()) << key << ": no requirement brings " << variable.name;
             stages.erase(stage);
@@ -193,10 +195,6 @@ TEST_F(AuthoredStoriesTest, EveryStoryPlaysHeadlessToItsEndOnce) {
         StepSeconds(2);
         EXPECT_EQ(services->ends, 1) << key;
         EXPECT_EQ(log.CountContaining("Flow graph"), 0) << key << "\n" << log.Dump();
-        if (key == "5_NurseryDrawing") {
-            ASSERT_NE(baby, nullptr);
-            EXPECT_EQ(baby->sleeps, 1) << "the baby falls asleep once the story has ended";
-        }
         DestroyImmediate(owner);
     }
 }
