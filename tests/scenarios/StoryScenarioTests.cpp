@@ -184,6 +184,10 @@ TEST_F(StoryScenarioRun, FromAFreshInstallTheFirstRoomsStoryIsPaidPlayedToItsEnd
     RoomData* room = Room(first.room);
     ASSERT_TRUE(room);
     EXPECT_FALSE(room->gameObject()->activeInHierarchy());
+    // The hatch's star pickups pay themselves once they expire, which a story of a minute would see
+    // happen under it; let them first, so the balance shows the story's stake alone.
+    ASSERT_TRUE(StepUntil([] { return HouseController::Instance->collectibleRewards.empty(); }, 60 * 20));
+    StepSeconds(3);
     PayAndOpen();
     ASSERT_TRUE(StepUntil([] { return !StoryTimeManager::Instance->isStoryTimePlaying(); }, 60 * 120)) << log.Dump();
     StepSeconds(2);  // the autosave writes the end

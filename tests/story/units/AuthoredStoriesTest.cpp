@@ -7,11 +7,19 @@
 
 #include "creatures/BabyAnimal.h"
 #include "creatures/GrownAnimal.h"
+#include "creatures/dialog/DialogController.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundManifest.h"
+#include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/flowgraph/FlowGraph.h"
 #include "foundation/common/ResourcesHelper.h"
+#include "foundation/sound/SoundManager.h"
+#include "foundation/sound/SoundManagerData.h"
 #include "platform/codec/Json.h"
 #include "story/StoryTimeManagerData.h"
 #include "tests/story/units/StoryGraphRunner.h"
@@ -48,8 +56,13 @@ public:
         for (Animal* animal : animals) animal->EndStoryTime();
         CleanUpStoryObjects();
     }
+    void AddDrawingToSlot(int drawingIndex, int slotIndex) override { hung.push_back({drawingIndex, slotIndex}); }
     int ends = 0;
+    std::vector<std::pair<int, int>> hung;
 };
+
+/// Sounds every story may play; any other sound belongs to one story only.
+const std::set<std::string> kCommonStorySounds = {"StoryRoomOpens"};
 
 class AuthoredStoriesTest : public testsupport::EngineTest {
 protected:
@@ -57,6 +70,15 @@ protected:
         catalogue = StoryTimeManagerData::Load(StoryTimeManagerData::DEFAULT_PATH);
         // No house: the units reach the house's own parts, as they would in it.
         parts.Install();
+        // The game's own sounds, so that sounds take their time as they do in the house.
+        engine::SoundManifest::Register();
+        sounds = SoundManagerData::Load(SoundManagerData::DEFAULT_PATH);
+        GameObject* camera = GameObject::Create("Main Camera");
+        camera->SetTag("MainCamera");
+        camera->AddComponent<Camera>();
+        camera->AddComponent<AudioListener>();
+        camera->AddComponent<AudioSource>();
+        GameObject::Create("SoundManager")->AddComponent<SoundManager>();
     }
     ~AuthoredStoriesTest() override {
         parts.Uninstall();
@@ -69,7 +91,48 @@ protected:
         return stages;
     }
 
+    /// The story's graph on an owner of its own, its variables bound to bare creatures that talk and
+    /// show bubbles for as long as they are asked to.
+    struct Played {
+        GameObject* owner = nullptr;
+        std::shared_ptr<FlowGraph> graph;
+        BareBaby* baby = nullptr;
+    };
+    Played Instantiate(const std::string& key) {
+        Played played;
+        auto story = catalogue->GetStoryTime(key);
+        auto asset = story ? ResourcesHelper::GetStoryTimeFlow(story->flowAssetName) : nullptr;
+        EXPECT_TRUE(asset) << key;
+        if (!asset) return played;
+        played.owner = GameObject::Create("StoryGraph");
+        played.graph = FlowGraph::Instantiate(asset->graph, played.owner);
+        for (FlowVariable& variable : played.graph->variables()) {
+            GameObject* creature = GameObject::Create(variable.name);
+            Animal* animal = nullptr;
+            if (variable.name.back() == '2') {
+                animal = played.baby = creature->AddComponent<BareBaby>();
+            } else {
+                animal = creature->AddComponent<BareKid>();
+            }
+            animal->dialogController = creature->AddComponent<DialogController>();
+            variable.value = FlowValue(static_cast<Object*>(animal));
+        }
+        return played;
+    }
+    /// Moves that arrive at once, as the story would see a quick creature.
+    void QuickMoves() {
+        parts.jump = [](Animal* animal, Vec3 target, float, float, IStoryCreatureMoves::Result done) {
+            animal->transform()->SetPosition(target);
+            done(true);
+        };
+        parts.walkTo = [](Animal* animal, Vec3 target, IStoryCreatureMoves::Result done, bool, bool, float) {
+            animal->transform()->SetPosition(target);
+            done(true);
+        };
+    }
+
     std::shared_ptr<StoryTimeManagerData> catalogue;
+    std::shared_ptr<SoundManagerData> sounds;
     storytest::FakeHouseParts parts;
 };
 
@@ -158,45 +221,100 @@ TEST_F(AuthoredStoriesTest, EveryGraphLoadsBindsItsCreaturesAndTogetherTheyUseEv
     }
 }
 
-TEST_F(AuthoredStoriesTest, EveryStoryPlaysHeadlessToItsEndOnce) {
+TEST_F(AuthoredStoriesTest, EveryStoryPlaysHeadlessToItsEndOnceInHalfAMinuteToAMinute) {
     ASSERT_TRUE(catalogue);
-    parts.jump = [](Animal* animal, Vec3 target, float, float, IStoryCreatureMoves::Result done) {
-        animal->transform()->SetPosition(target);
-        done(true);
-    };
-    parts.walkTo = [](Animal* animal, Vec3 target, IStoryCreatureMoves::Result done, bool, bool, float) {
-        animal->transform()->SetPosition(target);
-        done(true);
-    };
+    QuickMoves();
     auto* services = GameObject::Create("StoryTimeManager")->AddComponent<EndCounter>();
     engine::Service<StoryTimeServices>::Set(services);
     for (const std::string& key : catalogue->Keys()) {
-        auto story = catalogue->GetStoryTime(key);
-        if (!story) continue;
-        auto asset = ResourcesHelper::GetStoryTimeFlow(story->flowAssetName);
-        ASSERT_TRUE(asset) << key;
-        GameObject* owner = GameObject::Create("StoryGraph");
-        auto graph = FlowGraph::Instantiate(asset->graph, owner);
-        BareBaby* baby = nullptr;
-        for (FlowVariable& variable : graph->variables()) {
-            GameObject* creature = GameObject::Create(variable.name);
-            Animal* animal = nullptr;
-            if (variable.name.back() == '2') {
-                animal = baby = creature->AddComponent<BareBaby>();
-            } else {
-                animal = creature->AddComponent<BareKid>();
-            }
-            variable.value = FlowValue(static_cast<Object*>(animal));
-        }
+        if (!catalogue->GetStoryTime(key)) continue;
+        Played played = Instantiate(key);
+        ASSERT_TRUE(played.graph);
         services->ends = 0;
+        services->hung.clear();
         log.Clear();
-        graph->Start();
-        EXPECT_TRUE(StepUntil([&] { return services->ends > 0; }, 60 * 60)) << key << " did not end\n" << log.Dump();
+        const double start = engine::Time::time();
+        played.graph->Start();
+        // Walks and jumps arrive at once here, and a creature without a skeleton plays its
+        // animations in no time: the house adds those seconds, so the story stays within the minute there too.
+        EXPECT_TRUE(StepUntil([&] { return services->ends > 0; }, 60 * 70)) << key << " did not end\n" << log.Dump();
+        const double length = engine::Time::time() - start;
+        EXPECT_GE(length, 30) << key << " is over too soon for a scene worth watching";
+        EXPECT_LE(length, 50) << key << " leaves too little room for the moves the house adds";
         StepSeconds(2);
         EXPECT_EQ(services->ends, 1) << key;
         EXPECT_EQ(log.CountContaining("Flow graph"), 0) << key << "\n" << log.Dump();
-        DestroyImmediate(owner);
+        EXPECT_EQ(log.CountContaining("is missing the sound clip"), 0) << key << "\n" << log.Dump();
+        if (key == "5_NurseryDrawing")
+            EXPECT_EQ(services->hung, (std::vector<std::pair<int, int>>{{0, 0}})) << "the drawing is hung once";
+        DestroyImmediate(played.owner);
     }
+}
+
+TEST_F(AuthoredStoriesTest, EveryStorysSkipEndsItOnceFromAnyMoment) {
+    ASSERT_TRUE(catalogue);
+    QuickMoves();
+    auto* services = GameObject::Create("StoryTimeManager")->AddComponent<EndCounter>();
+    engine::Service<StoryTimeServices>::Set(services);
+    for (const std::string& key : catalogue->Keys()) {
+        if (!catalogue->GetStoryTime(key)) continue;
+        // At the start (the cover still closing), early, in the middle and near the end.
+        for (double at : {0.0, 4.0, 17.0, 29.0}) {
+            SCOPED_TRACE(key + " skipped at " + std::to_string(at) + " s");
+            Played played = Instantiate(key);
+            ASSERT_TRUE(played.graph);
+            services->ends = 0;
+            services->hung.clear();
+            log.Clear();
+            played.graph->Start();
+            StepSeconds(at);
+            ASSERT_EQ(services->ends, 0) << "the story ended before its skip";
+            played.graph->TriggerCustomEvent("SkipStoryTime");
+            EXPECT_EQ(services->ends, 1) << "the skip ends the story at once";
+            // The runner removes the graph of an ended story; nothing it left running breaks.
+            const std::vector<Animal*> creatures = [&] {
+                std::vector<Animal*> found;
+                for (FlowVariable& variable : played.graph->variables())
+                    found.push_back(dynamic_cast<Animal*>(variable.value.AsObject()));
+                return found;
+            }();
+            played.graph.reset();
+            DestroyImmediate(played.owner);
+            StepSeconds(3);
+            EXPECT_EQ(services->ends, 1);
+            EXPECT_EQ(log.CountContaining("Flow graph"), 0) << log.Dump();
+            // Skipped or watched, the drawing goes up.
+            if (key == "5_NurseryDrawing") EXPECT_FALSE(services->hung.empty());
+            for (Animal* creature : creatures) DestroyImmediate(creature->gameObject());
+            services->CleanUpStoryObjects();
+        }
+    }
+}
+
+TEST_F(AuthoredStoriesTest, EachStoryHasItsOwnSoundsAndEverySoundIsInTheCatalogue) {
+    ASSERT_TRUE(catalogue);
+    ASSERT_TRUE(sounds);
+    std::map<std::string, std::set<std::string>> storiesOf;
+    for (const std::string& key : catalogue->Keys()) {
+        auto story = catalogue->GetStoryTime(key);
+        if (!story) continue;
+        auto text = Resources::Load<TextAsset>("Story Flows/" + story->flowAssetName);
+        ASSERT_TRUE(text) << key;
+        auto parsed = platform::Json::Parse(text->text);
+        ASSERT_TRUE(parsed) << key;
+        int own = 0;
+        for (const auto& unit : parsed.value()["units"]) {
+            if (!unit.contains("values") || !unit["values"].contains("Sound")) continue;
+            const nlohmann::json& sound = unit["values"]["Sound"];
+            const std::string name = sound.is_string() ? sound.get<std::string>() : sound.value("name", "");
+            EXPECT_TRUE(sounds->GetClip(name)) << key << " plays " << name << ", which no clip has";
+            storiesOf[name].insert(key);
+            own += kCommonStorySounds.count(name) == 0;
+        }
+        EXPECT_GE(own, 5) << key << " has few sounds of its own";
+    }
+    for (const auto& [sound, stories] : storiesOf)
+        if (kCommonStorySounds.count(sound) == 0) EXPECT_EQ(stories.size(), 1u) << sound << " is played by more than one story";
 }
 
 TEST_F(AuthoredStoriesTest, DamagedStoryGraphsAreRefusedOrRunWithoutCrashing) {
