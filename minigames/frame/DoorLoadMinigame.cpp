@@ -20,7 +20,7 @@ void DoorLoadMinigame::Start() {
     StoryTimeManager* stories = StoryTimeManager::Instance.get();
     const bool storyPlayed = storyRequired.name == "START" ||
                              (stories && !storyRequired.name.empty() && stories->IsStoryTimeFinished(storyRequired.name));
-    if (frame && storyPlayed) frame->SetMinigameState(minigame, MinigameState::Unlocked);
+    if (frame && storyPlayed) frame->SetMinigameState(minigame, MinigameState::Unlocked, true);
     if (!storyPlayed && (!frame || frame->GetMinigameState(minigame) != MinigameState::Unlocked)) {
         StoryTimeManager::OnStoryTimeFinished.Add(this, &DoorLoadMinigame::OnStoryTimeFinished);
         listening_ = true;
@@ -42,7 +42,7 @@ void DoorLoadMinigame::OnStoryTimeFinished(std::string name) {
     if (name != storyRequired.name) return;
     StoryTimeManager::OnStoryTimeFinished.Remove(this, &DoorLoadMinigame::OnStoryTimeFinished);
     listening_ = false;
-    if (MinigameManager* frame = MinigameManager::Instance.get()) frame->SetMinigameState(minigame, MinigameState::Unlocked);
+    if (MinigameManager* frame = MinigameManager::Instance.get()) frame->SetMinigameState(minigame, MinigameState::Unlocked, true);
     Unlock();
 }
 
