@@ -339,6 +339,7 @@ JumperUI* BuildJumperHud() {
     ui->magnetButton = magnet;
 
     RectTransform* ring = Piece("BoosterRing", r, "jumper/ui_ring_back", {230, 230}, {1, 1}, {-150, -150});
+    ring->gameObject()->GetComponent<engine::Image>()->SetRaycastTarget(true);  // the HUD keeps its fingers
     for (int i = 0; i < 4; ++i) {
         RectTransform* quarter =
             Piece("Quarter" + std::to_string(i), ring->transform(), "jumper/ui_ring_q" + std::to_string(i), {230, 230},
