@@ -70,6 +70,7 @@ void GameManager::Init() {
         world_->cameraHalfWidth = camera->orthographicSize * camera->aspect();
     }
     world_->player.log = [this](const std::string& line) { Log(line); };
+    world_->player.OnJump.Add([this](int row) { Log("landed on row " + std::to_string(row)); });
     // Each level has its own seed: a level played again looks the same.
     world_->Init(completed, static_cast<std::uint64_t>(completed) + 1);
     world_->levelGenerator.GeneratePlatforms();
