@@ -9,6 +9,7 @@
 #include "engine/ui/EventSystem.h"
 #include "foundation/save/SavedData.h"
 #include "foundation/scene/GameManager.h"
+#include "foundation/sound/SoundManager.h"
 #include "foundation/touch/TouchControls.h"
 #include "foundation/touch/TouchInput.h"
 #include "foundation/window/CanvasReferences.h"
@@ -188,6 +189,7 @@ void GameManager::OnLoseGame() {
 void GameManager::NextLevel() {
     if (leaving_) return;
     leaving_ = true;
+    PlaySound("uiClick");
     Log("next level");
     if (MinigameManager* frame = MinigameManager::Instance.get()) frame->LoadMinigame(Minigame::Jumper, "", false);
 }
@@ -195,8 +197,14 @@ void GameManager::NextLevel() {
 void GameManager::ExitMiniGame() {
     if (leaving_) return;
     leaving_ = true;
+    PlaySound("uiClick");
     Log("home");
     if (::GameManager* game = ::GameManager::Instance.get()) game->ChangeScene("House");
+}
+
+void GameManager::PlaySound(const std::string& name) {
+    auto found = sounds.find(name);
+    if (found != sounds.end()) SoundManager::Play(&found->second);
 }
 
 void GameManager::NotSupported(const char* operation) const {

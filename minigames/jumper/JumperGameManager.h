@@ -6,6 +6,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "foundation/save/SaveDataContainer.h"
+#include "foundation/sound/SoundItem.h"
 #include "foundation/touch/ISceneTouchController.h"
 #include "minigames/frame/BaseMinigameController.h"
 #include "minigames/jumper/JumperWorld.h"
@@ -40,6 +41,8 @@ public:
     std::vector<engine::Gradient> skyGradients;
     int changeSkyGradient = 30;
     engine::Ref<JumperUI> ui;
+    /// The playfield's sounds by the names it plays them under ("jump", "itemCollect", ...).
+    std::map<std::string, SoundItem> sounds;
     /// Lines of the run for the scenario log ("WIN!", falls, level).
     static inline engine::Event<const std::string&> OnLog{true};
 
@@ -75,6 +78,7 @@ public:
     void FlyToHud(HudTarget target, const std::string& sprite, engine::Vec3 from,
                   std::function<void()> onArrive) override;
     bool IsAdShowing() const override { return showingAd; }
+    void PlaySound(const std::string& name) override;
 
     // The base controller's operations.
     void OnWinGame() override;

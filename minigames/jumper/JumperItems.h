@@ -47,6 +47,8 @@ public:
     /// Flight and shrink steps.
     void Tick(float deltaTime);
     bool IsFlying() const { return flying_; }
+    /// Flying to the player or shrinking away: the steps Tick has to take.
+    bool IsMoving() const { return flying_ || shrinkTime_ >= 0; }
 
 private:
     void Unsubscribe();

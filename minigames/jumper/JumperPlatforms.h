@@ -18,10 +18,12 @@ const char* ToString(PlatformAction action);
 /// leaves; the special kinds may drop the player.
 class BasePlatform {
 public:
-    explicit BasePlatform(JumperWorld& world) : world(world) {}
+    explicit BasePlatform(JumperWorld& world, bool hasStep = false) : world(world), hasStep(hasStep) {}
     virtual ~BasePlatform() = default;
 
     JumperWorld& world;
+    /// The kind has timers to step each frame (plain and finish leaves have none).
+    const bool hasStep;
     /// The attached tile; none while pooled.
     GridTile* tile = nullptr;
     std::shared_ptr<PlatformInfo> info = std::make_shared<PlatformInfo>();
@@ -72,7 +74,7 @@ public:
 /// Switches off and on every `interval` seconds while the game runs; off, it drops the player.
 class OnOffPlatform : public BasePlatform {
 public:
-    using BasePlatform::BasePlatform;
+    explicit OnOffPlatform(JumperWorld& world) : BasePlatform(world, true) {}
     float interval = 2;
     bool isOn = true;
     /// Seconds left of the running interval timer; below 0 none runs.
@@ -89,7 +91,7 @@ public:
 /// broken, the fast kind goes on breaking and grows back after `respawnTime`.
 class CollapsingPlatform : public BasePlatform {
 public:
-    using BasePlatform::BasePlatform;
+    explicit CollapsingPlatform(JumperWorld& world) : BasePlatform(world, true) {}
     /// Standing time (s) to break progress 0..1.
     engine::AnimationCurve collapseTime = engine::AnimationCurve::Linear(0, 0, 1, 1);
     int amountOfSprites = 4;

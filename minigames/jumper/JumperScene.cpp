@@ -151,6 +151,9 @@ void BuildJumperScene() {
     game->finalReward = layout->Text(jumper, "finalReward", "star").value_or("star");
     ReadCatalogues(*layout, jumper, *game);
     ReadScenery(*layout, jumper, *game);
+    if (const nlohmann::json* sounds = layout->Section(jumper, "sounds", false))
+        for (const auto& [name, entry] : sounds->items())
+            if (auto sound = layout->Sound(*sounds, name)) game->sounds[name] = *sound;
 
     auto* view = engine::GameObject::Create("Playfield")->AddComponent<JumperView>();
     // The creature that came along climbs.

@@ -163,6 +163,7 @@ void JumperUI::OpenBoosterReward() {
             CloseBoosterReward();
             return;
         }
+        if (game_) game_->PlaySound("itemPicked");
         const Booster booster = part->booster;
         const float mid = (part->minValue + part->maxValue) / 2;
         // The prize leaves from its segment's icon.
@@ -200,6 +201,7 @@ void JumperUI::OpenWinWindow() {
     if (collectedBoltsText && game_) collectedBoltsText->SetText("x" + std::to_string(game_->GetCollectedCurrency("star")));
     winWindow->SetActive(true);
     winWindow->transform()->SetLocalScale({0.2f, 0.2f, 1});
+    if (game_) game_->PlaySound("win");
 }
 
 void JumperUI::StopArrowPulse() {

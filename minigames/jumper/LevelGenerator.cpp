@@ -23,10 +23,16 @@ void LevelGenerator::Tick(float deltaTime) {
         currentGenerateTime = 0;
         GeneratePlatforms();
     }
-    for (BasePlatform* platform : allPlatforms_)
+    // By index: a platform's step can drop the player onto a tile that is made (with a new
+    // platform object) on the spot.
+    for (std::size_t i = 0; i < steppingPlatforms_.size(); ++i) {
+        BasePlatform* platform = steppingPlatforms_[i];
         if (platform->poolState == ObjectState::Active) platform->Tick(deltaTime);
-    for (std::size_t i = 0; i < allItems_.size(); ++i)
-        if (allItems_[i]->poolState == ObjectState::Active) allItems_[i]->Tick(deltaTime);
+    }
+    for (std::size_t i = 0; i < allItems_.size(); ++i) {
+        PlatformItem* item = allItems_[i];
+        if (item->IsMoving() && item->poolState == ObjectState::Active) item->Tick(deltaTime);
+    }
 }
 
 void LevelGenerator::GeneratePlatforms() { GeneratePlatforms(world_.MinBounds(), world_.MaxBounds()); }
@@ -263,6 +269,7 @@ BasePlatform* LevelGenerator::TakePlatform(PlatformType type) {
         platformObjects_.push_back(MakePlatform(type, world_));
         platform = platformObjects_.back().get();
         allPlatforms_.push_back(platform);
+        if (platform->hasStep) steppingPlatforms_.push_back(platform);
     } else {
         platform = pool.back();
         pool.pop_back();

@@ -103,6 +103,8 @@ private:
     std::unordered_map<GridPos, std::unique_ptr<GridTile>, GridPosHash> gridTiles_;
     std::vector<std::unique_ptr<BasePlatform>> platformObjects_;
     std::vector<BasePlatform*> allPlatforms_;
+    /// The kinds with timers, the only ones a frame steps.
+    std::vector<BasePlatform*> steppingPlatforms_;
     std::vector<BasePlatform*> platformPools_[PLATFORM_TYPE_COUNT];
     std::vector<std::unique_ptr<PlatformItem>> itemObjects_;
     std::vector<PlatformItem*> allItems_;

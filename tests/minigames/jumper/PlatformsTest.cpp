@@ -95,3 +95,29 @@ TEST_F(JumperTest, LandingOnABrokenLeafDropsAtOnce) {
         EXPECT_NE(fresh.player.playerState, PlayerState::Standing);
     }
 }
+
+// The leaf switching off under the player makes the tiles of the column below on the spot (they
+// were never in view): the platforms' step must not trip over the objects made meanwhile.
+TEST_F(JumperTest, ALeafThatDropsThePlayerIntoUnseenRowsBuildsThemMidStep) {
+    Start(100, 3);
+    LevelGenerator& generator = world.levelGenerator;
+    generator.ChangeGenerateTime(1000);  // no pass brings those rows into view first
+    const GridPos high{500, 60};
+    auto info = std::make_shared<PlatformInfo>();
+    info->type = PlatformType::OnOff;
+    auto* leaf = static_cast<OnOffPlatform*>(generator.TakePlatform(PlatformType::OnOff));
+    leaf->SetPlatformInfo(info);
+    leaf->SetInterval(0.1f);
+    GridTile* tile = generator.AddTile(high, leaf);
+    tile->platformInfo = info;
+    world.player.currentTile = tile;
+    world.player.playerState = PlayerState::Standing;
+    world.player.position = PlatformPos(high);
+    const std::size_t before = generator.AllPlatforms().size();
+    Step(0.2f);
+    EXPECT_EQ(world.player.playerState, PlayerState::Falling);
+    EXPECT_GT(generator.AllPlatforms().size(), before);
+    StepUntilStill();
+    ASSERT_NE(world.player.currentTile, nullptr);
+    EXPECT_LT(world.player.currentTile->gridPos.y, 60);
+}
