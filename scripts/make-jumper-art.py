@@ -173,13 +173,15 @@ write("cloud", [420, 200], [
     ell("base", 220, 70, 180, 40, "#FFFFFF", opacity=0.9),
 ])
 write("hill_far", [1800, 520], [
-    path("hill", "M 0 0 L 0 300 Q 450 560 900 360 Q 1350 180 1800 380 L 1800 0 Z", grad("#CFF2DC", "#A9E3BC", 0, 520)),
+    path("hill", "M 0 0 L 0 320 Q 450 560 900 360 Q 1350 160 1800 320 L 1800 0 Z", grad("#CFF2DC", "#A9E3BC", 0, 520)),
 ], [0.5, 0])
-write("hill_near", [1300, 360], [
-    path("hill", "M 0 0 L 0 220 Q 330 380 650 260 Q 980 140 1300 250 L 1300 0 Z", grad("#8EE08F", "#5DBB6B", 0, 360), "#4FA65B", 6),
-    ell("flower1", 300, 250, 16, 16, "#FF8FAB", "#D96A8A", 3), ell("flower1Heart", 300, 250, 6, 6, "#FFE89A"),
-    ell("flower2", 800, 200, 16, 16, "#FFE89A", "#E0B64B", 3), ell("flower2Heart", 800, 200, 6, 6, "#FF9F43"),
-    ell("flower3", 1050, 215, 14, 14, "#CFE8FF", "#7FA8D9", 3),
+# The near hills stand side by side every 13 units: both edges meet at the same height, and the
+# ground runs on below them.
+write("hill_near", [1300, 700], [
+    path("hill", "M 0 0 L 0 580 Q 330 720 650 600 Q 980 480 1300 580 L 1300 0 Z", grad("#8EE08F", "#5DBB6B", 300, 700)),
+    ell("flower1", 300, 600, 16, 16, "#FF8FAB", "#D96A8A", 3), ell("flower1Heart", 300, 600, 6, 6, "#FFE89A"),
+    ell("flower2", 800, 560, 16, 16, "#FFE89A", "#E0B64B", 3), ell("flower2Heart", 800, 560, 6, 6, "#FF9F43"),
+    ell("flower3", 1050, 560, 14, 14, "#CFE8FF", "#7FA8D9", 3),
 ], [0.5, 0])
 rainbow = []
 for i, colour in enumerate(["#FF8FAB", "#FFC58A", "#FFE89A", "#8EE08F", "#9FD0FF", "#C9B2F2"]):

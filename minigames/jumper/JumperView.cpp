@@ -26,7 +26,7 @@ ArtShape ShapeOf(const std::string& path) {
     static const std::unordered_map<std::string, ArtShape> shapes = {
         {"jumper/stalk", {{140, 620}, {0.5f, 0}}},        {"jumper/stalk_far", {{110, 620}, {0.5f, 0}}},
         {"jumper/cloud", {{420, 200}, {0.5f, 0.5f}}},     {"jumper/hill_far", {{1800, 520}, {0.5f, 0}}},
-        {"jumper/hill_near", {{1300, 360}, {0.5f, 0}}},   {"jumper/finish_banner", {{900, 360}, {0.5f, 0}}},
+        {"jumper/hill_near", {{1300, 700}, {0.5f, 0}}},   {"jumper/finish_banner", {{900, 360}, {0.5f, 0}}},
         {"jumper/finish_line", {{520, 70}, {0.5f, 0.5f}}}, {"jumper/rocket", {{150, 190}, {0.5f, 0.5f}}},
         {"jumper/magnet_glow", {{320, 320}, {0.5f, 0.5f}}}, {"jumper/sky_glow", {{256, 256}, {0.5f, 0.5f}}},
         {"jumper/shadow", {{160, 40}, {0.5f, 0.5f}}},
@@ -168,7 +168,7 @@ void JumperView::DrawItems(GameManager& game) {
         if (!shown) continue;
         // Items bob gently above their leaf until they fly.
         const float bob = item.IsFlying() ? 0 : 0.15f * std::sin(world.runTime * 6.28f + item.position.x);
-        const float lift = item.IsFlying() ? 0.6f : 1.0f;
+        const float lift = item.IsFlying() ? 0.6f : 0.8f;
         int pictures = 1;
         if (auto* coin = dynamic_cast<const CurrencyItem*>(&item)) pictures = std::min(coin->pictureCount, 3);
         const float x0 = pictures > 1 ? CurrencyItem::PictureX(0) * 2.5f : 0;
