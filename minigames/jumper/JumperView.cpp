@@ -227,7 +227,9 @@ void JumperView::DrawPlayer(GameManager& game) {
     if (rocket) {
         rocket->SetActive(world.jetPack.rocketOnPlayer);
         const float wobble = 8 * std::sin(world.runTime * 6);
-        rocket->transform()->SetPosition(p.position + Vec3{-0.55f * static_cast<float>(p.facing), 0.8f, 0});
+        // Strapped on the back, where it shows beside the body.
+        rocket->transform()->SetPosition(p.position + Vec3{-0.95f * static_cast<float>(p.facing), 0.9f, 0});
+        rocket->transform()->SetLocalScale({1.15f, 1.15f, 1});
         rocket->transform()->SetLocalEulerAngles({0, 0, wobble});
     }
     if (magnetGlow) {

@@ -59,12 +59,20 @@ TEST_F(JumperSceneTest, MidClimbTheWheelAndTheWinWindow) {
     Shot("jumper_wheel.png");
     StepFrames(240);
     EXPECT_FALSE(ui->IsBoosterUIOpen());
+    // The wheel's prize, the jetpack, waits on its button: a tap on it flies the cat up.
+    ASSERT_EQ(game()->GetBoosterAmount(Booster::JetPack), 1);
+    const float s = 720.0f / 1536;
+    Tap({1280 - 150 * s, 560 * s});
+    StepFrames(50);
+    EXPECT_EQ(world().player.playerState, PlayerState::FlyingUp);
+    Shot("jumper_jetpack.png");
 
     for (int i = 0; i < 80 && !world().gameWon; ++i) ClimbOne();
     ASSERT_TRUE(world().gameWon);
     StepFrames(90);
     EXPECT_TRUE(ui->IsWinWindowOpen());
     Shot("jumper_win.png");
+    EXPECT_EQ(log.CountContaining("jumper/"), 0) << "every picture of the jumper reads\n" << log.Dump();
 }
 
 }  // namespace

@@ -168,7 +168,7 @@ TEST_F(JumperTest, AClimbReachesTheFinishWhichWinsBeforeItsRewardIsPaid) {
             ASSERT_LT(++frames, 60 * 120) << "seed " << seed << " stuck at " << fresh.player.position.y;
             fresh.Tick(1.0f / 60);
             PlayerController& p = fresh.player;
-            if (p.InTheAir() || !freshHost.calls.empty() && freshHost.calls.back() == "award star,3") continue;
+            if (p.InTheAir() || (!freshHost.calls.empty() && freshHost.calls.back() == "award star,3")) continue;
             int side = frames % 2;
             if (p.currentTile) {
                 auto usable = [](GridTile* t) { return t && t->Platform() && t->canBeInteracted; };
