@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Service.h"
+#include "engine/core/Time.h"
 #include "foundation/currency/CurrencyManager.h"
 #include "foundation/scene/GameManager.h"
 #include "foundation/scene/SceneTransitionManager.h"
@@ -245,6 +246,8 @@ void MinigameManager::OnSceneLoaded(const std::string& sceneName) {
     hintManagerLoaded = false;
     HintManager::OnHintManagerLoad.Add(this, &MinigameManager::OnHintManagerLoad);
     hintListening_ = true;
+    // The house's story manager may have started before this event: it has reported already.
+    if (StoryTimeManager::Instance) OnStoryTimeManagerLoad();
 }
 
 void MinigameManager::OnHintManagerLoad() { hintManagerLoaded = true; }

@@ -214,10 +214,21 @@ TEST_F(MinigameManagerTest, AnArrivalHangsTheDrawingThatCameBackOnceBothHouseMan
     EXPECT_EQ(hanger.sounds, 1);
     EXPECT_EQ(frame->GetMinigameCreations("House"), nullptr);
 
+    // A house whose story manager started before the scene-loaded event has reported already.
+    auto* stories = GameObject::Create("Stories")->AddComponent<StoryTimeManager>();
+    StoryTimeManager::Instance = stories;
+    frame->AddMinigameCreation(MinigameManager::CREATION_FOR_HOUSE_STRING, 19, true);
+    transitions->OnSceneLoadedEvent.Invoke("House");
+    HintManager::OnHintManagerLoad.Invoke();
+    transitions->OnSceneTransitionStateChanged.Invoke(TransitionState::AnimateInDone);
+    ASSERT_EQ(hanger.calls.size(), 3u);
+    EXPECT_EQ(hanger.calls[2].id, 19);
+    StoryTimeManager::Instance.reset();
+
     // A story key that names nothing in the house stays for the next launch.
     frame->SetMinigameInstructions("5_NurseryDrawing;0");
     ArriveInTheHouse();
-    EXPECT_EQ(hanger.calls.size(), 2u);
+    EXPECT_EQ(hanger.calls.size(), 3u);
     EXPECT_EQ(frame->GetMinigameInstructions(), "5_NurseryDrawing;0");
 }
 
