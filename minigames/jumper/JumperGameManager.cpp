@@ -9,6 +9,8 @@
 #include "engine/ui/EventSystem.h"
 #include "foundation/save/SavedData.h"
 #include "foundation/scene/GameManager.h"
+#include "foundation/scene/JumperDropEventSO.h"
+#include "foundation/scene/JumperDropTracker.h"
 #include "foundation/sound/SoundManager.h"
 #include "foundation/touch/TouchControls.h"
 #include "foundation/touch/TouchInput.h"
@@ -20,6 +22,11 @@
 #include "platform/Log.h"
 
 namespace JumperV3 {
+
+namespace {
+// A step of the first-run funnel; the tracker sends each only where it continues the chain.
+void TrackFunnel(const char* step) { JumperDropTracker::TrackJumperDropEventOnce(JumperDropEventSO::Load(step)); }
+}  // namespace
 
 void GameManager::Awake() {
     if (Instance && Instance.get() != this) {
@@ -77,6 +84,8 @@ void GameManager::Init() {
     world_->levelGenerator.GeneratePlatforms();
     Log("level " + std::to_string(completed + 1) + ", finish row " + std::to_string(world_->currentLevelHeight));
     if (ui) ui->Init(*this);
+    TrackFunnel("started_jumper");
+    TrackFunnel("started_jumper_again");
 }
 
 void GameManager::Update() {
@@ -176,6 +185,7 @@ void GameManager::OnWinGame() {
     world_->isGameRunning = false;
     world_->gameWon = true;
     Log("WIN!");
+    if (world_->loadedLevel == 0) TrackFunnel("finished_jumper");
     SaveData(world_->loadedLevel + 1);
     world_->levelGenerator.SetGeneration(false);
 }
@@ -198,6 +208,7 @@ void GameManager::ExitMiniGame() {
     if (leaving_) return;
     leaving_ = true;
     PlaySound("uiClick");
+    TrackFunnel("clicked_home_during_jumper");
     Log("home");
     if (::GameManager* game = ::GameManager::Instance.get()) game->ChangeScene("House");
 }
