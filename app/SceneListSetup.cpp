@@ -13,6 +13,7 @@
 #include "foundation/scene/SceneFoundation.h"
 #include "foundation/scene/SceneLayout.h"
 #include "house/HouseScene.h"
+#include "minigames/drawing/DrawingScene.h"
 #include "minigames/jumper/JumperScene.h"
 #include "screens/StartScreenBuilder.h"
 
@@ -43,6 +44,7 @@ void RegisterProgramScenes() {
     SceneList::Register("House", [] { BuildHouseScene(); });
     SceneList::Register("JumperV3", [] { BuildJumperScene(); });
     // Each scene's builder comes with its subsystem; until then the scene loads empty.
-    for (const char* name : {"PetsRacing", "Golf", "HatDecoration", "Drawing"})
+    for (const char* name : {"PetsRacing", "Golf", "HatDecoration"})
         SceneList::Register(name, {});
+    SceneList::Register("Drawing", [] { BuildDrawingScene(); });
 }

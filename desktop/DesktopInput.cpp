@@ -112,7 +112,11 @@ void DesktopInput::HandleEvent(const SDL_Event& event, int width, int height) {
         case SDL_KEYUP:
             if (auto key = KeyOf(event.key.keysym.sym)) {
                 std::erase(keysHeld_, *key);
-                if (event.type == SDL_KEYDOWN) keysHeld_.push_back(*key);
+                if (event.type == SDL_KEYDOWN) {
+                    keysHeld_.push_back(*key);
+                    if (std::find(keysPressed_.begin(), keysPressed_.end(), *key) == keysPressed_.end())
+                        keysPressed_.push_back(*key);
+                }
             }
             break;
         default: break;
@@ -130,6 +134,7 @@ void DesktopInput::CancelAll() {
     touchIds_.clear();
     mouseHeld_ = false;
     keysHeld_.clear();
+    keysPressed_.clear();
 }
 
 void DesktopInput::Poll(engine::InputFrame& frame) {
@@ -171,6 +176,10 @@ void DesktopInput::Poll(engine::InputFrame& frame) {
     frame.mousePosition = mouse_;
     frame.mouseButtonHeld = mouseHeld_;
     frame.keysHeld = keysHeld_;
+    for (engine::KeyCode key : keysPressed_)
+        if (std::find(frame.keysHeld.begin(), frame.keysHeld.end(), key) == frame.keysHeld.end())
+            frame.keysHeld.push_back(key);
+    keysPressed_.clear();
     if (wheel_.x != 0 || wheel_.y != 0) {
         // Scroll views move by canvas units; a wheel notch is a comfortable step.
         if (engine::EventSystem* events = engine::EventSystem::current()) events->InjectScroll(mouse_, wheel_ * 30.0f);

@@ -48,6 +48,8 @@ private:
     bool mouseHeld_ = false;
     engine::Vec2 wheel_;
     std::vector<engine::KeyCode> keysHeld_;
+    /// Keys pressed since the last poll: a press and release between two polls still counts once.
+    std::vector<engine::KeyCode> keysPressed_;
 };
 
 }  // namespace desktop

@@ -39,7 +39,11 @@ std::string RewardCurrency() {
 }  // namespace
 
 void MinigamePanelUI::ActivateMinigameLock(bool locked) {
+    active = locked;
     if (engine::GameObject* shown = lock.get()) shown->SetActive(locked);
+    // A locked minigame must not start from a press on its picture.
+    if (engine::GameObject* panel = button.get())
+        if (auto* pressable = panel->GetComponent<engine::Button>()) pressable->SetInteractable(!locked);
 }
 
 void ItemPurchasePopUp::Awake() {

@@ -19,11 +19,15 @@ class EggBox;
 class ItemBox;
 struct TouchInput;
 
-/// One minigame of the pop-up: its button and the lock shown while it is locked.
+/// One minigame of a pop-up (this one and the minigame selection window): its button and the lock
+/// shown while it is locked. A locked panel cannot be pressed.
 struct MinigamePanelUI {
     Minigame minigame = Minigame::Jumper;
     engine::Ref<engine::GameObject> button;
     engine::Ref<engine::GameObject> lock;
+    /// The lock is showing.
+    bool active = false;
+    /// Shows the lock and makes the button pressable exactly when the lock is hidden.
     void ActivateMinigameLock(bool locked);
 };
 

@@ -1,10 +1,14 @@
 #include "foundation/window/UIManager.h"
 
+#include "engine/core/Service.h"
+#include "foundation/common/IMinigameWindow.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "foundation/common/StoryTimeEvents.h"
 #include "foundation/touch/TouchControls.h"
 #include "foundation/window/UserInterfaceBase.h"
+#include "platform/Log.h"
 
 void UIManager::Awake() {
     if (Instance && !IsLive()) {
@@ -78,4 +82,11 @@ void UIManager::ApplyTouchRule(UserInterfaceBase* window, bool changeTouchValue)
     // While a story plays, touch handling belongs to story time.
     if (storytime::IsPlaying()) return;
     if (TouchControls::Instance) TouchControls::Instance->EnableTouches(window == nullptr);
+}
+
+void UIManager::OpenMinigameWindow() {
+    if (IMinigameWindow* window = engine::Service<IMinigameWindow>::Get())
+        window->OpenMinigameWindow();
+    else
+        platform::Log::Error("UIManager: no minigame window in this scene");
 }

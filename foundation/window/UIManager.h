@@ -36,6 +36,8 @@ public:
     void SetActiveDrawingWindow(UserInterfaceBase* window, bool changeTouchValue);
     /// SetActiveWindow(none, true).
     void RemoveActiveWindow();
+    /// Opens (or closes) the minigame selection window; logged and nothing when none answers.
+    void OpenMinigameWindow();
     /// Forgets the active window; windows and touches are left as they are.
     void RemoveActiveWindowWithoutClose();
     /// Forgets the drawing window, and the active window too when it is the same window.

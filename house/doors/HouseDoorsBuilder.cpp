@@ -76,9 +76,10 @@ void BuildHouseDoors(const SceneLayout& layout, const nlohmann::json& root) {
         else
             for (const nlohmann::json& entry : *doors) BuildAnimatedDoor(layout, entry, shared);
     }
-    // The minigames build their own doors.
-    if (auto doors = root.find("minigameDoors"); doors != root.end())
-        if (auto section = HouseDoorSections().Create("minigameDoors")) section->Build(layout, *doors);
+    // The minigames build their own doors and wall pieces, each section under its own name.
+    for (const std::string& name : HouseDoorSections().Names())
+        if (auto entry = root.find(name); entry != root.end())
+            if (auto section = HouseDoorSections().Create(name)) section->Build(layout, *entry);
 }
 
 engine::TypeRegistry<HouseDoorSection>& HouseDoorSections() {

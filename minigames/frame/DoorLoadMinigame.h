@@ -9,7 +9,6 @@
 #include "foundation/sound/SoundItem.h"
 #include "foundation/touch/IClickable.h"
 #include "house/doors/MinigameDoor.h"
-#include "foundation/common/Minigame.h"
 #include "story/StoryTimeItem.h"
 #include "foundation/touch/TapTravel.h"
 
@@ -17,10 +16,13 @@ namespace engine {
 class Renderer;
 class Transform;
 }  // namespace engine
+class GrownAnimal;
 
 /// A house door that starts one minigame: a tap on it, or a grown creature dropped in front of
 /// it, changes to the minigame's scene (through MinigameManager and GameManager). Inert until its
-/// minigame is unlocked, at its first frame or when its story first finishes.
+/// minigame is unlocked, at its first frame or when its story first finishes. While an adult is
+/// dragged and the door is on screen it shows a drop hint; in the early tutorial the jumper door
+/// points the child from the first creature to itself.
 class DoorLoadMinigame : public MinigameDoor, public IClickable, public ICreatureDoor {
 public:
     /// The door counts as unlocked from its first frame.
@@ -57,16 +59,38 @@ public:
     int GetPriority() override { return 50; }
     engine::Transform* GetTransform() override;
 
+    /// The drop hint (or the unlock hint) is showing.
+    bool hintsShown() const { return hintsShown_; }
+    bool forcedHintShow() const { return forcedHintShow_; }
+    /// Where hints point: `hintTransform`, else the door.
+    engine::Transform* HintAnchor();
+
     void Start() override;
+    void Update() override;
+    void OnBecameVisible() override;
+    void OnBecameInvisible() override;
     void OnDestroy() override;
 
 private:
     void Unlock();
     void OnStoryTimeFinished(std::string name);
     bool Launch();
+    /// The tutorial stage, from the tutorial manager while it lives, else the saved value.
+    static int TutorialStage();
+    bool IsEarlyTutorialJumper() const;
+    void ShowUnlockHint();
+    void WatchTutorialAnimal();
+    void OnTutorialAnimalFallEnd();
+    void StartDelayedTutorialHint();
+    void ShowHintStep();
+    void HideHintStep();
 
     bool minigameUnlocked_ = false;
     bool transitioning_ = false;
     bool listening_ = false;
+    bool hintsShown_ = false;
+    bool forcedHintShow_ = false;
+    bool tutorialFlag_ = false;
+    engine::Ref<GrownAnimal> tutorialAnimal_;
     TapTravel tapTravel;
 };

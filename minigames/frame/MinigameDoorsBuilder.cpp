@@ -15,6 +15,7 @@
 #include "house/doors/HouseDoorsBuilder.h"
 #include "minigames/frame/DoorLoadMinigame.h"
 #include "minigames/frame/MinigameManager.h"
+#include "minigames/frame/MinigamePopUpUI.h"
 
 namespace {
 
@@ -66,6 +67,8 @@ public:
             frame->AddComponent<MinigameManager>();
             engine::KeepAcrossScenes(frame);
         }
+        // The HUD's minigames button asks for the selection window through the window registry.
+        GameObject::Create("MinigameWindow")->AddComponent<MinigameWindowOpener>();
         if (!doors.is_array())
             layout.Error("minigameDoors", "must be a list");
         else

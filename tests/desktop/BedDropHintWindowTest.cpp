@@ -45,6 +45,9 @@ TEST_F(BedDropHintWindowTest, ATiredKidHeldByTheMouseShowsTheBedsFreePlaces) {
     SaveDataContainer<int> stories(StoryTimeManager::STORY_PLAYED_SAVED_DATA_STRING, StoryTimeManager::kNotPlayed, '|',
                                    true, true);
     stories.SetValue(0, StoryTimeManager::kFinished);
+    // Past the tutorial's first minigame, as a player with the kitchen open is: the jumper door
+    // does not point at itself.
+    SavedData::SetInt("Completed_Tutorial", 6);
     engine->BeginBatch();
     BuildHouseScene();
     engine->EndBatch();

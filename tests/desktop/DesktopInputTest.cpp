@@ -155,4 +155,23 @@ TEST(DesktopInput, EscapeIsTheBackKey) {
     EXPECT_TRUE(released.keysHeld.empty());
 }
 
+// A quick key tap (down and up between two frames, as a scripted or quick press gives) still
+// counts as held for one frame, so GetKeyDown sees it.
+TEST(DesktopInput, AKeyPressedAndReleasedBetweenTwoFramesIsHeldForOne) {
+    DesktopInput input;
+    SDL_Event key{};
+    key.key.keysym.sym = SDLK_LEFT;
+    key.key.type = SDL_KEYDOWN;
+    input.HandleEvent(key, kWidth, kHeight);
+    key.key.type = SDL_KEYUP;
+    input.HandleEvent(key, kWidth, kHeight);
+    engine::InputFrame tapped;
+    input.Poll(tapped);
+    ASSERT_EQ(tapped.keysHeld.size(), 1u);
+    EXPECT_EQ(tapped.keysHeld[0], engine::KeyCode::LeftArrow);
+    engine::InputFrame after;
+    input.Poll(after);
+    EXPECT_TRUE(after.keysHeld.empty());
+}
+
 }  // namespace

@@ -132,6 +132,12 @@ TEST_F(ItemPurchasePopUpTest, PanelsShowTheirLocksAndAChosenMinigameLoadsOnceWit
     EXPECT_EQ(frame.loads[0].minigame, Minigame::Jumper);
     EXPECT_EQ(frame.loads[0].instruction, "1_KitchenBreakfast");
 
+    // A locked panel cannot be pressed, even when nothing loads.
+    popUp->transitioning = false;
+    PanelButton(Minigame::Golf)->OnPointerClick(click);
+    EXPECT_EQ(frame.loads.size(), 1u);
+    EXPECT_FALSE(PanelButton(Minigame::Golf)->interactable());
+
     // The debug console's switch unlocks every panel at the next showing.
     popUp->Close();
     StepSeconds(popUp->tweenSpeed);

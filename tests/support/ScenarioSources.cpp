@@ -23,6 +23,7 @@
 #include "creatures/Egg.h"
 #include "creatures/registry/AnimalManager.h"
 #include "house/HouseController.h"
+#include "minigames/jumper/JumperGameManager.h"
 #include "items/fridge/Fridge.h"
 #include "items/machines/BabyFoodMachine.h"
 #include "screens/HatchingUI.h"
@@ -240,6 +241,11 @@ void House(ScenarioSession& session) {
 
 }  // namespace
 
+// The jumper's own lines: its level, landings, pay-outs, the win and the way out.
+void Jumper(ScenarioSession& session) {
+    Listen(session, JumperV3::GameManager::OnLog, [&session](const std::string& line) { session.Log("jumper", line); });
+}
+
 void AddScenarioSources(ScenarioSession& session) {
     Scenes(session);
     Transition(session);
@@ -248,6 +254,7 @@ void AddScenarioSources(ScenarioSession& session) {
     Currencies(session);
     SavedKeys(session);
     House(session);
+    Jumper(session);
 }
 
 }  // namespace testsupport

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "creatures/registry/AnimalManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/WallClock.h"
+#include "engine/render/SpriteRenderer.h"
+#include "foundation/currency/CurrencyManager.h"
+#include "foundation/save/SaveDataContainer.h"
+#include "foundation/save/SavedData.h"
+#include "house/HouseController.h"
+#include "items/machines/BabyFoodMachine.h"
+#include "items/store/CraftedItemsManager.h"
+#include "minigames/drawing/HouseDrawingsController.h"
+#include "platform/DataFolder.h"
+#include "platform/tasks/KeyedTaskQueue.h"
+#include "screens/TutorialManager.h"
+#include "story/StoryTimeManager.h"
+#include "tests/support/ScenarioSession.h"
+#include "tests/support/ScenarioTest.h"
+
+namespace {
+
+/// A returning player's save, through the game's own save calls: past the tutorial's first
+/// minigame, the kitchen's story finished (the jumper and the colouring open), the milk machine's
+/// shelf full, the first cat a baby with no growth cycle done.
+void WriteReturningPlayer() {
+    SavedData::Init();
+    SavedData::SetInt("FirstTimePlaying", 0);
+    SavedData::SetInt(TutorialManager::completedTutorialString,
+                      static_cast<int>(TutorialManager::TutorialStageProgress::PlayFirstMinigame));
+    SavedData::SetInt(std::string(AnimalManager::AnimalPrefix) + AnimalManager::FirstAnimalKey,
+                      static_cast<int>(AnimalManager::AnimalStage::Baby));
+    SavedData::SetInt(std::string("Growth_Cycle_") + AnimalManager::FirstAnimalKey, 0);
+    SavedData::SetInt(BabyFoodMachine::KEY_SAVEDATA_BOTTLES, BabyFoodMachine::MAX_BOTTLES);
+    SaveDataContainer<int> stories(StoryTimeManager::STORY_PLAYED_SAVED_DATA_STRING, StoryTimeManager::kNotPlayed, '|',
+                                   true, true);
+    stories.SetValue(0, StoryTimeManager::kFinished);  // "1_KitchenBreakfast"
+    const long long dayAgo = engine::WallClock::Current()->UtcNowUnixSecondsWhole() - 24 * 60 * 60;
+    SavedData::SetString("kitchen_fridge_unlocked", std::to_string(dayAgo));
+}
+
+/// The next start of the app: through the start screen into the house, a second there.
+constexpr const char* kRestart = R"(
+until-scene _StartScene 8
+until-idle 3
+seconds 3
+touch 0 press 960 280
+touch 0 hold 2
+touch 0 release
+until-scene House 10
+until-idle 3
+seconds 1
+)";
+
+std::string ReadScript(const std::string& name) {
+    const char* source = std::getenv("FLUFFINS_SOURCE_DIR");
+    std::ifstream in(std::string(source && *source ? source : FLUFFINS_SOURCE_DIR) + "/tests/scenarios/" + name);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class ColouringRoundTrip : public testsupport::ScenarioTest {
+protected:
+    ColouringRoundTrip() { platform::KeyedTaskQueue::SetDefaultMode(platform::TaskMode::Inline); }
+
+    void StartOverTheSave() {
+        WriteReturningPlayer();
+        SavedData::Save();
+        ASSERT_TRUE(SavedData::WaitForPendingSaves(std::chrono::seconds(20)));
+        KillAndRestart();
+        SavedData::ResetForTests();
+        SavedData::Init();
+    }
+    /// The picture files in the store's folder.
+    std::vector<std::string> PictureFiles() const {
+        auto listed = platform::DataFolder::ListFiles(CraftedItemsManager::FolderPath());
+        return listed ? listed.value() : std::vector<std::string>{};
+    }
+};
+
+}  // namespace
+
+// The cat grows up, is carried to the colouring door, colours a picture and comes home: the
+// stars are paid once and fly into the bar, the drawing hangs on the kitchen wall.
+TEST_F(ColouringRoundTrip, AnAdultDroppedAtTheColouringDoorComesHomeWithStarsAndADrawingOnTheWall) {
+    StartOverTheSave();
+    ExpectScenario("colouring_round_trip");
+    CraftedItemsManager* store = CraftedItemsManager::Instance.get();
+    ASSERT_NE(store, nullptr);
+    ASSERT_EQ(store->GetAllCraftedItems().size(), 1u);
+    auto drawing = store->GetCraftedItemDrawing(store->GetAllCraftedItems().front()->itemID);
+    ASSERT_NE(drawing, nullptr);
+    ASSERT_NE(HouseDrawingsController::Instance, nullptr);
+    DrawingSlot* slot = HouseDrawingsController::Instance->GetSlotByIndex(drawing->houseSpot);
+    ASSERT_NE(slot, nullptr) << "the drawing hangs";
+    EXPECT_EQ(slot->data.craftedItemID, drawing->itemID);
+    EXPECT_EQ(slot->spriteRend->sprite(), drawing->GetItemSprite());
+    EXPECT_EQ(CurrencyManager::Instance->GetCurrencyAmount("star"), 1);
+}
+
+// Killed at a random moment of the colouring or of the way home, the next start finds every
+// picture file whole and listed, every hung drawing existing, and the stars paid at most once.
+class ColouringKilled : public ColouringRoundTrip, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(ColouringKilled, TheNextStartHasNoHalfDrawingNoOrphanAndNoRewardTwice) {
+    std::mt19937 pick(20261228u + static_cast<unsigned>(GetParam().first));
+    const long long killAt = std::uniform_int_distribution<int>(GetParam().first, GetParam().second)(pick);
+    SCOPED_TRACE("killed at frame " + std::to_string(killAt));
+    StartOverTheSave();
+    int beforeColouring = -1;
+    {
+        testsupport::ScenarioSession session;
+        session.KillAfterFrames(killAt);
+        // The balance as the colouring opens: what it pays comes on top of it.
+        session.EveryFrame([&beforeColouring] {
+            CurrencyManager* money = CurrencyManager::Instance.get();
+            if (beforeColouring < 0 && money && engine::SceneManager::GetActiveScene()->name() == "Drawing")
+                beforeColouring = money->GetCurrencyAmount("star") + 3 * money->GetCurrencyAmount("reward");
+        });
+        ASSERT_TRUE(session.Run(ReadScript("colouring_round_trip.scenario"))) << session.error();
+    }
+    KillAndRestart();
+    SavedData::ResetForTests();
+    SavedData::Init();
+    const int starsSaved = SavedData::GetInt("Currency_star", 0);
+    const int rewardsSaved = SavedData::GetInt("Currency_reward", 0);
+    {
+        testsupport::ScenarioSession session;
+        ASSERT_TRUE(session.Run(kRestart)) << session.error();
+    }
+    CraftedItemsManager* store = CraftedItemsManager::Instance.get();
+    ASSERT_NE(store, nullptr);
+    const std::vector<std::string> files = PictureFiles();
+    EXPECT_EQ(files.size(), store->GetAllCraftedItems().size()) << "every file is a listed drawing";
+    EXPECT_LE(files.size(), 1u);
+    for (const auto& item : store->GetAllCraftedItems())
+        EXPECT_NE(CraftedItemsManager::LoadTexture(item->texturePath), nullptr) << item->texturePath << " is whole";
+    for (const std::string& element :
+         [] {
+             std::vector<std::string> parts;
+             std::stringstream list(SavedData::GetString(HouseDrawingsController::DRAWING_SLOTS_STRING, ""));
+             for (std::string part; std::getline(list, part, '|');) parts.push_back(part);
+             return parts;
+         }()) {
+        DrawingSlotData data;
+        ASSERT_TRUE(DrawingSlotData::TryParse(element, data)) << element;
+        if (data.craftedItemID != -1) EXPECT_NE(store->GetCraftedItemDrawing(data.craftedItemID), nullptr) << element;
+    }
+    CurrencyManager* money = CurrencyManager::Instance.get();
+    ASSERT_NE(money, nullptr);
+    EXPECT_EQ(money->GetCurrencyAmount("star") + 3 * money->GetCurrencyAmount("reward"), starsSaved + 3 * rewardsSaved)
+        << "nothing paid again at the restart";
+    ASSERT_GE(beforeColouring, 0) << "the run reached the colouring";
+    EXPECT_LE(starsSaved + 3 * rewardsSaved, beforeColouring + 1) << "the colouring paid once";
+}
+
+// Windows of frames: painting, the frames around Done and the save, the way home.
+INSTANTIATE_TEST_SUITE_P(Moments, ColouringKilled,
+                         ::testing::Values(std::pair{4560, 5380}, std::pair{5412, 5422}, std::pair{5423, 5580}));
