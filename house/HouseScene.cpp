@@ -22,6 +22,7 @@
 #include "foundation/scene/SceneLayout.h"
 #include "house/HouseController.h"
 #include "house/DraggableCameraSubscriptionHandler.h"
+#include "house/HiddenRewardsManager.h"
 #include "house/HouseHUDBuilder.h"
 #include "house/HouseManager.h"
 #include "house/HouseTouchController.h"
@@ -359,6 +360,7 @@ void BuildHouseScene() {
     // Stories start once the rooms, the item registry and the floor records they may convert are awake.
     stories->Initialize();
     BuildHouseHUD(*house);
+    BuildHiddenRewards(*layout, root);
     BuildHatching(*layout);
     if (CanvasReferences* canvas = engine::FindObjectOfType<CanvasReferences>()) BuildItemPurchasePopUp(canvas->transform());
 }

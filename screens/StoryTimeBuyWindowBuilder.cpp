@@ -216,6 +216,11 @@ void BuildStoryPriceWindow(const SceneLayout& layout, const nlohmann::json& root
         layout.Error("storyPriceWindow", "needs the main canvas; the price window is not built");
         return;
     }
-    if (layout.Flag(*section, "inventory", true).value_or(true)) BuildInventoryRow(canvas->transform());
-    BuildStoryTimeBuyWindow(canvas->transform());
+    engine::Transform* row =
+        layout.Flag(*section, "inventory", true).value_or(true) ? BuildInventoryRow(canvas->transform()) : nullptr;
+    StoryTimeBuyUI* window = BuildStoryTimeBuyWindow(canvas->transform());
+    if (row && window) {
+        window->inventoryRow = row->gameObject();
+        row->gameObject()->SetActive(false);
+    }
 }
