@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "creatures/registry/AnimalManager.h"
+#include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Service.h"
 #include "engine/core/Transform.h"
 #include "engine/core/WallClock.h"
@@ -91,7 +93,7 @@ TEST_F(HouseLifeScene, TheMinigamesButtonWaitsForTheFirstStoryAndHidingTheHUDClo
     };
     Build();
     ASSERT_NE(Hud(), nullptr);
-    for (const Case& c : {Case{TutorialManager::TutorialStageProgress::PlayFirstMinigame, false},
+    for (const Case& c : {Case{TutorialManager::TutorialStageProgress::FeedFirstBaby, false},
                           Case{TutorialManager::TutorialStageProgress::FirstStoryCompleted, true}}) {
         TutorialManager::Instance->SetCompletedTutorialStage(c.stage);
         Hud()->EnableUI(true);
@@ -183,18 +185,27 @@ protected:
     ~HiddenRewardsScene() override {
         HiddenRewardsManager::Instance.reset();
         engine::WallClock::SetCurrent(nullptr);
+        engine::SceneList::Clear();
+    }
+    /// Loaded as the scene "House", as the game does: the manager counts only in the house.
+    void LoadHouse() {
+        engine::SceneList::Clear();
+        engine::SceneList::Register("House", [] { BuildHouseScene(); });
+        engine::SceneManager::LoadSceneAsync("House");
+        ASSERT_TRUE(StepUntil([] { return HouseController::Instance && HouseController::Instance->houseLoaded; }, 600));
+        StepSeconds(1);
     }
     static std::vector<CollectibleReward*> Hidden() {
         std::vector<CollectibleReward*> out;
         for (CollectibleReward* pickup : HouseController::Instance->LivePickups())
-            if (pickup->collectableId().rfind("HiddenReward_", 0) == 0) out.push_back(pickup);
+            if (pickup->data->id.rfind("HiddenReward_", 0) == 0) out.push_back(pickup);
         return out;
     }
     std::shared_ptr<engine::FakeWallClock> clock;
 };
 
 TEST_F(HiddenRewardsScene, OnePickupComesAfterMoreThanFiveMinutesInTheHouseAndATapCollectsIt) {
-    Build();
+    LoadHouse();
     HiddenRewardsManager* hidden = HiddenRewardsManager::Instance.get();
     ASSERT_NE(hidden, nullptr);
     EXPECT_EQ(hidden->GetHiddenRewards().size(), 4u);
@@ -218,12 +229,12 @@ TEST_F(HiddenRewardsScene, OnePickupComesAfterMoreThanFiveMinutesInTheHouseAndAT
 }
 
 TEST_F(HiddenRewardsScene, ABatchTakesEachFreeSpotOnceAndASpotWaitsForItsItemInTheScene) {
-    Build();
+    LoadHouse();
     HiddenRewardsManager* hidden = HiddenRewardsManager::Instance.get();
     // The kitchen's spot needs its fridge, which is still in its box on a fresh house.
     hidden->AttemptToSpawnRewards(5);
     std::set<std::string> ids;
-    for (CollectibleReward* pickup : Hidden()) ids.insert(pickup->collectableId());
+    for (CollectibleReward* pickup : Hidden()) ids.insert(pickup->data->id);
     EXPECT_EQ(Hidden().size(), 3u);
     EXPECT_EQ(ids.size(), 3u) << "one pickup per spot";
     EXPECT_EQ(ids.count("HiddenReward_Kitchen"), 0u);
@@ -233,7 +244,7 @@ TEST_F(HiddenRewardsScene, ABatchTakesEachFreeSpotOnceAndASpotWaitsForItsItemInT
 
 TEST_F(HiddenRewardsScene, ADamagedCloseTimeIsLoggedWithoutItsBytesAndGivesNothing) {
     SavedData::SetString(HiddenRewardsManager::SAVEDATA_KEY, "\x01garbage<<secret>>");
-    Build();
+    LoadHouse();
     StepFrames(2);
     EXPECT_TRUE(Hidden().empty());
     EXPECT_EQ(log.CountContaining("HiddenRewardsAppCloseTime"), 1) << log.Dump();

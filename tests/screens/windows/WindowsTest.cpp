@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "foundation/currency/CurrencyManager.h"
@@ -147,6 +148,8 @@ protected:
 TEST_F(SettingsTest, AVolumeSliderWritesTheSoundManagerAndItsSwitchAtTheThreshold) {
     SettingsPopUpUI* window = BuildSettingsWindow(Canvas());
     StepFrames(2);
+    window->Open();
+    StepSeconds(0.5f);
     auto* page = window->tabs[0]->GetComponent<SettingsTabUI>();
     ASSERT_NE(page, nullptr);
     struct Case {
