@@ -17,8 +17,10 @@
 #include "foundation/window/CanvasReferences.h"
 #include "house/HouseController.h"
 #include "house/HouseUI.h"
+#include "house/hints/CreatureHints.h"
 #include "platform/Log.h"
 #include "screens/InventoryItemUI.h"
+#include "screens/windows/DataFolderNotice.h"
 #include "screens/windows/ParentalGate.h"
 #include "screens/windows/PetsCollectionUI.h"
 #include "screens/windows/SettingsPopUpUI.h"
@@ -160,6 +162,11 @@ void BuildHouseHUD(HouseController& house) {
                                      [hudRef] {
                                          if (hudRef) hudRef->OpenMinigames();
                                      }, {0, 1})->gameObject();
+    // The eggs button's badges: a new creature can be had, and the pulsing reminder of it.
+    Picture("NewPetHint", ui->eggsButton->transform(), "hud/badge_new", {70, 70}, {68, 68})
+        ->gameObject()->AddComponent<NewPetHint>();
+    Picture("PetsHint", ui->eggsButton->transform(), "hud/badge_egg", {80, 80}, {-68, -68})
+        ->gameObject()->AddComponent<PetsHint>();
     engine::Button* settings = MakeButton("SettingsButton", safe->transform(), "start_screen/settings_button", kButton,
                                           {-130, -130}, nullptr, {1, 1});
     ui->settingsButton = settings->gameObject();
@@ -182,5 +189,6 @@ void BuildHouseHUD(HouseController& house) {
         if (SettingsPopUpUI* window = SettingsPopUpUI::Instance.get()) window->Open();
     });
     BuildParentalGate(canvasTransform);
+    BuildDataFolderNotice(canvasTransform);
     house.houseUI = hud;
 }

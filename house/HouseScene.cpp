@@ -30,6 +30,7 @@
 #include "house/HouseStoryWorld.h"
 #include "house/RoomData.h"
 #include "house/hints/ActionHintManager.h"
+#include "house/hints/CreatureHints.h"
 #include "house/hints/HintManager.h"
 #include "house/hints/StoryMarkerTemplate.h"
 #include "house/RoomUnlockManager.h"
@@ -355,7 +356,11 @@ void BuildHouseScene() {
     auto* storyHints = hints->AddComponent<HintManager>();
     storyHints->storyTimeHintPrefab = MakeStoryMarkerTemplate(false);
     storyHints->tutorialHintPrefab = MakeStoryMarkerTemplate(true);
-    hints->AddComponent<ActionHintManager>();
+    storyHints->hintMarkerPrefab = MakeEdgeMarkerTemplate("hud/edge_marker_story");
+    storyHints->itemHintMarkerPrefab = MakeEdgeMarkerTemplate("hud/edge_marker_box");
+    hints->AddComponent<ActionHintManager>()->markerObject = MakeEdgeMarkerTemplate("hud/edge_marker_hand");
+    // High on the nursery's wall, between the shelf and the window.
+    BuildPetsCollectionHint({-6.3f, 4.2f, 0.5f});
     engine.EndBatch();
     // Stories start once the rooms, the item registry and the floor records they may convert are awake.
     stories->Initialize();
