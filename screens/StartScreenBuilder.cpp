@@ -17,6 +17,7 @@
 #include "screens/StartUI.h"
 #include "screens/UIButtonScaler.h"
 #include "screens/windows/BackKey.h"
+#include "screens/windows/DataFolderNotice.h"
 #include "screens/windows/ParentalGate.h"
 #include "screens/windows/SettingsPopUpUI.h"
 
@@ -141,5 +142,6 @@ void BuildStartScreen(const SceneLayout& layout) {
         if (screenRef) screenRef->PrivacyPolicy();
     });
     BuildParentalGate(canvas);
+    BuildDataFolderNotice(canvas);
     root->AddComponent<BackKeyHandler>();
 }
