@@ -19,6 +19,7 @@
 #include "engine/core/WallClock.h"
 #include "engine/format/DateTime.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
