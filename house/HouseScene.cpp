@@ -359,8 +359,8 @@ void BuildHouseScene() {
     storyHints->hintMarkerPrefab = MakeEdgeMarkerTemplate("hud/edge_marker_story");
     storyHints->itemHintMarkerPrefab = MakeEdgeMarkerTemplate("hud/edge_marker_box");
     hints->AddComponent<ActionHintManager>()->markerObject = MakeEdgeMarkerTemplate("hud/edge_marker_hand");
-    // High on the nursery's wall, between the shelf and the window.
-    BuildPetsCollectionHint({-6.3f, 4.2f, 0.5f});
+    // Over the nursery bed's foot, under the window: clear of the HUD's corners.
+    BuildPetsCollectionHint({1.4f, 2.6f, 0.5f});
     engine.EndBatch();
     // Stories start once the rooms, the item registry and the floor records they may convert are awake.
     stories->Initialize();

@@ -38,6 +38,9 @@ void ShopUI::Start() {
 void ShopUI::SetUp() {
     if (setUp_) return;
     setUp_ = true;
+    // The countdown needs the program's timers; the first window that needs them makes them
+    // (they keep across scenes, and a later copy removes itself).
+    if (!TimerManager::Instance) engine::GameObject::Create("TimerManager")->AddComponent<TimerManager>();
     TimerManager* timers = TimerManager::Instance.get();
     freeRewardTimer = timers ? timers->GetTimer(freeRewardTimerKey) : nullptr;
     if (freeRewardTimer) {

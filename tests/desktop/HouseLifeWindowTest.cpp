@@ -206,12 +206,14 @@ TEST_F(HouseLifeWindow, TheMouseOpensEveryWindowPassesTheGateKeepsTheVolumeAndTh
     Shot("life_hud_landscape");
 
     Click(OnWindow(hud->eggsButton.get()));
+    Frames(20);
     ASSERT_TRUE(PetsCollectionUI::Instance->isOpen());
     Shot("life_pets_collection");
     Key(SDLK_ESCAPE);
     EXPECT_FALSE(PetsCollectionUI::Instance->gameObject()->activeSelf());
 
     Click(OnWindow(hud->shopButton.get()));
+    Frames(20);
     ASSERT_TRUE(ShopUI::Instance->isOpen());
     EXPECT_EQ(ShopUI::Instance->freeRewardTimerText->text().substr(0, 19), "<mspace=0.6em>05:00");
     Shot("life_shop");
