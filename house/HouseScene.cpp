@@ -359,8 +359,9 @@ void BuildHouseScene() {
     storyHints->hintMarkerPrefab = MakeEdgeMarkerTemplate("hud/edge_marker_story");
     storyHints->itemHintMarkerPrefab = MakeEdgeMarkerTemplate("hud/edge_marker_box");
     hints->AddComponent<ActionHintManager>()->markerObject = MakeEdgeMarkerTemplate("hud/edge_marker_hand");
-    // Over the nursery bed's foot, under the window: clear of the HUD's corners.
-    BuildPetsCollectionHint({1.4f, 2.6f, 0.5f});
+    // High on the nursery's wall between the window and the door: clear of the HUD's corners
+    // and of the bed, where fingers feed and grow the little ones.
+    BuildPetsCollectionHint({4.3f, 4.5f, 0.5f});
     engine.EndBatch();
     // Stories start once the rooms, the item registry and the floor records they may convert are awake.
     stories->Initialize();

@@ -3,11 +3,16 @@
 #include "engine/input/Input.h"
 #include "foundation/window/UIManager.h"
 #include "foundation/window/UserInterfaceBase.h"
+#include "screens/windows/DataFolderNotice.h"
 #include "screens/windows/ParentalGate.h"
 
 namespace backkey {
 
 bool CloseTopWindow() {
+    if (DataFolderNotice* notice = DataFolderNotice::Instance.get(); notice && notice->IsShown()) {
+        notice->Close();
+        return true;
+    }
     if (ParentalGate* gate = ParentalGate::Instance.get(); gate && gate->IsShown()) {
         gate->Close();
         return true;

@@ -6,7 +6,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/core/Service.h"
+#include "engine/tween/TweenManager.h"
+#include "foundation/currency/IHatchingWindowState.h"
 #include "foundation/save/SavedData.h"
+#include "foundation/touch/TouchControls.h"
+#include "foundation/window/UIManager.h"
 #include "screens/windows/WindowParts.h"
 
 void DataFolderNotice::Awake() {
@@ -30,9 +35,57 @@ void DataFolderNotice::Start() {
 
 void DataFolderNotice::ShowOnce() {
     if (shownThisRun) return;
+    // The hatching window's egg stands in front of every window: the notice waits for it.
+    const IHatchingWindowState* hatching = engine::Service<IHatchingWindowState>::Get();
+    if (hatching && hatching->IsHatchingWindowOpen()) {
+        pending_ = true;
+        return;
+    }
+    pending_ = false;
     shownThisRun = true;
     transform()->SetAsLastSibling();
     TweenOpen();
+}
+
+void DataFolderNoticeWatcher::Update() {
+    if (DataFolderNotice* notice = DataFolderNotice::Instance.get(); notice && notice->pending()) notice->ShowOnce();
+}
+
+void DataFolderNotice::TweenOpen() {
+    gameObject()->SetActive(true);
+    SetIsMoving(true);
+    if (TouchControls::Instance) TouchControls::Instance->EnableTouches(false);
+    StopActiveTween(transform());
+    engine::Ref<DataFolderNotice> self(this);
+    scaleTween = engine::Tweens().Scale(transform(), {1, 1, 0},
+                                        {.duration = tweenSpeed,
+                                         .ease = engine::Ease::OutExpo,
+                                         .target = this,
+                                         .onComplete = [self] {
+                                             if (!self) return;
+                                             self->SetIsOpen(true);
+                                             self->SetIsMoving(false);
+                                         }});
+}
+
+void DataFolderNotice::Close() {
+    if (!IsShown()) return;
+    SetIsMoving(true);
+    StopActiveTween(transform());
+    engine::Ref<DataFolderNotice> self(this);
+    scaleTween = engine::Tweens().Scale(transform(), {0, 0, 0},
+                                        {.duration = tweenSpeed / 1.5f,
+                                         .ease = engine::Ease::InExpo,
+                                         .target = this,
+                                         .onComplete = [self] {
+                                             if (!self) return;
+                                             self->SetIsOpen(false);
+                                             self->SetIsMoving(false);
+                                             self->gameObject()->SetActive(false);
+                                         }});
+    // Touches go back to the house unless a window under the notice holds them.
+    const bool windowOpen = UIManager::Instance && UIManager::Instance->GetActiveWindow();
+    if (TouchControls::Instance && !windowOpen) TouchControls::Instance->EnableTouches(true);
 }
 
 DataFolderNotice* BuildDataFolderNotice(engine::Transform* canvas) {
@@ -57,6 +110,7 @@ DataFolderNotice* BuildDataFolderNotice(engine::Transform* canvas) {
         if (ref) ref->Close();
     });
     Label("Label", ok->transform(), "OK", 64, {320, 150});
+    canvas->gameObject()->AddComponent<DataFolderNoticeWatcher>();
     root->SetActive(true);
     return notice;
 }

@@ -14,12 +14,25 @@ public:
     static inline bool shownThisRun = false;
 
     void ShowOnce();
+    /// Opens over whatever is open, without closing it (the hatching window keeps its egg), and
+    /// keeps the world's touches until closed.
+    void TweenOpen() override;
+    void Close() override;
+    bool IsShown() const { return gameObject()->activeSelf() && (isOpen() || isMoving()); }
+    bool pending() const { return pending_; }
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
 private:
     int failedToken_ = 0;
+    bool pending_ = false;
+};
+
+/// Shows a notice that waited (behind the hatching window) once it may; on an object that stays active.
+class DataFolderNoticeWatcher : public engine::Behaviour {
+public:
+    void Update() override;
 };
 
 DataFolderNotice* BuildDataFolderNotice(engine::Transform* canvas);

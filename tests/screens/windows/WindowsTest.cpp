@@ -18,10 +18,15 @@
 #include "foundation/sound/SoundManager.h"
 #include "foundation/timer/TimerManager.h"
 #include "platform/KeyedTaskQueue.h"
+#include "screens/windows/BackKey.h"
+#include "screens/windows/DataFolderNotice.h"
 #include "screens/windows/ParentalGate.h"
 #include "screens/windows/SettingsPopUpUI.h"
 #include "screens/windows/ShopUI.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ReadOnlyFolder.h"
+#include <chrono>
 
 using namespace engine;
 
@@ -267,6 +272,48 @@ TEST_F(FreeRewardTest, ANewDeviceCountsFiveMinutesThenAClaimPaysAndStartsThirty)
     EXPECT_EQ(shop->freeRewardTimerText->text(), "<mspace=0.6em>30:00");
     shop->OnClickFreeReward();
     EXPECT_EQ(money->GetCurrencyAmount("star"), before + 25) << "a second tap at once does nothing";
+}
+
+}  // namespace
+
+namespace {
+
+// ---- A data folder that cannot be written ----
+
+TEST_F(WindowsTest, AFolderThatCannotBeWrittenIsToldOnceOnScreenAndOnceInTheLog) {
+    platform::KeyedTaskQueue::SetDefaultMode(platform::TaskMode::Inline);
+    testsupport::LogCapture log;
+    DataFolderNotice* notice = BuildDataFolderNotice(Canvas());
+    StepFrames(2);
+    EXPECT_FALSE(notice->IsShown());
+    SavedData::SetInt("coins", 1);
+    SavedData::Save();
+    ASSERT_TRUE(SavedData::WaitForPendingSaves(std::chrono::seconds(20)));
+    StepFrames(2);
+    EXPECT_FALSE(notice->IsShown()) << "a folder that takes the save says nothing";
+    testsupport::ReadOnlyFolder readOnly(dataDir);
+    if (!readOnly) GTEST_SKIP() << "this file system cannot make a folder read-only";
+    for (int i = 0; i < 5; ++i) {
+        SavedData::SetInt("coins", 2 + i);
+        SavedData::Save();
+        ASSERT_TRUE(SavedData::WaitForPendingSaves(std::chrono::seconds(20)));
+        StepFrames(2);
+    }
+    EXPECT_EQ(log.CountContaining("later failures are not logged"), 1) << log.Dump();
+    EXPECT_LE(log.CountContaining("SavedData::SendError"), 1) << log.Dump();
+    EXPECT_LE(log.CountContaining("PreferenceStore: could not save"), 1) << log.Dump();
+    EXPECT_TRUE(SavedData::WriteFailed());
+    EXPECT_TRUE(notice->IsShown());
+    StepSeconds(0.5f);
+    // The back key closes it, and it does not come again in this run.
+    EXPECT_TRUE(backkey::CloseTopWindow());
+    StepSeconds(0.5f);
+    EXPECT_FALSE(notice->IsShown());
+    SavedData::SetInt("coins", 9);
+    SavedData::Save();
+    ASSERT_TRUE(SavedData::WaitForPendingSaves(std::chrono::seconds(20)));
+    StepFrames(2);
+    EXPECT_FALSE(notice->IsShown());
 }
 
 }  // namespace
