@@ -196,6 +196,8 @@ engine::Transform* BuildInventoryRow(engine::Transform* canvas) {
         piece->pickSound = SoundItem("ButtonClick");
         piece->currencyBackSound = SoundItem("StarCollect");
         object->SetActive(true);
+        // The key first: the entry's first look asks its balance.
+        display->currencyName = entry.Key;
         display->Init(ItemType::Currency, index++, {});
         display->SetCurrencyName(entry.Key);
     }
