@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -15,8 +16,16 @@
 #include "foundation/currency/CurrencySlider.h"
 #include "foundation/window/CanvasReferences.h"
 #include "house/HouseController.h"
+#include "house/HouseUI.h"
+#include "house/hints/CreatureHints.h"
 #include "platform/Log.h"
 #include "screens/InventoryItemUI.h"
+#include "screens/windows/DataFolderNotice.h"
+#include "screens/windows/ParentalGate.h"
+#include "screens/windows/PetsCollectionUI.h"
+#include "screens/windows/SettingsPopUpUI.h"
+#include "screens/windows/ShopUI.h"
+#include "screens/windows/WindowParts.h"
 
 namespace {
 
@@ -70,9 +79,14 @@ void BuildHouseHUD(HouseController& house) {
     RectTransform* hudRect = RectTransform::Ensure(hud);
     hudRect->SetAnchors({0, 0}, {1, 1});
     hudRect->SetSizeDelta({0, 0});
+    // Everything stands in the safe area, which the HUD fits to the screen every time it changes.
+    GameObject* safe = GameObject::Create("SafeArea", hud->transform());
+    RectTransform* safeRect = RectTransform::Ensure(safe);
+    safeRect->SetAnchors({0, 0}, {1, 1});
+    safeRect->SetSizeDelta({0, 0});
 
     // The bar along the top edge, the reward slot at its right end.
-    GameObject* barObject = GameObject::Create("StarBar", hud->transform());
+    GameObject* barObject = GameObject::Create("StarBar", safe->transform());
     Rect(barObject, {kBarSize.x + kSlotSize, kSlotSize}, {-40, -110}, {0.5f, 1});
     Picture("Back", barObject->transform(), "ui/star_bar_back", kBarSize, {-kSlotSize * 0.5f, 0});
     GameObject* sliderObject = GameObject::Create("Slider", barObject->transform());
@@ -131,5 +145,50 @@ void BuildHouseHUD(HouseController& house) {
         image->SetRaycastTarget(false);
         return star;
     };
+
+    // The button columns: eggs and minigames at the top left, shop and settings at the top right,
+    // back-to-start low on the left while the settings window is open.
+    auto* ui = hud->AddComponent<HouseUI>();
+    ui->safeAreaRect = safeRect;
+    ui->starBar = barObject;
+    ui->uiClickSound = SoundItem("ButtonClick");
+    engine::Ref<HouseUI> hudRef(ui);
+    using windowparts::MakeButton;
+    constexpr Vec2 kButton{190, 190};
+    ui->eggsButton = MakeButton("EggsButton", safe->transform(), "hud/eggs_button", kButton, {130, -130}, [] {
+                         if (PetsCollectionUI* pets = PetsCollectionUI::Instance.get()) pets->Open();
+                     }, {0, 1})->gameObject();
+    ui->minigamesButton = MakeButton("MinigamesButton", safe->transform(), "hud/minigames_button", kButton, {340, -130},
+                                     [hudRef] {
+                                         if (hudRef) hudRef->OpenMinigames();
+                                     }, {0, 1})->gameObject();
+    // The eggs button's badges: a new creature can be had, and the pulsing reminder of it.
+    Picture("NewPetHint", ui->eggsButton->transform(), "hud/badge_new", {70, 70}, {68, 68})
+        ->gameObject()->AddComponent<NewPetHint>();
+    Picture("PetsHint", ui->eggsButton->transform(), "hud/badge_egg", {80, 80}, {-68, -68})
+        ->gameObject()->AddComponent<PetsHint>();
+    engine::Button* settings = MakeButton("SettingsButton", safe->transform(), "start_screen/settings_button", kButton,
+                                          {-130, -130}, nullptr, {1, 1});
+    ui->settingsButton = settings->gameObject();
+    engine::Button* shop = MakeButton("ShopButton", safe->transform(), "hud/shop_button", kButton, {-340, -130}, [] {
+                               if (ShopUI* window = ShopUI::Instance.get()) window->Open();
+                           }, {1, 1});
+    ui->shopButton = shop->gameObject();
+    ui->backToStartButton = MakeButton("BackToStartButton", safe->transform(), "hud/home_button", kButton, {130, 130},
+                                       [hudRef] {
+                                           if (hudRef) hudRef->StartScene();
+                                       }, {0, 0})->gameObject();
+
+    // The windows the buttons open, over the HUD; the parental gate over everything. Settings
+    // are for grown-ups: the gear asks the gate first.
+    engine::Transform* canvasTransform = canvas->transform();
+    BuildPetsCollectionWindow(canvasTransform);
+    BuildShopWindow(canvasTransform, barObject->GetComponent<RectTransform>());
+    BuildSettingsWindow(canvasTransform);
+    GuardWithParentalGate(settings, [] {
+        if (SettingsPopUpUI* window = SettingsPopUpUI::Instance.get()) window->Open();
+    });
+    BuildParentalGate(canvasTransform);
+    BuildDataFolderNotice(canvasTransform);
     house.houseUI = hud;
 }

@@ -22,6 +22,7 @@
 #include "foundation/scene/SceneLayout.h"
 #include "house/HouseController.h"
 #include "house/DraggableCameraSubscriptionHandler.h"
+#include "house/HiddenRewardsManager.h"
 #include "house/HouseHUDBuilder.h"
 #include "house/HouseManager.h"
 #include "house/HouseTouchController.h"
@@ -29,6 +30,7 @@
 #include "house/HouseStoryWorld.h"
 #include "house/RoomData.h"
 #include "house/hints/ActionHintManager.h"
+#include "house/hints/CreatureHints.h"
 #include "house/hints/HintManager.h"
 #include "house/hints/StoryMarkerTemplate.h"
 #include "house/RoomUnlockManager.h"
@@ -354,11 +356,17 @@ void BuildHouseScene() {
     auto* storyHints = hints->AddComponent<HintManager>();
     storyHints->storyTimeHintPrefab = MakeStoryMarkerTemplate(false);
     storyHints->tutorialHintPrefab = MakeStoryMarkerTemplate(true);
-    hints->AddComponent<ActionHintManager>();
+    storyHints->hintMarkerPrefab = MakeEdgeMarkerTemplate("hud/edge_marker_story");
+    storyHints->itemHintMarkerPrefab = MakeEdgeMarkerTemplate("hud/edge_marker_box");
+    hints->AddComponent<ActionHintManager>()->markerObject = MakeEdgeMarkerTemplate("hud/edge_marker_hand");
+    // High on the nursery's wall between the window and the door: clear of the HUD's corners
+    // and of the bed, where fingers feed and grow the little ones.
+    BuildPetsCollectionHint({4.3f, 4.5f, 0.5f});
     engine.EndBatch();
     // Stories start once the rooms, the item registry and the floor records they may convert are awake.
     stories->Initialize();
     BuildHouseHUD(*house);
+    BuildHiddenRewards(*layout, root);
     BuildHatching(*layout);
     if (CanvasReferences* canvas = engine::FindObjectOfType<CanvasReferences>()) BuildItemPurchasePopUp(canvas->transform());
 }

@@ -7,6 +7,7 @@
 #include "house/CollectibleReward.h"
 #include "house/HouseController.h"
 #include "house/HouseManager.h"
+#include "house/HouseUI.h"
 #include "house/hints/ActionHintManager.h"
 #include "house/hints/HintManager.h"
 #include "items/store/CraftedItemBase.h"
@@ -19,6 +20,8 @@ void HouseStoryRunWorld::Awake() { engine::Service<IStoryRunWorld>::Set(this); }
 void HouseStoryRunWorld::OnDestroy() { engine::Service<IStoryRunWorld>::Clear(this); }
 
 void HouseStoryRunWorld::ShowHouseInterface(bool show) {
+    // The HUD goes under the story's letterbox and comes back after it.
+    if (HouseUI* hud = HouseUI::Instance.get()) hud->EnableUI(show);
     HintManager* hints = HintManager::Instance.get();
     if (!hints) return;
     if (show)

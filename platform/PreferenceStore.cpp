@@ -1,5 +1,7 @@
 #include "platform/PreferenceStore.h"
 
+#include <atomic>
+
 #include <charconv>
 #include <mutex>
 #include <optional>
@@ -181,8 +183,14 @@ Status PreferenceStore::Save() {
         status = DataFolder::CreateDirectories(file.parent_path());
         if (status) status = DataFolder::WriteAllText(file, text);
     }
-    // Logged without the lock: a log listener may save again.
-    if (!status) Log::Error("PreferenceStore: could not save: " + status.error().message);
+    // Logged without the lock: a log listener may save again. A folder that cannot be written
+    // fails every save the same way: it is told once, and again only after a save got through.
+    static std::atomic<bool> failing{false};
+    if (!status) {
+        if (!failing.exchange(true)) Log::Error("PreferenceStore: could not save: " + status.error().message);
+    } else if (failing.exchange(false)) {
+        Log::Info("PreferenceStore: saving works again");
+    }
     return status;
 }
 

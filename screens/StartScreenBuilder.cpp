@@ -16,6 +16,10 @@
 #include "platform/Log.h"
 #include "screens/StartUI.h"
 #include "screens/UIButtonScaler.h"
+#include "screens/windows/BackKey.h"
+#include "screens/windows/DataFolderNotice.h"
+#include "screens/windows/ParentalGate.h"
+#include "screens/windows/SettingsPopUpUI.h"
 
 namespace {
 
@@ -127,7 +131,17 @@ void BuildStartScreen(const SceneLayout& layout) {
     startUI->introSoundtrackIntro = *intro;
     startUI->introSoundtrackLoop = *loop;
     playButton->GetComponent<engine::Button>()->onClick.AddPersistentListener(startUI, "Play");
-    privacyButton->GetComponent<engine::Button>()->onClick.AddPersistentListener(startUI, "PrivacyPolicy");
-    // The settings window comes with its own screen; until then the button only animates.
     root->SetActive(true);
+    // Settings and the privacy policy are for grown-ups: both buttons ask the parental gate first.
+    BuildSettingsWindow(canvas);
+    GuardWithParentalGate(settingsButton->GetComponent<engine::Button>(), [] {
+        if (SettingsPopUpUI* window = SettingsPopUpUI::Instance.get()) window->Open();
+    });
+    engine::Ref<StartUI> screenRef(startUI);
+    GuardWithParentalGate(privacyButton->GetComponent<engine::Button>(), [screenRef] {
+        if (screenRef) screenRef->PrivacyPolicy();
+    });
+    BuildParentalGate(canvas);
+    BuildDataFolderNotice(canvas);
+    root->AddComponent<BackKeyHandler>();
 }

@@ -187,6 +187,7 @@ void StoryTimeBuyUI::Open(std::shared_ptr<StoryTimeScriptableObject> story, cons
 
 void StoryTimeBuyUI::TweenOpen(std::shared_ptr<StoryTimeScriptableObject> story, std::function<void()> onFinishOpening) {
     gameObject()->SetActive(true);
+    if (inventoryRow) inventoryRow->SetActive(true);
     SetUpStoryBuy(std::move(story));
     SetIsMoving(true);
     isClosingInMotion = false;
@@ -224,6 +225,7 @@ void StoryTimeBuyUI::TweenClose(std::function<void()> onFinishClosing) {
              self->CleanUpObjects(0);
              if (IMinigameFrame* frame = engine::Service<IMinigameFrame>::Get()) frame->ClearMinigameInstructions();
              self->gameObject()->SetActive(false);
+             if (self->inventoryRow) self->inventoryRow->SetActive(false);
              if (onFinishClosing) onFinishClosing();
          }});
 }

@@ -95,6 +95,8 @@ public:
     /// Refuses: closes, tells the caller false, forgets the chosen drawing, returns the coins.
     void Close() override;
     void CloseWindow();
+    /// The inventory row the coins are dragged from: shown only while the window is.
+    engine::Ref<engine::GameObject> inventoryRow;
     void TweenOpen(std::shared_ptr<StoryTimeScriptableObject> story, std::function<void()> onFinishOpening);
     void TweenClose(std::function<void()> onFinishClosing);
     void TweenCloseInMotion(std::function<void()> onFinishClosing);

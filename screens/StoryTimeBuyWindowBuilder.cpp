@@ -196,6 +196,8 @@ engine::Transform* BuildInventoryRow(engine::Transform* canvas) {
         piece->pickSound = SoundItem("ButtonClick");
         piece->currencyBackSound = SoundItem("StarCollect");
         object->SetActive(true);
+        // The key first: the entry's first look asks its balance.
+        display->currencyName = entry.Key;
         display->Init(ItemType::Currency, index++, {});
         display->SetCurrencyName(entry.Key);
     }
@@ -216,6 +218,11 @@ void BuildStoryPriceWindow(const SceneLayout& layout, const nlohmann::json& root
         layout.Error("storyPriceWindow", "needs the main canvas; the price window is not built");
         return;
     }
-    if (layout.Flag(*section, "inventory", true).value_or(true)) BuildInventoryRow(canvas->transform());
-    BuildStoryTimeBuyWindow(canvas->transform());
+    engine::Transform* row =
+        layout.Flag(*section, "inventory", true).value_or(true) ? BuildInventoryRow(canvas->transform()) : nullptr;
+    StoryTimeBuyUI* window = BuildStoryTimeBuyWindow(canvas->transform());
+    if (row && window) {
+        window->inventoryRow = row->gameObject();
+        row->gameObject()->SetActive(false);
+    }
 }

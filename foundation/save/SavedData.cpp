@@ -97,11 +97,19 @@ struct State {
     std::unique_ptr<platform::TaskQueue> pendingSaves;
     /// Counts Init runs, so completions of writes queued before the latest Init are ignored.
     int generation = 0;
+    /// OnWriteFailed was raised in this run.
+    bool writeFailureAnnounced = false;
 };
 
 State& S() {
     static State state;
     return state;
+}
+
+// The last write failed; set and read by the write task too.
+std::atomic<bool>& WriteFailing() {
+    static std::atomic<bool> failing{false};
+    return failing;
 }
 
 // Error reports are sent from the write task too.
@@ -237,6 +245,8 @@ void SavedData::Init() {
     if (!WaitForPendingSaves(kLongWait)) Log::Error("SavedData::Init: earlier saves are still running");
     state.pendingSaves.reset();
     ++state.generation;
+    state.writeFailureAnnounced = false;
+    WriteFailing() = false;
     state.store.Clear();
     state.exists = true;
     state.hasModifications = false;
@@ -491,9 +501,13 @@ void SavedData::AddTaskToList(WriteJob job) {
     const int generation = S().generation;
     const bool retry = job.retryOnFailure;
     auto write = [job = std::move(job)]() mutable {
+        // A folder that cannot be written fails every save alike: told once, until a save gets through.
         auto fail = [](const std::string& message) {
-            Log::Error(message);
-            SendError(message);
+            if (!WriteFailing().exchange(true)) {
+                Log::Error(message + " (progress is not kept while the data folder cannot be written; "
+                                     "later failures are not logged)");
+                SendError(message);
+            }
             return false;
         };
         std::variant<std::string, OrderedStore::Snapshot>& content = job.content.value;
@@ -515,13 +529,19 @@ void SavedData::AddTaskToList(WriteJob job) {
         }
         // The preference-store copy is the fallback when the file fails, so it is flushed either way.
         if (job.flushPreferences && !PreferenceStore::Save()) written = false;
+        if (written && WriteFailing().exchange(false)) Log::Info("SavedData::SaveToFile: saving works again");
         return written;
     };
     // OnOperationEnded: a failed write leaves the store modified, so the autosave tries again.
     Queue().Enqueue(std::move(write), [generation, retry](const platform::Task<bool>& task) {
         if (generation != S().generation) return;
         if (task.failed()) Log::Error("SavedData::SaveToFile: the save task failed: " + task.error());
-        if (retry && !(task.succeeded() && *task.result())) SetModified();
+        const bool ok = task.succeeded() && *task.result();
+        if (!ok && !S().writeFailureAnnounced) {
+            S().writeFailureAnnounced = true;
+            OnWriteFailed.Invoke();
+        }
+        if (retry && !ok) SetModified();
     });
 }
 
@@ -658,3 +678,5 @@ void SavedData::ResetForTests() {
 
 // Start values again after every test: the test base resets each tracked class.
 static const bool resetTracked = (engine::ServiceRegistry::Track(&SavedData::ResetForTests), true);
+
+bool SavedData::WriteFailed() { return S().writeFailureAnnounced; }

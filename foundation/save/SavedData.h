@@ -85,6 +85,11 @@ public:
 
     /// Starts the autosave timer at the first change after a save.
     static void SetModified();
+    /// Raised on the main thread the first time in a run that a save could not be written (a
+    /// read-only data folder, a full disk): the game tells the parent once.
+    static inline engine::Event<> OnWriteFailed{true};
+    /// A save of this run could not be written.
+    static bool WriteFailed();
     /// The store holds changes not yet written (also again after a write that failed).
     static bool HasUnsavedChanges();
 

@@ -89,7 +89,7 @@ void TouchControls::Began(const engine::Touch& touch) {
     } else {
         activeTouches_.emplace_back(touch.fingerId, record);
     }
-    if (auto* controller = Controller()) controller->TouchBegin(*record);
+    if (auto* controller = Controller(true)) controller->TouchBegin(*record);
     TouchBeganEvent.Invoke(*record);
 }
 
@@ -215,8 +215,10 @@ void TouchControls::Forget(int fingerId) {
     std::erase_if(activeTouches_, [fingerId](const auto& entry) { return entry.first == fingerId; });
 }
 
-ISceneTouchController* TouchControls::Controller() {
-    if (!activeTouchController && !warnedNoController_) {
+ISceneTouchController* TouchControls::Controller(bool warn) {
+    // Only a finger that comes down with nobody to take it is worth a word: the ends and
+    // cancels of a scene change arrive while the next scene installs its controller.
+    if (warn && !activeTouchController && !warnedNoController_) {
         warnedNoController_ = true;
         platform::Log::Warning(
             "TouchControls: no scene touch controller is installed; install one with SetInterface on the "

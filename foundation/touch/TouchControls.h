@@ -84,7 +84,7 @@ private:
     void Began(const engine::Touch& touch);
     void Continued(TouchInput& record, const engine::Touch& touch);
     void Ended(const std::shared_ptr<TouchInput>& record, const engine::Touch& touch);
-    ISceneTouchController* Controller();
+    ISceneTouchController* Controller(bool warn = false);
     bool IsLive() const { return Instance.get() == this; }
 
     std::vector<std::pair<int, std::shared_ptr<TouchInput>>> activeTouches_;

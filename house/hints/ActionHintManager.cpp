@@ -8,6 +8,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenManager.h"
 #include "house/hints/ActionHint.h"
+#include "house/hints/ClickableUIHint.h"
 #include "house/hints/HintManager.h"
 #include "story/StoryTimeManager.h"
 
@@ -54,9 +55,13 @@ ActionHint* ActionHintManager::ShowActionHint(engine::Transform* fromTransform, 
     HideHints();
     engine::GameObject* object = MakeHintObject();
     engine::GameObject* marker = MakeMarkerObject();
-    engine::Tweens().Scale(marker->transform(), {0.8f, 0.8f, 0.8f},
+    // The pulse goes on the marker's body: its root takes the mirror at the right edge.
+    auto* clickable = marker->GetComponentInChildren<ClickableUIHint>(true);
+    engine::Transform* pulsing = clickable ? clickable->transform() : marker->transform();
+    engine::Tweens().Scale(pulsing, {0.8f, 0.8f, 0.8f},
                            {.duration = 1.0f, .loops = engine::TweenDef::kInfiniteLoops, .pingPong = true,
                             .target = marker});
+    if (clickable) clickable->Init(object->transform());
     hints.push_back(object);
     activeHint = object;
     auto* hint = object->GetComponent<ActionHint>();

@@ -8,8 +8,12 @@
 #include "engine/core/GameObject.h"
 #include "foundation/screen/CanvasSafeArea.h"
 #include "house/HouseController.h"
+#include "house/HouseUI.h"
 #include "house/RoomUnlockManager.h"
 #include "house/camera/CameraController.h"
+#include "house/hints/ClickableUIHint.h"
+#include "house/hints/ItemHint.h"
+#include "items/boxes/HatchableBox.h"
 #include "platform/Log.h"
 #include "screens/TutorialManager.h"
 #include "story/StoryTimeManager.h"
@@ -141,6 +145,7 @@ bool HintManager::CreateStoryTimeHint(const std::string& stKey) {
     if (!marker) marker = engine::GameObject::Create(stKey + " hint marker");
     AddHintToList(marker, hint);
     hint->Init(stKey, STORY_HINT_TIMEOUT);
+    if (auto* clickable = marker->GetComponentInChildren<ClickableUIHint>(true)) clickable->Init(object->transform()->position());
     marker->SetName(stKey + " hint marker");
     marker->SetActive(false);
     return true;
@@ -227,9 +232,19 @@ void HintManager::UpdateMarkerPositions() {
     const float ext = CanvasSafeArea::GetCameraExtentsWithSafeArea(camera).x;
     if (ext <= 0) return;
     const float rightX = cam.x + ext - 0.5f, leftX = cam.x - ext + 0.5f;
-    // Without the house's interface the markers keep inside the view's height.
+    // Markers keep to the free heights beside the HUD's button columns, else to the view's
+    // height, and stay whole: their centre keeps half a marker from either end.
     const float halfHeight = camera->orthographicSize;
-    const float minY = cam.y - halfHeight + 0.5f, maxY = cam.y + halfHeight - 0.5f;
+    const float viewLow = cam.y - halfHeight, viewHigh = cam.y + halfHeight;
+    auto range = [&](bool right) {
+        std::pair<float, float> free{viewLow, viewHigh};
+        if (HouseUI* hud = HouseUI::Instance.get()) {
+            const auto padding = hud->GetPadding(right);
+            if (padding.second > padding.first) free = padding;
+        }
+        const float low = std::max(free.first, viewLow) + kMarkerHalf, high = std::min(free.second, viewHigh) - kMarkerHalf;
+        return high >= low ? std::pair{low, high} : std::pair{(low + high) * 0.5f, (low + high) * 0.5f};
+    };
     for (std::size_t i = 0; i < activeHints.size() && i < activeMarkers.size(); ++i) {
         PressableHint* hint = activeHints[i].get();
         engine::GameObject* marker = activeMarkers[i].get();
@@ -248,8 +263,28 @@ void HintManager::UpdateMarkerPositions() {
         }
         marker->SetActive(true);
         const bool right = r > 0;
+        const auto [minY, maxY] = range(right);
         marker->transform()->SetPosition(
             {right ? rightX : leftX, std::clamp(p.y, minY, maxY), cam.z + camera->nearClipPlane + 0.5f});
         marker->transform()->SetLocalScale({right ? -1.0f : 1.0f, 1, 1});
     }
+}
+
+ItemHint* HintManager::ShowItemHint(engine::Vec3 pos, HatchableBox* box, PressableHint::Interaction onHintPress) {
+    const std::string name = box ? box->gameObject()->name() : std::string("Box");
+    engine::GameObject* object = itemHintPrefab ? engine::Instantiate(*itemHintPrefab) : nullptr;
+    if (!object) object = engine::GameObject::Create(name + " hint");
+    object->transform()->SetParent(transform(), false);
+    object->transform()->SetPosition(pos);
+    object->SetName(name + " hint");
+    ItemHint* hint = object->GetComponent<ItemHint>();
+    if (!hint) hint = object->AddComponent<ItemHint>();
+    engine::GameObject* marker = itemHintMarkerPrefab ? engine::Instantiate(*itemHintMarkerPrefab) : nullptr;
+    if (!marker) marker = engine::GameObject::Create(name + " hint marker");
+    AddHintToList(marker, hint);
+    hint->Init(std::move(onHintPress), box);
+    if (auto* clickable = marker->GetComponentInChildren<ClickableUIHint>(true)) clickable->Init(pos);
+    marker->SetName(name + " hint marker");
+    marker->SetActive(false);
+    return hint;
 }

@@ -15,6 +15,8 @@ namespace engine {
 class GameObject;
 class Transform;
 }  // namespace engine
+class HatchableBox;
+class ItemHint;
 
 /// The house's keeper of tappable hints: story hints where a story can start, item hints over
 /// boxes and the tutorial's action hints, each with a screen-edge marker that points at it while
@@ -25,6 +27,8 @@ class HintManager : public engine::Behaviour {
 public:
     static constexpr int NEW_HINT_MIN_AMOUNT = 1;
     static constexpr int NEW_HINT_MAX_AMOUNT = 3;
+    /// Half the height of an edge marker, in world units.
+    static constexpr float kMarkerHalf = 0.5f;
     /// Seconds given to story hints.
     static constexpr float STORY_HINT_TIMEOUT = 20;
 
@@ -36,6 +40,8 @@ public:
     std::optional<engine::Template> storyTimeHintPrefab, tutorialHintPrefab;
     /// Screen-edge marker of a story hint; a plain object when unset.
     std::optional<engine::Template> hintMarkerPrefab;
+    /// Item hint over a box (an object with an ItemHint) and its screen-edge marker.
+    std::optional<engine::Template> itemHintPrefab, itemHintMarkerPrefab;
     /// Parent of every marker (the manager's own object when unset).
     engine::Ref<engine::Transform> markerParent;
 
@@ -68,6 +74,8 @@ public:
     void OnStoryTimeActivated(const std::string& stKey);
     void OnStoryTimeDeactivated(const std::string& stKey);
 
+    /// A hint over the box with its marker; the box calls it when it becomes selected.
+    ItemHint* ShowItemHint(engine::Vec3 pos, HatchableBox* box, PressableHint::Interaction onHintPress);
     /// Adds the hint with its marker (both held back until set-up and while a story plays).
     void AddHintToList(engine::GameObject* marker, PressableHint* hint);
     /// Removes the hint and its marker, destroys both, then tops the story hints up.

@@ -36,16 +36,21 @@ void PressableHint::Show() {
 void PressableHint::OnHintPress() {
     if (TouchControls* touches = TouchControls::Instance.get(); touches && touches->IsDragging()) return;
     Hide();
-    if (storyKey_.empty()) return;
     engine::Ref<PressableHint> self(this);
-    StorytimeHint::PlayOpening(storyKey_, [self](bool success) {
+    auto done = [self](bool success) {
         PressableHint* hint = self.get();
         if (!hint) return;
         if (success)
             hint->DestroyThisHint();
         else
             hint->Show();
-    });
+    };
+    if (onInteraction) {
+        onInteraction(done);
+        return;
+    }
+    if (storyKey_.empty()) return;
+    StorytimeHint::PlayOpening(storyKey_, done);
 }
 
 void PressableHint::DestroyThisHint() {

@@ -12,6 +12,10 @@ public:
     /// An opening's answer: true when the story opened.
     using ResultCallback = std::function<void(bool)>;
 
+    /// What a press does for hints that open no story (item and creature hints): it is handed a
+    /// completion, true removes the hint, false shows it again.
+    using Interaction = std::function<void(ResultCallback)>;
+    Interaction onInteraction;
     /// Seconds given at set-up (story hints get 20); nothing reads it.
     float timeout = 0;
     /// The hint's world position at set-up.

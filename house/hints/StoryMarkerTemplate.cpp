@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "house/hints/ClickableUIHint.h"
 #include "house/hints/StorytimeHint.h"
 #include "house/hints/TutorialStoryTimeHint.h"
 
@@ -46,6 +47,24 @@ engine::Template MakeStoryMarkerTemplate(bool tutorial) {
         hint->boxCollider = collider;
         hint->colliderSize = {1.8f, 1.7f, 1};
         collider->SetSize({0, 0, 0});  // no taps until shown
+        return root;
+    };
+    return marker;
+}
+
+engine::Template MakeEdgeMarkerTemplate(const char* art) {
+    engine::Template marker;
+    marker.name = "EdgeMarker";
+    marker.build = [art](engine::Transform* parent) {
+        // The root takes the mirror on the right edge; the body squeezes under the finger.
+        engine::GameObject* root = engine::GameObject::Create("EdgeMarker", parent);
+        engine::GameObject* body = engine::GameObject::Create("Body", root->transform());
+        // Under 1 unit wide: the marker stands 0.5 from the view's edge and must show whole.
+        Picture(body, art, {90, 90}, {0.5f, 0.5f}, kSortingOrder + 10);
+        auto* collider = body->AddComponent<engine::BoxCollider>();
+        collider->SetIsTrigger(true);
+        collider->SetSize({0.95f, 0.95f, 0.2f});
+        body->AddComponent<ClickableUIHint>();
         return root;
     };
     return marker;

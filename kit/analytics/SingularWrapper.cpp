@@ -28,7 +28,8 @@ void SingularWrapper::Init(const std::string& key, const std::string& secret) {
     initAttempted = true;
     auto sdk = platform::AttributionSdk::Current();
     if (!sdk->HasInstance()) {
-        platform::Log::Error("SingularWrapper:Init: Singular SDK instance is null");
+        // No attribution SDK in this build (the desktop): nothing is wrong.
+        platform::Log::Info("SingularWrapper:Init: Singular SDK instance is null");
         initialized = false;
         return;
     }

@@ -64,14 +64,14 @@ TEST_F(HouseCameraWindowTest, TheMouseScrollsTheHouseAndAResizeRefitsIt) {
     // Dragging the wall to the right shows the left of the nursery, as far as the active area goes.
     const float halfWidth = 5.4f * 1280.0f / 720.0f;
     const float left = HouseController::Instance->ActiveArea().min().x + halfWidth;
-    Drag({200, 100}, {1100, 100}, 40);
+    Drag({200, 200}, {1100, 200}, 40);
     EXPECT_NEAR(ViewX(), left, 1e-3f);
     // A boxed item further left: the edge there shows its shadow and the veil beyond.
     ItemManager::Instance->leftmostItemX = ItemManager::Instance->rightmostItemX = -30;
     HouseController::Instance->RecalculateActiveArea();
     Frames(1);
     Shot("house_scrolled");
-    Drag({1100, 100}, {900, 100}, 10);  // back at once, by the finger's own travel
+    Drag({1100, 200}, {900, 200}, 10);  // back at once, by the finger's own travel
     EXPECT_NEAR(ViewX(), left + 200 * (2 * 5.4f / 720), 0.02f);
 
     // A narrower window: the same width of house, the view taller.

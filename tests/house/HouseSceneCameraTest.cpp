@@ -153,13 +153,13 @@ TEST_F(HouseSceneCameraTest, DraggingTheWallScrollsAsFarAsTheActiveArea) {
     const Bounds area = house()->ActiveArea();
     const float halfWidth = 5.4f * 1280.0f / 720.0f;
     // High on the wall, clear of the bed, the machine and the window.
-    script->Finger(0).Press({100, 650}).Hold().MoveBy({1000, 0}, 20).Hold(2).Release();
+    script->Finger(0).Press({100, 560}).Hold().MoveBy({1000, 0}, 20).Hold(2).Release();
     StepFrames(6);
     ASSERT_EQ(TouchControls::Instance->activeTouches().size(), 1u);
     EXPECT_EQ(TouchControls::Instance->activeTouches().front().second->type, TOUCH_TYPE::CAMERA_SCROLL);
     StepFrames(30);
     EXPECT_NEAR(view()->transform()->position().x, area.min().x + halfWidth, 1e-3f);
-    script->Finger(0).Press({1100, 650}).Hold().MoveBy({-1000, 0}, 20).Hold(2).Release();
+    script->Finger(0).Press({1100, 560}).Hold().MoveBy({-1000, 0}, 20).Hold(2).Release();
     StepFrames(30);
     EXPECT_NEAR(view()->transform()->position().x, area.max().x - halfWidth, 1e-3f);
 }

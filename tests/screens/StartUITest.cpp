@@ -21,6 +21,8 @@
 #include "platform/SystemInfo.h"
 #include "screens/StartUI.h"
 #include "screens/UIButtonScaler.h"
+#include "screens/windows/ParentalGate.h"
+#include "engine/ui/Text.h"
 
 using namespace engine;
 
@@ -153,6 +155,24 @@ public:
 };
 }  // namespace
 
+namespace {
+/// Taps the gate's right answer, or a wrong one.
+void AnswerGate(bool right) {
+    ParentalGate* gate = ParentalGate::Instance.get();
+    ASSERT_NE(gate, nullptr);
+    ASSERT_TRUE(gate->IsShown());
+    PointerEventData click;
+    for (const Ref<Button>& answer : gate->answersObj) {
+        const bool isRight = answer->GetComponentInChildren<Text>(true)->text() == std::to_string(gate->result);
+        if (isRight == right) {
+            answer->OnPointerClick(click);
+            return;
+        }
+    }
+    FAIL() << "no such answer";
+}
+}  // namespace
+
 TEST_F(StartScreenTest, ThePrivacyButtonShowsThePolicyInTheInAppBrowserOnlineAndOffline) {
     auto browser = std::make_shared<RecordingBrowser>();
     Plumora::IABrowser::PlumInAppBrowser::SetBrowser(browser);
@@ -164,16 +184,24 @@ TEST_F(StartScreenTest, ThePrivacyButtonShowsThePolicyInTheInAppBrowserOnlineAnd
 
     platform::SystemInfo::SetReachability(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
     PointerEventData click;
+    // A grown-up's button: a wrong answer opens nothing, the right one the policy.
     privacy->OnPointerClick(click);
+    AnswerGate(false);
+    EXPECT_FALSE(ParentalGate::Instance->IsShown());
+    EXPECT_TRUE(browser->opened.empty());
+    privacy->OnPointerClick(click);
+    AnswerGate(true);
     ASSERT_EQ(browser->opened.size(), 1u) << log.Dump();
     EXPECT_EQ(browser->opened[0], Plumora::PrivacyPolicyController::GetPrivacyPolicyURL());
     privacy->OnPointerClick(click);
+    AnswerGate(true);
     EXPECT_EQ(browser->opened.size(), 1u) << "not twice while it is shown";
 
     // Closed, and pressed again without a network: the app's own page says so.
     Plumora::IABrowser::PlumInAppBrowser::instance().OnBrowserClosed();
     platform::SystemInfo::SetReachability(platform::NetworkReachability::NotReachable);
     privacy->OnPointerClick(click);
+    AnswerGate(true);
     ASSERT_EQ(browser->opened.size(), 2u);
     EXPECT_EQ(browser->opened[1], Plumora::PrivacyPolicyController::OFFLINE_PAGE);
     platform::SystemInfo::Reset();

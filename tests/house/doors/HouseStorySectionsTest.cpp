@@ -71,7 +71,10 @@ TEST_F(HouseStorySectionsTest, TheHouseHasItsDoorsItsFirstPropsAndAClosedPriceWi
 
     ASSERT_NE(StoryTimeBuyUI::Instance.get(), nullptr);
     EXPECT_FALSE(StoryTimeBuyUI::Instance->gameObject()->activeSelf());
-    EXPECT_EQ(engine::FindObjectsOfType<MovingUIInventoryItem>().size(), 2u) << "the reward and the star";
+    EXPECT_EQ(engine::FindObjectsOfType<MovingUIInventoryItem>(true).size(), 2u) << "the reward and the star";
+    // The row the coins come from stands only beside the open price window: the star bar is the HUD's one row.
+    ASSERT_TRUE(StoryTimeBuyUI::Instance->inventoryRow);
+    EXPECT_FALSE(StoryTimeBuyUI::Instance->inventoryRow->activeSelf());
     EXPECT_EQ(log.CountContaining("doors"), 0) << log.Dump();
     EXPECT_EQ(log.CountContaining("unlockable"), 0) << log.Dump();
     EXPECT_EQ(log.CountContaining("storyPriceWindow"), 0) << log.Dump();
