@@ -18,6 +18,7 @@
 #include "items/boxes/EggBox.h"
 #include "items/boxes/ItemBox.h"
 #include "items/food/Food.h"
+#include "items/FurnitureBuilder.h"
 #include "items/food/FoodBuilder.h"
 #include "items/framework/DecorationItem.h"
 #include "items/fridge/FoodItemSlot.h"
@@ -322,4 +323,5 @@ void HouseItemsBuilder::Build(const SceneLayout& layout, const nlohmann::json& r
     for (BabyFoodMachine* machine : engine::FindObjectsOfType<BabyFoodMachine>(true))
         machine->foodItemTemplate = FoodBuilder::Template(foodAction, false, true, false);
     if (const nlohmann::json* fridge = layout.Section(root, "fridge", false)) BuildFridge(layout, *fridge, foodAction, house);
+    BuildFurniture(layout, root, house);
 }

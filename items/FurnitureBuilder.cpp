@@ -1,0 +1,10 @@
+#include "items/FurnitureBuilder.h"
+
+#include <nlohmann/json.hpp>
+
+#include "foundation/scene/SceneLayout.h"
+#include "items/bear/BearToyScene.h"
+
+void BuildFurniture(const SceneLayout& layout, const nlohmann::json& root, IHouseItemTemplates* house) {
+    if (const nlohmann::json* bear = layout.Section(root, "bearToy", false)) BuildBearToy(layout, *bear, house);
+}
