@@ -5,8 +5,10 @@
 #include "foundation/scene/SceneLayout.h"
 #include "items/armchair/ArmchairScene.h"
 #include "items/bear/BearToyScene.h"
+#include "items/bench/BenchHallScene.h"
 
 void BuildFurniture(const SceneLayout& layout, const nlohmann::json& root, IHouseItemTemplates* house) {
     if (const nlohmann::json* bear = layout.Section(root, "bearToy", false)) BuildBearToy(layout, *bear, house);
     if (const nlohmann::json* chair = layout.Section(root, "armchair", false)) BuildArmchair(layout, *chair, house);
+    if (const nlohmann::json* bench = layout.Section(root, "benchHall", false)) BuildBenchHall(layout, *bench, house);
 }
