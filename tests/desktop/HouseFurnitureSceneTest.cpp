@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "creatures/Adult.h"
+#include "creatures/Kid.h"
+#include "creatures/registry/AnimalManager.h"
+#include "desktop/DesktopRunner.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Renderer.h"
+#include "foundation/save/SavedData.h"
+#include "house/HouseController.h"
+#include "house/HouseManager.h"
+#include "house/HouseScene.h"
+#include "house/camera/CameraController.h"
+#include "items/armchair/Armchair.h"
+#include "items/bear/BearToy.h"
+#include "items/bench/BenchHall.h"
+#include "tests/support/EngineTest.h"
+
+namespace {
+
+using Stage = AnimalManager::AnimalStage;
+using Body = GrownAnimal::ANIMAL_BODY_STATE;
+
+/// The whole house from its content with every room open and grown creatures put to the
+/// furniture by hand, drawn offscreen: one picture per piece in use.
+class HouseFurnitureSceneTest : public testsupport::EngineTest {
+protected:
+    HouseFurnitureSceneTest() {
+        SavedData::Init();
+        desktop::DesktopSettings settings;
+        settings.width = 1280;
+        settings.height = 720;
+        settings.offscreen = true;
+        runner = desktop::DesktopRunner::Open(settings);
+        runner->Attach(false);
+    }
+    ~HouseFurnitureSceneTest() override {
+        runner.reset();
+        AnimalManager::Instance.reset();
+        HouseManager::Instance.reset();
+    }
+    void Save(const std::string& name, float cameraX) {
+        if (CameraController* rig = CameraController::Instance.get()) rig->InstantMoveCamera({cameraX, 1.5f, -10});
+        StepFrames(2);
+        runner->Draw();
+        const char* folder = std::getenv("FLUFFINS_SCREENSHOT_DIR");
+        const std::filesystem::path out = std::filesystem::path(folder ? folder : dataDir.string()) / name;
+        EXPECT_TRUE(runner->SaveScreenshot(out.string()));
+    }
+    /// The house with every room open and the creatures of `stages` in it, held from their AI.
+    void BuildHouse(const std::vector<std::pair<std::string, Stage>>& stages) {
+        SavedData::SetInt("FirstTimePlaying", 0);
+        SavedData::SetInt("Completed_Tutorial", 6);
+        for (const auto& [key, stage] : stages)
+            SavedData::SetInt(std::string(AnimalManager::AnimalPrefix) + key, static_cast<int>(stage));
+        BuildHouseScene();
+        StepFrames(5);
+        house = HouseController::Instance.get();
+        ASSERT_NE(house, nullptr);
+        for (const char* room : {"Kitchen", "LivingRoom1", "LivingRoom2", "Bathroom"}) house->SetRoomActive(room);
+        house->RecalculateActiveArea();
+        StepFrames(5);
+    }
+    template <class T>
+    T* Creature(const std::string& key, engine::Vec3 at) {
+        engine::GameObject* object = house->GetAnimalObject(key);
+        T* animal = object ? object->GetComponent<T>() : nullptr;
+        if (!animal) return nullptr;
+        animal->GetInterrupted(true, nullptr);
+        animal->ChangeBehaviourState(GrownAnimal::ANIMAL_BEHAVIOUR_STATE::Manual);
+        animal->transform()->SetPosition({at.x, house->GetFloorYFromZ(at.z), at.z});
+        StepFrames(2);
+        return animal;
+    }
+    static void Ignore(GrownAnimal*, bool) {}
+    HouseController* house = nullptr;
+    std::unique_ptr<desktop::DesktopRunner> runner;
+};
+
+TEST_F(HouseFurnitureSceneTest, CreaturesUseTheBearTheArmchairAndTheBench) {
+    BuildHouse({{"cat", Stage::Adult}, {"bunny", Stage::Kid}, {"puppy", Stage::Kid}, {"fox", Stage::Adult}});
+    auto* bear = engine::FindObjectOfType<BearToy>();
+    auto* chair = engine::FindObjectOfType<Armchair>();
+    auto* bench = engine::FindObjectOfType<BenchHall>();
+    ASSERT_TRUE(bear && chair && bench) << log.Dump();
+    for (ItemBase* item : std::vector<ItemBase*>{bear, chair, bench})
+        EXPECT_TRUE(item->renderer && item->renderer->gameObject()->activeInHierarchy()) << item->gameObject()->name();
+
+    Kid* bunny = Creature<Kid>("bunny", bear->transform()->position() + engine::Vec3{-2.5f, 0, -1.5f});
+    Adult* cat = Creature<Adult>("cat", bear->transform()->position() + engine::Vec3{2.6f, 0, -1.0f});
+    ASSERT_TRUE(bunny && cat);
+    bear->ActivateSleep(bunny, Ignore);
+    bear->ActivatePoke(cat, Ignore);
+    ASSERT_TRUE(StepUntil([&] { return bunny->bodyState() == Body::Sleeping; }, 600));
+    StepFrames(20);
+    Save("furniture_bear.png", bear->transform()->position().x);
+
+    Kid* puppy = Creature<Kid>("puppy", chair->transform()->position() + engine::Vec3{-2.5f, 0, -1.5f});
+    Adult* fox = Creature<Adult>("fox", chair->transform()->position() + engine::Vec3{2.8f, 0, -0.8f});
+    ASSERT_TRUE(puppy && fox);
+    chair->ActivateSleep(puppy, Ignore);
+    ASSERT_TRUE(StepUntil([&] { return puppy->bodyState() == Body::Sleeping; }, 600));
+    chair->ActivateSwing(fox, Ignore);
+    StepFrames(25);
+    EXPECT_TRUE(chair->isSwinging);
+    Save("furniture_armchair.png", chair->transform()->position().x + 1.5f);
+
+    bunny->GetInterrupted(true, nullptr);
+    cat->GetInterrupted(true, nullptr);
+    StepFrames(2);
+    bunny->transform()->SetPosition(bench->transform()->position() + engine::Vec3{-1, 0, -1.5f});
+    cat->transform()->SetPosition(bench->transform()->position() + engine::Vec3{1.5f, 0, -1.5f});
+    bench->ActivateHideBehind(bunny, Ignore);
+    bench->ActivateSleep(cat, Ignore);
+    ASSERT_TRUE(StepUntil([&] { return cat->bodyState() == Body::Sleeping; }, 600));
+    StepFrames(10);
+    Save("furniture_bench.png", bench->transform()->position().x);
+}
+
+}  // namespace
