@@ -19,6 +19,7 @@
 #include "items/boxes/ItemBox.h"
 #include "items/food/Food.h"
 #include "items/FurnitureBuilder.h"
+#include "items/switches/LampScene.h"
 #include "items/food/FoodBuilder.h"
 #include "items/framework/DecorationItem.h"
 #include "items/fridge/FoodItemSlot.h"
@@ -288,8 +289,8 @@ void BuildFridge(const SceneLayout& layout, const nlohmann::json& section, const
 
 }  // namespace
 
-/// Items that only stand in the house (a lamp): a picture and an outline under their tag, so
-/// that the catalogue can keep them in a box until the child opens it.
+/// Items that stand in the house: a picture and an outline under their tag, so that the catalogue
+/// can keep them in a box until the child opens it; one with a "switch" is a lamp that turns on and off.
 void BuildDecorations(const SceneLayout& layout, const nlohmann::json& list, IHouseItemTemplates* house) {
     if (!list.is_array()) {
         layout.Error("decorations", "is not a list");
@@ -305,9 +306,13 @@ void BuildDecorations(const SceneLayout& layout, const nlohmann::json& list, IHo
         }
         GameObject* object = Place(layout, entry, tag, house);
         object->SetActive(false);
-        AddPicture(object, art, *size, {0.5f, 0}, kItemOrder);
+        engine::SpriteRenderer* picture = AddPicture(object, art, *size, {0.5f, 0}, kItemOrder);
         AddOutline(object, *size);
-        object->AddComponent<DecorationItem>()->itemTag = tag;
+        if (const nlohmann::json* lamp = layout.Section(entry, "switch", false))
+            BuildLampSwitch(layout, *lamp, object, picture, *size);
+        else
+            object->AddComponent<DecorationItem>()->itemTag = tag;
+        if (ItemBase* item = object->GetComponent<ItemBase>()) item->itemTag = tag;
         object->SetActive(true);
     }
 }
