@@ -6,6 +6,8 @@
 #include "items/armchair/ArmchairScene.h"
 #include "items/bear/BearToyScene.h"
 #include "items/bench/BenchHallScene.h"
+#include "items/airplane/ToyAirplaneScene.h"
+#include "items/piano/PianoScene.h"
 #include "items/plant/NurseryPlantScene.h"
 #include "items/switches/LampScene.h"
 
@@ -14,6 +16,8 @@ void BuildFurniture(const SceneLayout& layout, const nlohmann::json& root, IHous
     if (const nlohmann::json* chair = layout.Section(root, "armchair", false)) BuildArmchair(layout, *chair, house);
     if (const nlohmann::json* bench = layout.Section(root, "benchHall", false)) BuildBenchHall(layout, *bench, house);
     if (const nlohmann::json* plant = layout.Section(root, "nurseryPlant", false)) BuildNurseryPlant(layout, *plant, house);
+    if (const nlohmann::json* piano = layout.Section(root, "piano", false)) BuildPiano(layout, *piano, house);
+    if (const nlohmann::json* plane = layout.Section(root, "toyAirplane", false)) BuildToyAirplane(layout, *plane, house);
     if (auto windows = root.find("windows"); windows != root.end()) {
         if (!windows->is_array()) layout.Error("windows", "is not a list");
         else
