@@ -102,6 +102,12 @@ void BenchHall::Interrupt(GrownAnimal* animal, bool instant, Callback callback) 
     }
     slot->interruptIsInstant = instant;
     interrupted_.emplace_back(slot, slot->run);
+    // Lifting the lid to hide inside: an instant end stops the lift, whose own end never comes.
+    if (!behind && instant && animal->bodyState() == GrownAnimal::ANIMAL_BODY_STATE::Animating &&
+        furniture::Holding(hideInsideSlots, animal)) {
+        SetLid(false);
+        End(*slot, false);
+    }
     // Waiting behind the bench, the creature only idles: the bench ends that wait itself.
     if (behind && animal->bodyState() == GrownAnimal::ANIMAL_BODY_STATE::Idle) {
         if (instant)
