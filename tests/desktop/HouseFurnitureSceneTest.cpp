@@ -20,6 +20,10 @@
 #include "items/armchair/Armchair.h"
 #include "items/bear/BearToy.h"
 #include "items/bench/BenchHall.h"
+#include "items/airplane/ToyAirplane.h"
+#include "items/piano/Piano.h"
+#include "items/plant/NurseryPlant.h"
+#include "items/switches/Lamp.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -57,6 +61,7 @@ protected:
     void BuildHouse(const std::vector<std::pair<std::string, Stage>>& stages) {
         SavedData::SetInt("FirstTimePlaying", 0);
         SavedData::SetInt("Completed_Tutorial", 6);
+        SavedData::SetString("nursery_lamp_unlocked", "1700000000");
         for (const auto& [key, stage] : stages)
             SavedData::SetInt(std::string(AnimalManager::AnimalPrefix) + key, static_cast<int>(stage));
         BuildHouseScene();
@@ -121,6 +126,42 @@ TEST_F(HouseFurnitureSceneTest, CreaturesUseTheBearTheArmchairAndTheBench) {
     ASSERT_TRUE(StepUntil([&] { return cat->bodyState() == Body::Sleeping; }, 600));
     StepFrames(10);
     Save("furniture_bench.png", bench->transform()->position().x);
+}
+
+TEST_F(HouseFurnitureSceneTest, CreaturesUseThePianoTheAirplaneThePlantAndTheSwitches) {
+    BuildHouse({{"cat", Stage::Adult}, {"bunny", Stage::Kid}, {"puppy", Stage::Kid}, {"fox", Stage::Adult}});
+    auto* piano = engine::FindObjectOfType<Piano>();
+    auto* plane = engine::FindObjectOfType<ToyAirplane>();
+    auto* plant = engine::FindObjectOfType<NurseryPlant>();
+    auto* lamp = engine::FindObjectOfType<Lamp>();
+    auto* window = engine::FindObjectOfType<HouseWindow>();
+    ASSERT_TRUE(piano && plane && plant && lamp && window)
+        << !!piano << !!plane << !!plant << !!lamp << !!window << log.Dump();
+
+    Adult* cat = Creature<Adult>("cat", piano->transform()->position() + engine::Vec3{-2.3f, 0, -1.5f});
+    Kid* bunny = Creature<Kid>("bunny", plane->transform()->position() + engine::Vec3{-1.5f, 0, -1.5f});
+    Kid* puppy = Creature<Kid>("puppy", plane->transform()->position() + engine::Vec3{1.5f, 0, -1.5f});
+    ASSERT_TRUE(cat && bunny && puppy);
+    piano->ActivatePiano(cat, Ignore);
+    plane->ActivateAirplane(bunny, Ignore);
+    plane->ActivateAirplane(puppy, Ignore);
+    ASSERT_TRUE(StepUntil([&] { return plane->animator && bunny->transform()->parent() == plane->planeBodyTransform.get(); }, 600));
+    StepFrames(40);
+    Save("furniture_airplane.png", plane->transform()->position().x + 4);
+    Save("furniture_piano.png", piano->transform()->position().x - 1);
+
+    Adult* fox = Creature<Adult>("fox", plant->transform()->position() + engine::Vec3{1.5f, 0, -1.0f});
+    ASSERT_TRUE(fox);
+    SavedData::SetString(NurseryPlant::SAVEDATA_KEY, "1;3;-1");
+    plant->LoadBlossoms();
+    plant->ActivateWatering(fox, Ignore);
+    StepFrames(40);
+    lamp->ClickInteraction();  // the child switches the lamp off
+    StepFrames(5);
+    Save("furniture_plant_lamp.png", plant->transform()->position().x - 3);
+    window->ChangeState();
+    StepFrames(5);
+    Save("furniture_window.png", window->transform()->position().x);
 }
 
 }  // namespace
