@@ -70,13 +70,14 @@ ObjectOfInterest* AddAction(const SceneLayout& layout, const nlohmann::json& sec
                 defaultNeeds.emplace_back(entry.key(), entry.value().get<int>());
             }
     }
-    for (const auto& [name, change] : defaultNeeds) {
-        const auto known = std::find_if(std::begin(kNeeds), std::end(kNeeds), [&](const auto& n) { return name == n.first; });
+    for (const std::pair<std::string, int>& need : defaultNeeds) {
+        const auto known =
+            std::find_if(std::begin(kNeeds), std::end(kNeeds), [&need](const auto& n) { return need.first == n.first; });
         if (known == std::end(kNeeds)) {
-            layout.Error("needs", "\"" + name + "\" is not a need; it is skipped");
+            layout.Error("needs", "\"" + need.first + "\" is not a need; it is skipped");
             continue;
         }
-        action->parameterChanges.push_back({known->second, change});
+        action->parameterChanges.push_back({known->second, need.second});
     }
     return action;
 }
