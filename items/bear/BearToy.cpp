@@ -121,7 +121,7 @@ void BearToy::SleepPhase1Result(SleepSlot& slot, bool success) {
 void BearToy::SleepPhase2(SleepSlot& slot) {
     GrownAnimal* animal = slot.activeAnimal.get();
     animal->Sleep(slot.CalculateSleepTime() * sleepMultiplier,
-                  [this, result = furniture::WhileHeld(slot, [this, &slot](bool success) {
+                  [result = furniture::WhileHeld(slot, [this, &slot](bool success) {
                        if (!success && slot.interruptIsInstant)
                            End(slot, false);
                        else

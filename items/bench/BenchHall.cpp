@@ -194,7 +194,7 @@ void BenchHall::ActivateSleep(GrownAnimal* animal, Completion onComplete) {
 
 void BenchHall::SleepPhase2(SleepSlot& slot) {
     const float time = slot.CalculateSleepTime();
-    slot.activeAnimal->Sleep(time, [this, &slot, result = furniture::WhileHeld(slot, [this, &slot](bool success) {
+    slot.activeAnimal->Sleep(time, [result = furniture::WhileHeld(slot, [this, &slot](bool success) {
                                  if (!success && slot.interruptIsInstant)
                                      End(slot, false);
                                  else
@@ -251,7 +251,7 @@ void BenchHall::InsidePhase2(GenericSlot& slot) {
 
 void BenchHall::Hidden(GenericSlot& slot) {
     SetLid(false);
-    slot.activeAnimal->Sleep(DrawHideTime(), [this, &slot, result = furniture::WhileHeld(slot, [this, &slot](bool success) {
+    slot.activeAnimal->Sleep(DrawHideTime(), [result = furniture::WhileHeld(slot, [this, &slot](bool success) {
                                  if (!success && slot.interruptIsInstant)
                                      End(slot, false);
                                  else
