@@ -1,5 +1,6 @@
 // A frame of the house with grown creatures choosing item actions by utility, 30 items and 100
-// floor foods, next to the engine's frame with nothing in it; and how the frame's cost per
+// floor foods, next to the engine's frame with nothing in it; the same frame with the house's
+// furniture of its content placed too; and how the frame's cost per
 // creature grows from 1 to 500 creatures, with the 30 items and with items that grow in number
 // with the creatures.
 #include <benchmark/benchmark.h>
@@ -25,6 +26,8 @@
 #include "house/HouseController.h"
 #include "house/RoomData.h"
 #include "house/HouseManager.h"
+#include "foundation/scene/SceneLayout.h"
+#include "items/FurnitureBuilder.h"
 #include "items/food/Food.h"
 #include "items/food/FoodBuilder.h"
 #include "items/framework/ItemBase.h"
@@ -79,7 +82,7 @@ const bool registered = ItemEntryMethods::Register<BenchItem>("Enter", &BenchIte
 /// A house `width` wide with `items` items, 100 floor foods and `creatures` adults spread over it.
 class BenchHouse {
 public:
-    BenchHouse(int creatures, float width, int items = 30) {
+    BenchHouse(int creatures, float width, int items = 30, bool furniture = false) {
         platform::Log::SetEchoToStderr(false);
         platform::PreferenceStore::InitInMemory();
         engine::Random::SetCurrent(std::make_shared<engine::SeededRandom>(7));
@@ -110,6 +113,11 @@ public:
             action->moveToObjectOnStart = true;
             action->parameterChanges = {{ANIMAL_NEEDS::FUN, 20}};
             action->action.AddListener(item, "Enter");
+        }
+        if (furniture) {
+            // The bear, armchair, bench, plant, piano, airplane and window of the real house.
+            if (auto layout = SceneLayout::Load("House")) BuildFurniture(*layout, layout->root(), nullptr);
+            furnitureCount_ = static_cast<int>(engine::FindObjectsOfType<ItemBase>().size()) - items;
         }
         for (int i = 0; i < 100; ++i) {
             // Made as the house makes its food: with the FOOD action and outline creatures look for.
@@ -142,8 +150,10 @@ public:
         platform::PreferenceStore::Reset();
     }
     void Step() { engine_->Step(kFrame); }
+    int furnitureCount() const { return furnitureCount_; }
 
 private:
+    int furnitureCount_ = 0;
     std::unique_ptr<engine::Engine> engine_;
 };
 
@@ -160,6 +170,15 @@ void BM_GrownHouseFrame(benchmark::State& state) {
     for (auto _ : state) house.Step();
 }
 BENCHMARK(BM_GrownHouseFrame)->Unit(benchmark::kMicrosecond);
+
+// BM_GrownHouseFrame with every piece of furniture of the house's content standing in it too:
+// the difference over the pieces is the frame's cost per piece.
+void BM_GrownHouseFrameWithFurniture(benchmark::State& state) {
+    BenchHouse house(20, 124, 30, true);
+    for (auto _ : state) house.Step();
+    state.counters["furniture"] = house.furnitureCount();
+}
+BENCHMARK(BM_GrownHouseFrameWithFurniture)->Unit(benchmark::kMicrosecond);
 
 // The same density at every size (6 units of floor per creature, at least the house's 124), so
 // the figure shows how the work per creature grows, not how crowded the floor gets.

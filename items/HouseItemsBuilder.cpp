@@ -18,6 +18,8 @@
 #include "items/boxes/EggBox.h"
 #include "items/boxes/ItemBox.h"
 #include "items/food/Food.h"
+#include "items/FurnitureBuilder.h"
+#include "items/switches/LampScene.h"
 #include "items/food/FoodBuilder.h"
 #include "items/framework/DecorationItem.h"
 #include "items/fridge/FoodItemSlot.h"
@@ -287,8 +289,8 @@ void BuildFridge(const SceneLayout& layout, const nlohmann::json& section, const
 
 }  // namespace
 
-/// Items that only stand in the house (a lamp): a picture and an outline under their tag, so
-/// that the catalogue can keep them in a box until the child opens it.
+/// Items that stand in the house: a picture and an outline under their tag, so that the catalogue
+/// can keep them in a box until the child opens it; one with a "switch" is a lamp that turns on and off.
 void BuildDecorations(const SceneLayout& layout, const nlohmann::json& list, IHouseItemTemplates* house) {
     if (!list.is_array()) {
         layout.Error("decorations", "is not a list");
@@ -304,9 +306,13 @@ void BuildDecorations(const SceneLayout& layout, const nlohmann::json& list, IHo
         }
         GameObject* object = Place(layout, entry, tag, house);
         object->SetActive(false);
-        AddPicture(object, art, *size, {0.5f, 0}, kItemOrder);
+        engine::SpriteRenderer* picture = AddPicture(object, art, *size, {0.5f, 0}, kItemOrder);
         AddOutline(object, *size);
-        object->AddComponent<DecorationItem>()->itemTag = tag;
+        if (const nlohmann::json* lamp = layout.Section(entry, "switch", false))
+            BuildLampSwitch(layout, *lamp, object, picture, *size);
+        else
+            object->AddComponent<DecorationItem>()->itemTag = tag;
+        if (ItemBase* item = object->GetComponent<ItemBase>()) item->itemTag = tag;
         object->SetActive(true);
     }
 }
@@ -322,4 +328,5 @@ void HouseItemsBuilder::Build(const SceneLayout& layout, const nlohmann::json& r
     for (BabyFoodMachine* machine : engine::FindObjectsOfType<BabyFoodMachine>(true))
         machine->foodItemTemplate = FoodBuilder::Template(foodAction, false, true, false);
     if (const nlohmann::json* fridge = layout.Section(root, "fridge", false)) BuildFridge(layout, *fridge, foodAction, house);
+    BuildFurniture(layout, root, house);
 }

@@ -8,6 +8,7 @@ void Slot::SetUpSlot(GrownAnimal* animal, engine::Vec3 originalPos, Completion c
     onComplete = std::move(completionCallback);
     originalAnimalPos = originalPos;
     interruptIsInstant = false;
+    ++run;
     if (endSpeechBubble && animal) animal->HideBubble(false, nullptr);
 }
 
@@ -15,6 +16,7 @@ void Slot::Complete(bool success) {
     // Taken first: the callback may start a new interaction on this very place.
     Completion callback = std::move(onComplete);
     onComplete = nullptr;
+    ++run;
     GrownAnimal* animal = activeAnimal.get();
     if (callback) callback(animal, success);
     if (activeAnimal.get() == animal) activeAnimal = nullptr;

@@ -28,6 +28,9 @@ public:
     engine::Vec3 originalAnimalPos;
     Completion onComplete;
     bool interruptIsInstant = false;
+    /// Counts the interactions held here: a phase's callback that carries an older count
+    /// belongs to an interaction that has already ended.
+    int run = 0;
 
     bool IsFree() const { return !activeAnimal && !intendedAnimal; }
     /// Occupies the place; the reservation goes in the same step.

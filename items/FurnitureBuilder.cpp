@@ -1,0 +1,26 @@
+#include "items/FurnitureBuilder.h"
+
+#include <nlohmann/json.hpp>
+
+#include "foundation/scene/SceneLayout.h"
+#include "items/armchair/ArmchairScene.h"
+#include "items/bear/BearToyScene.h"
+#include "items/bench/BenchHallScene.h"
+#include "items/airplane/ToyAirplaneScene.h"
+#include "items/piano/PianoScene.h"
+#include "items/plant/NurseryPlantScene.h"
+#include "items/switches/LampScene.h"
+
+void BuildFurniture(const SceneLayout& layout, const nlohmann::json& root, IHouseItemTemplates* house) {
+    if (const nlohmann::json* bear = layout.Section(root, "bearToy", false)) BuildBearToy(layout, *bear, house);
+    if (const nlohmann::json* chair = layout.Section(root, "armchair", false)) BuildArmchair(layout, *chair, house);
+    if (const nlohmann::json* bench = layout.Section(root, "benchHall", false)) BuildBenchHall(layout, *bench, house);
+    if (const nlohmann::json* plant = layout.Section(root, "nurseryPlant", false)) BuildNurseryPlant(layout, *plant, house);
+    if (const nlohmann::json* piano = layout.Section(root, "piano", false)) BuildPiano(layout, *piano, house);
+    if (const nlohmann::json* plane = layout.Section(root, "toyAirplane", false)) BuildToyAirplane(layout, *plane, house);
+    if (auto windows = root.find("windows"); windows != root.end()) {
+        if (!windows->is_array()) layout.Error("windows", "is not a list");
+        else
+            for (const nlohmann::json& window : *windows) BuildHouseWindow(layout, window, house);
+    }
+}

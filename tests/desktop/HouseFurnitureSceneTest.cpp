@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "creatures/Adult.h"
+#include "creatures/Kid.h"
+#include "creatures/registry/AnimalManager.h"
+#include "desktop/DesktopRunner.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Renderer.h"
+#include "foundation/save/SavedData.h"
+#include "house/HouseController.h"
+#include "house/HouseManager.h"
+#include "house/HouseScene.h"
+#include "house/camera/CameraController.h"
+#include "items/armchair/Armchair.h"
+#include "items/bear/BearToy.h"
+#include "items/bench/BenchHall.h"
+#include "items/airplane/ToyAirplane.h"
+#include "items/piano/Piano.h"
+#include "items/plant/NurseryPlant.h"
+#include "items/switches/Lamp.h"
+#include "tests/support/EngineTest.h"
+
+namespace {
+
+using Stage = AnimalManager::AnimalStage;
+using Body = GrownAnimal::ANIMAL_BODY_STATE;
+
+/// The whole house from its content with every room open and grown creatures put to the
+/// furniture by hand, drawn offscreen: one picture per piece in use.
+class HouseFurnitureSceneTest : public testsupport::EngineTest {
+protected:
+    HouseFurnitureSceneTest() {
+        SavedData::Init();
+        desktop::DesktopSettings settings;
+        settings.width = 1280;
+        settings.height = 720;
+        settings.offscreen = true;
+        runner = desktop::DesktopRunner::Open(settings);
+        runner->Attach(false);
+    }
+    ~HouseFurnitureSceneTest() override {
+        runner.reset();
+        AnimalManager::Instance.reset();
+        HouseManager::Instance.reset();
+    }
+    void Save(const std::string& name, float cameraX) {
+        if (CameraController* rig = CameraController::Instance.get()) rig->InstantMoveCamera({cameraX, 1.5f, -10});
+        StepFrames(2);
+        runner->Draw();
+        const char* folder = std::getenv("FLUFFINS_SCREENSHOT_DIR");
+        const std::filesystem::path out = std::filesystem::path(folder ? folder : dataDir.string()) / name;
+        EXPECT_TRUE(runner->SaveScreenshot(out.string()));
+    }
+    /// The house with every room open and the creatures of `stages` in it, held from their AI.
+    void BuildHouse(const std::vector<std::pair<std::string, Stage>>& stages) {
+        SavedData::SetInt("FirstTimePlaying", 0);
+        SavedData::SetInt("Completed_Tutorial", 6);
+        SavedData::SetString("nursery_lamp_unlocked", "1700000000");
+        for (const auto& [key, stage] : stages)
+            SavedData::SetInt(std::string(AnimalManager::AnimalPrefix) + key, static_cast<int>(stage));
+        BuildHouseScene();
+        StepFrames(5);
+        house = HouseController::Instance.get();
+        ASSERT_NE(house, nullptr);
+        for (const char* room : {"Kitchen", "LivingRoom1", "LivingRoom2", "Bathroom"}) house->SetRoomActive(room);
+        house->RecalculateActiveArea();
+        StepFrames(5);
+    }
+    template <class T>
+    T* Creature(const std::string& key, engine::Vec3 at) {
+        engine::GameObject* object = house->GetAnimalObject(key);
+        T* animal = object ? object->GetComponent<T>() : nullptr;
+        if (!animal) return nullptr;
+        animal->GetInterrupted(true, nullptr);
+        animal->ChangeBehaviourState(GrownAnimal::ANIMAL_BEHAVIOUR_STATE::Manual);
+        animal->transform()->SetPosition({at.x, house->GetFloorYFromZ(at.z), at.z});
+        StepFrames(2);
+        return animal;
+    }
+    static void Ignore(GrownAnimal*, bool) {}
+    HouseController* house = nullptr;
+    std::unique_ptr<desktop::DesktopRunner> runner;
+};
+
+TEST_F(HouseFurnitureSceneTest, CreaturesUseTheBearTheArmchairAndTheBench) {
+    BuildHouse({{"cat", Stage::Adult}, {"bunny", Stage::Kid}, {"puppy", Stage::Kid}, {"fox", Stage::Adult}});
+    auto* bear = engine::FindObjectOfType<BearToy>();
+    auto* chair = engine::FindObjectOfType<Armchair>();
+    auto* bench = engine::FindObjectOfType<BenchHall>();
+    ASSERT_TRUE(bear && chair && bench) << log.Dump();
+    for (ItemBase* item : std::vector<ItemBase*>{bear, chair, bench})
+        EXPECT_TRUE(item->renderer && item->renderer->gameObject()->activeInHierarchy()) << item->gameObject()->name();
+
+    Kid* bunny = Creature<Kid>("bunny", bear->transform()->position() + engine::Vec3{-2.5f, 0, -1.5f});
+    Adult* cat = Creature<Adult>("cat", bear->transform()->position() + engine::Vec3{2.6f, 0, -1.0f});
+    ASSERT_TRUE(bunny && cat);
+    bear->ActivateSleep(bunny, Ignore);
+    bear->ActivatePoke(cat, Ignore);
+    ASSERT_TRUE(StepUntil([&] { return bunny->bodyState() == Body::Sleeping; }, 600));
+    StepFrames(20);
+    Save("furniture_bear.png", bear->transform()->position().x);
+
+    Kid* puppy = Creature<Kid>("puppy", chair->transform()->position() + engine::Vec3{-2.5f, 0, -1.5f});
+    Adult* fox = Creature<Adult>("fox", chair->transform()->position() + engine::Vec3{2.8f, 0, -0.8f});
+    ASSERT_TRUE(puppy && fox);
+    chair->ActivateSleep(puppy, Ignore);
+    ASSERT_TRUE(StepUntil([&] { return puppy->bodyState() == Body::Sleeping; }, 600));
+    chair->ActivateSwing(fox, Ignore);
+    StepFrames(25);
+    EXPECT_TRUE(chair->isSwinging);
+    Save("furniture_armchair.png", chair->transform()->position().x + 1.5f);
+
+    bunny->GetInterrupted(true, nullptr);
+    cat->GetInterrupted(true, nullptr);
+    StepFrames(2);
+    bunny->transform()->SetPosition(bench->transform()->position() + engine::Vec3{-1, 0, -1.5f});
+    cat->transform()->SetPosition(bench->transform()->position() + engine::Vec3{1.5f, 0, -1.5f});
+    bench->ActivateHideBehind(bunny, Ignore);
+    bench->ActivateSleep(cat, Ignore);
+    ASSERT_TRUE(StepUntil([&] { return cat->bodyState() == Body::Sleeping; }, 600));
+    StepFrames(10);
+    Save("furniture_bench.png", bench->transform()->position().x);
+}
+
+TEST_F(HouseFurnitureSceneTest, CreaturesUseThePianoTheAirplaneThePlantAndTheSwitches) {
+    BuildHouse({{"cat", Stage::Adult}, {"bunny", Stage::Kid}, {"puppy", Stage::Kid}, {"fox", Stage::Adult}});
+    auto* piano = engine::FindObjectOfType<Piano>();
+    auto* plane = engine::FindObjectOfType<ToyAirplane>();
+    auto* plant = engine::FindObjectOfType<NurseryPlant>();
+    auto* lamp = engine::FindObjectOfType<Lamp>();
+    auto* window = engine::FindObjectOfType<HouseWindow>();
+    ASSERT_TRUE(piano && plane && plant && lamp && window)
+        << !!piano << !!plane << !!plant << !!lamp << !!window << log.Dump();
+
+    Adult* cat = Creature<Adult>("cat", piano->transform()->position() + engine::Vec3{-2.3f, 0, -1.5f});
+    Kid* bunny = Creature<Kid>("bunny", plane->transform()->position() + engine::Vec3{-1.5f, 0, -1.5f});
+    Kid* puppy = Creature<Kid>("puppy", plane->transform()->position() + engine::Vec3{1.5f, 0, -1.5f});
+    ASSERT_TRUE(cat && bunny && puppy);
+    piano->ActivatePiano(cat, Ignore);
+    plane->ActivateAirplane(bunny, Ignore);
+    plane->ActivateAirplane(puppy, Ignore);
+    ASSERT_TRUE(StepUntil([&] { return plane->animator && bunny->transform()->parent() == plane->planeBodyTransform.get(); }, 600));
+    StepFrames(40);
+    Save("furniture_airplane.png", plane->transform()->position().x + 4);
+    Save("furniture_piano.png", piano->transform()->position().x - 1);
+
+    Adult* fox = Creature<Adult>("fox", plant->transform()->position() + engine::Vec3{1.5f, 0, -1.0f});
+    ASSERT_TRUE(fox);
+    SavedData::SetString(NurseryPlant::SAVEDATA_KEY, "1;3;-1");
+    plant->LoadBlossoms();
+    plant->ActivateWatering(fox, Ignore);
+    StepFrames(40);
+    lamp->ClickInteraction();  // the child switches the lamp off
+    StepFrames(5);
+    Save("furniture_plant_lamp.png", plant->transform()->position().x - 3);
+    window->ChangeState();
+    StepFrames(5);
+    Save("furniture_window.png", window->transform()->position().x);
+}
+
+}  // namespace
