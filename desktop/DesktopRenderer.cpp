@@ -363,6 +363,11 @@ void DesktopRenderer::DrawWorldPiece(engine::Camera& camera, engine::GameObject&
             vertices.push_back({{p.x, p.y}, c, {uv.x, 1 - uv.y}});
         }
         const std::vector<int>& triangles = mesh->triangles();
+        // A paintable part: its colour layer first, the line art over it, as camera renders draw it.
+        if (auto colour = material && !software_ ? material->GetTexture("_ColorTex") : nullptr)
+            if (const TextureCache::Entry* layer = textures_.Texture(colour))
+                SDL_RenderGeometry(renderer_, layer->texture, vertices.data(), static_cast<int>(vertices.size()),
+                                   triangles.data(), static_cast<int>(triangles.size()));
         SDL_RenderGeometry(renderer_, texture ? texture->texture : nullptr, vertices.data(),
                            static_cast<int>(vertices.size()), triangles.data(),
                            static_cast<int>(triangles.size()));

@@ -123,6 +123,48 @@ void SoftwareRasterizer::DrawSprite(PixelImage& target, const RasterView& view, 
     const Vec3 origin = toLocal(x0 + 0.5f, y0 + 0.5f);
     const Vec3 stepX = toLocal(x0 + 1.5f, y0 + 0.5f) - origin;
     const Vec3 stepY = toLocal(x0 + 0.5f, y0 + 1.5f) - origin;
+    if (!bilinear && mode == SpriteDrawMode::Simple && !renderer.flipX() && !renderer.flipY()) {
+        // The brush stamps' path: the same arithmetic per pixel as below, without the calls, and a
+        // texel's blended colour reused while the texels repeat (an opaque result does not depend
+        // on what it covers; a transparent texel draws nothing).
+        const int tx0 = static_cast<int>(rect.x), ty0 = static_cast<int>(rect.y);
+        const int tx1 = static_cast<int>(std::ceil(rect.x + rect.width)) - 1;
+        const int ty1 = static_cast<int>(std::ceil(rect.y + rect.height)) - 1;
+        const int texW = texels->width(), texH = texels->height();
+        const std::vector<Color32>& source = texels->pixels();
+        std::vector<Color32>& out = target.pixels();
+        const int targetW = target.width();
+        Color32 lastTexel{0, 0, 0, 0};
+        Color32 lastResult{0, 0, 0, 0};
+        bool haveLast = false;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                Vec3 local = origin + stepX * static_cast<float>(x - x0) + stepY * static_cast<float>(y - y0);
+                float u = local.x / size.x + sprite->pivot.x;
+                float v = local.y / size.y + sprite->pivot.y;
+                if (!(u >= 0 && u < 1 && v >= 0 && v < 1)) continue;
+                const float texelX = rect.x + u * size.x / size.x * rect.width;
+                const float texelY = rect.y + v * size.y / size.y * rect.height;
+                int tx = std::clamp(static_cast<int>(std::floor(texelX)), tx0, tx1);
+                int ty = std::clamp(static_cast<int>(std::floor(texelY)), ty0, ty1);
+                tx = std::clamp(tx, 0, texW - 1);
+                ty = std::clamp(ty, 0, texH - 1);
+                const Color32 texel = source[static_cast<std::size_t>(ty) * texW + tx];
+                if (texel.a == 0 || !target.Contains(x, y)) continue;
+                if (haveLast && texel == lastTexel) {
+                    out[static_cast<std::size_t>(y) * targetW + x] = lastResult;
+                    continue;
+                }
+                const Color src = texel.ToColor() * tint;
+                target.BlendOver(x, y, src);
+                if (std::clamp(src.a, 0.0f, 1.0f) >= 1) {
+                    haveLast = true;
+                    lastTexel = texel;
+                    lastResult = out[static_cast<std::size_t>(y) * targetW + x];
+                }
+            }
+        return;
+    }
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
             Vec3 local = origin + stepX * static_cast<float>(x - x0) + stepY * static_cast<float>(y - y0);

@@ -371,7 +371,18 @@ bool HouseDrawingsController::IsSlotInConfinerBounds(int slotIndex) const {
 
 void HouseDrawingsController::SaveDrawingSlot(DrawingSlot* slot) {
     if (!slot || slot->slotID < 0) return;
-    Saved().SetValue(slot->slotID, slot->data);
+    // Hanging a drawing again where it already hangs (each showing of the slots) writes nothing.
+    SaveDataContainer<DrawingSlotData>& saved = Saved();
+    if (slot->slotID < saved.Length() && saved.GetValue(slot->slotID).ToString() == slot->data.ToString()) return;
+    saved.SetValue(slot->slotID, slot->data);
+}
+
+void HouseDrawingsController::Update() {
+    // The colouring may be unlocked by the doors and the story manager after this controller's
+    // first frame (they start in the same frame): the slots show once that is known.
+    if (visibilityChecked_ || !live_) return;
+    visibilityChecked_ = true;
+    if (DrawingUnlocked()) ShowDrawingSlots(true, false);
 }
 
 void HouseDrawingsController::SaveDrawingSlots() {

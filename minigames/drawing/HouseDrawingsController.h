@@ -131,6 +131,7 @@ public:
     void Start() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
+    void Update() override;
 
 private:
     static bool DrawingUnlocked();
@@ -141,4 +142,5 @@ private:
     SaveDataContainer<DrawingSlotData>& Saved();
     std::unique_ptr<SaveDataContainer<DrawingSlotData>> saved_;
     bool live_ = false;
+    bool visibilityChecked_ = false;
 };

@@ -134,7 +134,9 @@ void MinigameManager::SetMinigameState(Minigame minigame, MinigameState state, b
     const int index = static_cast<int>(minigame);
     if (index < 0 || index > static_cast<int>(Minigame::Jumper)) return;
     const bool played = IsMinigameBeenPlayed(minigame);
-    Unlocks().SetValue(index, std::string(state == MinigameState::Unlocked ? "1" : "0") + ";" + (played ? "1" : "0"));
+    const std::string element = std::string(state == MinigameState::Unlocked ? "1" : "0") + ";" + (played ? "1" : "0");
+    // An unlock that is already saved (each house visit unlocks again) writes nothing.
+    if (Element(minigame) != element) Unlocks().SetValue(index, element);
     if (!load) OnMinigameStateChanged.InvokeGuarded("MinigameManager.OnMinigameStateChanged", minigame, state);
 }
 
@@ -142,7 +144,8 @@ void MinigameManager::SetMinigameIsPlayed(Minigame minigame, bool isMinigameBeen
     const int index = static_cast<int>(minigame);
     if (index < 0 || index > static_cast<int>(Minigame::Jumper)) return;
     const bool unlocked = GetMinigameState(minigame) == MinigameState::Unlocked;
-    Unlocks().SetValue(index, std::string(unlocked ? "1" : "0") + ";" + (isMinigameBeenPlayed ? "1" : "0"));
+    const std::string element = std::string(unlocked ? "1" : "0") + ";" + (isMinigameBeenPlayed ? "1" : "0");
+    if (Element(minigame) != element) Unlocks().SetValue(index, element);
 }
 
 bool MinigameManager::IsNewMinigameAvailable() {

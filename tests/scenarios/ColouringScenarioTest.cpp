@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -105,6 +106,12 @@ TEST_F(ColouringRoundTrip, AnAdultDroppedAtTheColouringDoorComesHomeWithStarsAnd
     EXPECT_EQ(slot->data.craftedItemID, drawing->itemID);
     EXPECT_EQ(slot->spriteRend->sprite(), drawing->GetItemSprite());
     EXPECT_EQ(CurrencyManager::Instance->GetCurrencyAmount("star"), 1);
+    // A copy of the house after the trip, to open in the window: FLUFFINS_KEEP_DATA=<folder>.
+    if (const char* keep = std::getenv("FLUFFINS_KEEP_DATA"); keep && *keep) {
+        SavedData::Save();
+        ASSERT_TRUE(SavedData::WaitForPendingSaves(std::chrono::seconds(20)));
+        std::filesystem::copy(dataDir, keep, std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    }
 }
 
 // Killed at a random moment of the colouring or of the way home, the next start finds every
