@@ -18,7 +18,6 @@
 #include "foundation/window/UIManager.h"
 #include "foundation/window/UserInterfaceBase.h"
 #include "house/HouseController.h"
-#include "house/IMinigameSelection.h"
 #include "house/camera/CameraController.h"
 #include "items/registry/ItemManager.h"
 #include "platform/Log.h"
@@ -148,12 +147,7 @@ void HouseUI::OnBackKey() {
 
 void HouseUI::OpenMinigames() {
     PlayUIClickSound();
-    if (IMinigameSelection* selection = engine::Service<IMinigameSelection>::Get()) {
-        selection->OpenMinigameSelection();
-        return;
-    }
-    if (!warnedNoSelection_) platform::Log::Warning("HouseUI: no minigame selection window in this build");
-    warnedNoSelection_ = true;
+    if (UIManager* windows = UIManager::Instance.get()) windows->OpenMinigameWindow();
 }
 
 engine::Transform* HouseUI::AnimalInHouse(const std::string& animalKey) {

@@ -65,5 +65,4 @@ private:
     engine::Routine PaddingAfter(float seconds);
     engine::Vec2 fittedFor_{-1, -1};
     engine::Rect fittedSafe_{};
-    bool warnedNoSelection_ = false;
 };
