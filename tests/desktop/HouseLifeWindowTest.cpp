@@ -74,7 +74,7 @@ protected:
         SavedData::SetInt(TutorialManager::completedTutorialString,
                           static_cast<int>(TutorialManager::TutorialStageProgress::FirstStoryCompleted));
         SavedData::SetInt(std::string(AnimalManager::AnimalPrefix) + AnimalManager::FirstAnimalKey,
-                          static_cast<int>(AnimalManager::AnimalStage::Baby));
+                          static_cast<int>(AnimalManager::AnimalStage::Adult));
         const engine::DateTime closed = engine::DateTime::Now() - engine::TimeSpan::FromMinutes(12);
         SavedData::SetString(HiddenRewardsManager::SAVEDATA_KEY, closed.ToString());
         SavedData::Save();
