@@ -26,6 +26,7 @@
 #include "items/boxes/ItemBox.h"
 #include "items/framework/ItemBase.h"
 #include "platform/Log.h"
+#include "screens/windows/WindowParts.h"
 
 namespace {
 
@@ -236,27 +237,10 @@ namespace {
 using engine::GameObject;
 using engine::RectTransform;
 using engine::Vec2;
+using windowparts::Picture;
+using windowparts::Rect;
 
 constexpr Vec2 kPanelSize{170, 170};
-
-RectTransform* Rect(GameObject* object, Vec2 size, Vec2 position = {}) {
-    RectTransform* rect = RectTransform::Ensure(object);
-    rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rect->SetPivot({0.5f, 0.5f});
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(position);
-    return rect;
-}
-
-engine::Image* Picture(const std::string& name, engine::Transform* parent, const std::string& art, Vec2 size,
-                       Vec2 position = {}, bool raycast = false) {
-    GameObject* object = GameObject::Create(name, parent);
-    Rect(object, size, position);
-    auto* image = object->AddComponent<engine::Image>();
-    image->SetSprite(engine::Sprite::Create(art, nullptr, {0, 0, size.x, size.y}));
-    image->SetRaycastTarget(raycast);
-    return image;
-}
 
 /// The minigames offered, in the order they are shown, with their panel art.
 struct OfferedMinigame {

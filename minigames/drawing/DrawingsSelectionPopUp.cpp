@@ -22,34 +22,18 @@
 #include "minigames/drawing/HouseDrawingsController.h"
 #include "minigames/frame/MinigameManager.h"
 #include "platform/Log.h"
+#include "screens/windows/WindowParts.h"
 
 namespace {
 
 using engine::GameObject;
 using engine::RectTransform;
 using engine::Vec2;
+using windowparts::Picture;
+using windowparts::Rect;
 
 constexpr float kSpacing = 16;
 constexpr Vec2 kOverlap{8, 20};
-
-RectTransform* Rect(GameObject* object, Vec2 size, Vec2 position = {}) {
-    RectTransform* rect = RectTransform::Ensure(object);
-    rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rect->SetPivot({0.5f, 0.5f});
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(position);
-    return rect;
-}
-
-engine::Image* Picture(const std::string& name, engine::Transform* parent, const std::string& art, Vec2 size,
-                       Vec2 position = {}, bool raycast = false) {
-    GameObject* object = GameObject::Create(name, parent);
-    Rect(object, size, position);
-    auto* image = object->AddComponent<engine::Image>();
-    image->SetSprite(engine::Sprite::Create(art, nullptr, {0, 0, size.x, size.y}));
-    image->SetRaycastTarget(raycast);
-    return image;
-}
 
 }  // namespace
 

@@ -20,6 +20,7 @@
 #include "minigames/frame/MinigameManager.h"
 #include "platform/Log.h"
 #include "screens/UIButtonScaler.h"
+#include "screens/windows/WindowParts.h"
 
 namespace {
 
@@ -209,6 +210,8 @@ namespace {
 using engine::GameObject;
 using engine::RectTransform;
 using engine::Vec2;
+using windowparts::Picture;
+using windowparts::Rect;
 
 constexpr Vec2 kPanelSize{220, 220};
 constexpr float kGap = 28;
@@ -223,25 +226,6 @@ constexpr PanelArt kPanels[] = {{Minigame::PetsRacing, "ui/minigame_racing"},
                                 {Minigame::HatDecoration, "ui/minigame_hats"},
                                 {Minigame::Golf, "ui/minigame_golf"},
                                 {Minigame::Jumper, "ui/minigame_jumper"}};
-
-RectTransform* Rect(GameObject* object, Vec2 size, Vec2 position = {}) {
-    RectTransform* rect = RectTransform::Ensure(object);
-    rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rect->SetPivot({0.5f, 0.5f});
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(position);
-    return rect;
-}
-
-engine::Image* Picture(const std::string& name, engine::Transform* parent, const std::string& art, Vec2 size,
-                       Vec2 position, bool raycast) {
-    GameObject* object = GameObject::Create(name, parent);
-    Rect(object, size, position);
-    auto* image = object->AddComponent<engine::Image>();
-    image->SetSprite(engine::Sprite::Create(art, nullptr, {0, 0, size.x, size.y}));
-    image->SetRaycastTarget(raycast);
-    return image;
-}
 
 }  // namespace
 
