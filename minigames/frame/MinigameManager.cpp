@@ -302,14 +302,16 @@ void MinigameManager::MinigameInstructionsCheck() {
     }
     const std::string key = InstructionKey(minigameInstructions);
     if (const std::vector<int>* creations = GetMinigameCreations(key); creations && !creations->empty()) {
+        // Hanging may finish at once and clear the creations: keep the id, not the list.
+        const int drawing = creations->front();
         int slot = 0;
         if (SaveDataValueText<int>::TryParse(key, slot)) {
             if (hanger)
-                hanger->AddDrawingToSlot(slot, creations->front(), true, false, true, done);
+                hanger->AddDrawingToSlot(slot, drawing, true, false, true, done);
             else
                 platform::Log::Error("MinigameManager: no drawing slots in the house for slot " + key);
         }
-        platform::Log::Info("do actions with " + std::to_string(creations->front()) + " for story \"" + key +
+        platform::Log::Info("do actions with " + std::to_string(drawing) + " for story \"" + key +
                             "\" hintmanager: " + (HintManager::Instance ? "HintManager" : "null"));
     }
     if (HintManager* hints = HintManager::Instance.get())
