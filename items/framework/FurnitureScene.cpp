@@ -48,17 +48,17 @@ ObjectOfInterest* AddAction(const SceneLayout& layout, const nlohmann::json& sec
     if (actions)
         if (auto found = actions->find(method); found != actions->end() && found->is_object()) authored = &*found;
     const nlohmann::json empty = nlohmann::json::object();
-    const nlohmann::json& spec = authored ? *authored : empty;
+    const nlohmann::json& authoredAction = authored ? *authored : empty;
 
     auto* action = item->gameObject()->AddComponent<ObjectOfInterest>();
     action->interestObject = item;
     action->action.AddListener(item, method);
     if (method == "ActivateSleep") action->objectType = OOI_TYPE::SLEEP;
-    action->baseScore = static_cast<int>(layout.Number(spec, "baseScore", static_cast<float>(defaultScore)).value_or(0));
-    action->weight_distance = layout.Number(spec, "weightDistance", -1).value_or(-1);
-    action->pathingOffset = layout.Vector3(spec, "pathingOffset", {0, 0, -1.5f}).value_or(engine::Vec3{});
-    action->moveToObjectOnStart = layout.Flag(spec, "moveToObjectOnStart", walks).value_or(walks);
-    if (auto needs = spec.find("needs"); needs != spec.end()) {
+    action->baseScore = static_cast<int>(layout.Number(authoredAction, "baseScore", static_cast<float>(defaultScore)).value_or(0));
+    action->weight_distance = layout.Number(authoredAction, "weightDistance", -1).value_or(-1);
+    action->pathingOffset = layout.Vector3(authoredAction, "pathingOffset", {0, 0, -1.5f}).value_or(engine::Vec3{});
+    action->moveToObjectOnStart = layout.Flag(authoredAction, "moveToObjectOnStart", walks).value_or(walks);
+    if (auto needs = authoredAction.find("needs"); needs != authoredAction.end()) {
         defaultNeeds.clear();
         if (!needs->is_object()) layout.Error("needs", "must map need names to changes");
         else
