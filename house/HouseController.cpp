@@ -45,6 +45,7 @@
 #include "items/framework/ItemBase.h"
 #include "items/registry/ItemManager.h"
 #include "platform/Log.h"
+#include "engine/core/Service.h"
 #include "story/StoryTimeManager.h"
 #include "foundation/currency/CurrencyManager.h"
 #include "house/CollectibleReward.h"
@@ -252,6 +253,9 @@ void AddGrownParts(engine::GameObject* object, AnimalManager::AnimalStage stage)
     hats->Awake();
 }
 }  // namespace
+
+// The counter lives as long as the program run: a test's new engine is a new run.
+static const bool priorityTracked = (engine::ServiceRegistry::Track([] { HouseController::priority = 50; }), true);
 
 template <class Stage>
 Stage* HouseController::SpawnGrown(const std::string& animalKey, AnimalManager::AnimalStage stage, const char* suffix,

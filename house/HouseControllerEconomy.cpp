@@ -1,6 +1,5 @@
 // The house's floor pickups, the first frame's economy steps and the end of the game.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include "ads/AdServices.h"
@@ -20,6 +19,7 @@
 #include "house/HouseController.h"
 #include "house/HouseManager.h"
 #include "house/camera/DepthScaler.h"
+#include "engine/core/WallClock.h"
 #include "items/framework/ItemBase.h"
 #include "items/registry/ItemManager.h"
 #include "kit/analytics/AnalyticsWrapper.h"
@@ -168,8 +168,7 @@ bool HouseController::IsGameCompleted() const {
 
 void HouseController::CheckForCompletedGame() {
     if (!IsGameCompleted()) return;
-    const double now = static_cast<double>(
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+    const double now = static_cast<double>(engine::WallClock::Current()->UtcNowUnixSecondsWhole());
     const int days = static_cast<int>(std::trunc((now - SavedData::first_launch_timestamp) / 86400.0)) + 1;
     AnalyticsWrapper::GA_TrackEvent("Generic", "Completed The Game In Days", std::to_string(days), days);
     AnalyticsWrapper::TrackEventOnce("Completed The Game", "Completed The Game");

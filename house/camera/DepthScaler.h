@@ -11,7 +11,7 @@ public:
     /// Set up a hair behind the previous such object, so equal depths never fight over drawing order.
     bool incrementOffset = false;
 
-    /// Shared by every instance; never reset while the program runs.
+    /// Shared by every instance; never reset while the program runs (tests reset it per run).
     static inline int offs = 0;
 
     /// scaleParam - z / 40.

@@ -220,6 +220,7 @@ TEST_F(KidAdultTest, AnAdultFromABareRigGetsItsBodyMotorAgentAndHatAndIsListedFo
     auto* hats = engine::GameObject::Create("Hats")->AddComponent<HouseHatsController>();
     manager->SetAnimalStage("fox", Stage::Adult);
     const int before = HouseController::priority;
+    EXPECT_EQ(before, 50);  // every run starts over, whatever earlier tests spawned
     Adult* adult = house->SpawnAdult("fox", {1, 0, 0});
     ASSERT_NE(adult, nullptr);
     EXPECT_EQ(HouseController::priority, before + 1);

@@ -145,6 +145,7 @@ TEST_F(CameraHelpersTest, DepthScalerScalesByDepthAndStaggersOffsets) {
     }
 
     int before = DepthScaler::offs;
+    EXPECT_EQ(before, 0);  // every run starts over
     GameObject* objects[3];
     for (GameObject*& o : objects) {
         o = GameObject::Create("staggered");
