@@ -213,7 +213,7 @@ ContentSavedData* BuildSavedDataPage(Transform* parent, SavedDataManager::Snapsh
     button("Refresh", "Refresh", kButton, 300, 150, [content] { content->OnRefreshEntriesClicked(); });
 
     engine::Text* info = Label("Info", page, "", engine::TextAnchor::MiddleLeft);
-    Place(info->gameObject(), {0, 1}, {0, 1}, {0, -70}, {1200, 44});
+    Place(info->gameObject(), {0, 1}, {0, 1}, {12, -70}, {1200, 44});
 
     GameObject* group = GameObject::Create("Snapshots", page);
     Fill(group, {12, 12}, {12, 124});

@@ -1,5 +1,7 @@
 #include "engine/ui/InputField.h"
 
+#include <utility>
+
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Text.h"
@@ -58,7 +60,8 @@ void InputField::SetPlaceholder(Text* placeholder) {
 bool InputField::isFocused() const { return Focused().get() == this; }
 
 void InputField::ActivateInputField() {
-    Focused() = Ref<InputField>(this);
+    Ref<InputField> before = std::exchange(Focused(), Ref<InputField>(this));
+    if (before && before.get() != this) before->Refresh();  // its caret goes
     Refresh();
 }
 
