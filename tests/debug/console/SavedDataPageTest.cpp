@@ -88,15 +88,6 @@ protected:
         TypeInto("CreateSnapshotPopup/Window/Name", typed);
         Tap("CreateSnapshotPopup/Window/Confirm");
     }
-    /// Frames in real time until the client has nothing in flight.
-    void Settle() {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        do {
-            StepFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        } while (platform::HttpClient::Default().pendingCount() > 0 && std::chrono::steady_clock::now() < until);
-        StepFrames(2);
-    }
 
     std::shared_ptr<engine::ScriptedInputProvider> script;
     engine::Transform* canvas = nullptr;

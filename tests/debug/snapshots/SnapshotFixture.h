@@ -1,11 +1,14 @@
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/KitTest.h"
 #include "debug/snapshots/GameSnapshotController.h"
 #include "platform/DataFolder.h"
+#include "platform/HttpClient.h"
 
 /// A started saved-data store over the test's data folder, with the controller's messages recorded.
 class SnapshotFixture : public testsupport::KitTest {
@@ -37,6 +40,15 @@ protected:
             for (const auto& entry : listed.value())
                 if (!entry.isDirectory) files.push_back(entry.relativePath.generic_string());
         return files;
+    }
+    /// Frames in real time until the HTTP client has nothing in flight (at most 10 s).
+    void Settle() {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        do {
+            StepFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        } while (platform::HttpClient::Default().pendingCount() > 0 && std::chrono::steady_clock::now() < until);
+        StepFrames(2);
     }
     std::string LastMessage() const { return messages.empty() ? std::string() : messages.back().text; }
 

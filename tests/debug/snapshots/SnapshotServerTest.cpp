@@ -23,15 +23,6 @@ protected:
         Controller::FailedCommunicatingWithServerEvent.Add([this] { ++communicationFailures; });
     }
 
-    /// Frames in real time until the client has nothing in flight.
-    void Settle() {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        do {
-            StepFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        } while (platform::HttpClient::Default().pendingCount() > 0 && std::chrono::steady_clock::now() < until);
-        StepFrames(1);
-    }
 
     std::optional<LoginResponse> LogIn(const std::string& sid = "S1D") {
         server.Answer("/saved_data_manager/login", 200, R"({"status":"success","SID":")" + sid + R"("})", kJson);
