@@ -113,3 +113,84 @@ TEST_F(SoundCheck, PlaysTheClipFourTimesHalfASecondApart) {
 }
 
 }  // namespace
+
+#include "creatures/devtools/TestScript.h"
+#include "creatures/dialog/DialogController.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+
+namespace {
+
+class TestSceneDriver : public CreatureFixture {
+protected:
+    TestSceneDriver() {
+        MakeCatalogue({"cat"});
+        engine::GameObject* creature = MakeSkeletonObject("creature", "animals/cat");
+        engine::GameObject* partner = MakeSkeletonObject("partner", "animals/cat");
+        creature->transform()->SetPosition({1, 0, 0});
+        script = engine::GameObject::Create("TestScript")->AddComponent<TestScript>();
+        script->dialogController = engine::Ref<DialogController>(creature->AddComponent<DialogController>());
+        script->dialogPartner = engine::Ref<DialogController>(partner->AddComponent<DialogController>());
+        auto image = [](const char* name) {
+            return engine::Ref<engine::Image>(engine::GameObject::Create(name)->AddComponent<engine::Image>());
+        };
+        script->walkButton = image("walk");
+        script->sleepButton = image("sleep");
+        script->lookButton = image("look");
+        script->dialogButton = image("dialog");
+        for (int i = 0; i < 4; ++i) script->emotionButtons.push_back(image("emotion"));
+        auto slider = [] {
+            auto* s = engine::GameObject::Create("slider")->AddComponent<engine::Slider>();
+            s->SetMinValue(-10);
+            s->SetMaxValue(10);
+            return engine::Ref<engine::Slider>(s);
+        };
+        script->currentSpeed = slider();
+        script->targetSpeed = slider();
+        script->background = engine::Ref<engine::Transform>(engine::GameObject::Create("background")->transform());
+        StepFrames(2);
+    }
+    std::vector<bool> Greens() const {
+        std::vector<bool> greens;
+        for (auto* button : {script->lookButton.get(), script->walkButton.get(), script->sleepButton.get(),
+                             script->dialogButton.get()})
+            greens.push_back(button->color() == engine::Color::green());
+        return greens;
+    }
+
+    TestScript* script = nullptr;
+};
+
+TEST_F(TestSceneDriver, ModesColourTheirButtonAndTheDialogBringsThePartnerBeside) {
+    EXPECT_EQ(script->set, TestScript::CurrentActionSet::Looking);
+    EXPECT_EQ(Greens(), (std::vector<bool>{true, false, false, false}));
+    EXPECT_EQ(script->emotionButtons[0]->color(), engine::Color::green());
+    script->SetEmotion(2);
+    EXPECT_EQ(script->currentEmotion, Emotion::Negative);
+    EXPECT_EQ(script->emotionButtons[0]->color(), engine::Color::white());
+    EXPECT_EQ(script->emotionButtons[2]->color(), engine::Color::green());
+
+    for (int draw : {0, 1}) {
+        random->PushInt(draw);
+        script->SetDialog();
+        EXPECT_EQ(Greens(), (std::vector<bool>{false, false, false, true}));
+        EXPECT_TRUE(script->dialogPartner->gameObject()->activeSelf());
+        EXPECT_TRUE(script->startNewDialog);
+        EXPECT_FLOAT_EQ(script->dialogPartner->transform()->position().x, draw == 0 ? 6.0f : -4.0f);
+        script->SetLook();
+        EXPECT_FALSE(script->dialogPartner->gameObject()->activeSelf());
+    }
+}
+
+TEST_F(TestSceneDriver, WalkingEasesTheSpeedTowardTheTargetAndScrollsTheBackground) {
+    script->SetWalk();
+    EXPECT_EQ(Greens(), (std::vector<bool>{false, true, false, false}));
+    script->targetSpeed->SetValue(2);
+    StepSeconds(20);
+    EXPECT_NEAR(script->currentSpeed->value(), 2, 0.3f);
+    EXPECT_LT(script->background->position().x, -0.5f);
+    script->SetSleep();
+    EXPECT_FLOAT_EQ(script->currentSpeed->value(), 0);
+}
+
+}  // namespace
