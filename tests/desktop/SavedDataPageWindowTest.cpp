@@ -22,9 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/save/SavedData.h"
-#include "tests/desktop/MouseEvents.h"
-#include "tests/desktop/XvfbEnvironment.h"
-#include "tests/support/EngineTest.h"
+#include "tests/desktop/HouseWindowTest.h"
 
 namespace {
 
@@ -34,32 +32,19 @@ using Plumora::Utils::Debug::Console::BuildSavedDataPage;
 using Plumora::Utils::Debug::Console::ContentSavedData;
 
 // The saved-data page on a canvas of its own in a real 1280 x 720 window: the mouse and the keyboard
-// through SDL's own queue.
-class SavedDataPageWindowTest : public testsupport::EngineTest {
+// through SDL's own queue (the window set-up of the house's window tests; no house is built).
+class SavedDataPageWindowTest : public desktoptest::HouseWindowTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(xvfb.running()) << xvfb.error();
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        SavedData::Init();
-        desktop::DesktopSettings settings;
-        settings.width = 1280;
-        settings.height = 720;
-        settings.vsync = false;
-        settings.softwareRenderer = true;
-        runner = desktop::DesktopRunner::Open(settings);
-        ASSERT_TRUE(runner) << "no window";
-        runner->Attach(false);
+        HouseWindowTest::SetUp();
+        if (HasFatalFailure()) return;
         engine::GameObject* canvasObject = engine::GameObject::Create("Console");
         canvasObject->AddComponent<engine::Canvas>();
         canvasObject->AddComponent<engine::GraphicRaycaster>();
         engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
         canvas = canvasObject->transform();
     }
-    void TearDown() override { runner.reset(); }
 
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) ASSERT_TRUE(runner->Frame(kFrame, false));
-    }
     void Click(engine::Transform* target) {
         ASSERT_TRUE(target);
         auto corners = target->gameObject()->GetComponent<engine::RectTransform>()->GetWorldCorners();
@@ -86,16 +71,7 @@ protected:
                 if (child->gameObject()->activeSelf() && entry->snapshot && entry->snapshot->name == name) return child;
         return nullptr;
     }
-    void Shot(const std::string& name) {
-        runner->Draw();
-        const char* folder = std::getenv("FLUFFINS_SCREENSHOT_DIR");
-        const std::filesystem::path out = std::filesystem::path(folder ? folder : dataDir.string()) / (name + ".png");
-        EXPECT_TRUE(runner->SaveScreenshot(out.string()));
-        runner->Show();
-    }
 
-    desktoptest::XvfbServer& xvfb = desktoptest::SharedXvfb();
-    std::unique_ptr<desktop::DesktopRunner> runner;
     engine::Transform* canvas = nullptr;
     engine::Ref<ContentSavedData> page;
 };
