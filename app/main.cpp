@@ -16,6 +16,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "foundation/save/SavedData.h"
+#include "kit/utils/ZipSnapshotArchives.h"
 #include "platform/DataFolder.h"
 #include "platform/FramePacer.h"
 #include "platform/Log.h"
@@ -157,6 +158,7 @@ int main(int argc, char** argv) {
         engine::Resources::SetContentRoot(FLUFFINS_SOURCE_DIR "/content");
     if (frames < 0 && windowed && seconds >= 0) frames = static_cast<long long>(seconds / kFrameSeconds + 0.5);
     Plumora::KitAds::Register();
+    Plumora::Utils::ZipSnapshotArchives::Register();
     RegisterProgramScenes();
     engine::Engine engine;
     engine::SceneManager::sceneLoaded.Add([](engine::Scene* scene, engine::LoadSceneMode) {

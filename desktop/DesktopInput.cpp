@@ -108,8 +108,11 @@ void DesktopInput::HandleEvent(const SDL_Event& event, int width, int height) {
             Lift(id, fromTop(event.tfinger.x * width, event.tfinger.y * height), false);
             break;
         }
+        case SDL_TEXTINPUT: typedText_ += event.text.text; break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
+            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_BACKSPACE) typedText_ += '\b';
+            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_RETURN) typedText_ += '\n';
             if (auto key = KeyOf(event.key.keysym.sym)) {
                 std::erase(keysHeld_, *key);
                 if (event.type == SDL_KEYDOWN) {
@@ -135,6 +138,7 @@ void DesktopInput::CancelAll() {
     mouseHeld_ = false;
     keysHeld_.clear();
     keysPressed_.clear();
+    typedText_.clear();
 }
 
 void DesktopInput::Poll(engine::InputFrame& frame) {
@@ -176,6 +180,8 @@ void DesktopInput::Poll(engine::InputFrame& frame) {
     frame.mousePosition = mouse_;
     frame.mouseButtonHeld = mouseHeld_;
     frame.keysHeld = keysHeld_;
+    frame.typedText = std::move(typedText_);
+    typedText_.clear();
     for (engine::KeyCode key : keysPressed_)
         if (std::find(frame.keysHeld.begin(), frame.keysHeld.end(), key) == frame.keysHeld.end())
             frame.keysHeld.push_back(key);

@@ -50,6 +50,7 @@ private:
     std::vector<engine::KeyCode> keysHeld_;
     /// Keys pressed since the last poll: a press and release between two polls still counts once.
     std::vector<engine::KeyCode> keysPressed_;
+    std::string typedText_;
 };
 
 }  // namespace desktop

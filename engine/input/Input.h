@@ -56,6 +56,8 @@ public:
     static bool GetKeyDown(KeyCode key);
     /// Went up this frame.
     static bool GetKeyUp(KeyCode key);
+    /// Text typed this frame (UTF-8), "\b" for a backspace and "\n" for return; empty without a keyboard.
+    static const std::string& inputString();
 
     /// Where input comes from (nullptr: nothing, the default).
     static void SetProvider(std::shared_ptr<IInputProvider> provider);

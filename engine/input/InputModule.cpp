@@ -47,6 +47,7 @@ void InputModule::OnInput() {
     UpdatePointer(frame);
     keysHeldBefore_ = std::move(keysHeld_);
     keysHeld_ = std::move(frame.keysHeld);
+    inputString_ = std::move(frame.typedText);
 }
 
 std::vector<Touch> InputModule::Filter(const std::vector<Touch>& raw) {

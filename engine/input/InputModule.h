@@ -33,6 +33,7 @@ public:
     bool GetKey(KeyCode key) const;
     bool GetKeyDown(KeyCode key) const;
     bool GetKeyUp(KeyCode key) const;
+    const std::string& inputString() const { return inputString_; }
 
     /// Polls the provider; the engine calls it once per frame.
     void OnInput() override;
@@ -54,6 +55,7 @@ private:
     Vec2 pointerPosition_;
     bool mouseWasHeld_ = false;
     std::vector<KeyCode> keysHeld_;
+    std::string inputString_;
     std::vector<KeyCode> keysHeldBefore_;
 };
 

@@ -147,6 +147,8 @@ void ScriptedInputProvider::Poll(InputFrame& frame) {
     frame.mousePosition = mousePosition_;
     frame.mouseButtonHeld = mouseHeld_;
     frame.keysHeld = keysHeld_;
+    frame.typedText = std::move(typed_);
+    typed_.clear();
     for (KeyCode key : keysTapped_)
         if (std::find(frame.keysHeld.begin(), frame.keysHeld.end(), key) == frame.keysHeld.end())
             frame.keysHeld.push_back(key);

@@ -1,6 +1,7 @@
 #pragma once
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/input/IInputProvider.h"
@@ -69,6 +70,8 @@ public:
     void SetKeyHeld(KeyCode key, bool held);
     /// Holds `key` for the next poll only.
     void TapKey(KeyCode key);
+    /// Types `text` in the next poll ("\b" a backspace, "\n" return).
+    void Type(const std::string& text) { typed_ += text; }
 
     /// Plays one step of every track.
     void Poll(InputFrame& frame) override;
@@ -81,6 +84,7 @@ private:
     bool mouseHeld_ = false;
     std::vector<KeyCode> keysHeld_;
     std::vector<KeyCode> keysTapped_;
+    std::string typed_;
 };
 
 }  // namespace engine

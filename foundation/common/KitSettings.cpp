@@ -73,6 +73,7 @@ KitSettings KitSettings::FromJson(std::string_view text, std::string_view source
     ReadText(json, "measurement_base_url", settings.measurement_base_url, source);
     ReadText(json, "in_house_event_log_base_url", settings.in_house_event_log_base_url, source);
     ReadFlag(json, "test_ads", settings.test_ads, source);
+    ReadText(json, "snapshot_server_url", settings.snapshot_server_url, source);
     return settings;
 }
 

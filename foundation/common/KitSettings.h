@@ -34,6 +34,9 @@ struct KitSettings {
     /// Serve every interstitial and video location from the on-screen test-ads network as well
     /// (a test set-up; off in a release).
     bool test_ads = false;
+    /// Scheme and host of the maker's saved-data server for the testers' online snapshots
+    /// ("https://saves.example.com"); empty: online snapshots are off.
+    std::string snapshot_server_url;
 
     /// The settings in force, read on first use. Safe from any thread once read on the main thread.
     static KitSettings Current();

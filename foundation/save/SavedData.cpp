@@ -1,4 +1,5 @@
 #include "foundation/save/SavedData.h"
+#include "foundation/save/SavedFilesReplacement.h"
 
 #include <algorithm>
 #include <array>
@@ -244,6 +245,9 @@ void SavedData::Init() {
     // A restore may run Init again: the writes asked for before must not land on the new files.
     if (!WaitForPendingSaves(kLongWait)) Log::Error("SavedData::Init: earlier saves are still running");
     state.pendingSaves.reset();
+    // A replacement of the saved files (a snapshot load) cut short by a kill is finished first.
+    if (SavedFilesReplacement::FinishInterrupted(platform::DataFolder::GetPath()))
+        PreferenceStore::Init(platform::DataFolder::GetPath());
     ++state.generation;
     state.writeFailureAnnounced = false;
     WriteFailing() = false;

@@ -29,6 +29,7 @@
 #include "kit/analytics/FirebaseWrapper.h"
 #include "kit/analytics/GoogleAnalytics.h"
 #include "kit/Plumora.h"
+#include "kit/utils/ZipSnapshotArchives.h"
 #include "kit/analytics/SingularWrapper.h"
 #include "platform/sdk/AttributionSdk.h"
 #include "platform/sdk/EventAnalyticsSdk.h"
@@ -60,6 +61,7 @@ class KitTest : public EngineTest {
 protected:
     KitTest() {
         Plumora::KitAds::Register();
+        Plumora::Utils::ZipSnapshotArchives::Register();
         platform::EventAnalyticsSdk::SetCurrent(analytics);
         platform::AttributionSdk::SetCurrent(attribution);
         engine::Random::SetFreshFactory([target = random] { return std::make_unique<ForwardingRandom>(target); });
