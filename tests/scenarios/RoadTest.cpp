@@ -1,13 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
+#include <utility>
 
 #include "creatures/Baby.h"
 #include "creatures/registry/AnimalManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/ScriptedInputProvider.h"
 #include "foundation/currency/CurrencyManager.h"
+#include "foundation/window/UIManager.h"
+#include "house/HouseController.h"
+#include "house/HouseUI.h"
 #include "platform/tasks/KeyedTaskQueue.h"
+#include "screens/StartUI.h"
 #include "screens/TutorialManager.h"
+#include "screens/windows/ParentalGate.h"
 #include "story/StoryTimeManager.h"
 #include "tests/support/RoadPlayer.h"
 #include "tests/support/ScenarioTest.h"
@@ -61,6 +70,47 @@ TEST_F(Road, GrowingFirstFromAFreshInstallToTheJumperDoor) {
         },
         600))
         << testsupport::ReadRoadProgress().Text() << "\n" << player.MovesText();
+}
+
+}  // namespace
+
+namespace {
+
+// Windows a child's stray taps open (the parental gate on the start screen, the HUD's shop and
+// pets collection in the house) keep the world's touches: the player closes each by its cross
+// and plays on.
+TEST_F(Road, AWindowOpenedByAStrayTapIsClosedByItsCrossAndThePlayGoesOn) {
+    testsupport::ScenarioSession session;
+    session.Start();
+    testsupport::RoadPlayer player(session.input(), [&](int n) { session.Frames(n); });
+    auto tap = [&](engine::GameObject* piece) {
+        session.input().Finger(0).Press(testsupport::ScreenMiddle(piece)).Hold(2).Release();
+        session.Frames(40);
+    };
+    auto closedBy = [&](const std::string& cross) {
+        const auto& moves = player.moves();
+        return std::find(moves.begin(), moves.end(), "tap the cross of " + cross) != moves.end();
+    };
+
+    ASSERT_TRUE(player.PlayUntil([] { return engine::FindObjectOfType<StartUI>() && ParentalGate::Instance; }, 30));
+    session.Frames(90);
+    tap(engine::FindObjectOfType<StartUI>()->settingsButton.get());
+    ASSERT_TRUE(ParentalGate::Instance->IsShown());
+    ASSERT_TRUE(player.PlayUntil([] { return HouseController::Instance != nullptr; }, 60)) << player.MovesText();
+    EXPECT_TRUE(closedBy("the parental gate")) << player.MovesText();
+
+    ASSERT_TRUE(player.PlayUntil([] { return HouseUI::Instance && HouseUI::Instance->shopButton->activeInHierarchy(); }, 120))
+        << player.MovesText();
+    session.Frames(60);
+    for (auto [button, window] : {std::pair{&HouseUI::shopButton, "ShopUI"}, std::pair{&HouseUI::eggsButton, "PetsCollectionUI"}}) {
+        SCOPED_TRACE(window);
+        tap((HouseUI::Instance.get()->*button).get());
+        ASSERT_NE(UIManager::Instance->GetActiveWindow(), nullptr) << "the tap opens the window";
+        const testsupport::RoadProgress before = testsupport::ReadRoadProgress();
+        ASSERT_TRUE(player.PlayUntil([&] { return testsupport::ReadRoadProgress().Beyond(before); }, 60))
+            << player.MovesText();
+        EXPECT_TRUE(closedBy(window)) << player.MovesText();
+    }
 }
 
 }  // namespace
