@@ -13,6 +13,9 @@
 #include "foundation/window/UIManager.h"
 #include "house/HouseController.h"
 #include "house/HouseUI.h"
+#include "minigames/frame/DoorLoadMinigame.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Renderer.h"
 #include "platform/tasks/KeyedTaskQueue.h"
 #include "screens/StartUI.h"
 #include "screens/TutorialManager.h"
@@ -32,8 +35,8 @@ protected:
 
 // A child who plays each story as soon as its marker shows: from a fresh install, by touches
 // alone, through the hatch, the stars, the first feed, the kitchen's story and its rewards, the
-// lamp's box and the cat grown to an adult, up to the jumper door (the tutorial's last step).
-TEST_F(Road, StoriesFirstFromAFreshInstallToTheJumperDoor) {
+// lamp's box and the cat grown to an adult, and through the jumper door (the tutorial's last step).
+TEST_F(Road, StoriesFirstFromAFreshInstallThroughTheJumperDoor) {
     testsupport::ScenarioSession session;
     session.Start();
     testsupport::RoadPlayer player(session.input(), [&](int n) { session.Frames(n); });
@@ -49,6 +52,19 @@ TEST_F(Road, StoriesFirstFromAFreshInstallToTheJumperDoor) {
     const testsupport::RoadProgress reached = testsupport::ReadRoadProgress();
     EXPECT_EQ(reached.tutorialStage, static_cast<int>(TutorialManager::TutorialStageProgress::FirstStoryCompleted));
     EXPECT_EQ(reached.itemsUnlocked, 1) << "the nursery lamp's box";
+
+    // A tap on the jumper door starts the first minigame, the tutorial's last step.
+    DoorLoadMinigame* jumper = nullptr;
+    for (DoorLoadMinigame* door : engine::FindObjectsOfType<DoorLoadMinigame>())
+        if (door->minigame == Minigame::Jumper) jumper = door;
+    ASSERT_TRUE(jumper && jumper->DoorBody());
+    for (int scrolls = 0; scrolls < 10 && player.TapWorld(jumper->DoorBody()->bounds().center, 2, "tap the jumper door") == "scroll";
+         ++scrolls) {
+    }
+    for (int i = 0; i < 60 * 20 && engine::SceneManager::GetActiveScene()->name() != "JumperV3"; ++i) session.Frames(1);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "JumperV3");
+    EXPECT_EQ(testsupport::ReadRoadProgress().tutorialStage,
+              static_cast<int>(TutorialManager::TutorialStageProgress::PlayFirstMinigame));
 }
 
 }  // namespace

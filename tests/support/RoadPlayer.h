@@ -73,6 +73,10 @@ public:
     /// Whether pickups are tapped (left alone, they pay themselves after a while).
     bool collectPickups = true;
 
+    /// Scrolls toward world point `at` ("scroll"), or taps it, lets the game answer for
+    /// `settleFrames` and notes `what`.
+    std::string TapWorld(engine::Vec3 at, int settleFrames, std::string what);
+
     /// The moves played so far, one line each.
     const std::vector<std::string>& moves() const { return moves_; }
     std::string MovesText(size_t last = 40) const;
@@ -91,8 +95,6 @@ private:
     std::string Did(std::string what);
     std::string Wait(double seconds, const char* why);
     static int RewardUnits();
-    /// Scrolls toward `at`, or taps it and lets the game answer for `settleFrames`.
-    std::string TapWorld(engine::Vec3 at, int settleFrames, std::string what);
     std::string TryCloseWindow();
     std::string TryGrow();
     std::string TryFeed();
