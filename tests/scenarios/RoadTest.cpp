@@ -65,6 +65,8 @@ TEST_F(Road, StoriesFirstFromAFreshInstallThroughTheJumperDoor) {
     EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "JumperV3");
     EXPECT_EQ(testsupport::ReadRoadProgress().tutorialStage,
               static_cast<int>(TutorialManager::TutorialStageProgress::PlayFirstMinigame));
+    // Its home button leads back to the house.
+    EXPECT_TRUE(player.PlayUntil([] { return HouseController::Instance != nullptr; }, 30)) << player.MovesText();
 }
 
 }  // namespace

@@ -366,7 +366,17 @@ std::string RoadPlayer::PlayOne() {
         step_(30);
         return Did("tap Play");
     }
-    if (!InHouse()) return Wait(0.5, "not in the house");
+    if (!InHouse()) {
+        // In a minigame, a child who wants the house presses its home button.
+        if (scene && scene->name() != "House")
+            for (engine::Button* button : engine::FindObjectsOfType<engine::Button>())
+                if (const std::string& name = button->gameObject()->name(); name == "HomeButton" || name == "Home") {
+                    Tap(ScreenMiddle(button->gameObject()));
+                    step_(30);
+                    return Did("tap home in " + scene->name());
+                }
+        return Wait(0.5, "not in the house");
+    }
     HouseController* house = HouseController::Instance.get();
     StoryTimeManager* stories = StoryTimeManager::Instance.get();
     if (stories && stories->isStoryTimePlaying()) return Wait(1, "a story plays");

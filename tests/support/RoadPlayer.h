@@ -47,10 +47,11 @@ public:
 };
 
 /// A child's player of the main road: it looks at what the house shows and plays the touch a child
-/// would make next (the cross of an open window or of the parental gate, Play on the start screen, taps on the egg in the hatching window, on pickups,
-/// on a creature offering to grow, on a story's marker or an offered box with a unit to pay; a
-/// bottle dragged from the machine or the floor onto a hungry creature; a scroll toward what lies
-/// off screen), through the scripted fingers only. `step(n)` advances the program n frames.
+/// would make next (the cross of an open window or of the parental gate, a minigame's home button,
+/// Play on the start screen, taps on the egg in the hatching window, on pickups, on a creature
+/// offering to grow, on a story's marker or an offered box with a unit to pay; a bottle dragged
+/// from the machine or the floor onto a hungry creature; a scroll toward what lies off screen),
+/// through the scripted fingers only. `step(n)` advances the program n frames.
 class RoadPlayer {
 public:
     using Step = std::function<void(int frames)>;
