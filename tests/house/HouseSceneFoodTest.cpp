@@ -150,7 +150,7 @@ TEST_F(HouseSceneFood, ASavedBottleComesBackOnTheFloorAndAHungryKidWalksToItAndE
 
 // The first cat needs no cycles as a kid: grown by play, only its meal is missing.
 TEST_F(PlayedHouseFood, AKidFedADraggedBottleOffersToGrowAndATapMakesItAnAdult) {
-    PlayToKid();
+    ASSERT_NO_FATAL_FAILURE(PlayToKid());
     HouseController* house = House();
     ASSERT_NE(house, nullptr);
     Kid* kid = house->GetAnimalObject("cat")->GetComponent<Kid>();
@@ -226,7 +226,7 @@ TEST_F(HouseSceneFood, AnAdultEatsFoodDroppedOnItUpToHunger90AndAnInterruptedMea
 
 
 TEST_F(PlayedHouseFood, AnAdultDroppedOnTheEmptyMilkMachineMakesBottlesUntilItIsFullThenJumpsOut) {
-    PlayToAdult();
+    ASSERT_NO_FATAL_FAILURE(PlayToAdult());
     HouseController* house = House();
     ASSERT_NE(house, nullptr);
     Adult* adult = house->GetAnimalObject("cat")->GetComponent<Adult>();
@@ -263,7 +263,7 @@ TEST_F(PlayedHouseFood, AnAdultDroppedOnTheEmptyMilkMachineMakesBottlesUntilItIs
 
 
 TEST_F(PlayedHouseFood, AKidDroppedOnTheNurseryBedSleepsInAFreeBedSlotAndJumpsOutAfterItsSleep) {
-    PlayToKid();
+    ASSERT_NO_FATAL_FAILURE(PlayToKid());
     HouseController* house = House();
     ASSERT_NE(house, nullptr);
     Kid* kid = house->GetAnimalObject("cat")->GetComponent<Kid>();
