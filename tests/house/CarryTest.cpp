@@ -25,16 +25,11 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/skeleton/SkeletonComponent.h"
 #include "engine/skeleton/SkeletonModule.h"
-#include "foundation/currency/CurrencyManager.h"
-#include "foundation/save/SavedData.h"
 #include "foundation/touch/TouchControls.h"
 #include "house/HouseController.h"
-#include "house/HouseManager.h"
-#include "house/HouseScene.h"
 #include "items/food/Food.h"
 #include "items/machines/BabyFoodMachine.h"
-#include "tests/support/EngineTest.h"
-#include "tests/support/HouseContent.h"
+#include "tests/support/PlayedHouseTest.h"
 
 namespace {
 
@@ -42,40 +37,28 @@ using Stage = AnimalManager::AnimalStage;
 using engine::Vec2;
 using engine::Vec3;
 
-/// The "House" of a returning player (1280 x 720, headless), its cat at a chosen stage, fingers
-/// scripted through the touch hub.
-class Carry : public testsupport::EngineTest {
+/// The whole program from a fresh install, played by touches until the cat is at the stage a
+/// test carries; fingers scripted through the touch hub.
+class Carry : public testsupport::PlayedHouseTest {
 protected:
-    Carry() {
-        SavedData::Init();
-        input = testsupport::UseScriptedHouseInput();
-        engine::GameObject::Create("CurrencyManager")->AddComponent<CurrencyManager>();
-        SavedData::SetInt(HouseController::FIRST_TIME_PLAYING_STRING, 0);
-        SavedData::SetInt("Completed_Tutorial", 4);
-    }
-    ~Carry() override { testsupport::EndScriptedHouseScene(); }
-
-    /// The cat at `stage`, standing at (x, floor, z) when it is grown; the machine's shelf full.
-    void Build(Stage stage, float x = 0, float z = -1, const std::string& floorFood = "") {
-        SavedData::SetInt(std::string(AnimalManager::AnimalPrefix) + "cat", static_cast<int>(stage));
-        SavedData::SetInt(BabyFoodMachine::KEY_SAVEDATA_BOTTLES, BabyFoodMachine::MAX_BOTTLES);
-        AnimalHouseData record;
-        record.position[0] = x;
-        record.position[1] = z;
-        record.InitNeeds();
-        SavedData::SetString(HouseManager::AnimalString, HouseManager::FormatAnimalsData({{"cat", record}}));
-        if (!floorFood.empty()) {
-            auto food = std::make_shared<CollectibleData>();
-            food->type = CollectibleType::Food;
-            food->key = floorFood;
-            food->amount = 1;
-            food->position = {-1.5f, 0, -2};
-            SavedData::SetString(HouseManager::collectableString, HouseManager::FormatCollectables({food}));
-        }
-        BuildHouseScene();
-        StepFrames(30);
+    /// The cat hungry as a baby (the machine's bottles on its shelf), or grown into a kid or an
+    /// adult; with `floorFood`, a bottle first dragged from the machine onto the floor.
+    void Build(Stage stage, bool floorFood = false) {
+        if (stage == Stage::Baby) PlayToHungryBaby();
+        else if (stage == Stage::Kid) PlayToKid();
+        else PlayToAdult();
+        if (HasFatalFailure()) return;
+        StepFrames(60);
         house = HouseController::Instance.get();
         ASSERT_NE(house, nullptr);
+        if (floorFood) {
+            ASSERT_TRUE(house->babyFoodMachine);
+            const Vec3 machine = house->babyFoodMachine->transform()->position();
+            input->Finger(0).Press(Screen(machine + Vec3{0, 1.0f, 0})).Hold().MoveBy({0, 30}, 2)
+                .MoveTo(Screen(machine + Vec3{2.5f, 0.2f, -1}), 20).Hold(3).Release();
+            StepFrames(90);
+            ASSERT_NE(engine::FindObjectOfType<Food>(), nullptr) << "the bottle lies on the floor";
+        }
     }
 
     static Vec2 Screen(Vec3 world) {
@@ -122,7 +105,6 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    std::shared_ptr<engine::ScriptedInputProvider> input;
     HouseController* house = nullptr;
 };
 
@@ -158,10 +140,12 @@ INSTANTIATE_TEST_SUITE_P(FramesPerSecond, CarryAtFrameRate, ::testing::Values(1 
 // A finger put down on a kid that walks on is the kid's: by the time it has travelled far enough
 // for a drag, the kid has walked out from under it, and the drag used to turn into a scroll.
 TEST_F(Carry, AFingerPutDownOnAWalkingKidCarriesIt) {
-    Build(Stage::Kid, -2);
+    Build(Stage::Kid);
     Kid* kid = engine::FindObjectOfType<Kid>();
     ASSERT_NE(kid, nullptr);
-    kid->WalkTo({5, 0, -1}, nullptr);
+    // Across the view, away from where it stands.
+    const float kidX = kid->transform()->position().x;
+    kid->WalkTo({kidX < CameraX() ? CameraX() + 4 : CameraX() - 4, 0, -1}, nullptr);
     StepFrames(20);
     ASSERT_EQ(kid->bodyState(), GrownAnimal::ANIMAL_BODY_STATE::Moving);
     const Vec3 start = kid->transform()->position();
@@ -314,7 +298,7 @@ protected:
 TEST_P(CarryAnyPath, TheCarriedThingStaysUnderTheFingerAndInFront) {
     const Carried kind = GetParam();
     const Stage stage = kind == Carried::Kid ? Stage::Kid : kind == Carried::Adult ? Stage::Adult : Stage::Baby;
-    Build(stage, 0, -1, kind == Carried::FloorFood ? Food::MILK_FOOD_KEY : "");
+    Build(stage, kind == Carried::FloorFood);
     engine::GameObject* thing = PickUp(kind);
     ASSERT_NE(thing, nullptr) << "the finger picked it up";
     const auto* draggable = thing->GetComponent<IDraggable>();

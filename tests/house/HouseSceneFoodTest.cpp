@@ -30,14 +30,39 @@
 #include "foundation/timer/TimerManager.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/HouseContent.h"
+#include "tests/support/PlayedHouseTest.h"
 
 namespace {
 
 using Body = GrownAnimal::ANIMAL_BODY_STATE;
 
+/// Touch helpers over any house.
+template <class Base>
+class FoodTouches : public Base {
+protected:
+    static Food* FloorFood(HouseController* house, std::size_t i = 0) {
+        if (i >= house->foodItems.size() || !house->foodItems[i].object) return nullptr;
+        return house->foodItems[i].object->GetComponent<Food>();
+    }
+    /// A finger goes down on `from`, follows `to()` over `frames` frames, stays over it while the
+    /// camera settles and lifts once `ready()` holds (or after two seconds).
+    void Drag(engine::Vec3 from, const std::function<engine::Vec3()>& to, const std::function<bool()>& ready = nullptr,
+              int frames = 30) {
+        testsupport::DragFinger(Input(), [this](int n) { this->StepFrames(n); }, from, to, ready, frames);
+        this->StepFrames(2);
+    }
+    static bool IdleOrMoving(const GrownAnimal* animal) {
+        return animal->bodyState() == Body::Idle || animal->bodyState() == Body::Moving;
+    }
+    /// Over the middle of the creature's body (food floats a little above the finger).
+    static engine::Vec3 BodyMiddle(const GrownAnimal* animal) { return animal->transform()->position() + engine::Vec3{0, 0.5f, 0}; }
+    virtual engine::ScriptedInputProvider& Input() = 0;
+};
+
 /// The "House" scene of a returning player whose cat has grown, built from its content, headless,
-/// with scripted touches.
-class HouseSceneFood : public testsupport::EngineTest {
+/// with scripted touches: for what play cannot bring in a few seconds (a saved floor record, an
+/// apple from the fridge).
+class HouseSceneFood : public FoodTouches<testsupport::EngineTest> {
 protected:
     HouseSceneFood() {
         SavedData::Init();
@@ -73,24 +98,19 @@ protected:
         StepFrames(3);
         return HouseController::Instance.get();
     }
-    static Food* FloorFood(HouseController* house, std::size_t i = 0) {
-        if (i >= house->foodItems.size() || !house->foodItems[i].object) return nullptr;
-        return house->foodItems[i].object->GetComponent<Food>();
-    }
-    /// A finger goes down on `from`, follows `to()` over `frames` frames, stays over it while the
-    /// camera settles and lifts once `ready()` holds (or after two seconds).
-    void Drag(engine::Vec3 from, const std::function<engine::Vec3()>& to, const std::function<bool()>& ready = nullptr,
-              int frames = 30) {
-        testsupport::DragFinger(*input, [this](int n) { StepFrames(n); }, from, to, ready, frames);
-        StepFrames(2);
-    }
-    static bool IdleOrMoving(const GrownAnimal* animal) {
-        return animal->bodyState() == Body::Idle || animal->bodyState() == Body::Moving;
-    }
-    /// Over the middle of the creature's body (food floats a little above the finger).
-    static engine::Vec3 BodyMiddle(const GrownAnimal* animal) { return animal->transform()->position() + engine::Vec3{0, 0.5f, 0}; }
+    engine::ScriptedInputProvider& Input() override { return *input; }
 
     std::shared_ptr<engine::ScriptedInputProvider> input;
+};
+
+/// The whole program from a fresh install, the cat grown by a child's touches.
+class PlayedHouseFood : public FoodTouches<testsupport::PlayedHouseTest> {
+protected:
+    engine::ScriptedInputProvider& Input() override { return *input; }
+    HouseController* House() {
+        StepFrames(60);
+        return HouseController::Instance.get();
+    }
 };
 
 TEST_F(HouseSceneFood, ASavedBottleComesBackOnTheFloorAndAHungryKidWalksToItAndEatsIt) {
@@ -128,21 +148,24 @@ TEST_F(HouseSceneFood, ASavedBottleComesBackOnTheFloorAndAHungryKidWalksToItAndE
     EXPECT_TRUE(kid->didEat);
 }
 
-TEST_F(HouseSceneFood, AKidFedADraggedBottleOffersToGrowAndATapMakesItAnAdult) {
-    SaveCat(AnimalManager::AnimalStage::Kid, 3, -1);
-    SavedData::SetInt(std::string(Kid::GrowthCyclePrefix) + "cat", AnimalParameters().GetEatSleepIterations("cat"));
-    SavedData::SetInt(BabyFoodMachine::KEY_SAVEDATA_BOTTLES, 1);
-    HouseController* house = Build();
+// The first cat needs no cycles as a kid: grown by play, only its meal is missing.
+TEST_F(PlayedHouseFood, AKidFedADraggedBottleOffersToGrowAndATapMakesItAnAdult) {
+    ASSERT_NO_FATAL_FAILURE(PlayToKid());
+    HouseController* house = House();
     ASSERT_NE(house, nullptr);
     Kid* kid = house->GetAnimalObject("cat")->GetComponent<Kid>();
     ASSERT_NE(kid, nullptr);
+    EXPECT_GE(SavedData::GetInt(std::string(Kid::GrowthCyclePrefix) + "cat", 0),
+              AnimalParameters().GetEatSleepIterations("cat"));
     EXPECT_FALSE(kid->readyToGrowUp()) << "the cycles are done, the meal is not";
     kid->SetNeedValue(ANIMAL_NEEDS::HUNGER, 60);
 
     BabyFoodMachine* machine = house->babyFoodMachine.get();
+    const int bottles = machine->GetActiveBottleCount();
+    ASSERT_GT(bottles, 0);
     Drag(machine->transform()->position() + engine::Vec3{0, 0.9f, -0.2f}, [&] { return BodyMiddle(kid); },
          [&] { return IdleOrMoving(kid); });
-    EXPECT_EQ(machine->GetActiveBottleCount(), 0);
+    EXPECT_EQ(machine->GetActiveBottleCount(), bottles - 1);
     EXPECT_EQ(kid->bodyState(), Body::Eating) << "a bottle let go over the kid is eaten at once";
     ASSERT_TRUE(StepUntil([&] { return kid->readyToGrowUp(); }, 60 * 20));
     EXPECT_TRUE(house->foodItems.empty());
@@ -202,20 +225,21 @@ TEST_F(HouseSceneFood, AnAdultEatsFoodDroppedOnItUpToHunger90AndAnInterruptedMea
 }
 
 
-TEST_F(HouseSceneFood, AnAdultDroppedOnTheEmptyMilkMachineMakesBottlesUntilItIsFullThenJumpsOut) {
-    SaveCat(AnimalManager::AnimalStage::Adult, 2, -1);
-    // The program's timers (the kit makes them before the house).
-    engine::GameObject::Create("Timers")->AddComponent<TimerManager>();
-    struct ForgetTimers {
-        ~ForgetTimers() { TimerManager::Instance.reset(); }
-    } forget;
-    HouseController* house = Build();
+TEST_F(PlayedHouseFood, AnAdultDroppedOnTheEmptyMilkMachineMakesBottlesUntilItIsFullThenJumpsOut) {
+    ASSERT_NO_FATAL_FAILURE(PlayToAdult());
+    HouseController* house = House();
     ASSERT_NE(house, nullptr);
     Adult* adult = house->GetAnimalObject("cat")->GetComponent<Adult>();
     BabyFoodMachine* machine = house->babyFoodMachine.get();
     ASSERT_NE(adult, nullptr);
     ASSERT_NE(machine, nullptr);
-    ASSERT_EQ(machine->GetActiveBottleCount(), 0) << "a later baby has nothing to eat until someone runs the machine";
+    // The machine emptied by hand: each bottle carried onto the floor beside it.
+    for (int i = 0; i < BabyFoodMachine::MAX_BOTTLES && machine->GetActiveBottleCount() > 0; ++i) {
+        const engine::Vec3 shelf = machine->transform()->position() + engine::Vec3{0, 0.9f, -0.2f};
+        Drag(shelf, [&] { return shelf + engine::Vec3{2.0f - 0.7f * i, -0.7f, -1.0f}; });
+        StepFrames(60);
+    }
+    ASSERT_EQ(machine->GetActiveBottleCount(), 0) << "three bottles carried off";
 
     const engine::Vec3 body = machine->transform()->position() + engine::Vec3{0, 2.1f, 0};
     Drag(BodyMiddle(adult), [&] { return body; }, [&] { return machine->fpmSlot.activeAnimal.get() == adult; });
@@ -238,9 +262,9 @@ TEST_F(HouseSceneFood, AnAdultDroppedOnTheEmptyMilkMachineMakesBottlesUntilItIsF
 }
 
 
-TEST_F(HouseSceneFood, AKidDroppedOnTheNurseryBedSleepsInAFreeBedSlotBesideTheBabyAndJumpsOutAfterItsSleep) {
-    SaveCat(AnimalManager::AnimalStage::Kid, 3, -1);
-    HouseController* house = Build();
+TEST_F(PlayedHouseFood, AKidDroppedOnTheNurseryBedSleepsInAFreeBedSlotAndJumpsOutAfterItsSleep) {
+    ASSERT_NO_FATAL_FAILURE(PlayToKid());
+    HouseController* house = House();
     ASSERT_NE(house, nullptr);
     Kid* kid = house->GetAnimalObject("cat")->GetComponent<Kid>();
     auto* bed = dynamic_cast<NurseryBed*>(house->nurseryBed.get());

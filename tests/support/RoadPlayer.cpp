@@ -19,10 +19,14 @@
 #include "engine/core/Scene.h"
 #include "engine/input/ScriptedInputProvider.h"
 #include "engine/physics/Collider.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "foundation/currency/CurrencyManager.h"
 #include "foundation/save/SavedData.h"
 #include "foundation/scene/SceneTransitionManager.h"
 #include "foundation/touch/TouchControls.h"
+#include "foundation/window/UIManager.h"
+#include "foundation/window/UserInterfaceBase.h"
 #include "house/CollectibleReward.h"
 #include "house/HouseController.h"
 #include "house/hints/HintManager.h"
@@ -36,7 +40,11 @@
 #include "minigames/frame/DoorLoadMinigame.h"
 #include "screens/HatchingUI.h"
 #include "screens/ItemPurchasePopUp.h"
+#include "screens/StartUI.h"
+#include "screens/StoryTimeBuyUI.h"
 #include "screens/TutorialManager.h"
+#include "screens/windows/DataFolderNotice.h"
+#include "screens/windows/ParentalGate.h"
 #include "story/StoryTimeManager.h"
 #include "story/StoryTimeManagerData.h"
 
@@ -66,12 +74,51 @@ bool Inside(engine::Vec2 p) {
     return p.x > 0.08f * w && p.x < 0.92f * w && p.y > 0.05f * h && p.y < 0.85f * h;
 }
 
+/// A window a child would close, and its cross (none while it grows or shrinks).
+struct OpenWindow {
+    std::string name;
+    engine::GameObject* cross = nullptr;
+};
+
+/// The button called `name` among the live pieces under `root`, or null.
+engine::GameObject* LiveButton(engine::GameObject* root, const std::string& name) {
+    for (engine::Button* button : root->GetComponentsInChildren<engine::Button>())
+        if (button->gameObject()->name() == name && button->gameObject()->activeInHierarchy()) return button->gameObject();
+    return nullptr;
+}
+
+/// The front window a child can close: the parental gate over everything, then the notice that
+/// saving is off, then the registry's windows. The hatching window and the price bubbles are
+/// played or closed by the road's own moves, and the start screen is no window to close.
+OpenWindow FindOpenWindow() {
+    if (ParentalGate* gate = ParentalGate::Instance.get(); gate && gate->IsShown())
+        return {"the parental gate", gate->scale > 0.95f ? LiveButton(gate->gameObject(), "Close") : nullptr};
+    for (DataFolderNotice* notice : engine::FindObjectsOfType<DataFolderNotice>())
+        if (notice->IsShown())
+            return {"the saving notice", notice->isMoving() ? nullptr : LiveButton(notice->gameObject(), "OK")};
+    UIManager* windows = UIManager::Instance.get();
+    if (!windows) return {};
+    for (UserInterfaceBase* window : {windows->GetActiveDrawingWindow(), windows->GetActiveWindow()}) {
+        if (!window || !window->gameObject()->activeInHierarchy()) continue;
+        if (dynamic_cast<HatchingUI*>(window) || dynamic_cast<StartUI*>(window) || dynamic_cast<StoryTimeBuyUI*>(window))
+            continue;
+        if (!window->isOpen() && !window->isMoving()) continue;
+        return {window->gameObject()->name(), window->isMoving() ? nullptr : LiveButton(window->gameObject(), "Close")};
+    }
+    return {};
+}
+
 engine::Vec3 BodyMiddle(GrownAnimal* grown) {
     if (auto box = grown->BodyBounds()) return box->center;
     return grown->transform()->position() + engine::Vec3{0, 0.6f, 0};
 }
 
 }  // namespace
+
+engine::Vec2 ScreenMiddle(engine::GameObject* piece) {
+    const auto corners = piece->GetComponent<engine::RectTransform>()->GetWorldCorners();
+    return {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+}
 
 bool RoadProgress::Beyond(const RoadProgress& b) const {
     if (tutorialStage < b.tutorialStage || storiesFinished < b.storiesFinished || itemsUnlocked < b.itemsUnlocked ||
@@ -189,69 +236,55 @@ bool RoadPlayer::JumperDoorLeadsOn() {
     return false;
 }
 
-std::string RoadPlayer::TryGrow() {
-    HouseController* house = HouseController::Instance.get();
-    StoryTimeManager* stories = StoryTimeManager::Instance.get();
+std::string RoadPlayer::Did(std::string what) {
+    moves_.push_back(what);
+    return what;
+}
+
+std::string RoadPlayer::Wait(double seconds, const char* why) {
+    step_(static_cast<int>(seconds * 60 + 0.5));
+    return std::string("wait: ") + why;
+}
+
+int RoadPlayer::RewardUnits() {
     CurrencyManager* money = CurrencyManager::Instance.get();
-    const float w = static_cast<float>(engine::Screen::width());
-    std::vector<Baby*> babies = engine::FindObjectsOfType<Baby>();
-    std::vector<Kid*> kids = engine::FindObjectsOfType<Kid>();
-    (void)house; (void)stories; (void)money; (void)w; (void)babies; (void)kids;
-    auto did = [this](std::string what) {
-        moves_.push_back(what);
-        return what;
-    };
-    // Creatures: grow who offers it, feed who is hungry.
-    for (Baby* baby : babies)
-        if (baby->readyToGrowUp() && !baby->inStoryTime) {
-            const std::string key = baby->animalKey;  // the baby goes when it grows
-            Tap(Screen(baby->transform()->position() + engine::Vec3{0, 0.3f, 0}));
-            step_(30);
-            return did("tap " + key + " (baby) to grow");
-        }
-    for (Kid* kid : kids)
-        if (kid->readyToGrowUp() && kid->gameObject()->activeInHierarchy()) {
-            const engine::Vec3 at = BodyMiddle(kid);
-            if (ScrollToward(at.x)) return "scroll";
-            const std::string key = kid->animalKey;
-            Tap(Screen(at));
-            step_(30);
-            return did("tap " + key + " (kid) to grow");
-        }
-    for (Egg* egg : engine::FindObjectsOfType<Egg>()) {
-        const engine::Vec3 at = egg->transform()->position() + engine::Vec3{0, 0.4f, 0};
-        if (ScrollToward(at.x)) return "scroll";
-        const std::string key = egg->animalKey;
-        Tap(Screen(at));
-        step_(50);
-        return did("tap " + key + " (egg)");
-    }
+    return money ? money->GetCurrencyAmount("reward") : 0;
+}
+
+std::string RoadPlayer::TapWorld(engine::Vec3 at, int settleFrames, std::string what) {
+    if (ScrollToward(at.x)) return "scroll";
+    Tap(Screen(at));
+    step_(settleFrames);
+    return Did(std::move(what));
+}
+
+std::string RoadPlayer::TryGrow() {
+    for (Baby* baby : engine::FindObjectsOfType<Baby>())
+        if (baby->readyToGrowUp() && !baby->inStoryTime)
+            return TapWorld(baby->transform()->position() + engine::Vec3{0, 0.3f, 0}, 30,
+                            "tap " + baby->animalKey + " (baby) to grow");
+    for (Kid* kid : engine::FindObjectsOfType<Kid>())
+        if (kid->readyToGrowUp() && kid->gameObject()->activeInHierarchy())
+            return TapWorld(BodyMiddle(kid), 30, "tap " + kid->animalKey + " (kid) to grow");
+    for (Egg* egg : engine::FindObjectsOfType<Egg>())
+        return TapWorld(egg->transform()->position() + engine::Vec3{0, 0.4f, 0}, 50, "tap " + egg->animalKey + " (egg)");
     return {};
 }
 
 std::string RoadPlayer::TryFeed() {
     HouseController* house = HouseController::Instance.get();
-    StoryTimeManager* stories = StoryTimeManager::Instance.get();
-    CurrencyManager* money = CurrencyManager::Instance.get();
     const float w = static_cast<float>(engine::Screen::width());
-    std::vector<Baby*> babies = engine::FindObjectsOfType<Baby>();
-    std::vector<Kid*> kids = engine::FindObjectsOfType<Kid>();
-    (void)house; (void)stories; (void)money; (void)w; (void)babies; (void)kids;
-    auto did = [this](std::string what) {
-        moves_.push_back(what);
-        return what;
-    };
     // Someone to feed, and a bottle to feed them with: one on the floor, else the machine's.
     std::function<engine::Vec3()> mouth;
     std::string eater;
-    for (Baby* baby : babies)
+    for (Baby* baby : engine::FindObjectsOfType<Baby>())
         if (baby->state == BabyAnimal::State::AskingForFood) {
             mouth = [baby] { return baby->transform()->position() + engine::Vec3{0, 0.3f, 0}; };
             eater = baby->animalKey + " (baby)";
             break;
         }
     if (!mouth)
-        for (Kid* kid : kids)
+        for (Kid* kid : engine::FindObjectsOfType<Kid>())
             if (!kid->didEat && !kid->readyToGrowUp() && kid->gameObject()->activeInHierarchy() &&
                 kid->GetNeedValue(ANIMAL_NEEDS::HUNGER) < 100) {
                 mouth = [kid] { return BodyMiddle(kid); };
@@ -267,13 +300,9 @@ std::string RoadPlayer::TryFeed() {
                     break;
                 }
         BabyFoodMachine* machine = house->babyFoodMachine.get();
-        engine::Vec3 from;
-        if (floorFood) from = floorFood->transform()->position() + engine::Vec3{0, 0.3f, 0};
-        else if (machine && machine->GetActiveBottleCount() > 0)
-            from = machine->transform()->position() + engine::Vec3{0, 0.9f, -0.2f};
-        else
-            from = {};
         if (floorFood || (machine && machine->GetActiveBottleCount() > 0)) {
+            const engine::Vec3 from = floorFood ? floorFood->transform()->position() + engine::Vec3{0, 0.3f, 0}
+                                                : machine->transform()->position() + engine::Vec3{0, 0.9f, -0.2f};
             if (ScrollToward(from.x)) return "scroll";
             const engine::Vec3 target = mouth();
             if (std::fabs(Screen(target).x - Screen(from).x) > 0.85f * w) {
@@ -282,7 +311,7 @@ std::string RoadPlayer::TryFeed() {
             }
             Drag(Screen(from), mouth);
             step_(30);
-            return did(std::string("a bottle from the ") + (floorFood ? "floor" : "machine") + " to " + eater);
+            return Did(std::string("a bottle from the ") + (floorFood ? "floor" : "machine") + " to " + eater);
         }
     }
 
@@ -290,94 +319,74 @@ std::string RoadPlayer::TryFeed() {
 }
 
 std::string RoadPlayer::TryStory() {
-    HouseController* house = HouseController::Instance.get();
     StoryTimeManager* stories = StoryTimeManager::Instance.get();
-    CurrencyManager* money = CurrencyManager::Instance.get();
-    const float w = static_cast<float>(engine::Screen::width());
-    std::vector<Baby*> babies = engine::FindObjectsOfType<Baby>();
-    std::vector<Kid*> kids = engine::FindObjectsOfType<Kid>();
-    (void)house; (void)stories; (void)money; (void)w; (void)babies; (void)kids;
-    auto did = [this](std::string what) {
-        moves_.push_back(what);
-        return what;
-    };
-    const int units = money ? money->GetCurrencyAmount("reward") : 0;
     // A story offered and a unit to pay it.
-    if (units > 0 && stories) {
+    if (RewardUnits() > 0 && stories) {
         HintManager* hints = HintManager::Instance.get();
         for (const std::string& key : stories->ActiveStoryTimes) {
             auto* marker = hints ? dynamic_cast<StorytimeHint*>(hints->GetStoryHint(key)) : nullptr;
             if (!marker || !marker->IsShown() || !marker->boxCollider || !marker->boxCollider->enabled()) continue;
-            const engine::Vec3 at = marker->boxCollider->bounds().center;
-            if (ScrollToward(at.x)) return "scroll";
-            Tap(Screen(at));
-            step_(60);
-            return did("tap the marker of " + key);
+            return TapWorld(marker->boxCollider->bounds().center, 60, "tap the marker of " + key);
         }
     }
     return {};
 }
 
 std::string RoadPlayer::TryBox() {
-    HouseController* house = HouseController::Instance.get();
-    StoryTimeManager* stories = StoryTimeManager::Instance.get();
-    CurrencyManager* money = CurrencyManager::Instance.get();
-    const float w = static_cast<float>(engine::Screen::width());
-    std::vector<Baby*> babies = engine::FindObjectsOfType<Baby>();
-    std::vector<Kid*> kids = engine::FindObjectsOfType<Kid>();
-    (void)house; (void)stories; (void)money; (void)w; (void)babies; (void)kids;
-    auto did = [this](std::string what) {
-        moves_.push_back(what);
-        return what;
-    };
-    const int units = money ? money->GetCurrencyAmount("reward") : 0;
     // An offered box and a unit to open it.
-    if (units > 0)
+    if (RewardUnits() > 0)
         if (ItemManager* registry = ItemManager::Instance.get()) {
             std::vector<std::pair<HatchableBox*, std::string>> boxes;
             for (const auto& box : registry->activeItemBoxList)
                 if (box && box->isActive()) boxes.emplace_back(box.get(), box->item ? box->item->itemTag : "an item");
             for (const auto& box : registry->activeEggBoxList)
                 if (box && box->isActive()) boxes.emplace_back(box.get(), "an egg");
-            for (const auto& [box, what] : boxes) {
-                const engine::Vec3 at = box->transform()->position() + engine::Vec3{0, 0.3f, 0};
-                if (ScrollToward(at.x)) return "scroll";
-                Tap(Screen(at));
-                step_(60);
-                return did("tap the box of " + what);
-            }
+            for (const auto& [box, what] : boxes)
+                return TapWorld(box->transform()->position() + engine::Vec3{0, 0.3f, 0}, 60, "tap the box of " + what);
         }
     return {};
 }
 
+std::string RoadPlayer::TryCloseWindow() {
+    const OpenWindow open = FindOpenWindow();
+    if (open.name.empty()) return {};
+    if (!open.cross) return Wait(0.25, "a window moves");
+    Tap(ScreenMiddle(open.cross));
+    step_(30);
+    return Did("tap the cross of " + open.name);
+}
+
 std::string RoadPlayer::PlayOne() {
-    auto did = [this](std::string what) {
-        moves_.push_back(what);
-        return what;
-    };
-    auto wait = [this](double seconds, const char* why) {
-        step_(static_cast<int>(seconds * 60 + 0.5));
-        return std::string("wait: ") + why;
-    };
     const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
     engine::Scene* scene = engine::SceneManager::GetActiveScene();
-    if (TransitionRunning()) return wait(0.25, "a scene change");
+    if (TransitionRunning()) return Wait(0.25, "a scene change");
+    if (std::string closed = TryCloseWindow(); !closed.empty()) return closed;
     if (scene && scene->name() == "_StartScene") {
         Tap({0.5f * w, 0.26f * h});
         step_(30);
-        return did("tap Play");
+        return Did("tap Play");
     }
-    if (!InHouse()) return wait(0.5, "not in the house");
+    if (!InHouse()) {
+        // In a minigame, a child who wants the house presses its home button.
+        if (scene && scene->name() != "House")
+            for (engine::Button* button : engine::FindObjectsOfType<engine::Button>())
+                if (const std::string& name = button->gameObject()->name(); name == "HomeButton" || name == "Home") {
+                    Tap(ScreenMiddle(button->gameObject()));
+                    step_(30);
+                    return Did("tap home in " + scene->name());
+                }
+        return Wait(0.5, "not in the house");
+    }
     HouseController* house = HouseController::Instance.get();
     StoryTimeManager* stories = StoryTimeManager::Instance.get();
-    if (stories && stories->isStoryTimePlaying()) return wait(1, "a story plays");
+    if (stories && stories->isStoryTimePlaying()) return Wait(1, "a story plays");
     if (HatchingUI* window = HatchingUI::Instance.get(); window && (window->isOpen() || window->isMoving())) {
-        if (!window->isOpen() || window->isMoving()) return wait(0.25, "the hatching window moves");
+        if (!window->isOpen() || window->isMoving()) return Wait(0.25, "the hatching window moves");
         Tap({0.5f * w, 0.5f * h});
         step_(45);
-        return did("tap in the hatching window");
+        return Did("tap in the hatching window");
     }
-    if (TouchControls::Instance && !TouchControls::Instance->touchesEnabled()) return wait(0.25, "touches are off");
+    if (TouchControls::Instance && !TouchControls::Instance->touchesEnabled()) return Wait(0.25, "touches are off");
 
     // Pickups first: they pay what the next steps cost.
     for (CollectibleReward* pickup : collectPickups ? house->LivePickups() : std::vector<CollectibleReward*>{}) {
@@ -392,7 +401,7 @@ std::string RoadPlayer::PlayOne() {
         if (std::getenv("ROAD_DEBUG"))
             std::printf("pickup %s at %.2f %.2f %.2f screen %.0f %.0f collected %d\n", pickup->data->key.c_str(), at.x, at.y,
                         at.z, p.x, p.y, static_cast<int>(pickup->collected()));
-        return did("tap a pickup");
+        return Did("tap a pickup");
     }
 
     for (Move move : order) {
@@ -406,8 +415,8 @@ std::string RoadPlayer::PlayOne() {
         if (!what.empty()) return what;
     }
     if (ItemPurchasePopUp* popUp = ItemPurchasePopUp::Instance.get(); popUp && popUp->isOpen())
-        return wait(1, "the earn-currency pop-up is open");
-    return wait(1, "nothing to do");
+        return Wait(1, "the earn-currency pop-up is open");
+    return Wait(1, "nothing to do");
 }
 
 bool RoadPlayer::PlayUntil(const std::function<bool()>& done, double seconds) {

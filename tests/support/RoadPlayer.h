@@ -6,6 +6,7 @@
 #include <vector>
 
 namespace engine {
+class GameObject;
 class ScriptedInputProvider;
 struct Vec2;
 struct Vec3;
@@ -33,6 +34,9 @@ struct RoadProgress {
 /// What the running program shows now (zeroes outside the house).
 RoadProgress ReadRoadProgress();
 
+/// The middle of a UI piece in screen pixels (overlay canvases lay out in pixels).
+engine::Vec2 ScreenMiddle(engine::GameObject* piece);
+
 /// One finger, screen pixels from the bottom left; each call takes effect from the next frame.
 class RoadHand {
 public:
@@ -43,10 +47,11 @@ public:
 };
 
 /// A child's player of the main road: it looks at what the house shows and plays the touch a child
-/// would make next (Play on the start screen, taps on the egg in the hatching window, on pickups,
-/// on a creature offering to grow, on a story's marker or an offered box with a unit to pay; a
-/// bottle dragged from the machine or the floor onto a hungry creature; a scroll toward what lies
-/// off screen), through the scripted fingers only. `step(n)` advances the program n frames.
+/// would make next (the cross of an open window or of the parental gate, a minigame's home button,
+/// Play on the start screen, taps on the egg in the hatching window, on pickups, on a creature
+/// offering to grow, on a story's marker or an offered box with a unit to pay; a bottle dragged
+/// from the machine or the floor onto a hungry creature; a scroll toward what lies off screen),
+/// through the scripted fingers only. `step(n)` advances the program n frames.
 class RoadPlayer {
 public:
     using Step = std::function<void(int frames)>;
@@ -69,6 +74,10 @@ public:
     /// Whether pickups are tapped (left alone, they pay themselves after a while).
     bool collectPickups = true;
 
+    /// Scrolls toward world point `at` ("scroll"), or taps it, lets the game answer for
+    /// `settleFrames` and notes `what`.
+    std::string TapWorld(engine::Vec3 at, int settleFrames, std::string what);
+
     /// The moves played so far, one line each.
     const std::vector<std::string>& moves() const { return moves_; }
     std::string MovesText(size_t last = 40) const;
@@ -83,6 +92,11 @@ private:
     /// Scrolls the view toward world x when it lies off screen; false when it is on screen.
     bool ScrollToward(float worldX);
     double Now() const;
+    /// Notes a move played and returns it.
+    std::string Did(std::string what);
+    std::string Wait(double seconds, const char* why);
+    static int RewardUnits();
+    std::string TryCloseWindow();
     std::string TryGrow();
     std::string TryFeed();
     std::string TryStory();

@@ -32,6 +32,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "tests/support/HouseContent.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/PlayedHouseTest.h"
 
 namespace {
 
@@ -95,16 +96,19 @@ TEST_F(BoxSceneTest, AnEggBoxOfTheHouseOpensThroughTheHatchingWindowAndTheHouseW
     EXPECT_EQ(registry->GetEggBox("bunny"), nullptr);
 }
 
-/// The house as a returning player finds it after feeding the first baby (the stage the feeding
-/// raised), for the boxes the tutorial offers then.
-class TutorialBoxSceneTest : public BoxSceneTest {
+/// The house played from a fresh install by a child's touches up to the first feed (the stage the
+/// feeding raises) with a reward unit in hand, for the boxes the tutorial offers then.
+class TutorialBoxSceneTest : public testsupport::PlayedHouseTest {
 protected:
-    TutorialBoxSceneTest() { SavedData::SetInt("Completed_Tutorial", 4); }
     /// A finger's tap on the box's picture, through the touch hub.
     void TapBox(HatchableBox* box) {
         const engine::Vec2 at = testsupport::OnScreen(box->spriteRenderer->bounds().center);
         input->Finger(0).Press(at).Hold(1).Release();
         StepFrames(4);
+    }
+    void TapWindow(float gap) {
+        input->Finger(0).Press({engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f}).Hold(1).Release();
+        StepSeconds(gap);
     }
     void OpenTheBoxInTheWindow(HatchingUI* window) {
         StepSeconds(HatchableBox::STAR_FLIGHT_TIME + HatchableBox::LOCK_DROP_TIME + HatchingUI::BOX_FLY_TIME + 0.3);
@@ -115,9 +119,18 @@ protected:
 };
 
 TEST_F(TutorialBoxSceneTest, BetweenTheFirstFeedAndTheFirstMinigameTheNurseryLampsBoxOpensFromAFingersTap) {
-    currencies->currentCurrencies["reward"] = 1;
-    BuildHouseScene();
-    StepFrames(3);
+    using Move = testsupport::RoadPlayer::Move;
+    // Neither a story nor a box is paid on the way: the unit stays in hand.
+    PlayTo(
+        [] {
+            return SavedData::GetInt(TutorialManager::completedTutorialString, 0) ==
+                       static_cast<int>(TutorialManager::TutorialStageProgress::FeedFirstBaby) &&
+                   CurrencyManager::Instance->GetCurrencyAmount("reward") >= 1 && HouseController::Instance->LivePickups().empty();
+        },
+        {Move::Grow, Move::Feed});
+    if (HasFatalFailure()) return;
+    CurrencyManager* currencies = CurrencyManager::Instance.get();
+    const int units = currencies->GetCurrencyAmount("reward");
     ItemManager* registry = ItemManager::Instance.get();
     ASSERT_NE(registry, nullptr);
     ItemBox* lampBox = registry->GetItemBox("nursery_lamp");
@@ -127,14 +140,14 @@ TEST_F(TutorialBoxSceneTest, BetweenTheFirstFeedAndTheFirstMinigameTheNurseryLam
     for (const auto& box : registry->activeHatchableBoxList)
         if (box.get() != lampBox) EXPECT_FALSE(box->isSelected || box->isActive()) << box->gameObject()->name();
     ASSERT_TRUE(TutorialManager::Instance);
-    EXPECT_TRUE(StepUntil([] { return static_cast<bool>(TutorialManager::Instance->hatchItemActionHint); }, 60))
+    EXPECT_TRUE(StepUntil([] { return static_cast<bool>(TutorialManager::Instance->hatchItemActionHint); }, 60 * 10))
         << "the tutorial points at the box";
 
     TapBox(lampBox);
     ASSERT_TRUE(registry->isOpeningItem) << "the finger's tap reached the box\n" << log.Dump();
     ASSERT_NO_FATAL_FAILURE(OpenTheBoxInTheWindow(HatchingUI::Instance.get()));
     EXPECT_TRUE(SavedData::HasKey("nursery_lamp_unlocked")) << log.Dump();
-    EXPECT_EQ(currencies->GetCurrencyAmount("reward"), 0);
+    EXPECT_EQ(currencies->GetCurrencyAmount("reward"), units - 1);
     EXPECT_EQ(registry->GetItemBox("nursery_lamp"), nullptr);
     EXPECT_TRUE(TouchControls::Instance->touchesEnabled());
     EXPECT_FALSE(registry->isOpeningItem);
