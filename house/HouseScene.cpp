@@ -357,6 +357,7 @@ void BuildHouseScene() {
     storyHints->storyTimeHintPrefab = MakeStoryMarkerTemplate(false);
     storyHints->tutorialHintPrefab = MakeStoryMarkerTemplate(true);
     storyHints->hintMarkerPrefab = MakeEdgeMarkerTemplate("hud/edge_marker_story");
+    storyHints->itemHintPrefab = MakeItemHintTemplate();
     storyHints->itemHintMarkerPrefab = MakeEdgeMarkerTemplate("hud/edge_marker_box");
     hints->AddComponent<ActionHintManager>()->markerObject = MakeEdgeMarkerTemplate("hud/edge_marker_hand");
     // High on the nursery's wall between the window and the door: clear of the HUD's corners

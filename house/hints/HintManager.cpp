@@ -6,6 +6,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Service.h"
 #include "foundation/screen/CanvasSafeArea.h"
 #include "house/HouseController.h"
 #include "house/HouseUI.h"
@@ -25,6 +26,7 @@ void HintManager::Awake() {
         return;
     }
     Instance = this;
+    engine::Service<IBoxItemHints>::Set(this);
     if (StoryTimeManager::Instance)
         StoryTimesLoaded();
     else
@@ -66,6 +68,7 @@ void HintManager::DelayedSetup() {
 void HintManager::OnDestroy() {
     if (!IsLive()) return;
     Instance.reset();
+    engine::Service<IBoxItemHints>::Clear(this);
     CameraController::OnCameraUpdate.Remove(cameraToken_);
     StoryTimeManager::OnStoryTimeUnlocked.Remove(unlockedToken_);
     StoryTimeManager::OnStoryTimeLocked.Remove(lockedToken_);
@@ -268,6 +271,14 @@ void HintManager::UpdateMarkerPositions() {
             {right ? rightX : leftX, std::clamp(p.y, minY, maxY), cam.z + camera->nearClipPlane + 0.5f});
         marker->transform()->SetLocalScale({right ? -1.0f : 1.0f, 1, 1});
     }
+}
+
+engine::Component* HintManager::ShowBoxHint(engine::Vec3 position, HatchableBox* box) {
+    return ShowItemHint(position, box, [](PressableHint::ResultCallback done) { done(true); });
+}
+
+void HintManager::RemoveBoxHint(engine::Component* hint) {
+    if (auto* item = dynamic_cast<ItemHint*>(hint)) item->DestroyHint();
 }
 
 ItemHint* HintManager::ShowItemHint(engine::Vec3 pos, HatchableBox* box, PressableHint::Interaction onHintPress) {

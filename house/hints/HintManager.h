@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Resources.h"
 #include "house/hints/PressableHint.h"
+#include "items/boxes/IBoxItemHints.h"
 
 namespace engine {
 class GameObject;
@@ -23,7 +24,7 @@ class ItemHint;
 /// it lies outside the view. It holds hints back until the house is set up (on the first play
 /// until the last intro pickup is collected, plus 1 s) and while a story plays, and keeps up to
 /// one story hint per open room (1 to 3) for stories shown for the first time.
-class HintManager : public engine::Behaviour {
+class HintManager : public engine::Behaviour, public IBoxItemHints {
 public:
     static constexpr int NEW_HINT_MIN_AMOUNT = 1;
     static constexpr int NEW_HINT_MAX_AMOUNT = 3;
@@ -76,6 +77,9 @@ public:
 
     /// A hint over the box with its marker; the box calls it when it becomes selected.
     ItemHint* ShowItemHint(engine::Vec3 pos, HatchableBox* box, PressableHint::Interaction onHintPress);
+    /// A box's hint: a press on it answers success at once (the box under it takes the tap).
+    engine::Component* ShowBoxHint(engine::Vec3 position, HatchableBox* box) override;
+    void RemoveBoxHint(engine::Component* hint) override;
     /// Adds the hint with its marker (both held back until set-up and while a story plays).
     void AddHintToList(engine::GameObject* marker, PressableHint* hint);
     /// Removes the hint and its marker, destroys both, then tops the story hints up.

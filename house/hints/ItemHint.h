@@ -4,6 +4,7 @@
 
 namespace engine {
 class Animator;
+class Transform;
 }
 class HatchableBox;
 
@@ -12,6 +13,8 @@ class ItemHint : public PressableHint {
 public:
     engine::Ref<engine::Animator> hintAnimator;
     engine::Ref<HatchableBox> hatchableBox;
+    /// What the child sees: shown with the hint, bobbing while the hint animates.
+    engine::Ref<engine::Transform> picture;
 
     void Init(Interaction interaction, HatchableBox* box);
     engine::Vec3 GetPosition() const override;
@@ -20,12 +23,20 @@ public:
     /// Whether the hint animates now ("hintActive").
     bool HintActive() const { return hintActive_; }
 
+    void Show() override;
+    void Hide() override;
+    void Update() override;
+
     void OnBoxStateChange(bool active);
     void OnBoxVisible(bool visible);
     void OnDestroy() override;
 
 private:
     void SetHintActive(bool active);
+    void ShowPicture(bool shown);
     bool hintActive_ = false;
+    float bobTime_ = 0;
+    engine::Vec3 pictureRest_;
+    bool restKnown_ = false;
     int stateToken_ = 0, visibleToken_ = 0;
 };

@@ -5,6 +5,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "house/hints/ClickableUIHint.h"
+#include "house/hints/ItemHint.h"
 #include "house/hints/StorytimeHint.h"
 #include "house/hints/TutorialStoryTimeHint.h"
 
@@ -68,4 +69,20 @@ engine::Template MakeEdgeMarkerTemplate(const char* art) {
         return root;
     };
     return marker;
+}
+
+engine::Template MakeItemHintTemplate() {
+    engine::Template hint;
+    hint.name = "ItemHint";
+    hint.build = [](engine::Transform* parent) {
+        // A golden arrow over the box's lock, pointing at it: no collider, so the box takes the tap.
+        engine::GameObject* root = engine::GameObject::Create("ItemHint", parent);
+        engine::GameObject* body = engine::GameObject::Create("Arrow", root->transform());
+        body->transform()->SetLocalPosition({0, 0.75f, -0.3f});
+        Picture(body, "hints/box_arrow", {110, 136}, {0.5f, 0.0f}, kSortingOrder);
+        auto* item = root->AddComponent<ItemHint>();
+        item->picture = body->transform();
+        return root;
+    };
+    return hint;
 }

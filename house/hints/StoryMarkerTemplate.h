@@ -9,3 +9,5 @@ engine::Template MakeStoryMarkerTemplate(bool tutorial);
 /// A marker at the view's edge pointing (left, mirrored on the right) at a hint out of view; a
 /// tap scrolls the camera to the hint.
 engine::Template MakeEdgeMarkerTemplate(const char* art);
+/// The arrow over an offered box (an ItemHint).
+engine::Template MakeItemHintTemplate();

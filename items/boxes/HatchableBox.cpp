@@ -1,5 +1,7 @@
 #include "items/boxes/HatchableBox.h"
 
+#include "items/boxes/IBoxItemHints.h"
+
 #include "creatures/Tutorial.h"
 #include "engine/animation/Animator.h"
 #include "engine/camera/Camera.h"
@@ -22,6 +24,7 @@
 #include "foundation/touch/TouchControls.h"
 #include "items/IHouseForItems.h"
 #include "items/boxes/IBoxHatchingWindow.h"
+#include "items/boxes/IBoxItemHints.h"
 #include "items/registry/ItemManager.h"
 #include "platform/Log.h"
 
@@ -54,6 +57,9 @@ void HatchableBox::OnDestroy() {
     StoryTimeEvents::OnStoryTimeStarted.Remove(storyStartedToken_);
     StoryTimeEvents::OnStoryTimeFinished.Remove(storyFinishedToken_);
     CancelShine();
+    // An opened box goes with its hint.
+    if (IBoxItemHints* hints = engine::Service<IBoxItemHints>::Get(); hints && itemHint) hints->RemoveBoxHint(itemHint.get());
+    itemHint = {};
 }
 
 engine::Transform* HatchableBox::GetTransform() { return transform(); }
@@ -71,6 +77,14 @@ void HatchableBox::SetShinePos(float value) {
 void HatchableBox::SetBoxState(bool active) {
     isActive_ = active;
     if (animator) animator->SetBool("isActive", isSelected);
+    if (IBoxItemHints* hints = engine::Service<IBoxItemHints>::Get()) {
+        if (!itemHint && isSelected) {
+            itemHint = hints->ShowBoxHint(GetStarPosition()->position(), this);
+        } else if (itemHint && !isSelected) {
+            hints->RemoveBoxHint(itemHint.get());
+            itemHint = {};
+        }
+    }
     if (active)
         PlayBuyableParticles();
     else

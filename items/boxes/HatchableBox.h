@@ -56,6 +56,8 @@ public:
     /// The sparkles while the box is active, made from `buyableParticlesPrefab` on first use.
     engine::Ref<engine::ParticleSystem> buyableParticles;
     std::optional<engine::Template> buyableParticlesPrefab;
+    /// The floating hint while the box is offered (made by the house's hints).
+    engine::Ref<engine::Component> itemHint;
     /// The flying star (the reward currency's picture).
     std::optional<engine::Template> starPrefab;
     bool lockRemoved = false;

@@ -20,6 +20,7 @@
 #include "house/HouseController.h"
 #include "house/HouseManager.h"
 #include "house/HouseScene.h"
+#include "house/hints/ItemHint.h"
 #include "house/RoomUnlockManagerData.h"
 #include "items/boxes/EggBox.h"
 #include "items/food/FoodItemManagerData.h"
@@ -142,6 +143,15 @@ TEST_F(TutorialBoxSceneTest, BetweenTheFirstFeedAndTheFirstMinigameTheNurseryLam
     ASSERT_TRUE(TutorialManager::Instance);
     EXPECT_TRUE(StepUntil([] { return static_cast<bool>(TutorialManager::Instance->hatchItemActionHint); }, 60 * 10))
         << "the tutorial points at the box";
+    // The offered box has its golden arrow over the lock, hopping while the box can be opened.
+    auto* arrow = dynamic_cast<ItemHint*>(lampBox->itemHint.get());
+    ASSERT_NE(arrow, nullptr) << "the offered box has its hint";
+    EXPECT_TRUE(arrow->IsShown());
+    EXPECT_TRUE(arrow->HintActive());
+    ASSERT_TRUE(arrow->picture);
+    EXPECT_TRUE(arrow->picture->gameObject()->activeInHierarchy());
+    EXPECT_GT(arrow->picture->position().y, lampBox->GetStarPosition()->position().y) << "it floats above the lock";
+    const engine::Ref<ItemHint> hintLeft(arrow);
 
     TapBox(lampBox);
     ASSERT_TRUE(registry->isOpeningItem) << "the finger's tap reached the box\n" << log.Dump();
@@ -149,6 +159,8 @@ TEST_F(TutorialBoxSceneTest, BetweenTheFirstFeedAndTheFirstMinigameTheNurseryLam
     EXPECT_TRUE(SavedData::HasKey("nursery_lamp_unlocked")) << log.Dump();
     EXPECT_EQ(currencies->GetCurrencyAmount("reward"), units - 1);
     EXPECT_EQ(registry->GetItemBox("nursery_lamp"), nullptr);
+    StepFrames(2);
+    EXPECT_FALSE(hintLeft) << "the opened box took its hint along";
     EXPECT_TRUE(TouchControls::Instance->touchesEnabled());
     EXPECT_FALSE(registry->isOpeningItem);
 }
