@@ -11,8 +11,9 @@ void LevelData::Validate() {
 }
 
 RacingWorld::RacingWorld(IRacingHost& host, std::uint32_t seed) : host(host), random(seed) {
-    podium.podiumPlaces = {{9, 1.6f, 0}, {7.8f, 1.1f, 0}, {10.2f, 0.8f, 0}};
-    podium.prizePlaces = {{8.3f, -0.9f, 0}, {7.1f, -1.4f, 0}, {9.5f, -1.7f, 0}};
+    // The podium's art: the first step's top 2.2 above its foot at (9, -0.6), the second 1.6, the third 1.1.
+    podium.podiumPlaces = {{9, 1.6f, 0}, {7.25f, 1.0f, 0}, {10.75f, 0.5f, 0}};
+    podium.prizePlaces = {{7.9f, -1.3f, 0}, {7.9f, -1.9f, 0}, {7.9f, -2.5f, 0}};
     podium.jumpOnPlatformCollider = {1.5f, -2.4f, 20, 2.4f};
     podium.jumpOnPodiumCollider = {6.6f, -0.4f, 7.2f, 0.4f};
     podium.winnerPodium = {9, 0.6f, 0};
