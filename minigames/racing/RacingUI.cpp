@@ -198,8 +198,8 @@ PetsRacingUI* BuildRacingHud() {
     // The lose window: the creature bobbing in its life vest, retry and home.
     GameObject* lose = Window("PetsRacingLoseUI", root->transform());
     engine::Image* losePanel = Picture("Panel", lose->transform(), "racing/ui_lose_panel", {1000, 760}, {0, 40});
-    ui->loseCreature = Picture("Creature", losePanel->transform(), "", {320, 320}, {0, 70})->gameObject();
-    Picture("LifeVest", losePanel->transform(), "racing/life_vest", {320, 180}, {0, 0});
+    ui->loseCreature = Picture("Creature", losePanel->transform(), "", {420, 420}, {0, 160})->gameObject();
+    Picture("LifeVest", losePanel->transform(), "racing/life_vest", {300, 170}, {0, 60});
     MakeButton("RetryButton", losePanel->transform(), "racing/ui_retry", {220, 220}, {170, -230}, [] {
         if (GameManager* g = GameManager::Instance.get()) g->PartialRestart();
     });

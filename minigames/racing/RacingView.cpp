@@ -92,9 +92,10 @@ void RacingView::LateUpdate() {
 void RacingView::DrawWorld(RacingWorld& world) {
     const float left = world.CameraMinX(), right = world.CameraMaxX();
     const float viewWidth = right - left;
-    // Water: a band per lane and one below, the waves drifting slowly left.
+    // Water: a band per lane, one below and one above (where a jump off the top lane lands),
+    // the waves drifting slowly left.
     const float waveShift = std::fmod(world.time * 0.3f, 5.12f);
-    const int bands = world.numberOfLanes + 1;
+    const int bands = world.numberOfLanes + 2;
     const float tiles = std::ceil(viewWidth / 5.12f) + 2;
     std::size_t n = 0;
     for (int band = 0; band < bands; ++band) {

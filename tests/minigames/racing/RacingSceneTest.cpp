@@ -1,50 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "creatures/registry/AnimalManager.h"
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/input/Input.h"
-#include "engine/input/ScriptedInputProvider.h"
-#include "foundation/currency/CurrencyManager.h"
-#include "foundation/currency/CurrencyManagerData.h"
-#include "foundation/save/SavedData.h"
-#include "minigames/frame/MinigameManager.h"
-#include "minigames/racing/RacingGameManager.h"
-#include "minigames/racing/RacingScene.h"
-#include "minigames/racing/RacingUI.h"
-#include "platform/tasks/KeyedTaskQueue.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/RacingSceneFixture.h"
 
 namespace {
 
 using namespace PetsRacing;
-
-/// The racing scene from its content, with the frame and a currency manager beside it as the
-/// program keeps them, grown creatures in the save and a scripted finger.
-class RacingScene : public testsupport::EngineTest {
-protected:
-    RacingScene() {
-        platform::KeyedTaskQueue::SetDefaultMode(platform::TaskMode::Inline);
-        SavedData::Init();
-        for (const char* key : {"cat", "bunny", "chick"})
-            SavedData::SetInt(std::string(AnimalManager::AnimalPrefix) + key, static_cast<int>(AnimalManager::AnimalStage::Adult));
-        input = std::make_shared<engine::ScriptedInputProvider>();
-        engine::Input::SetProvider(input);
-        CurrencyManagerData::Create({{"reward", {}}, {"star", {}}, {"bolt", {}}});
-        engine::GameObject::Create("CurrencyManager")->AddComponent<CurrencyManager>();
-        frame = engine::GameObject::Create("MinigameManager")->AddComponent<MinigameManager>();
-    }
-    void BuildScene() {
-        engine->BeginBatch();
-        BuildRacingScene();
-        engine->EndBatch();
-        StepFrames(2);
-    }
-    RacingWorld& world() { return *GameManager::Instance->world(); }
-
-    std::shared_ptr<engine::ScriptedInputProvider> input;
-    MinigameManager* frame = nullptr;
-};
+using RacingScene = testsupport::RacingSceneFixture;
 
 // The cat walks off the pier onto its first raft, the two other grown creatures join as rivals,
 // and a mouse drag up of 100 pixels jumps it to the lane above.
@@ -59,8 +20,7 @@ TEST_F(RacingScene, TheRaceStartsFromThePierAndADragUpJumpsALane) {
     ASSERT_TRUE(StepUntil([&] { return world().player->atTheEnd; }, 600));
     const int lane = world().player->platform()->lane;
     ASSERT_EQ(lane, 1);
-    input->Finger(0).Press({900, 300}).MoveTo({900, 400}, 4).Release();
-    StepFrames(8);
+    Swipe({900, 300}, 100);
     const Platform* now = world().player->platform();
     EXPECT_TRUE(world().player->jumpingToWater || (now && now->lane == 2));
 }
