@@ -15,23 +15,6 @@ Vec2 Box::Nearest(Vec2 p) const { return {std::clamp(p.x, minX, maxX), std::clam
 
 Platform::Platform(RacingWorld& world, const PlatformPrefab& prefab, int id) : world(world), prefab(prefab), id(id) {}
 
-Box Platform::Bounds() const {
-    const float hw = prefab.width / 2, hh = prefab.height / 2;
-    return {position.x - hw, position.y - hh, position.x + hw, position.y + hh};
-}
-
-Box Platform::WalkableBounds() const {
-    const float hw = prefab.walkableWidth / 2, top = position.y + prefab.offset;
-    // A little above the surface too, so a cast that grazes the deck finds it.
-    return {position.x - hw, top - 0.4f, position.x + hw, top + 0.1f};
-}
-
-void Platform::Tick(float dt) {
-    if (!isMoving) return;
-    position.x += dt * moveSpeed;
-    if (!finishedLevel && world.levelLength <= position.x + prefab.walkableWidth) finishedLevel = true;
-}
-
 void Platform::HitPlatform(Platform* other) {
     if (other && (isStatic || other->isStatic)) {
         moveSpeed = 0;

@@ -15,16 +15,17 @@ float Distance(Vec3 a, Vec3 b) {
 
 // --- the base runner ---
 
-Platform* Fluffin::platform() const { return currentPlatform.lock().get(); }
+// The raw pointers stand for the weak handles while those have not expired (a cheap test).
+Platform* Fluffin::platform() const { return currentPlatform.expired() ? nullptr : currentRaw_; }
 
 Vec3 Fluffin::WorldPosition() const {
     if (!parented) return local;
-    if (const PlatformPtr p = parent.lock()) return p->position + local;
+    if (!parent.expired()) return parentRaw_->position + local;
     return lastWorld;
 }
 
 void Fluffin::SetWorldPosition(Vec3 p) {
-    const PlatformPtr owner = parented ? parent.lock() : nullptr;
+    const Platform* owner = parented && !parent.expired() ? parentRaw_ : nullptr;
     local = owner ? p - owner->position : p;
     lastWorld = p;
 }
@@ -32,6 +33,7 @@ void Fluffin::SetWorldPosition(Vec3 p) {
 void Fluffin::SetParent(Platform* platform) {
     const Vec3 at = WorldPosition();
     parent = world.Find(platform);
+    parentRaw_ = platform;
     parented = platform != nullptr;
     SetWorldPosition(at);
 }
@@ -41,6 +43,7 @@ void Fluffin::AttachToPlatform(Platform* target, Vec2 localPos, bool instant, Ju
     if (old) old->OnFluffinAttached(false, this);
     OnJumpOnPlatform(old, target);
     currentPlatform = world.Find(target);
+    currentRaw_ = target;
     target->OnFluffinAttached(true, this);
     SetParent(target);
     if (instant) {

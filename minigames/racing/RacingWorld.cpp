@@ -142,6 +142,7 @@ Platform* RacingWorld::SpawnPlatformBase(int platformIndex, int laneIndex, float
     }
     if (numberOfPlatformsSpawned % std::max(1, platformBatchSize) == 0) coinSpawned = false;
     spawnedPlatforms.push_back(platform);
+    if (sorted_.size() + 1 == spawnedPlatforms.size()) sorted_.push_back(platform);
     return platform.get();
 }
 
@@ -201,6 +202,7 @@ void RacingWorld::DestroyPlatform(Platform* platform) {
                               [platform](const PlatformPtr& p) { return p.get() == platform; });
     if (found == spawnedPlatforms.end()) return;
     (*found)->destroyed = true;
+    sorted_.erase(std::remove(sorted_.begin(), sorted_.end(), *found), sorted_.end());
     for (const PlatformPtr& other : spawnedPlatforms)
         if (other->switched == platform) other->switched = nullptr;
     spawnedPlatforms.erase(found);
@@ -498,22 +500,41 @@ std::vector<RacingWorld::Hit> RacingWorld::Raycast(Vec2 origin, Vec2 direction, 
 
 void RacingWorld::PlatformContacts() {
     // Platforms of one lane, by x: only neighbours can touch.
-    std::vector<Platform*> sorted;
-    sorted.reserve(spawnedPlatforms.size());
-    for (const PlatformPtr& p : spawnedPlatforms) sorted.push_back(p.get());
-    std::sort(sorted.begin(), sorted.end(), [](const Platform* a, const Platform* b) {
+    if (sorted_.size() != spawnedPlatforms.size()) sorted_ = spawnedPlatforms;
+    auto before = [](const Platform* a, const Platform* b) {
         return a->lane != b->lane ? a->lane < b->lane : a->position.x < b->position.x;
-    });
-    std::vector<std::pair<Platform*, Platform*>> touching;
-    for (std::size_t i = 0; i < sorted.size(); ++i) {
-        const Box a = sorted[i]->Bounds();
-        for (std::size_t j = i + 1; j < sorted.size() && sorted[j]->lane == sorted[i]->lane; ++j) {
-            const Box b = sorted[j]->Bounds();
-            if (b.minX >= a.maxX) break;
-            if (a.Overlaps(b)) touching.push_back({sorted[i], sorted[j]});
+    };
+    auto sort = [&] {
+        for (std::size_t i = 1; i < sorted_.size(); ++i) {
+            if (!before(sorted_[i].get(), sorted_[i - 1].get())) continue;
+            PlatformPtr p = std::move(sorted_[i]);
+            std::size_t j = i;
+            for (; j > 0 && before(p.get(), sorted_[j - 1].get()); --j) sorted_[j] = std::move(sorted_[j - 1]);
+            sorted_[j] = std::move(p);
+        }
+    };
+    // One pass finds the touching neighbours and checks the order; a raft that overtook
+    // another in the list (rare) sorts the list and the pass runs again.
+    const std::size_t n = sorted_.size();
+    for (bool again = true; again;) {
+        again = false;
+        touching_.clear();
+        for (std::size_t i = 0; i < n; ++i) {
+            Platform* pa = sorted_[i].get();
+            if (i + 1 < n && before(sorted_[i + 1].get(), pa)) {
+                sort();
+                again = true;
+                break;
+            }
+            const float aMax = pa->position.x + pa->GetExtents();
+            for (std::size_t j = i + 1; j < n && sorted_[j]->lane == pa->lane; ++j) {
+                Platform* pb = sorted_[j].get();
+                if (pb->position.x - pb->GetExtents() >= aMax) break;
+                if (pa->Bounds().Overlaps(pb->Bounds())) touching_.push_back({pa, pb});
+            }
         }
     }
-    for (auto& [a, b] : touching) {
+    for (auto& [a, b] : touching_) {
         const bool known = std::find(a->touching.begin(), a->touching.end(), b->id) != a->touching.end();
         if (!known) {
             // Both triggers report the meeting, the one behind first.
@@ -525,11 +546,17 @@ void RacingWorld::PlatformContacts() {
             b->StayPlatform(a);
         }
     }
-    for (const PlatformPtr& p : spawnedPlatforms) p->touching.clear();
-    for (auto& [a, b] : touching) {
+    // Only last frame's pairs have anything to forget.
+    for (auto& [a, b] : lastTouching_) {
+        if (a) a->touching.clear();
+        if (b) b->touching.clear();
+    }
+    for (auto& [a, b] : touching_) {
         a->touching.push_back(b->id);
         b->touching.push_back(a->id);
     }
+    lastTouching_.clear();
+    for (auto& [a, b] : touching_) lastTouching_.push_back({Find(a), Find(b)});
 }
 
 void RacingWorld::FollowCamera() {
@@ -556,8 +583,11 @@ void RacingWorld::Tick(float dt) {
         pendingBridge_.clear();
         for (auto& [runner, fromStart] : pending) OnFluffinReachBridgeEnd(runner, runner->isPlayer, fromStart);
     }
-    for (const PlatformPtr& p : spawnedPlatforms) p->Tick(dt);
-    const std::vector<Fluffin*> runners = Runners();
+    for (const PlatformPtr& p : spawnedPlatforms) p->Tick(dt, levelLength);
+    runners_.clear();
+    if (player) runners_.push_back(player.get());
+    for (const auto& enemy : enemies) runners_.push_back(enemy.get());
+    const std::vector<Fluffin*>& runners = runners_;
     for (Fluffin* runner : runners) runner->PhysicsStep(dt);
     for (Fluffin* runner : runners) runner->FrameStep(dt);
     PlatformContacts();

@@ -69,10 +69,21 @@ public:
     float GetWalkableExtents() const { return prefab.walkableWidth / 2; }
     float GetSize() const { return prefab.width; }
     float GetYOffset() const { return prefab.offset; }
-    Box Bounds() const;
-    Box WalkableBounds() const;
-    /// One frame of drift.
-    void Tick(float dt);
+    Box Bounds() const {
+        const float hw = prefab.width / 2, hh = prefab.height / 2;
+        return {position.x - hw, position.y - hh, position.x + hw, position.y + hh};
+    }
+    /// The walkable top, a little above the surface too, so a cast that grazes the deck finds it.
+    Box WalkableBounds() const {
+        const float hw = prefab.walkableWidth / 2, top = position.y + prefab.offset;
+        return {position.x - hw, top - 0.4f, position.x + hw, top + 0.1f};
+    }
+    /// One frame of drift; the finish is reached once the walkable end is there.
+    void Tick(float dt, float levelLength) {
+        if (!isMoving) return;
+        position.x += dt * moveSpeed;
+        if (!finishedLevel && levelLength <= position.x + prefab.walkableWidth) finishedLevel = true;
+    }
 };
 
 using PlatformPtr = std::shared_ptr<Platform>;
@@ -173,6 +184,8 @@ public:
 
 private:
     void MovementStep(float dt);
+    Platform* currentRaw_ = nullptr;
+    Platform* parentRaw_ = nullptr;
 };
 
 /// The child's runner: swipes and arrow buttons, one lane jump per request.
@@ -446,6 +459,13 @@ public:
 private:
     void PlatformContacts();
     void FollowCamera();
+    // Kept between frames: the rafts by lane and x (nearly sorted already, so a pass of
+    // insertion sort keeps it), the touching pairs and the runners.
+    // Handles, so that a raft removed behind the course's back is never read after it is gone.
+    std::vector<PlatformPtr> sorted_;
+    std::vector<std::pair<Platform*, Platform*>> touching_;
+    std::vector<std::pair<PlatformPtr, PlatformPtr>> lastTouching_;
+    std::vector<Fluffin*> runners_;
     float pendingBridgeRetry_ = -1;
     std::vector<std::pair<Fluffin*, bool>> pendingBridge_;
 };

@@ -164,7 +164,9 @@ TEST_F(RacingTest, ASwipeJumpsOnlyPastSixtyPixelsAndWinsOverAButtonInTheSameFram
         runner.OnTouch(3, {500, 300 + c.dy});
         runner.FrameStep(1.0f / 60);
         EXPECT_EQ(runner.platform() != mid, c.jumps) << c.dy;
-        if (c.jumps) EXPECT_EQ(runner.platform()->lane, c.dy > 0 ? 2 : 0);
+        if (c.jumps) {
+            EXPECT_EQ(runner.platform()->lane, c.dy > 0 ? 2 : 0);
+        }
     }
     // Both in one frame: the swipe's up, not the button's down.
     world.spawnedPlatforms.clear();
