@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "minigames/racing/RacingWorld.h"
+#include "bench/RatioReporter.h"
 #include "platform/Log.h"
 
 namespace {
@@ -129,33 +130,9 @@ void BM_PlainRaceLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainRaceLoop)->Unit(benchmark::kMicrosecond);
 
-// Prints what the console reporter prints, then the race's frame against the plain loop.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.aggregate_name.empty() || run.aggregate_name == "median")
-                times_[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        auto frame = times_.find("BM_RaceFrame"), plain = times_.find("BM_PlainRaceLoop");
-        if (frame != times_.end() && plain != times_.end() && plain->second > 0)
-            std::printf("race frame %.2f us, plain race loop %.2f us: ratio %.2f (aim: 2 or less)\n", frame->second,
-                        plain->second, frame->second / plain->second);
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    benchsupport::RatioReporter reporter("BM_RaceFrame", "BM_PlainRaceLoop", "race frame", "plain race loop", 2);
+    return benchsupport::RunWithRatio(argc, argv, reporter);
 }

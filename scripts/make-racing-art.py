@@ -4,51 +4,12 @@ finish, the podium, the life vest and the HUD's arrows, bar and windows' pieces.
 
 Run from the repository root after changing a shape here; commit what it writes.
 """
-import json
 import os
 
+from art_shapes import ell, grad, poly, rect, writer
+
 OUT = os.path.join(os.path.dirname(__file__), "..", "content", "art", "racing")
-
-
-def ell(name, cx, cy, rx, ry, fill, outline=None, width=0, soft=0, opacity=None):
-    s = {"name": name, "ellipse": {"center": [cx, cy], "radius": [rx, ry]}, "fill": fill}
-    if outline:
-        s["outline"] = {"color": outline, "width": width}
-    if soft:
-        s["soft"] = soft
-    if opacity is not None:
-        s["opacity"] = opacity
-    return s
-
-
-def rect(name, x, y, w, h, r, fill, outline=None, width=0, opacity=None):
-    s = {"name": name, "roundedRect": {"rect": [x, y, w, h], "radius": r}, "fill": fill}
-    if outline:
-        s["outline"] = {"color": outline, "width": width}
-    if opacity is not None:
-        s["opacity"] = opacity
-    return s
-
-
-def poly(name, points, fill, outline=None, width=0):
-    s = {"name": name, "polygon": [[round(x, 1), round(y, 1)] for x, y in points], "fill": fill}
-    if outline:
-        s["outline"] = {"color": outline, "width": width}
-    return s
-
-
-def grad(top, bottom, y0, y1):
-    return {"linear": {"from": [0, y1], "to": [0, y0]}, "stops": [top, bottom]}
-
-
-def write(name, size, shapes, pivot=None):
-    os.makedirs(OUT, exist_ok=True)
-    doc = {"size": size, "shapes": shapes}
-    if pivot:
-        doc["pivot"] = pivot
-    with open(os.path.join(OUT, name + ".json"), "w") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
+write = writer(OUT)
 
 
 # --- rafts: the deck's top at 110 px is the platform's standing line ---

@@ -173,27 +173,21 @@ void GameManager::PartialRestart() {
 }
 
 void GameManager::Restart() {
-    if (leaving_) return;
-    leaving_ = true;
-    if (MinigameManager* frame = MinigameManager::Instance.get()) frame->minigameRestarted = true;
-    Log("restart");
-    if (::GameManager* game = ::GameManager::Instance.get()) game->ChangeScene("PetsRacing");
+    if (MinigameManager* frame = MinigameManager::Instance.get(); frame && !leaving_) frame->minigameRestarted = true;
+    Leave("PetsRacing", "restart", false);
 }
 
-void GameManager::NextLevel() {
-    if (leaving_) return;
-    leaving_ = true;
-    PlaySound("uiClick");
-    Log("next level");
-    if (::GameManager* game = ::GameManager::Instance.get()) game->ChangeScene("PetsRacing");
-}
+// The next race is the one after the saved counter: the scene is built again.
+void GameManager::NextLevel() { Leave("PetsRacing", "next level", true); }
 
-void GameManager::ExitMiniGame() {
+void GameManager::ExitMiniGame() { Leave("House", "home", true); }
+
+void GameManager::Leave(const std::string& scene, const std::string& line, bool click) {
     if (leaving_) return;
     leaving_ = true;
-    PlaySound("uiClick");
-    Log("home");
-    if (::GameManager* game = ::GameManager::Instance.get()) game->ChangeScene("House");
+    if (click) PlaySound("uiClick");
+    Log(line);
+    if (::GameManager* game = ::GameManager::Instance.get()) game->ChangeScene(scene);
 }
 
 void GameManager::DebugLevelPlay(int level) {

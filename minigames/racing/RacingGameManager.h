@@ -81,6 +81,8 @@ protected:
 
 private:
     void ReadFinger();
+    /// Leaves for `scene` once (a second request is ignored).
+    void Leave(const std::string& scene, const std::string& line, bool click);
     std::unique_ptr<RacingWorld> world_;
     bool leaving_ = false;
     bool fingerDown_ = false;

@@ -379,46 +379,31 @@ void EnemyFluffin::FrameStep(float dt) {
             world.OnFluffinReachBridgeEnd(this, false, false);
         }
     }
-    for (std::size_t i = 0; i < decisionRoutines.size();) {
-        float& left = decisionRoutines[i];
-        left -= dt;
-        if (left > 0) {
+    // Each chain waits, stops once the race is over, acts, and starts again unless finished.
+    auto runChains = [this, dt](std::vector<float>& chains, float interval, auto act) {
+        for (std::size_t i = 0; i < chains.size();) {
+            chains[i] -= dt;
+            if (chains[i] > 0) {
+                ++i;
+                continue;
+            }
+            if (!gameEnded) act();
+            if (gameEnded || didFinish) {
+                chains.erase(chains.begin() + static_cast<long>(i));
+                continue;
+            }
+            chains[i] = interval;
             ++i;
-            continue;
         }
-        if (gameEnded) {
-            decisionRoutines.erase(decisionRoutines.begin() + static_cast<long>(i));
-            continue;
-        }
+    };
+    runChains(decisionRoutines, decidionTime, [this] {
         if (canJump) Decide();
-        if (didFinish) {
-            decisionRoutines.erase(decisionRoutines.begin() + static_cast<long>(i));
-            continue;
-        }
-        decisionRoutines[i] = decidionTime;
-        ++i;
-    }
-    for (std::size_t i = 0; i < catchUpRoutines.size();) {
-        float& left = catchUpRoutines[i];
-        left -= dt;
-        if (left > 0) {
-            ++i;
-            continue;
-        }
-        if (gameEnded) {
-            catchUpRoutines.erase(catchUpRoutines.begin() + static_cast<long>(i));
-            continue;
-        }
+    });
+    runChains(catchUpRoutines, catchupCheckTime, [this] {
         const float mine = GetProgressionNormalized();
         const float players = world.player ? world.player->GetProgressionNormalized() : 0;
         if (std::fabs(mine - players) > 0.4f && players <= 0.6f) TeleportToPlayer();
-        if (didFinish) {
-            catchUpRoutines.erase(catchUpRoutines.begin() + static_cast<long>(i));
-            continue;
-        }
-        catchUpRoutines[i] = catchupCheckTime;
-        ++i;
-    }
+    });
 }
 
 void EnemyFluffin::OnJumpOnPlatform(Platform* oldPlat, Platform* newPlat) {
