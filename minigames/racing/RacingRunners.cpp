@@ -241,15 +241,25 @@ void PlayerFluffin::OnPressButton(JumpDirection direction) {
 }
 
 void PlayerFluffin::OnTouch(int phase, Vec2 screenPosition) {
-    if (didFinish || gameEnded || !canJump) return;
+    if (didFinish || gameEnded || !canJump) {
+        // A finger that went down meanwhile (the retry button's) is no swipe when it lifts.
+        touchSeen_ = false;
+        return;
+    }
     switch (phase) {
-        case 0: startPosition = screenPosition; break;
-        case 1: delta = screenPosition - startPosition; break;
+        case 0:
+            startPosition = screenPosition;
+            touchSeen_ = true;
+            break;
+        case 1:
+            if (touchSeen_) delta = screenPosition - startPosition;
+            break;
         case 3:
-            if (!IsJumping()) {
+            if (touchSeen_ && !IsJumping()) {
                 if (delta.y > swipeThreshold) swipeRegisteredJump = JumpDirection::UP;
                 else if (delta.y < -swipeThreshold) swipeRegisteredJump = JumpDirection::DOWN;
             }
+            touchSeen_ = false;
             startPosition = {0, 0};
             delta = {0, 0};
             break;

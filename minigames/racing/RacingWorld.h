@@ -209,6 +209,9 @@ public:
     void FrameStep(float dt) override;
     void OnFluffinLose() override;
     void OnFluffinWin(int place) override;
+
+private:
+    bool touchSeen_ = false;
 };
 
 /// A rival: decides lanes by the platforms ahead and is brought back near the player.

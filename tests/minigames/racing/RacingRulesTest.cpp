@@ -168,6 +168,22 @@ TEST_F(RacingTest, ASwipeJumpsOnlyPastSixtyPixelsAndWinsOverAButtonInTheSameFram
             EXPECT_EQ(runner.platform()->lane, c.dy > 0 ? 2 : 0);
         }
     }
+    // A finger that went down while the runner was in the water (the retry button) and lifts
+    // after the respawn is no swipe, however far from the screen's corner it lifts.
+    {
+        world.spawnedPlatforms.clear();
+        Platform* mid = Place(1, 10, 0);
+        Place(2, 12, 0);
+        PlayerFluffin runner(world);
+        runner.AttachToPlatform(mid, {0, 0}, true, JumpDirection::DOWN);
+        runner.gameEnded = true;
+        runner.OnTouch(0, {720, 271});
+        runner.gameEnded = false;
+        runner.OnTouch(1, {720, 271});
+        runner.OnTouch(3, {720, 271});
+        runner.FrameStep(1.0f / 60);
+        EXPECT_EQ(runner.platform(), mid);
+    }
     // Both in one frame: the swipe's up, not the button's down.
     world.spawnedPlatforms.clear();
     Platform* mid = Place(1, 10, 0);
