@@ -15,6 +15,7 @@
 #include "house/HouseScene.h"
 #include "minigames/drawing/DrawingScene.h"
 #include "minigames/jumper/JumperScene.h"
+#include "minigames/racing/RacingScene.h"
 #include "screens/StartScreenBuilder.h"
 
 namespace {
@@ -44,7 +45,8 @@ void RegisterProgramScenes() {
     SceneList::Register("House", [] { BuildHouseScene(); });
     SceneList::Register("JumperV3", [] { BuildJumperScene(); });
     // Each scene's builder comes with its subsystem; until then the scene loads empty.
-    for (const char* name : {"PetsRacing", "Golf", "HatDecoration"})
+    SceneList::Register("PetsRacing", [] { BuildRacingScene(); });
+    for (const char* name : {"Golf", "HatDecoration"})
         SceneList::Register(name, {});
     SceneList::Register("Drawing", [] { BuildDrawingScene(); });
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "minigames/jumper/JumperWorld.h"
+#include "bench/RatioReporter.h"
 #include "platform/Log.h"
 
 namespace {
@@ -147,34 +148,9 @@ void BM_PlainPlatformLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainPlatformLoop)->Unit(benchmark::kMicrosecond);
 
-// Prints what the console reporter prints, then the jumper's frame against the plain loop.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        // One run, or the median of repetitions.
-        for (const Run& run : runs)
-            if (run.aggregate_name.empty() || run.aggregate_name == "median")
-                times_[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        auto frame = times_.find("BM_JumperFrame"), plain = times_.find("BM_PlainPlatformLoop");
-        if (frame != times_.end() && plain != times_.end() && plain->second > 0)
-            std::printf("jumper frame %.2f us, plain platform loop %.2f us: ratio %.2f (aim: 2 or less)\n",
-                        frame->second, plain->second, frame->second / plain->second);
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    benchsupport::RatioReporter reporter("BM_JumperFrame", "BM_PlainPlatformLoop", "jumper frame", "plain platform loop", 2);
+    return benchsupport::RunWithRatio(argc, argv, reporter);
 }

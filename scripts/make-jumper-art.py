@@ -7,45 +7,10 @@ import json
 import math
 import os
 
+from art_shapes import ell, grad, path, poly, rect, writer
+
 OUT = os.path.join(os.path.dirname(__file__), "..", "content", "art", "jumper")
-
-
-def ell(name, cx, cy, rx, ry, fill, outline=None, width=0, soft=0, opacity=None):
-    s = {"name": name, "ellipse": {"center": [cx, cy], "radius": [rx, ry]}, "fill": fill}
-    if outline:
-        s["outline"] = {"color": outline, "width": width}
-    if soft:
-        s["soft"] = soft
-    if opacity is not None:
-        s["opacity"] = opacity
-    return s
-
-
-def rect(name, x, y, w, h, r, fill, outline=None, width=0, opacity=None):
-    s = {"name": name, "roundedRect": {"rect": [x, y, w, h], "radius": r}, "fill": fill}
-    if outline:
-        s["outline"] = {"color": outline, "width": width}
-    if opacity is not None:
-        s["opacity"] = opacity
-    return s
-
-
-def poly(name, points, fill, outline=None, width=0, opacity=None):
-    s = {"name": name, "polygon": [[round(x, 1), round(y, 1)] for x, y in points], "fill": fill}
-    if outline:
-        s["outline"] = {"color": outline, "width": width}
-    if opacity is not None:
-        s["opacity"] = opacity
-    return s
-
-
-def path(name, d, fill=None, outline=None, width=0):
-    s = {"name": name, "path": d}
-    if fill:
-        s["fill"] = fill
-    if outline:
-        s["outline"] = {"color": outline, "width": width}
-    return s
+write = writer(OUT)
 
 
 def arc_band(cx, cy, r0, r1, a0, a1, steps=24):
@@ -55,19 +20,6 @@ def arc_band(cx, cy, r0, r1, a0, a1, steps=24):
     inner = [(cx + r0 * math.cos(math.radians(a1 - (a1 - a0) * i / steps)),
               cy + r0 * math.sin(math.radians(a1 - (a1 - a0) * i / steps))) for i in range(steps + 1)]
     return outer + inner
-
-
-def write(name, size, shapes, pivot=None):
-    doc = {"size": size, "shapes": shapes}
-    if pivot:
-        doc["pivot"] = pivot
-    with open(os.path.join(OUT, name + ".json"), "w") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
-
-
-def grad(top, bottom, y0, y1):
-    return {"linear": {"from": [0, y1], "to": [0, y0]}, "stops": [top, bottom]}
 
 
 # --- leaves (360 x 130, the standing surface at 110 px) ---

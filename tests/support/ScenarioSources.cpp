@@ -24,6 +24,7 @@
 #include "creatures/registry/AnimalManager.h"
 #include "house/HouseController.h"
 #include "minigames/jumper/JumperGameManager.h"
+#include "minigames/racing/RacingGameManager.h"
 #include "items/fridge/Fridge.h"
 #include "items/machines/BabyFoodMachine.h"
 #include "screens/HatchingUI.h"
@@ -246,6 +247,11 @@ void Jumper(ScenarioSession& session) {
     Listen(session, JumperV3::GameManager::OnLog, [&session](const std::string& line) { session.Log("jumper", line); });
 }
 
+// The race's own lines: its level, the start, coins, falls, places and the way out.
+void Racing(ScenarioSession& session) {
+    Listen(session, PetsRacing::GameManager::OnLog, [&session](const std::string& line) { session.Log("racing", line); });
+}
+
 void AddScenarioSources(ScenarioSession& session) {
     Scenes(session);
     Transition(session);
@@ -255,6 +261,7 @@ void AddScenarioSources(ScenarioSession& session) {
     SavedKeys(session);
     House(session);
     Jumper(session);
+    Racing(session);
 }
 
 }  // namespace testsupport

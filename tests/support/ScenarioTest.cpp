@@ -38,13 +38,14 @@ ScenarioTest::~ScenarioTest() {
     engine::SceneList::Clear();
 }
 
-void ScenarioTest::ExpectScenario(const std::string& name) {
+void ScenarioTest::ExpectScenario(const std::string& name, const std::function<void(ScenarioSession&)>& setUp) {
     const std::string folder = ScenarioFolder();
     std::string script;
     ASSERT_TRUE(ReadFile(folder + name + ".scenario", script)) << "no scenario " << folder << name << ".scenario";
     std::string actual;
     {
         ScenarioSession session;
+        if (setUp) setUp(session);
         bool ran = session.Run(script);
         actual = session.Text();
         ASSERT_TRUE(ran) << session.error() << "\n--- log ---\n" << actual;

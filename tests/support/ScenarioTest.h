@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "tests/support/KitTest.h"
@@ -15,8 +16,9 @@ protected:
     ScenarioTest();
     ~ScenarioTest() override;
 
-    /// Runs the scenario and checks its log.
-    void ExpectScenario(const std::string& name);
+    /// Runs the scenario and checks its log; `setUp` may hook the session first (a player
+    /// that acts by touches every frame).
+    void ExpectScenario(const std::string& name, const std::function<void(ScenarioSession&)>& setUp = {});
 };
 
 }  // namespace testsupport
