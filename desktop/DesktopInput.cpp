@@ -14,6 +14,8 @@ std::optional<engine::KeyCode> KeyOf(SDL_Keycode key) {
         case SDLK_ESCAPE: return engine::KeyCode::Escape;
         case SDLK_AC_BACK: return engine::KeyCode::Escape;
         case SDLK_RETURN: return engine::KeyCode::Return;
+        case SDLK_KP_ENTER: return engine::KeyCode::Return;
+        case SDLK_BACKSPACE: return engine::KeyCode::Backspace;
         case SDLK_LEFT: return engine::KeyCode::LeftArrow;
         case SDLK_RIGHT: return engine::KeyCode::RightArrow;
         case SDLK_UP: return engine::KeyCode::UpArrow;
@@ -119,6 +121,7 @@ void DesktopInput::HandleEvent(const SDL_Event& event, int width, int height) {
                 }
             }
             break;
+        case SDL_TEXTINPUT: text_ += event.text.text; break;
         default: break;
     }
 }
@@ -180,6 +183,8 @@ void DesktopInput::Poll(engine::InputFrame& frame) {
         if (std::find(frame.keysHeld.begin(), frame.keysHeld.end(), key) == frame.keysHeld.end())
             frame.keysHeld.push_back(key);
     keysPressed_.clear();
+    frame.text = std::move(text_);
+    text_.clear();
     if (wheel_.x != 0 || wheel_.y != 0) {
         // Scroll views move by canvas units; a wheel notch is a comfortable step.
         if (engine::EventSystem* events = engine::EventSystem::current()) events->InjectScroll(mouse_, wheel_ * 30.0f);

@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <map>
+#include <string>
 #include <vector>
 
 #include "engine/input/IInputProvider.h"
@@ -50,6 +51,8 @@ private:
     std::vector<engine::KeyCode> keysHeld_;
     /// Keys pressed since the last poll: a press and release between two polls still counts once.
     std::vector<engine::KeyCode> keysPressed_;
+    /// Text typed since the last poll.
+    std::string text_;
 };
 
 }  // namespace desktop

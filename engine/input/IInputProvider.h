@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/input/Input.h"
@@ -18,6 +19,8 @@ struct InputFrame {
     bool mouseButtonHeld = false;
     /// Keys down now.
     std::vector<KeyCode> keysHeld;
+    /// Text typed since the last poll (UTF-8), in typing order.
+    std::string text;
 };
 
 /// A source of touches, mouse and keys (device back end, test script), polled once per frame.

@@ -36,6 +36,7 @@ Vec2 Input::primaryPointerPosition() { return Module().primaryPointerPosition();
 bool Input::GetKey(KeyCode key) { return Module().GetKey(key); }
 bool Input::GetKeyDown(KeyCode key) { return Module().GetKeyDown(key); }
 bool Input::GetKeyUp(KeyCode key) { return Module().GetKeyUp(key); }
+const std::string& Input::inputString() { return Module().inputString(); }
 void Input::SetProvider(std::shared_ptr<IInputProvider> provider) { Module().SetProvider(std::move(provider)); }
 
 }  // namespace engine

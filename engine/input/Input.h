@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -25,7 +26,7 @@ struct Touch {
 };
 
 /// Keys the game reads from an attached keyboard.
-enum class KeyCode { Space, Escape, Return, LeftArrow, RightArrow, UpArrow, DownArrow };
+enum class KeyCode { Space, Escape, Return, LeftArrow, RightArrow, UpArrow, DownArrow, Backspace };
 
 /// This frame's touches, pointer and keys of the current engine, read by game code. Polled once
 /// per frame in the input stage (InputModule), so every reader in a frame sees the same values.
@@ -56,6 +57,9 @@ public:
     static bool GetKeyDown(KeyCode key);
     /// Went up this frame.
     static bool GetKeyUp(KeyCode key);
+
+    /// Text typed this frame (UTF-8); empty when nothing was typed.
+    static const std::string& inputString();
 
     /// Where input comes from (nullptr: nothing, the default).
     static void SetProvider(std::shared_ptr<IInputProvider> provider);

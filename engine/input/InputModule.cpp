@@ -47,6 +47,7 @@ void InputModule::OnInput() {
     UpdatePointer(frame);
     keysHeldBefore_ = std::move(keysHeld_);
     keysHeld_ = std::move(frame.keysHeld);
+    text_ = std::move(frame.text);
 }
 
 std::vector<Touch> InputModule::Filter(const std::vector<Touch>& raw) {

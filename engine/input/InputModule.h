@@ -33,6 +33,7 @@ public:
     bool GetKey(KeyCode key) const;
     bool GetKeyDown(KeyCode key) const;
     bool GetKeyUp(KeyCode key) const;
+    const std::string& inputString() const { return text_; }
 
     /// Polls the provider; the engine calls it once per frame.
     void OnInput() override;
@@ -55,6 +56,7 @@ private:
     bool mouseWasHeld_ = false;
     std::vector<KeyCode> keysHeld_;
     std::vector<KeyCode> keysHeldBefore_;
+    std::string text_;
 };
 
 }  // namespace engine

@@ -151,6 +151,8 @@ void ScriptedInputProvider::Poll(InputFrame& frame) {
         if (std::find(frame.keysHeld.begin(), frame.keysHeld.end(), key) == frame.keysHeld.end())
             frame.keysHeld.push_back(key);
     keysTapped_.clear();
+    frame.text = std::move(typed_);
+    typed_.clear();
 }
 
 }  // namespace engine

@@ -69,6 +69,8 @@ public:
     void SetKeyHeld(KeyCode key, bool held);
     /// Holds `key` for the next poll only.
     void TapKey(KeyCode key);
+    /// Types `text` in the next poll.
+    void TypeText(const std::string& text) { typed_ += text; }
 
     /// Plays one step of every track.
     void Poll(InputFrame& frame) override;
@@ -81,6 +83,7 @@ private:
     bool mouseHeld_ = false;
     std::vector<KeyCode> keysHeld_;
     std::vector<KeyCode> keysTapped_;
+    std::string typed_;
 };
 
 }  // namespace engine
