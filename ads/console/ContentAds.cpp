@@ -98,7 +98,7 @@ void AdServiceData::ShowAd() {
 
 // ---- the ads page ----
 
-void ContentAds::Awake() {
+void ContentAds::Init() {
     instance = this;
     DebugConsole::lastAdInfoSink = [](const std::string& text) {
         if (instance) instance->UpdateLastAdInfo(text);
@@ -187,6 +187,7 @@ void ContentAds::CreateRows() {
 ContentAds* BuildAdsPage(GameObject* page) {
     Panel("Background", page->transform(), kField);
     auto* ads = page->AddComponent<ContentAds>();
+    ads->Init();
     engine::Ref<ContentAds> ref(ads);
     auto line = [&](const char* name, engine::Vec2 at, engine::Vec2 size) {
         GameObject* object = GameObject::Create(name, page->transform());

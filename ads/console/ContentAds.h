@@ -61,7 +61,8 @@ public:
     /// The status while waiting, for the configuration and facade states; empty once the rows come.
     static std::string Status(int appConfigState, int adServicesState);
 
-    void Awake() override;
+    /// Becomes the live page and takes the last-ad reports, when it is made (its window may be hidden).
+    void Init();
     void Update() override;
     void OnDestroy() override;
 
