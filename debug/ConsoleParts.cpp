@@ -4,7 +4,9 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 
 namespace consoleparts {
@@ -63,9 +65,26 @@ engine::Button* Button(const std::string& name, engine::Transform* parent, const
     image->SetRaycastTarget(true);
     auto* button = object->AddComponent<engine::Button>();
     if (onClick) button->onClick.AddListener(object, std::move(onClick));
-    engine::Text* label = Label("Text", object->transform(), text, 14, false);
+    engine::Text* label = Label("Text", object->transform(), text, 13, false);
     label->SetAlignment(engine::TextAnchor::MiddleCenter);
     return button;
+}
+
+ScrollList MakeScrollList(engine::Transform* parent, Vec2 offsetMin, Vec2 offsetMax, bool panel) {
+    GameObject* view = GameObject::Create("Scroll View", parent);
+    RectTransform* viewRect = Stretch(view, {0, 0}, {1, 1}, offsetMin, offsetMax);
+    if (panel) view->AddComponent<engine::Image>()->SetColor(kField);
+    view->AddComponent<engine::RectMask2D>();
+    auto* scroll = view->AddComponent<engine::ScrollRect>();
+    GameObject* list = GameObject::Create("Content", view->transform());
+    RectTransform* listRect = RectTransform::Ensure(list);
+    listRect->SetAnchors({0, 1}, {1, 1});
+    listRect->SetPivot({0.5f, 1});
+    listRect->SetSizeDelta({0, 0});
+    scroll->SetContent(listRect);
+    scroll->SetViewport(viewRect);
+    scroll->SetHorizontal(false);
+    return {scroll, listRect};
 }
 
 engine::Text* ButtonLabel(engine::Button* button) {

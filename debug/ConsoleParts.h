@@ -9,6 +9,7 @@ class Button;
 class GameObject;
 class Image;
 class RectTransform;
+class ScrollRect;
 class Text;
 class Transform;
 }  // namespace engine
@@ -35,6 +36,14 @@ engine::Text* Label(const std::string& name, engine::Transform* parent, const st
 /// A flat button with a centred label (its child "Text").
 engine::Button* Button(const std::string& name, engine::Transform* parent, const std::string& label,
                        std::function<void()> onClick);
+/// A clipped vertical list filling `parent` between the offsets, on the field colour when `panel`:
+/// the view's scroll rect and the list's rectangle (top-anchored, as tall as the caller sets it).
+struct ScrollList {
+    engine::ScrollRect* scroll = nullptr;
+    engine::RectTransform* content = nullptr;
+};
+ScrollList MakeScrollList(engine::Transform* parent, engine::Vec2 offsetMin, engine::Vec2 offsetMax, bool panel = true);
+
 /// The label of a button made by Button.
 engine::Text* ButtonLabel(engine::Button* button);
 

@@ -262,21 +262,9 @@ ContentText* BuildTextPage(GameObject* page, Console* console, bool sdkLogs, boo
             if (ref) ref->SaveLogs(sdkLogs);
         });
     }
-    GameObject* view = GameObject::Create("Scroll View", page->transform());
-    Stretch(view, {0, 0}, {1, 1}, {0, 0}, {0, top});
-    view->AddComponent<engine::Image>()->SetColor(kField);
-    view->AddComponent<engine::RectMask2D>();
-    auto* scroll = view->AddComponent<engine::ScrollRect>();
-    GameObject* list = GameObject::Create("Content", view->transform());
-    engine::RectTransform* listRect = engine::RectTransform::Ensure(list);
-    listRect->SetAnchors({0, 1}, {1, 1});
-    listRect->SetPivot({0.5f, 1});
-    listRect->SetSizeDelta({0, 0});
-    scroll->SetContent(listRect);
-    scroll->SetViewport(view->GetComponent<engine::RectTransform>());
-    scroll->SetHorizontal(false);
-    content->scrollRect = scroll;
-    content->transform_content_list = listRect;
+    ScrollList list = MakeScrollList(page->transform(), {0, 0}, {0, top});
+    content->scrollRect = list.scroll;
+    content->transform_content_list = list.content;
     return content;
 }
 

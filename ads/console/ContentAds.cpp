@@ -182,6 +182,7 @@ void ContentAds::CreateRows() {
         ad_service_data.emplace_back(data);
         y -= 44;
     }
+    scroll_panel->SetSizeDelta({scroll_panel->sizeDelta().x, -y});
 }
 
 ContentAds* BuildAdsPage(GameObject* page) {
@@ -201,8 +202,8 @@ ContentAds* BuildAdsPage(GameObject* page) {
     TopLeft(enable->gameObject(), {420, -8}, {140, 32});
     ads->consent_age_info = line("ConsentAgeInfo", {8, -8 - kLineHeight - 8}, {560, 2 * kLineHeight});
     ads->last_ad_info = line("LastAdInfo", {580, -8}, {560, 4 * kLineHeight + 10});
-    GameObject* rows = GameObject::Create("ScrollPanel", page->transform());
-    ads->scroll_panel = Stretch(rows, {0, 0}, {1, 1}, {4, 0}, {0, -130});
+    // The rows scroll inside the page, clipped to it.
+    ads->scroll_panel = MakeScrollList(page->transform(), {4, 0}, {0, -130}, false).content;
     return ads;
 }
 

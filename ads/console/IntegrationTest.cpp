@@ -296,29 +296,15 @@ void IntegrationTestEntry::Flip() {
     update_size = true;
 }
 
-void IntegrationTestEntry::Update() {}
-
 ContentIntegrationTest* BuildIntegrationTestPage(engine::GameObject* page) {
     using namespace consoleparts;
     auto* content = page->AddComponent<ContentIntegrationTest>();
     engine::GameObject* statusObject = engine::GameObject::Create("Status", page->transform());
     Stretch(statusObject, {0, 1}, {1, 1}, {0, -32}, {0, 0});
     content->status = Label("Text", statusObject->transform(), "Time till next attempt: 5.00", 17);
-    engine::GameObject* view = engine::GameObject::Create("Scroll View", page->transform());
-    Stretch(view, {0, 0}, {1, 1}, {0, 0}, {0, -36});
-    view->AddComponent<engine::Image>()->SetColor(kField);
-    view->AddComponent<engine::RectMask2D>();
-    auto* scroll = view->AddComponent<engine::ScrollRect>();
-    engine::GameObject* list = engine::GameObject::Create("Content", view->transform());
-    engine::RectTransform* listRect = engine::RectTransform::Ensure(list);
-    listRect->SetAnchors({0, 1}, {1, 1});
-    listRect->SetPivot({0.5f, 1});
-    listRect->SetSizeDelta({0, 0});
-    scroll->SetContent(listRect);
-    scroll->SetViewport(view->GetComponent<engine::RectTransform>());
-    scroll->SetHorizontal(false);
-    content->scrollRect = scroll;
-    content->transform_content_list = listRect;
+    ScrollList list = MakeScrollList(page->transform(), {0, 0}, {0, -36});
+    content->scrollRect = list.scroll;
+    content->transform_content_list = list.content;
 
     // The controller runs whether or not the page is shown: it lives on the console's own object.
     engine::GameObject* owner = engine::GameObject::Create("IntegrationTestController", page->transform()->root());

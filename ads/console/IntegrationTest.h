@@ -113,7 +113,6 @@ public:
 
     void Init(const std::string& tagged);
     void Flip();
-    void Update() override;
 };
 
 /// The "Integration tests" page: a status line and one entry per test, reused cycle after cycle.
