@@ -233,7 +233,7 @@ void ContentIntegrationTest::UpdateTestResult(const IntegrationTest::Lines& _tes
     if (_test_result.empty() || !transform_content_list) return;
     IntegrationTestEntry* entry = nullptr;
     for (const auto& candidate : integration_test_entries)
-        if (candidate && candidate->text && candidate->text->text().find(_test_result[0].text) != std::string::npos) {
+        if (candidate && candidate->shown().find(_test_result[0].text) != std::string::npos) {
             entry = candidate.get();
             break;
         }
@@ -245,18 +245,13 @@ void ContentIntegrationTest::UpdateTestResult(const IntegrationTest::Lines& _tes
         rect->SetSizeDelta({-8, 30});
         row->AddComponent<engine::Image>()->SetColor({1, 1, 1, 0.05f});
         entry = row->AddComponent<IntegrationTestEntry>();
-        entry->text = consoleparts::Label("Text", row->transform(), "", 16);
-        entry->text->SetRichText(true);
         engine::Ref<IntegrationTestEntry> ref(entry);
         row->AddComponent<engine::Button>()->onClick.AddListener(row, [ref] {
             if (ref) ref->Flip();
         });
         integration_test_entries.emplace_back(entry);
     }
-    entry->text->SetText(Tagged(_test_result));
-    // The drawn label has one colour: the head line's result.
-    entry->text->SetColor(ColourOf(_test_result[0].result));
-    entry->Init(entry->text->text());
+    entry->Init(_test_result);
     Relayout();
 }
 
@@ -273,27 +268,57 @@ void ContentIntegrationTest::Relayout() {
     for (const auto& entry : integration_test_entries) {
         if (!entry) continue;
         auto* rect = entry->gameObject()->GetComponent<engine::RectTransform>();
-        if (entry->update_size && entry->text) {
-            entry->update_size = false;
-            rect->SetSizeDelta({rect->sizeDelta().x, entry->text->preferredHeight() + 8});
-        }
+        if (entry->update_size) rect->SetSizeDelta({rect->sizeDelta().x, entry->Measure() + 8});
         rect->SetAnchoredPosition({0, -y});
         y += rect->sizeDelta().y + 4;
     }
     transform_content_list->SetSizeDelta({transform_content_list->sizeDelta().x, y});
 }
 
-void IntegrationTestEntry::Init(const std::string& tagged) {
+void IntegrationTestEntry::Init(const IntegrationTest::Lines& lines) {
     update_size = true;
-    full_text = short_text = tagged;
+    lines_ = lines;
+    full_text = short_text = ContentIntegrationTest::Tagged(lines);
     if (auto end = short_text.find('\n'); end != std::string::npos) short_text = short_text.substr(0, end);
-    if (text) text->SetText(show_full ? full_text : short_text);
+    Show();
 }
 
 void IntegrationTestEntry::Flip() {
     show_full = !show_full;
-    if (text) text->SetText(show_full ? full_text : short_text);
     update_size = true;
+    Show();
+}
+
+void IntegrationTestEntry::Show() {
+    const size_t count = show_full ? lines_.size() : std::min<size_t>(lines_.size(), 1);
+    while (labels.size() < count) {
+        engine::Text* label = consoleparts::Label("Line", transform(), "", 16);
+        consoleparts::TopLeft(label->gameObject(), {6, 0}, {0, 20});
+        label->rectTransform()->SetAnchors({0, 1}, {1, 1});
+        label->rectTransform()->SetSizeDelta({-12, 20});
+        labels.emplace_back(label);
+    }
+    for (size_t i = 0; i < labels.size(); ++i) {
+        if (!labels[i]) continue;
+        labels[i]->gameObject()->SetActive(i < count);
+        if (i >= count) continue;
+        labels[i]->SetText(lines_[i].text);
+        labels[i]->SetColor(ContentIntegrationTest::ColourOf(lines_[i].result));
+    }
+    text = labels.empty() ? engine::Ref<engine::Text>() : labels.front();
+}
+
+float IntegrationTestEntry::Measure() {
+    update_size = false;
+    float y = 4;
+    for (const auto& label : labels) {
+        if (!label || !label->gameObject()->activeSelf()) continue;
+        engine::RectTransform* rect = label->rectTransform();
+        rect->SetSizeDelta({rect->sizeDelta().x, label->preferredHeight()});
+        rect->SetAnchoredPosition({0, -y});
+        y += label->preferredHeight();
+    }
+    return y;
 }
 
 ContentIntegrationTest* BuildIntegrationTestPage(engine::GameObject* page) {

@@ -102,17 +102,28 @@ public:
     void RunCycle();
 };
 
-/// One test's lines on the page: its head line, or all lines after a tap.
+/// One test's lines on the page: its head line, or all lines after a tap, each in the colour of
+/// its result (one label a line; the colour tags stay in the texts the page matches by).
 class IntegrationTestEntry : public engine::Behaviour {
 public:
+    /// The head line's label; the other lines' labels follow it.
     engine::Ref<engine::Text> text;
+    std::vector<engine::Ref<engine::Text>> labels;
     std::string full_text;
     std::string short_text;
     bool show_full = false;
     bool update_size = true;
 
-    void Init(const std::string& tagged);
+    void Init(const IntegrationTest::Lines& lines);
     void Flip();
+    /// The colour-tagged text shown now (the head line, or all lines).
+    const std::string& shown() const { return show_full ? full_text : short_text; }
+    /// Lays the shown labels out top-down; the height they take.
+    float Measure();
+
+private:
+    void Show();
+    IntegrationTest::Lines lines_;
 };
 
 /// The "Integration tests" page: a status line and one entry per test, reused cycle after cycle.

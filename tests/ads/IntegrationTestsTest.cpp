@@ -171,12 +171,22 @@ TEST_F(IntegrationTestsTest, ATapShowsAllLinesAndASecondOnlyTheHead) {
     Build();
     StepSeconds(5.1);
     auto& entry = *page->integration_test_entries[1];
+    auto shownLines = [&] {
+        std::vector<std::string> out;
+        for (const auto& label : entry.labels)
+            if (label->gameObject()->activeSelf()) out.push_back(label->text());
+        return out;
+    };
     const std::string head = Green("All default packages are added");
-    EXPECT_EQ(entry.text->text(), head.substr(0, head.size() - 1));
+    EXPECT_EQ(entry.shown(), head.substr(0, head.size() - 1));
+    EXPECT_EQ(shownLines(), std::vector<std::string>{"All default packages are added"});
     entry.Flip();
-    EXPECT_EQ(entry.text->text(), entry.full_text);
+    EXPECT_EQ(entry.shown(), entry.full_text);
+    ASSERT_EQ(shownLines().size(), 6u);
+    EXPECT_EQ(shownLines()[5], "Chartboost package is added");
+    EXPECT_EQ(entry.labels[5]->color().g, 1);  // each line in its result's colour
     entry.Flip();
-    EXPECT_EQ(entry.text->text(), entry.short_text);
+    EXPECT_EQ(shownLines().size(), 1u);
 }
 
 TEST_F(IntegrationTestsTest, WithoutADataFileOnlyTheBuiltInTestsRun) {
