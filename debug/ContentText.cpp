@@ -7,6 +7,7 @@
 #include "debug/ContentSDKDebugging.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Service.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/format/Culture.h"
@@ -71,6 +72,9 @@ void LogEntry::Update() {
 void LogEntry::OnDestroy() {
     std::erase_if(instances, [this](const auto& row) { return !row || row.get() == this; });
 }
+
+// The row list starts empty in every test: the test base resets each tracked class.
+static const bool rowsTracked = (engine::ServiceRegistry::Track([] { LogEntry::instances.clear(); }), true);
 
 // ---- the page ----
 

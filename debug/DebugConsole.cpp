@@ -62,7 +62,14 @@ void DebugConsole::Awake() {
     InitDefaultTabs();
     if (console && console->content_sdk_debugging) console->content_sdk_debugging->Init();
     ConsoleStartHooks::RunAll();
-    if (console) console->SubscribeLog();
+}
+
+void DebugConsole::OnEnable() {
+    if (instance.get() == this && console) console->SubscribeLog();
+}
+
+void DebugConsole::OnDisable() {
+    if (console) console->UnsubscribeLog();
 }
 
 void DebugConsole::Start() {
@@ -88,9 +95,7 @@ void DebugConsole::Start() {
 }
 
 void DebugConsole::OnDestroy() {
-    if (instance.get() != this) return;
-    if (console) console->UnsubscribeLog();
-    instance.reset();
+    if (instance.get() == this) instance.reset();
 }
 
 void DebugConsole::InitDefaultTabs() {

@@ -89,6 +89,9 @@ public:
     static std::string GameInfo();
 
     void Awake() override;
+    /// Takes the program log into the "Logs" page while enabled.
+    void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "debug/ContentText.h"
+#include "platform/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "tests/debug/ConsoleFixture.h"
@@ -176,6 +177,18 @@ TEST_F(ConsoleTest, TheGameLineNamesGameSceneTimeAndFrameRate) {
     EXPECT_NE(line.find("\nCurrent time: 2026-01-15 10:00:"), std::string::npos) << line;
     // 1 / frame time, truncated and left-aligned in three characters (1/60 s in float gives 59.99...).
     EXPECT_TRUE(line.ends_with("   FPS: 59 ") || line.ends_with("   FPS: 60 ")) << line;
+}
+
+TEST_F(ConsoleTest, ASecondConsoleGoesAndTheFirstKeepsCapturing) {
+    DebugConsole* first = Build();
+    Plumora::Utils::Debug::Console::BuildDebugConsole();
+    StepFrames(2);
+    EXPECT_EQ(DebugConsole::instance.get(), first);
+    platform::Log::Info("still heard");
+    EXPECT_EQ(first->console->content_logs->rows().back()->full_text.rfind("still heard\n", 0), 0u);
+    int captured = 0;
+    for (const auto& row : LogEntry::instances) captured += row && row->full_text.rfind("still heard\n", 0) == 0;
+    EXPECT_EQ(captured, 1);
 }
 
 }  // namespace
