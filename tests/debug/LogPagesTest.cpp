@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "platform/DataFolder.h"
 #include "platform/Log.h"
+#include "platform/tasks/KeyedTaskQueue.h"
 #include "tests/debug/ConsoleFixture.h"
 
 namespace {
@@ -103,6 +104,8 @@ TEST_F(LogPagesTest, CopiedLogTextBeginsWithTheStateReport) {
 }
 
 TEST_F(LogPagesTest, SavedLogsGoToANamedFileInTheDataFolderOverwrittenWithinTheMinute) {
+    // The writes finish before their report comes back, whatever the load of the machine.
+    platform::KeyedTaskQueue::SetDefaultMode(platform::TaskMode::Inline);
     Build();
     clock->SetUtcNowUnixSeconds(1768467900);  // 2026-01-15 09:05:00 UTC, the local zone
     const std::string expected =
