@@ -2,6 +2,7 @@
 
 #include "ads/AdLocation.h"
 #include "ads/AdServices.h"
+#include "debug/DebugConsole.h"
 #include "ads/AnalyticsHelper.h"
 #include "ads/StatsTracker.h"
 #include "engine/core/WallClock.h"
@@ -75,6 +76,9 @@ void AdService::AdCompleted(bool _completed) {
     state = STATE_ENABLED;
     const double rewardTime = AppConfig::settings ? AppConfig::settings->ad_reward_time : 10.0;
     ad_completed = _completed || seconds > rewardTime;
+    using Utils::Debug::Console::DebugConsole;
+    if (DebugConsole::instance && !title.empty() && ad_showing && !ad_showing->type.empty())
+        DebugConsole::UpdateLastAdInfo(title, ad_showing->type, ad_completed);
 }
 
 void AdService::UpdateSessionAdStats(const std::string& _event_type, const std::string& _ad_type) {

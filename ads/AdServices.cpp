@@ -6,6 +6,7 @@
 
 #include "ads/AdData.h"
 #include "ads/AdService.h"
+#include "ads/console/ContentAds.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Random.h"
 #include "engine/core/Service.h"
@@ -361,6 +362,7 @@ void AdServices::SetDataCollectionConsent(bool value) {
     if (!(settings && settings->override_privacy_comp && settings->override_data_settings))
         consent_to_collect_data = value;
     SavedData::SetInt(DATA_COLLECTION_CONSENT_KEY, value ? 1 : 0);
+    Utils::Debug::Console::ContentAds::RefreshInfo();
 }
 
 void AdServices::SetUserAge(int age) {
@@ -368,6 +370,7 @@ void AdServices::SetUserAge(int age) {
     const AppConfigSettings* settings = Settings();
     if (!(settings && settings->override_privacy_comp && settings->override_age_settings)) user_age = age;
     SavedData::SetInt(USER_AGE_KEY, age);
+    Utils::Debug::Console::ContentAds::RefreshInfo();
 }
 
 void AdServices::PrivacySettingsCollected() {

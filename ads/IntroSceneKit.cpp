@@ -1,6 +1,7 @@
 #include "ads/IntroSceneKit.h"
 
 #include "ads/plumads/PlumAds.h"
+#include "debug/DebugConsoleBuilder.h"
 #include "engine/core/GameObject.h"
 #include "kit/analytics/AnalyticsWrapper.h"
 #include "kit/analytics/FirebaseWrapper.h"
@@ -35,6 +36,9 @@ void BuildKitStartup() {
     auto* controller = links->AddComponent<DeepLinking::DeepLinkingController>();
     links->AddComponent<DeepLinking::DeepLinkingManager>()->controllers = {controller};
     links->SetActive(true);
+
+    // The testers' console, hidden until its gesture; a copy from a second intro destroys itself.
+    Utils::Debug::Console::BuildDebugConsole();
 }
 
 }  // namespace Plumora

@@ -112,7 +112,9 @@ void DesktopInput::HandleEvent(const SDL_Event& event, int width, int height) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_BACKSPACE) typedText_ += '\b';
-            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_RETURN) typedText_ += '\n';
+            if (event.type == SDL_KEYDOWN &&
+                (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER))
+                typedText_ += '\n';
             if (auto key = KeyOf(event.key.keysym.sym)) {
                 std::erase(keysHeld_, *key);
                 if (event.type == SDL_KEYDOWN) {

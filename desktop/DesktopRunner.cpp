@@ -63,6 +63,8 @@ bool DesktopRunner::Start(const DesktopSettings& settings) {
             return false;
         }
         UpdateSize();
+        // Typed text reaches the engine (the testers' console); SDL leaves it off on some systems.
+        SDL_StartTextInput();
     }
     drawer_ = std::make_unique<DesktopRenderer>(renderer_, art_);
     return true;

@@ -5,6 +5,7 @@
 
 #include "ads/AdServiceRegistry.h"
 #include "ads/plumads/PlumAds.h"
+#include "ads/console/ContentPlumAds.h"
 #include "debug/SDKDebug.h"
 #include "foundation/save/SavedData.h"
 #include "kit/config/AppConfig.h"
@@ -84,6 +85,7 @@ void PlumAdsWrapper::Init() {
     Subscribe();
     if (SavedData::first_run) PlumAds::TrackInstall();
     Log("PlumAds: Initialization sucessful");
+    Utils::Debug::ContentPlumAdsInstaller::AddDebugConsoleTab(5);
     state = STATE_ENABLED;
 }
 

@@ -18,6 +18,8 @@ std::unique_ptr<EngineAnalyticsWrapper>& Slot() {
 
 }  // namespace
 
+bool EngineAnalyticsWrapper::IsInitialized() { return Slot() && Slot()->initialized_source(); }
+
 EngineAnalyticsWrapper& EngineAnalyticsWrapper::instance() {
     std::unique_ptr<EngineAnalyticsWrapper>& slot = Slot();
     if (!slot) {

@@ -21,6 +21,8 @@ public:
     /// Sends a custom event once the start-up has finished; an empty name sends nothing.
     void TrackCustomEvent(const std::string& event_name, const nlohmann::json& parameters = nlohmann::json::object());
 
+    /// The instance exists and its source reports itself initialised (asks without making one).
+    static bool IsInitialized();
     /// Forgets the instance (between tests).
     static void ResetForTests();
 

@@ -1,6 +1,10 @@
 #include "kit/versions/PackageVersions.h"
 
+#include "debug/ConsolePages.h"
+#include "debug/ContentText.h"
+#include "debug/DebugConsole.h"
 #include "engine/core/Service.h"
+#include "kit/FileWrapper.h"
 
 namespace Plumora {
 
@@ -26,7 +30,30 @@ void PackageVersions::Init() {
 std::vector<std::string> PackageVersions::RecordClassNames() { return Types().Names(); }
 
 void PackageVersions::AddSDKVersion(const std::vector<PackageVersion>* _package_versions) {
-    if (IPackageVersionSink* sink = engine::Service<IPackageVersionSink>::Get()) sink->AddSDKVersion(_package_versions);
+    if (IPackageVersionSink* sink = engine::Service<IPackageVersionSink>::Get()) {
+        sink->AddSDKVersion(_package_versions);
+        return;
+    }
+    if (!_package_versions) return;
+    // The console stands below the kit: it takes the records' texts.
+    std::vector<std::string> texts;
+    for (const PackageVersion& record : *_package_versions) texts.push_back(record.ToString());
+    Utils::Debug::Console::DebugConsole::AddSDKVersion(&texts);
 }
+
+namespace {
+
+// A new console asks the kit's records to report, and saves its logs through the kit's writer.
+const bool consoleHooked = Utils::Debug::Console::ConsoleStartHooks::Register([] {
+    using Utils::Debug::Console::ContentText;
+    ContentText::fileWriter = [](const std::string& path, const std::string& text, std::function<void()> done) {
+        FileWrapper::WriteFileAsync(path, text, [done](FileTaskCode) {
+            if (done) done();
+        });
+    };
+    PackageVersions::Init();
+});
+
+}  // namespace
 
 }  // namespace Plumora

@@ -63,4 +63,18 @@ Result<Crypto::Bytes> Crypto::Aes256CbcDecrypt(std::span<const std::uint8_t> key
     return RunAes(false, key, iv, cipher);
 }
 
+std::string Crypto::Sha512Hex(std::string_view bytes) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha512(), nullptr) != 1) return {};
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(length * 2);
+    for (unsigned int i = 0; i < length; ++i) {
+        hex.push_back(kHex[digest[i] >> 4]);
+        hex.push_back(kHex[digest[i] & 0x0f]);
+    }
+    return hex;
+}
+
 }  // namespace platform

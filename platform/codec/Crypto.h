@@ -27,6 +27,9 @@ public:
     static Result<Bytes> Aes256CbcDecrypt(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
                                           std::span<const std::uint8_t> cipher);
 
+    /// SHA-512 of the bytes, as 128 lower-case hexadecimal digits.
+    static std::string Sha512Hex(std::string_view bytes);
+
     /// Bytes of a text, unchanged (texts are UTF-8 throughout).
     static Bytes BytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
 };

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "ads/PanelAdController.h"
+#include "ads/console/ContentPlumAds.h"
+#include "debug/Console.h"
+#include "debug/DebugConsole.h"
+#include "debug/DebugConsoleBuilder.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "ads/plumads/PlumAds.h"
 #include "ads/plumads/PlumAdsWrapper.h"
 #include "ads/plumads/Utils.h"
@@ -304,6 +311,62 @@ TEST_F(PlumAdsTest, StartPanelWaitsForAReadyPanelAndHidesWhenTheScreenGoes) {
     engine::Destroy(screen);
     StepFrames(1);
     EXPECT_EQ(java->callsTo("hidePanel").size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlumAdsTest, TheConsolePageDrivesCappingFiltersAndTheTargetCampaign) {
+    using Plumora::Utils::Debug::ContentPlumAds;
+    using Plumora::Utils::Debug::Console::DebugConsole;
+    Plumora::Utils::Debug::Console::BuildDebugConsole();
+    java->SetResult(kBridge, "getTargetAdCampaign", platform::JavaValue(std::string("camp-7")));
+    nlohmann::json settings = BaseSettings();
+    settings["plum_ads_capping_game_capping_enabled"] = true;
+    settings["plum_ads_capping_campaign_capping_enabled"] = false;
+    ConfigurePlumAds(settings);
+    StepFrames(3);
+    engine::GameObject* tab = DebugConsole::instance->console->FindTab("PlumAds");
+    ASSERT_TRUE(tab);
+    auto* page = tab->GetComponent<ContentPlumAds>();
+    ASSERT_TRUE(page);
+    StepFrames(2);
+    EXPECT_EQ(page->target_campaign_text->text(), "camp-7\n");
+    EXPECT_TRUE(page->game_capping_toggle->isOn());  // the configured value
+    EXPECT_FALSE(page->campaign_capping_toggle->isOn());
+
+    java->ClearCalls();
+    page->campaign_capping_toggle->SetIsOn(true);
+    ASSERT_EQ(java->callsTo("setCampaignCappingState").size(), 1u);
+
+    page->input_ad_filter->SetText("   ");
+    page->OnAddFilter();
+    StepFrames(1);
+    EXPECT_EQ(page->action_message->text(), "Ad Filter cannot be empty.");
+    EXPECT_EQ(page->action_message->color().r, 1);
+    EXPECT_TRUE(java->callsTo("addFilter").empty());
+
+    page->input_ad_filter->SetText("summer");
+    page->OnAddFilter();
+    StepFrames(1);
+    EXPECT_EQ(page->action_message->text(), "Successfully added filter.");
+    EXPECT_EQ(page->action_message->color().g, 1);
+    ASSERT_EQ(java->callsTo("addFilter").size(), 1u);
+    EXPECT_EQ(platform::JavaString(java->callsTo("addFilter").at(0).args.at(0)), "summer");
+
+    java->SetResult(kBridge, "getTargetAdCampaign", platform::JavaValue(std::string()));
+    page->OnClearTargetCampaign();
+    StepFrames(1);
+    EXPECT_EQ(page->action_message->text(), "Cleared target ad campaign.");
+    EXPECT_EQ(page->target_campaign_text->text(), "\n");
+
+    // A second installation replaces the page.
+    Plumora::Utils::Debug::ContentPlumAdsInstaller::AddDebugConsoleTab(5);
+    StepFrames(3);
+    int pages = 0;
+    for (const auto& each : DebugConsole::instance->console->custom_tabs) pages += each->name() == "Tab-PlumAds";
+    EXPECT_EQ(pages, 1);
 }
 
 }  // namespace
