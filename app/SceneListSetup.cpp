@@ -14,6 +14,7 @@
 #include "foundation/scene/SceneLayout.h"
 #include "house/HouseScene.h"
 #include "minigames/drawing/DrawingScene.h"
+#include "minigames/golf/GolfScene.h"
 #include "minigames/jumper/JumperScene.h"
 #include "screens/StartScreenBuilder.h"
 
@@ -44,7 +45,8 @@ void RegisterProgramScenes() {
     SceneList::Register("House", [] { BuildHouseScene(); });
     SceneList::Register("JumperV3", [] { BuildJumperScene(); });
     // Each scene's builder comes with its subsystem; until then the scene loads empty.
-    for (const char* name : {"PetsRacing", "Golf", "HatDecoration"})
+    SceneList::Register("Golf", [] { BuildGolfScene(); });
+    for (const char* name : {"PetsRacing", "HatDecoration"})
         SceneList::Register(name, {});
     SceneList::Register("Drawing", [] { BuildDrawingScene(); });
 }
