@@ -172,8 +172,7 @@ void BuildSpring(const CourseElement& element, GameObject* root) {
 
     auto* slider = top->AddComponent<engine::SliderJoint2D>();
     slider->SetConnectedBody(base->GetComponent<engine::Rigidbody2D>());
-    slider->SetAutoConfigureConnectedAnchor(false);
-    slider->SetConnectedAnchor({0, 0});
+    // Travel is counted from the rest position (the connected anchor is placed under the top).
     slider->SetAngle(90);
     slider->SetUseLimits(true);
     slider->SetLimits({-(rest - 0.36f), 0.05f});
