@@ -82,7 +82,11 @@ void GameManager::Awake() {
 
 void GameManager::OnDestroy() {
     BaseMinigameController::OnDestroy();
-    if (Instance.get() == this) Instance.reset();
+    if (Instance.get() != this) return;
+    Instance.reset();
+    // Gravity is one setting for the whole program: a flip left in force would send the next
+    // level's ball up from its start, where no press can reach it.
+    ResetGravity();
 }
 
 int GameManager::ChooseLevel(bool restarted) const {
