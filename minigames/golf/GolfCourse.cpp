@@ -325,7 +325,8 @@ void Reward::FixedUpdate() {
     const Vec3 goal{ball.x, ball.y, ball.z + 0.01f};
     const Vec3 step = Vec3::MoveTowards(transform()->position(), goal, moveSpeed * engine::Time::fixedDeltaTime());
     transform()->SetPosition(step);
-    if (Vec3::Distance(step, goal) <= 0.05f) engine::Destroy(gameObject());
+    // Gone from sight, kept in the level's list so the win window still counts it.
+    if (Vec3::Distance(step, goal) <= 0.05f) gameObject()->SetActive(false);
 }
 
 // ---- ball ----

@@ -165,7 +165,7 @@ private:
     void SetMotor(float speed, bool on);
 };
 
-/// A pick-up the ball takes by touching it; it then flies to the ball and goes.
+/// A pick-up the ball takes by touching it; it then flies to the ball and hides.
 class Reward : public Interactable {
 public:
     bool mustCollect = true;

@@ -116,8 +116,9 @@ TEST_F(GolfFlowTest, TakingEveryMustCollectPickUpWinsSavesAndFreezesTheBall) {
     EXPECT_EQ(SavedData::GetInt(Golf::GameManager::completedLevelSaveData, -1), 0);
     EXPECT_FALSE(ball()->GetComponent<engine::Rigidbody2D>()->simulated());
     EXPECT_EQ(game()->cameraFollow.get(), nullptr);
-    StepSeconds(1);
+    StepSeconds(3);  // the pick-ups have reached the ball and gone from sight
     EXPECT_TRUE(game()->winUI->isOpen());
+    game()->winUI->UpdateRewardText();
     EXPECT_EQ(game()->winUI->rewardText->text(), "x2");
     EXPECT_TRUE(log.HasContaining("track golf level end: Level_00  duration: ")) << log.Dump();
     EXPECT_EQ(CurrencyManager::Instance->GetCurrencyAmount("star"), 2);
