@@ -15,6 +15,7 @@
 #include "house/HouseScene.h"
 #include "minigames/drawing/DrawingScene.h"
 #include "minigames/golf/GolfScene.h"
+#include "minigames/hats/HatScene.h"
 #include "minigames/jumper/JumperScene.h"
 #include "screens/StartScreenBuilder.h"
 
@@ -46,7 +47,8 @@ void RegisterProgramScenes() {
     SceneList::Register("JumperV3", [] { BuildJumperScene(); });
     // Each scene's builder comes with its subsystem; until then the scene loads empty.
     SceneList::Register("Golf", [] { BuildGolfScene(); });
-    for (const char* name : {"PetsRacing", "HatDecoration"})
+    SceneList::Register("HatDecoration", [] { BuildHatDecorationScene(); });
+    for (const char* name : {"PetsRacing"})
         SceneList::Register(name, {});
     SceneList::Register("Drawing", [] { BuildDrawingScene(); });
 }

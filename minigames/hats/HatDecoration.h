@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -94,7 +95,7 @@ public:
     void BlinkDoneButton();
     /// The capture of a picture w × h pixels shown at scale (sx, sy): 0.2 of the picture larger on
     /// each axis, rounded half to even.
-    static engine::Vector2Int CaptureSize(engine::Vec2 pictureSize, engine::Vec2 scale);
+    static std::pair<int, int> CaptureSize(engine::Vec2 pictureSize, engine::Vec2 scale);
 
     void Awake() override;
     void Start() override;
