@@ -114,6 +114,17 @@ TEST_F(ColouringRoundTrip, AnAdultDroppedAtTheColouringDoorComesHomeWithStarsAnd
     }
 }
 
+// The grown cat carried to the golf door plays the first course with the spring and comes home:
+// its two stars are paid, the level is saved as won.
+class GolfRoundTrip : public ColouringRoundTrip {};
+
+TEST_F(GolfRoundTrip, AnAdultDroppedAtTheGolfDoorWinsTheFirstCourseAndComesHome) {
+    StartOverTheSave();
+    ExpectScenario("golf_round_trip");
+    EXPECT_EQ(SavedData::GetInt("Golf_Completed_Levels", -1), 0);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "House");
+}
+
 // Killed at a random moment of the colouring or of the way home, the next start finds every
 // picture file whole and listed, every hung drawing existing, and the stars paid at most once.
 class ColouringKilled : public ColouringRoundTrip, public ::testing::WithParamInterface<std::pair<int, int>> {};
