@@ -1,25 +1,18 @@
 #!/usr/bin/env python3
 """Writes the hat decoration's vector art (content/art/hats/*.json): the hats, the stickers, the
 stage and the screen's buttons. Run from the repository root; commit what it writes."""
-import importlib.util
 import math
 import os
+import sys
 
-spec = importlib.util.spec_from_file_location("golfart", os.path.join(os.path.dirname(__file__), "make-golf-art.py"))
-# The shape helpers of the golf art, without writing the golf files again.
-source = open(spec.origin).read().split("# --- the course ---")[0]
-helpers = {"__file__": spec.origin}
-exec(compile(source, spec.origin, "exec"), helpers)
-ell, rect, poly, path, grad, star, button = (helpers[n] for n in ("ell", "rect", "poly", "path", "grad", "star", "button"))
-import json
+sys.path.insert(0, os.path.dirname(__file__))
+from vectorart import button, ell, grad, path, poly, rect, star, write_to  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "content", "art", "hats")
 
 
 def write(name, size, shapes):
-    with open(os.path.join(OUT, name + ".json"), "w") as f:
-        json.dump({"size": size, "shapes": shapes}, f, indent=1)
-        f.write("\n")
+    write_to(OUT, name, size, shapes)
 
 
 # --- hats, 300 x 200: the outline in the catalogue follows these shapes ---

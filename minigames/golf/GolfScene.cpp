@@ -12,6 +12,7 @@
 #include "foundation/scene/SceneFoundation.h"
 #include "foundation/scene/SceneLayout.h"
 #include "foundation/window/CanvasReferences.h"
+#include "minigames/frame/SceneBuildParts.h"
 #include "minigames/golf/GolfCourse.h"
 #include "minigames/golf/GolfGameManager.h"
 #include "platform/Log.h"
@@ -22,18 +23,6 @@ namespace {
 using engine::GameObject;
 using engine::Vec2;
 using namespace Golf;
-
-engine::Camera* FindMainCamera() {
-    // Inside the scene's batch nothing has woken, so Camera::main() is still empty.
-    for (engine::Camera* camera : engine::FindObjectsOfType<engine::Camera>(true))
-        if (camera->gameObject()->CompareTag("MainCamera")) return camera;
-    return nullptr;
-}
-
-engine::Transform* FindCanvas() {
-    for (CanvasReferences* canvas : engine::FindObjectsOfType<CanvasReferences>(true)) return canvas->transform();
-    return nullptr;
-}
 
 /// A full-canvas window root that scales open from nothing.
 template <class Window>
@@ -113,7 +102,7 @@ void BuildGolfScene() {
                                  .value_or("catalogues/golf_levels");
     game->gameLevels = LoadGolfLevels(list);
 
-    if (engine::Camera* camera = FindMainCamera()) {
+    if (engine::Camera* camera = scenebuild::FindMainCamera()) {
         // The backdrop rides with the camera, behind everything.
         GameObject* background = GameObject::Create("Background");
         background->transform()->SetParent(camera->transform(), false);
@@ -123,7 +112,7 @@ void BuildGolfScene() {
         game->backgroundSpriteRenderer = renderer;
     }
 
-    engine::Transform* canvas = FindCanvas();
+    engine::Transform* canvas = scenebuild::FindCanvas();
     if (!canvas) {
         platform::Log::Error("Golf: no main canvas for the buttons and windows");
         return;

@@ -18,6 +18,7 @@
 #include "foundation/scene/SceneFoundation.h"
 #include "foundation/scene/SceneLayout.h"
 #include "foundation/window/CanvasReferences.h"
+#include "minigames/frame/SceneBuildParts.h"
 #include "items/store/CraftedItemsManager.h"
 #include "minigames/hats/HatDecoration.h"
 #include "minigames/hats/Stickers.h"
@@ -29,17 +30,6 @@ namespace {
 using engine::GameObject;
 using engine::Vec2;
 using namespace HatDecoration;
-
-engine::Camera* FindMainCamera() {
-    for (engine::Camera* camera : engine::FindObjectsOfType<engine::Camera>(true))
-        if (camera->gameObject()->CompareTag("MainCamera")) return camera;
-    return nullptr;
-}
-
-engine::Transform* FindCanvas() {
-    for (CanvasReferences* canvas : engine::FindObjectsOfType<CanvasReferences>(true)) return canvas->transform();
-    return nullptr;
-}
 
 constexpr float kStickerButton = 200;
 
@@ -133,7 +123,7 @@ void BuildHatDecorationScene() {
     const Vec2 hatPosition = layout->Vector2(hats, "hatPosition", {0, 1}).value_or(Vec2{0, 1});
     const float hatScale = layout->Number(hats, "hatScale", 1).value_or(1);
 
-    engine::Camera* camera = FindMainCamera();
+    engine::Camera* camera = scenebuild::FindMainCamera();
     // The stage behind the hat; never in the picture.
     GameObject* stage = GameObject::Create("Stage");
     stage->SetLayer(engine::Layers::NameToLayer("Background"));
@@ -161,7 +151,7 @@ void BuildHatDecorationScene() {
 
     GameObject* holder = GameObject::Create("Stickers");
 
-    engine::Transform* canvas = FindCanvas();
+    engine::Transform* canvas = scenebuild::FindCanvas();
     if (!canvas) {
         platform::Log::Error("HatDecoration: no main canvas for the hat screen");
         return;
