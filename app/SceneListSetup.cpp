@@ -14,6 +14,8 @@
 #include "foundation/scene/SceneLayout.h"
 #include "house/HouseScene.h"
 #include "minigames/drawing/DrawingScene.h"
+#include "minigames/golf/GolfScene.h"
+#include "minigames/hats/HatScene.h"
 #include "minigames/jumper/JumperScene.h"
 #include "minigames/racing/RacingScene.h"
 #include "screens/StartScreenBuilder.h"
@@ -44,9 +46,8 @@ void RegisterProgramScenes() {
     });
     SceneList::Register("House", [] { BuildHouseScene(); });
     SceneList::Register("JumperV3", [] { BuildJumperScene(); });
-    // Each scene's builder comes with its subsystem; until then the scene loads empty.
     SceneList::Register("PetsRacing", [] { BuildRacingScene(); });
-    for (const char* name : {"Golf", "HatDecoration"})
-        SceneList::Register(name, {});
+    SceneList::Register("Golf", [] { BuildGolfScene(); });
+    SceneList::Register("HatDecoration", [] { BuildHatDecorationScene(); });
     SceneList::Register("Drawing", [] { BuildDrawingScene(); });
 }

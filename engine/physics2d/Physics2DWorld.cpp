@@ -704,6 +704,16 @@ std::map<Physics2DWorld::PairKey, Physics2DWorld::Touch> Physics2DWorld::FindTou
     return touches;
 }
 
+Bounds Physics2DWorld::BroadBounds(const Collider2D& collider) {
+    // Box2D keeps a box around every fixture, a little larger than the shape: enough to skip far
+    // pairs, and far cheaper than walking the shape through its transforms each step.
+    if (collider.fixtures_.empty()) return collider.bounds();
+    b2AABB box = collider.fixtures_.front()->GetAABB(0);
+    for (size_t i = 1; i < collider.fixtures_.size(); ++i) box.Combine(collider.fixtures_[i]->GetAABB(0));
+    const Vec3 min{box.lowerBound.x, box.lowerBound.y, 0}, max{box.upperBound.x, box.upperBound.y, 0};
+    return Bounds((min + max) * 0.5f, max - min);
+}
+
 void Physics2DWorld::FindTriggers(std::map<PairKey, Touch>& touches) {
     auto moves = [](const Collider2D* c) {
         return c->attachedTo_ && c->attachedTo_->bodyType_ != RigidbodyType2D::Static && c->attachedTo_->simulated_;
@@ -718,7 +728,7 @@ void Physics2DWorld::FindTriggers(std::map<PairKey, Touch>& touches) {
     for (Collider2D* c : colliders_)
         if (InWorld(c)) {
             live.push_back(c);
-            bounds.push_back(c->bounds());
+            bounds.push_back(BroadBounds(*c));
         }
     for (size_t i = 0; i < live.size(); ++i) {
         Collider2D* m = live[i];

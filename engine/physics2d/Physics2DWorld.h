@@ -113,6 +113,8 @@ private:
     bool InWorld(const Collider2D* collider) const;
     std::map<PairKey, Touch> FindTouches();
     void FindTriggers(std::map<PairKey, Touch>& touches);
+    /// A box around the collider's shape for the trigger search's first test.
+    static Bounds BroadBounds(const Collider2D& collider);
     void Report(const Touch& touch, Phase phase);
 
     std::unique_ptr<Callbacks> callbacks_;

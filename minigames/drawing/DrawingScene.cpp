@@ -10,6 +10,7 @@
 #include "foundation/scene/SceneFoundation.h"
 #include "foundation/scene/SceneLayout.h"
 #include "foundation/window/CanvasReferences.h"
+#include "minigames/frame/SceneBuildParts.h"
 #include "items/store/CraftedItemsManager.h"
 #include "minigames/drawing/ColoringController.h"
 #include "minigames/drawing/ColoringSave.h"
@@ -19,18 +20,6 @@
 namespace {
 
 using engine::GameObject;
-
-engine::Camera* FindMainCamera() {
-    // Inside the scene's batch nothing has woken, so Camera::main() is still empty.
-    for (engine::Camera* camera : engine::FindObjectsOfType<engine::Camera>(true))
-        if (camera->gameObject()->CompareTag("MainCamera")) return camera;
-    return nullptr;
-}
-
-engine::Transform* FindCanvas() {
-    for (CanvasReferences* canvas : engine::FindObjectsOfType<CanvasReferences>(true)) return canvas->transform();
-    return nullptr;
-}
 
 }  // namespace
 
@@ -42,7 +31,7 @@ void BuildDrawingScene() {
     const int stampLayer = engine::Layers::NameToLayer(ColoringController::STAMP_LAYER);
     const int backgroundLayer = engine::Layers::NameToLayer("Background");
 
-    engine::Camera* gameCamera = FindMainCamera();
+    engine::Camera* gameCamera = scenebuild::FindMainCamera();
     if (gameCamera) gameCamera->cullingMask = ~(1 << stampLayer);
 
     // A warm desk behind the picture, never in the saved drawing.
@@ -80,7 +69,7 @@ void BuildDrawingScene() {
 
     // The screen first: its set-up runs before the controller's first frame, which may open a
     // book or canvas at once.
-    DrawingUI* ui = BuildDrawingUI(FindCanvas());
+    DrawingUI* ui = BuildDrawingUI(scenebuild::FindCanvas());
     if (!ui) platform::Log::Error("Drawing: no main canvas for the colouring screen");
 
     GameObject* object = GameObject::Create("ColoringController");

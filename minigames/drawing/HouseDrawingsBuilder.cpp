@@ -16,6 +16,7 @@
 #include "foundation/window/CanvasReferences.h"
 #include "house/doors/HouseDoorsBuilder.h"
 #include "items/store/CraftedItemsManager.h"
+#include "minigames/frame/SceneBuildParts.h"
 #include "minigames/drawing/DrawingsSelectionPopUp.h"
 #include "minigames/drawing/HouseDrawingsController.h"
 #include "minigames/frame/MinigameManager.h"
@@ -27,12 +28,6 @@ using engine::GameObject;
 
 constexpr engine::Vec2 kSlotArt{250, 250};
 constexpr engine::Vec2 kFrameArt{300, 230};
-
-engine::Transform* FindCanvas() {
-    // Inside the scene's batch the canvas has not woken: it is looked for, not asked.
-    for (CanvasReferences* canvas : engine::FindObjectsOfType<CanvasReferences>(true)) return canvas->transform();
-    return nullptr;
-}
 
 DrawingSlot* BuildSlot(const SceneLayout& layout, const nlohmann::json& entry, int& index) {
     auto position = layout.Vector3(entry, "position", {0, 0, 0});
@@ -88,7 +83,7 @@ public:
             int index = -1;
             if (DrawingSlot* slot = BuildSlot(layout, entry, index)) controller->drawingSlots.push_back({index, slot});
         }
-        DrawingsSelectionPopUp* picker = BuildDrawingsSelectionPopUp(FindCanvas());
+        DrawingsSelectionPopUp* picker = BuildDrawingsSelectionPopUp(scenebuild::FindCanvas());
         controller->drawingsSelectionPopUp = picker;
         // The story price window's drawing places open the same picker and read the creations.
         StoryTimeBuyUI::services.OpenDrawingPicker = [](const std::string& key, CraftedItemSlot* place, engine::Vec2 at) {

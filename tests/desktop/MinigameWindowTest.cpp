@@ -21,8 +21,8 @@ namespace {
 
 class MinigameWindowTest : public desktoptest::HouseWindowTest {};
 
-// The house's minigame window in a real window: the jumper and the colouring open after the
-// kitchen's story, the others locked; a click on the colouring's panel starts it.
+// The house's minigame window in a real window: the jumper, the colouring, golf and the hats open
+// after the kitchen's story, the racing locked; a click on the colouring's panel starts it.
 TEST_F(MinigameWindowTest, TheWindowShowsOpenAndLockedMinigamesAndAClickStartsTheColouring) {
     SaveDataContainer<int> stories(StoryTimeManager::STORY_PLAYED_SAVED_DATA_STRING, StoryTimeManager::kNotPlayed, '|',
                                    true, true);
@@ -45,7 +45,8 @@ TEST_F(MinigameWindowTest, TheWindowShowsOpenAndLockedMinigamesAndAClickStartsTh
     MinigamePopUpUI* window = windows.front();
     ASSERT_TRUE(window->isOpen());
     EXPECT_TRUE(window->IsPulsing(static_cast<int>(Minigame::Drawing))) << "open and never played";
-    EXPECT_TRUE(window->minigamePanels[static_cast<int>(Minigame::Golf)].active);
+    EXPECT_FALSE(window->minigamePanels[static_cast<int>(Minigame::Golf)].active) << "golf opens with the kitchen's story";
+    EXPECT_TRUE(window->minigamePanels[static_cast<int>(Minigame::PetsRacing)].active);
     Shot("minigame_window");
 
     // The colouring's panel, second from the left, by the mouse.

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "creatures/hats/HatController.h"
 #include "creatures/registry/AnimalManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
@@ -112,6 +113,34 @@ TEST_F(ColouringRoundTrip, AnAdultDroppedAtTheColouringDoorComesHomeWithStarsAnd
         ASSERT_TRUE(SavedData::WaitForPendingSaves(std::chrono::seconds(20)));
         std::filesystem::copy(dataDir, keep, std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     }
+}
+
+// The grown cat carried to the golf door plays the first course with the spring and comes home:
+// its two stars are paid, the level is saved as won.
+class GolfRoundTrip : public ColouringRoundTrip {};
+
+TEST_F(GolfRoundTrip, AnAdultDroppedAtTheGolfDoorWinsTheFirstCourseAndComesHome) {
+    StartOverTheSave();
+    ExpectScenario("golf_round_trip");
+    EXPECT_EQ(SavedData::GetInt("Golf_Completed_Levels", -1), 0);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "House");
+}
+
+// The grown cat carried to the hat door decorates the party hat and comes home wearing it: five
+// stars paid, the hat stored and recorded as the cat's.
+class HatRoundTrip : public ColouringRoundTrip {};
+
+TEST_F(HatRoundTrip, AnAdultDroppedAtTheHatDoorComesHomeWearingItsDecoratedHat) {
+    StartOverTheSave();
+    ExpectScenario("hat_round_trip");
+    const int id = SavedData::GetInt("Hat_cat", -1);
+    ASSERT_GE(id, 0);
+    ASSERT_NE(CraftedItemsManager::Instance, nullptr);
+    EXPECT_NE(CraftedItemsManager::Instance->GetCraftedItem(ItemType::Hat, id), nullptr);
+    auto* hat = engine::FindObjectOfType<HatController>();
+    ASSERT_NE(hat, nullptr);
+    ASSERT_TRUE(hat->hatItem) << "the cat wears the hat in the house";
+    EXPECT_EQ(hat->hatItem->itemID, id);
 }
 
 // Killed at a random moment of the colouring or of the way home, the next start finds every
