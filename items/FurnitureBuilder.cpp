@@ -6,6 +6,7 @@
 #include "items/armchair/ArmchairScene.h"
 #include "items/bear/BearToyScene.h"
 #include "items/bench/BenchHallScene.h"
+#include "items/bookshelf/BookshelfScene.h"
 #include "items/airplane/ToyAirplaneScene.h"
 #include "items/piano/PianoScene.h"
 #include "items/plant/NurseryPlantScene.h"
@@ -18,6 +19,7 @@ void BuildFurniture(const SceneLayout& layout, const nlohmann::json& root, IHous
     if (const nlohmann::json* plant = layout.Section(root, "nurseryPlant", false)) BuildNurseryPlant(layout, *plant, house);
     if (const nlohmann::json* piano = layout.Section(root, "piano", false)) BuildPiano(layout, *piano, house);
     if (const nlohmann::json* plane = layout.Section(root, "toyAirplane", false)) BuildToyAirplane(layout, *plane, house);
+    if (const nlohmann::json* shelf = layout.Section(root, "bookshelf", false)) BuildBookshelf(layout, *shelf, house);
     if (auto windows = root.find("windows"); windows != root.end()) {
         if (!windows->is_array()) layout.Error("windows", "is not a list");
         else

@@ -1,11 +1,14 @@
 #include "items/framework/FurnitureMoves.h"
 
+#include <cmath>
+
 #include "creatures/GrownAnimal.h"
 #include "creatures/IHouseForCreatures.h"
 #include "creatures/ISlotHints.h"
 #include "engine/core/Service.h"
 #include "engine/core/Transform.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/tween/TweenManager.h"
 #include "items/framework/ItemBase.h"
 
 namespace furniture {
@@ -38,6 +41,19 @@ std::function<void(bool)> WhileHeld(Slot& slot, std::function<void(bool)> phase)
 bool FreeFor(const Slot& slot, const GrownAnimal* animal, bool honourIntents) {
     if (slot.activeAnimal) return false;
     return !honourIntents || !slot.intendedAnimal || slot.intendedAnimal.get() == animal;
+}
+
+void Squash(engine::Transform* part, float depth, float seconds) {
+    if (!part) return;
+    engine::TweenManager& tweens = engine::TweenManager::Current();
+    tweens.Cancel(part);
+    engine::TweenDef def;
+    def.duration = seconds;
+    def.target = part;
+    tweens.Custom(nullptr, [part, depth](float t) {
+        const float squash = depth * std::sin(t * 3.14159265f) * (1 - 0.5f * t);
+        part->SetLocalScale({1 + squash, 1 - squash, 1});
+    }, def);
 }
 
 void ShowTrack(engine::SkeletonAnimation* skeleton, int track, const std::string& animation) {

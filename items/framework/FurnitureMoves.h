@@ -55,6 +55,10 @@ void ClearIntents(std::vector<SlotType>& slots, const GrownAnimal* animal) {
         if (slot.intendedAnimal.get() == animal) slot.intendedAnimal = nullptr;
 }
 
+/// Squashes a moving part down and wide and lets it spring back with a little wobble (a bear
+/// landed on, a shelf tapped); a squash already running is replaced.
+void Squash(engine::Transform* part, float depth = 0.12f, float seconds = 0.45f);
+
 /// The slot's looped animation on its track (an empty one first, so it starts clean).
 void ShowTrack(engine::SkeletonAnimation* skeleton, int track, const std::string& animation);
 /// An empty animation queued on the track, mixing over 0.5 s from 0.5 s on.

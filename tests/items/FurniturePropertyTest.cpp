@@ -16,6 +16,7 @@
 #include "items/armchair/Armchair.h"
 #include "items/bear/BearToy.h"
 #include "items/bench/BenchHall.h"
+#include "items/bookshelf/Bookshelf.h"
 #include "items/piano/Piano.h"
 #include "items/plant/NurseryPlant.h"
 #include "items/switches/Lamp.h"
@@ -94,6 +95,8 @@ protected:
         for (auto* piano : engine::FindObjectsOfType<Piano>())
             if (piano->slot.activeAnimal) held.push_back("piano");
         for (auto* plane : engine::FindObjectsOfType<ToyAirplane>()) check("airplane", plane->rideSlots);
+        for (auto* shelf : engine::FindObjectsOfType<Bookshelf>())
+            if (shelf->slot.activeAnimal) held.push_back("bookshelf");
         for (auto* window : engine::FindObjectsOfType<HouseWindow>())
             if (window->onCompleteCallback) held.push_back("window");
         return held;
@@ -116,13 +119,14 @@ TEST_F(FurniturePropertyTest, RandomDragsDropsInterruptionsAndStoriesOnTheFurnit
       "nurseryPlant": {"position": [4, 0.3, 1], "wateringSlots": [{"offset": [1.5, 0, -1], "jumpIn": false}]},
       "piano": {"position": [10, 0.2, 1], "slot": {"offset": [-2.3, 1, -0.4]}},
       "toyAirplane": {"position": [16, 0.2, 0.6], "rideSlots": [{"offset": [-0.5, 1.55, -0.3]}, {"offset": [0.6, 1.55, -0.3]}]},
+      "bookshelf": {"position": [24, 0.36, 1], "slot": {"offset": [0, 2.3, -0.3], "jumpIn": true, "dropIn": true}},
       "windows": [{"position": [20, 2.4, 4.5], "savedataSuffix": "PropertyWindow", "art": "items/furniture/window_closed",
                    "openArt": "items/furniture/window_open", "size": [220, 240],
                    "actions": {"FlipLampSwitch": {"pathingOffset": [1.3, 0, -5.5]}}}]})"),
                              "property layout");
     BuildFurniture(layout, layout.root(), nullptr);
     ASSERT_EQ(layout.errorCount(), 0);
-    const std::vector<float> targets{-14, -8, -2, 4, 10, 16};
+    const std::vector<float> targets{-14, -8, -2, 4, 10, 16, 24};
     house->rooms.front()->isActive = true;
 
     std::set<std::string> used;
