@@ -4,6 +4,7 @@
 
 #include "foundation/scene/SceneLayout.h"
 #include "items/armchair/ArmchairScene.h"
+#include "items/ballpit/BallpitScene.h"
 #include "items/bear/BearToyScene.h"
 #include "items/bench/BenchHallScene.h"
 #include "items/bookshelf/BookshelfScene.h"
@@ -20,6 +21,7 @@ void BuildFurniture(const SceneLayout& layout, const nlohmann::json& root, IHous
     if (const nlohmann::json* piano = layout.Section(root, "piano", false)) BuildPiano(layout, *piano, house);
     if (const nlohmann::json* plane = layout.Section(root, "toyAirplane", false)) BuildToyAirplane(layout, *plane, house);
     if (const nlohmann::json* shelf = layout.Section(root, "bookshelf", false)) BuildBookshelf(layout, *shelf, house);
+    if (const nlohmann::json* pit = layout.Section(root, "ballpit", false)) BuildBallpit(layout, *pit, house);
     if (auto windows = root.find("windows"); windows != root.end()) {
         if (!windows->is_array()) layout.Error("windows", "is not a list");
         else

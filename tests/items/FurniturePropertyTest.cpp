@@ -14,6 +14,7 @@
 #include "items/FurnitureBuilder.h"
 #include "items/airplane/ToyAirplane.h"
 #include "items/armchair/Armchair.h"
+#include "items/ballpit/Ballpit.h"
 #include "items/bear/BearToy.h"
 #include "items/bench/BenchHall.h"
 #include "items/bookshelf/Bookshelf.h"
@@ -97,6 +98,7 @@ protected:
         for (auto* plane : engine::FindObjectsOfType<ToyAirplane>()) check("airplane", plane->rideSlots);
         for (auto* shelf : engine::FindObjectsOfType<Bookshelf>())
             if (shelf->slot.activeAnimal) held.push_back("bookshelf");
+        for (auto* pit : engine::FindObjectsOfType<Ballpit>()) check("ballpit", pit->ballpitSlots);
         for (auto* window : engine::FindObjectsOfType<HouseWindow>())
             if (window->onCompleteCallback) held.push_back("window");
         return held;
@@ -120,13 +122,14 @@ TEST_F(FurniturePropertyTest, RandomDragsDropsInterruptionsAndStoriesOnTheFurnit
       "piano": {"position": [10, 0.2, 1], "slot": {"offset": [-2.3, 1, -0.4]}},
       "toyAirplane": {"position": [16, 0.2, 0.6], "rideSlots": [{"offset": [-0.5, 1.55, -0.3]}, {"offset": [0.6, 1.55, -0.3]}]},
       "bookshelf": {"position": [24, 0.36, 1], "slot": {"offset": [0, 2.3, -0.3], "jumpIn": true, "dropIn": true}},
+      "ballpit": {"position": [30, 0.29, 0.8], "ballCount": 14, "slots": [{"offset": [0, 0.7, 0.2], "jumpIn": true, "dropIn": true}]},
       "windows": [{"position": [20, 2.4, 4.5], "savedataSuffix": "PropertyWindow", "art": "items/furniture/window_closed",
                    "openArt": "items/furniture/window_open", "size": [220, 240],
                    "actions": {"FlipLampSwitch": {"pathingOffset": [1.3, 0, -5.5]}}}]})"),
                              "property layout");
     BuildFurniture(layout, layout.root(), nullptr);
     ASSERT_EQ(layout.errorCount(), 0);
-    const std::vector<float> targets{-14, -8, -2, 4, 10, 16, 24};
+    const std::vector<float> targets{-14, -8, -2, 4, 10, 16, 24, 30};
     house->rooms.front()->isActive = true;
 
     std::set<std::string> used;
