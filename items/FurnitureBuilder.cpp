@@ -11,6 +11,7 @@
 #include "items/airplane/ToyAirplaneScene.h"
 #include "items/piano/PianoScene.h"
 #include "items/plant/NurseryPlantScene.h"
+#include "items/stroller/StrollerScene.h"
 #include "items/switches/LampScene.h"
 
 void BuildFurniture(const SceneLayout& layout, const nlohmann::json& root, IHouseItemTemplates* house) {
@@ -22,6 +23,7 @@ void BuildFurniture(const SceneLayout& layout, const nlohmann::json& root, IHous
     if (const nlohmann::json* plane = layout.Section(root, "toyAirplane", false)) BuildToyAirplane(layout, *plane, house);
     if (const nlohmann::json* shelf = layout.Section(root, "bookshelf", false)) BuildBookshelf(layout, *shelf, house);
     if (const nlohmann::json* pit = layout.Section(root, "ballpit", false)) BuildBallpit(layout, *pit, house);
+    if (const nlohmann::json* pram = layout.Section(root, "stroller", false)) BuildStroller(layout, *pram, house);
     if (auto windows = root.find("windows"); windows != root.end()) {
         if (!windows->is_array()) layout.Error("windows", "is not a list");
         else

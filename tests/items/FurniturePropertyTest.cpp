@@ -20,6 +20,7 @@
 #include "items/bookshelf/Bookshelf.h"
 #include "items/piano/Piano.h"
 #include "items/plant/NurseryPlant.h"
+#include "items/stroller/Stroller.h"
 #include "items/switches/Lamp.h"
 #include "tests/support/AIFixture.h"
 
@@ -99,6 +100,8 @@ protected:
         for (auto* shelf : engine::FindObjectsOfType<Bookshelf>())
             if (shelf->slot.activeAnimal) held.push_back("bookshelf");
         for (auto* pit : engine::FindObjectsOfType<Ballpit>()) check("ballpit", pit->ballpitSlots);
+        for (auto* pram : engine::FindObjectsOfType<Stroller>())
+            check("stroller", pram->sleepSlots), check("stroller", pram->swingSlots);
         for (auto* window : engine::FindObjectsOfType<HouseWindow>())
             if (window->onCompleteCallback) held.push_back("window");
         return held;
@@ -123,13 +126,15 @@ TEST_F(FurniturePropertyTest, RandomDragsDropsInterruptionsAndStoriesOnTheFurnit
       "toyAirplane": {"position": [16, 0.2, 0.6], "rideSlots": [{"offset": [-0.5, 1.55, -0.3]}, {"offset": [0.6, 1.55, -0.3]}]},
       "bookshelf": {"position": [24, 0.36, 1], "slot": {"offset": [0, 2.3, -0.3], "jumpIn": true, "dropIn": true}},
       "ballpit": {"position": [30, 0.29, 0.8], "ballCount": 14, "slots": [{"offset": [0, 0.7, 0.2], "jumpIn": true, "dropIn": true}]},
+      "stroller": {"position": [36, 0.25, 0.7], "sleepSlots": [{"offset": [0, 1.35, -0.2], "kid": true, "adult": false, "jumpIn": true, "dropIn": true}],
+                   "swingSlots": [{"offset": [2.3, 0, -0.9], "jumpIn": false, "dropIn": false}]},
       "windows": [{"position": [20, 2.4, 4.5], "savedataSuffix": "PropertyWindow", "art": "items/furniture/window_closed",
                    "openArt": "items/furniture/window_open", "size": [220, 240],
                    "actions": {"FlipLampSwitch": {"pathingOffset": [1.3, 0, -5.5]}}}]})"),
                              "property layout");
     BuildFurniture(layout, layout.root(), nullptr);
     ASSERT_EQ(layout.errorCount(), 0);
-    const std::vector<float> targets{-14, -8, -2, 4, 10, 16, 24, 30};
+    const std::vector<float> targets{-14, -8, -2, 4, 10, 16, 24, 30, 36};
     house->rooms.front()->isActive = true;
 
     std::set<std::string> used;

@@ -42,6 +42,7 @@ std::string CreatureFixture::SkeletonJson(const std::vector<std::string>& keys, 
         clip("sleep/start", 0.5), clip("sleep/loop", 1.0), clip("sleep/stop", 0.5), clip("sleep/action", 0.5),
         clip("sleep/turn", 0.5), clip("food/start", 0.5), clip("food/eat", 1.0), clip("food/end", 0.5),
         clip("storytime/bodyBackSwing01", 1.0), clip("interactions/bodyBackLeftPickUp01", 0.8),
+        clip("interactions/bodyRightItemExchange01", 0.6),
     });
     json doc = {{"name", "fixture"},
                 {"bones", {{{"name", "root"}}, {{"name", "body"}, {"parent", "root"}, {"y", 1}},
