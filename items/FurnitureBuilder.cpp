@@ -4,6 +4,7 @@
 
 #include "foundation/scene/SceneLayout.h"
 #include "items/armchair/ArmchairScene.h"
+#include "items/babygym/BabyGymScene.h"
 #include "items/ballpit/BallpitScene.h"
 #include "items/bear/BearToyScene.h"
 #include "items/bench/BenchHallScene.h"
@@ -24,6 +25,7 @@ void BuildFurniture(const SceneLayout& layout, const nlohmann::json& root, IHous
     if (const nlohmann::json* shelf = layout.Section(root, "bookshelf", false)) BuildBookshelf(layout, *shelf, house);
     if (const nlohmann::json* pit = layout.Section(root, "ballpit", false)) BuildBallpit(layout, *pit, house);
     if (const nlohmann::json* pram = layout.Section(root, "stroller", false)) BuildStroller(layout, *pram, house);
+    if (const nlohmann::json* gym = layout.Section(root, "babyGym", false)) BuildBabyGym(layout, *gym, house);
     if (auto windows = root.find("windows"); windows != root.end()) {
         if (!windows->is_array()) layout.Error("windows", "is not a list");
         else
