@@ -15,7 +15,7 @@ namespace fs = furniturescene;
 namespace {
 constexpr float kBallRadius = 0.2f;
 /// The pit's inside, in units at scale 1: the balls stay within these walls.
-constexpr float kInsideWidth = 3.4f, kInsideDepth = 1.4f, kWallHeight = 1.2f;
+constexpr float kInsideWidth = 3.4f, kInsideDepth = 1.4f, kWallHeight = 1.6f, kBottomHeight = 0.7f;
 
 int IgnoreRaycast() { return engine::Layers::NameToLayer("Ignore Raycast"); }
 
@@ -67,7 +67,8 @@ Ballpit* BuildBallpit(const SceneLayout& layout, const nlohmann::json& section, 
             if (name.is_string()) pit->ballMaterials.push_back(name.get<std::string>());
     if (pit->ballMaterials.empty()) pit->ballMaterials = {"items/furniture/ball_red"};
     const float w = kInsideWidth * scale, d = kInsideDepth * scale;
-    pit->insideBox = {0, kWallHeight * scale, -w / 2, w / 2, 0.3f - d / 2, 0.3f + d / 2};
+    // The balls rest on a raised bottom, so the top rows show over the soft front wall.
+    pit->insideBox = {kBottomHeight * scale, kWallHeight * scale, -w / 2, w / 2, 0.3f - d / 2, 0.3f + d / 2};
     pit->physics.ballRadius = kBallRadius;
     pit->ballpitSlots = fs::ReadSlots<BallpitSlot>(layout, section, "slots");
     fs::AddAction(layout, section, pit, Ballpit::ACTIVATE_BALLPIT, 10, {{"FUN", 25}});
