@@ -74,6 +74,18 @@ void ClearTrack(engine::SkeletonAnimation* skeleton, int track) {
     if (skeleton && track >= 0) skeleton->state()->SetEmptyAnimation(track, 0);
 }
 
+void Riders::Attach(std::size_t place, engine::Transform* rider, engine::Transform* part) {
+    if (!rider) return;
+    if (parents_.size() <= place) parents_.resize(place + 1);
+    parents_[place] = rider->parent();
+    if (part) rider->SetParent(part, true);
+}
+
+void Riders::Detach(std::size_t place, engine::Transform* rider, engine::Transform* part) {
+    if (!rider || !part || rider->parent() != part) return;
+    rider->SetParent(place < parents_.size() ? parents_[place].get() : nullptr, true);
+}
+
 void DropHints::Update(ItemBase& item, engine::Transform* at, bool wanted, bool visible,
                        const std::vector<const Slot*>& places) {
     if (wanted && !shown_ && visible) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "items/framework/Slot.h"
 
 namespace engine {
@@ -65,6 +66,19 @@ void ShowTrack(engine::SkeletonAnimation* skeleton, int track, const std::string
 void FadeTrack(engine::SkeletonAnimation* skeleton, int track);
 /// The track emptied at once.
 void ClearTrack(engine::SkeletonAnimation* skeleton, int track);
+
+/// Sleepers that ride on a moving part of an item (a rocking chair, a pram's basket): each place
+/// remembers its rider's own parent and gives it back when the ride ends.
+class Riders {
+public:
+    /// Puts the rider on `part` (when there is one), keeping where it stands in the world.
+    void Attach(std::size_t place, engine::Transform* rider, engine::Transform* part);
+    /// Gives a rider still on `part` back to its own parent, where it stands in the world.
+    void Detach(std::size_t place, engine::Transform* rider, engine::Transform* part);
+
+private:
+    std::vector<engine::Ref<engine::Transform>> parents_;
+};
 
 /// Drop hints over an item's free places while a fitting creature is dragged and the item shows.
 class DropHints {

@@ -109,10 +109,7 @@ void Stroller::SleepEntered(SleepSlot& slot, bool success) {
 
 void Stroller::Sleep(SleepSlot& slot) {
     GrownAnimal* animal = slot.activeAnimal.get();
-    const std::size_t index = static_cast<std::size_t>(TrackOf(slot));
-    if (riderParents_.size() < sleepSlots.size()) riderParents_.resize(sleepSlots.size());
-    riderParents_[index] = animal->transform()->parent();
-    if (parentingTransform) animal->transform()->SetParent(parentingTransform.get(), true);
+    riders_.Attach(static_cast<std::size_t>(TrackOf(slot)), animal->transform(), parentingTransform.get());
     animal->Sleep(slot.CalculateSleepTime(), [this, result = furniture::WhileHeld(slot, [this, &slot](bool success) {
                                                   Detach(slot);
                                                   if (success || !slot.interruptIsInstant)
@@ -123,13 +120,8 @@ void Stroller::Sleep(SleepSlot& slot) {
 }
 
 void Stroller::Detach(SleepSlot& slot) {
-    GrownAnimal* animal = slot.activeAnimal.get();
-    if (!animal) return;
-    engine::Transform* body = animal->transform();
-    if (parentingTransform && body->parent() == parentingTransform.get()) {
-        const std::size_t index = static_cast<std::size_t>(TrackOf(slot));
-        body->SetParent(index < riderParents_.size() ? riderParents_[index].get() : nullptr, true);
-    }
+    if (GrownAnimal* animal = slot.activeAnimal.get())
+        riders_.Detach(static_cast<std::size_t>(TrackOf(slot)), animal->transform(), parentingTransform.get());
 }
 
 void Stroller::Leave(SleepSlot& slot) {

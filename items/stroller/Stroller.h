@@ -85,7 +85,7 @@ private:
     void UpdateHints();
     engine::Transform* HintAnchor() { return hintTransform ? hintTransform.get() : transform(); }
 
-    std::vector<engine::Ref<engine::Transform>> riderParents_;
+    furniture::Riders riders_;
     int pushes_ = 0;
     furniture::DropHints hints_;
 };
