@@ -7,7 +7,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/Service.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -23,29 +22,21 @@ using Entry = engine::MethodRegistry<GrownAnimal*, ItemBase::Completion>;
 const bool kRegistered = Entry::Register<Ballpit>(Ballpit::ACTIVATE_BALLPIT, &Ballpit::ActivateBallpit);
 }  // namespace
 
-// ---- The collider that follows the bouncer ----
+// ---- The sphere that follows the bouncer ----
 
 void BallPitAnimalCollider::Start() {
     originalParent = transform()->parent();
     if (!boneFollower) boneFollower = GetComponent<engine::BoneFollower>();
-    if (!collider) collider = GetComponent<engine::Collider>();
-    if (collider && !following()) collider->SetEnabled(false);
 }
 
 void BallPitAnimalCollider::Update() {
     if (engine::BoneFollower* follower = boneFollower.get()) follower->SetEnabled(static_cast<bool>(follower->skeleton));
 }
 
-float BallPitAnimalCollider::Radius() const {
-    const auto* sphere = dynamic_cast<const engine::SphereCollider*>(collider.get());
-    return sphere ? sphere->radius() : 0.8f;
-}
-
 bool BallPitAnimalCollider::following() const { return boneFollower && boneFollower->skeleton; }
 
 void BallPitAnimalCollider::StartFollow(engine::SkeletonComponent* skeleton) {
     if (!boneFollower) boneFollower = GetComponent<engine::BoneFollower>();
-    if (!collider) collider = GetComponent<engine::Collider>();
     engine::BoneFollower* follower = boneFollower.get();
     if (!follower || !skeleton) return;
     follower->followXYPosition = true;
@@ -57,11 +48,9 @@ void BallPitAnimalCollider::StartFollow(engine::SkeletonComponent* skeleton) {
     follower->SetBone(skeleton, hasCentre ? BONE : FALLBACK_BONE);
     follower->SetEnabled(true);
     followTarget = skeleton->transform();
-    if (collider) collider->SetEnabled(true);
 }
 
 void BallPitAnimalCollider::StopFollow() {
-    if (collider) collider->SetEnabled(false);
     followTarget = nullptr;
     if (boneFollower) boneFollower->skeleton = nullptr;
 }
@@ -141,11 +130,14 @@ void Ballpit::MoveBalls() {
         if (engine::SpriteRenderer* ball = balls[i].get()) ballPositions_[i] = ball->transform()->position();
     BallPitAnimalCollider* pusher = animalCollider.get();
     const bool pushing = pusher && pusher->following();
-    const float radius = pushing && pusher->collider ? pusher->Radius() : 0;
+    const float radius = pushing ? pusher->radius : 0;
+    before_ = ballPositions_;
     physics.Step(ballPositions_, engine::Time::deltaTime(), pushing, pushing ? pusher->transform()->position() : pit, radius);
     if (physics.asleep() && !pushing) return;
+    // Only the balls that moved: a moved transform is work for the renderers too.
     for (std::size_t i = 0; i < balls.size(); ++i)
-        if (engine::SpriteRenderer* ball = balls[i].get()) ball->transform()->SetPosition(ballPositions_[i]);
+        if (engine::SpriteRenderer* ball = balls[i].get())
+            if (engine::Vec3::Distance(before_[i], ballPositions_[i]) > 1e-4f) ball->transform()->SetPosition(ballPositions_[i]);
 }
 
 // ---- Availability and intents ----

@@ -14,7 +14,6 @@
 
 namespace engine {
 class BoneFollower;
-class Collider;
 class SkeletonComponent;
 class SpriteRenderer;
 class Transform;
@@ -23,14 +22,17 @@ class GrownAnimal;
 
 class BallpitSlot : public Slot {};
 
-/// The collider that follows a bouncing creature's body and pushes the balls about.
+/// The sphere that follows a bouncing creature's body and pushes the balls about. It is a shape of
+/// the pit's own ball physics, not an engine collider: one in the physics world would meet every
+/// creature passing by, each frame.
 class BallPitAnimalCollider : public engine::Behaviour {
 public:
     /// The bone followed: the body's centre, else the body.
     static constexpr const char* BONE = "bodyCenter";
     static constexpr const char* FALLBACK_BONE = "body";
 
-    engine::Ref<engine::Collider> collider;
+    /// The pushing sphere's radius, in world units.
+    float radius = 0.8f;
     engine::Ref<engine::Transform> originalParent;
     engine::Ref<engine::BoneFollower> boneFollower;
     engine::Ref<engine::Transform> followTarget;
@@ -39,9 +41,8 @@ public:
     void Update() override;
     void StartFollow(engine::SkeletonComponent* skeleton);
     void StopFollow();
+    /// Pushing: it follows a creature.
     bool following() const;
-    /// The pushing sphere's radius.
-    float Radius() const;
 };
 
 /// A ball pit for adults, full of balls laid out in rows of seven when the pit comes into the
@@ -111,7 +112,7 @@ private:
     void MoveBalls();
 
     engine::Event<std::string>::Token hatchingToken_ = 0;
-    std::vector<engine::Vec3> ballPositions_;
+    std::vector<engine::Vec3> ballPositions_, before_;
     bool waitingForBox_ = false;
     furniture::DropHints hints_;
 };

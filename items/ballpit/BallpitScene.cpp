@@ -3,7 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/Collider.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/skeleton/BoneFollower.h"
@@ -49,10 +48,6 @@ Ballpit* BuildBallpit(const SceneLayout& layout, const nlohmann::json& section, 
     engine::GameObject* balls = engine::GameObject::Create("BallpitBalls", object->transform());
     engine::GameObject* follower = engine::GameObject::Create("BallpitAnimalCollider", object->transform());
     follower->SetLayer(IgnoreRaycast());
-    // The shape the balls are shoved by; a trigger, so nothing else in the house feels it.
-    auto* shape = follower->AddComponent<engine::SphereCollider>();
-    shape->SetRadius(0.8f);
-    shape->SetIsTrigger(true);
     follower->AddComponent<engine::BoneFollower>();
     follower->AddComponent<BallPitAnimalCollider>();
 

@@ -1,7 +1,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
 #include "foundation/scene/SceneLayout.h"
 #include "items/ballpit/Ballpit.h"
@@ -116,7 +115,6 @@ TEST_F(BallpitTest, OnlyAdultsBounceADroppedOneGetsOutInFrontAndOnlyAFingerTakes
     EXPECT_EQ(*results, std::vector<bool>{true});
     EXPECT_NEAR(adult->transform()->position().z, 2 - Ballpit::LEAVE_DEPTH, 0.2);
     EXPECT_FALSE(pit->animalCollider->following());
-    EXPECT_FALSE(pit->animalCollider->collider->enabled());
 
     // An instant interruption ends where it is; a gentle one still jumps out.
     for (bool instant : {true, false}) {
