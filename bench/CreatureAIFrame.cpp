@@ -82,7 +82,9 @@ const bool registered = ItemEntryMethods::Register<BenchItem>("Enter", &BenchIte
 /// A house `width` wide with `items` items, 100 floor foods and `creatures` adults spread over it.
 class BenchHouse {
 public:
-    BenchHouse(int creatures, float width, int items = 30, bool furniture = false) {
+    /// Furniture: 0 none, 1 the pieces the house had before the bookshelf, ball pit, stroller and
+    /// baby gym, 2 every piece of the house's content, 3 every piece but the ball pit.
+    BenchHouse(int creatures, float width, int items = 30, int furniture = 0) {
         platform::Log::SetEchoToStderr(false);
         platform::PreferenceStore::InitInMemory();
         engine::Random::SetCurrent(std::make_shared<engine::SeededRandom>(7));
@@ -115,8 +117,13 @@ public:
             action->action.AddListener(item, "Enter");
         }
         if (furniture) {
-            // The bear, armchair, bench, plant, piano, airplane and window of the real house.
-            if (auto layout = SceneLayout::Load("House")) BuildFurniture(*layout, layout->root(), nullptr);
+            if (auto layout = SceneLayout::Load("House")) {
+                nlohmann::json root = layout->root();
+                if (furniture == 1)
+                    for (const char* later : {"bookshelf", "ballpit", "stroller", "babyGym"}) root.erase(later);
+                if (furniture == 3) root.erase("ballpit");
+                BuildFurniture(*layout, root, nullptr);
+            }
             furnitureCount_ = static_cast<int>(engine::FindObjectsOfType<ItemBase>().size()) - items;
         }
         for (int i = 0; i < 100; ++i) {
@@ -171,14 +178,15 @@ void BM_GrownHouseFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GrownHouseFrame)->Unit(benchmark::kMicrosecond);
 
-// BM_GrownHouseFrame with every piece of furniture of the house's content standing in it too:
-// the difference over the pieces is the frame's cost per piece.
+// BM_GrownHouseFrame with furniture of the house's content standing in it too: /1 the pieces
+// before the bookshelf, ball pit, stroller and baby gym, /2 every piece, /3 all but the ball pit. The differences over the
+// pieces are the frame's cost per piece.
 void BM_GrownHouseFrameWithFurniture(benchmark::State& state) {
-    BenchHouse house(20, 124, 30, true);
+    BenchHouse house(20, 124, 30, static_cast<int>(state.range(0)));
     for (auto _ : state) house.Step();
     state.counters["furniture"] = house.furnitureCount();
 }
-BENCHMARK(BM_GrownHouseFrameWithFurniture)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GrownHouseFrameWithFurniture)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 // The same density at every size (6 units of floor per creature, at least the house's 124), so
 // the figure shows how the work per creature grows, not how crowded the floor gets.

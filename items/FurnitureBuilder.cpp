@@ -4,11 +4,15 @@
 
 #include "foundation/scene/SceneLayout.h"
 #include "items/armchair/ArmchairScene.h"
+#include "items/babygym/BabyGymScene.h"
+#include "items/ballpit/BallpitScene.h"
 #include "items/bear/BearToyScene.h"
 #include "items/bench/BenchHallScene.h"
+#include "items/bookshelf/BookshelfScene.h"
 #include "items/airplane/ToyAirplaneScene.h"
 #include "items/piano/PianoScene.h"
 #include "items/plant/NurseryPlantScene.h"
+#include "items/stroller/StrollerScene.h"
 #include "items/switches/LampScene.h"
 
 void BuildFurniture(const SceneLayout& layout, const nlohmann::json& root, IHouseItemTemplates* house) {
@@ -18,6 +22,10 @@ void BuildFurniture(const SceneLayout& layout, const nlohmann::json& root, IHous
     if (const nlohmann::json* plant = layout.Section(root, "nurseryPlant", false)) BuildNurseryPlant(layout, *plant, house);
     if (const nlohmann::json* piano = layout.Section(root, "piano", false)) BuildPiano(layout, *piano, house);
     if (const nlohmann::json* plane = layout.Section(root, "toyAirplane", false)) BuildToyAirplane(layout, *plane, house);
+    if (const nlohmann::json* shelf = layout.Section(root, "bookshelf", false)) BuildBookshelf(layout, *shelf, house);
+    if (const nlohmann::json* pit = layout.Section(root, "ballpit", false)) BuildBallpit(layout, *pit, house);
+    if (const nlohmann::json* pram = layout.Section(root, "stroller", false)) BuildStroller(layout, *pram, house);
+    if (const nlohmann::json* gym = layout.Section(root, "babyGym", false)) BuildBabyGym(layout, *gym, house);
     if (auto windows = root.find("windows"); windows != root.end()) {
         if (!windows->is_array()) layout.Error("windows", "is not a list");
         else

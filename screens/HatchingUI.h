@@ -10,6 +10,7 @@
 #include "foundation/currency/IHatchingWindowState.h"
 #include "foundation/sound/SoundItem.h"
 #include "foundation/window/UserInterfaceBase.h"
+#include "items/boxes/HatchingEvents.h"
 #include "items/boxes/IBoxHatchingWindow.h"
 
 namespace engine {
@@ -58,7 +59,7 @@ public:
     static void MakeInstance(HatchingUI* window);
     /// Raised once per closing, as the fade starts: the creature key after an egg, the item tag
     /// after an item box.
-    static inline engine::Event<std::string> OnHatchingComplete{true};
+    static inline engine::Event<std::string>& OnHatchingComplete = HatchingEvents::OnHatchingComplete;
 
     // Set on the scene object.
     engine::Ref<engine::Image> backgroundImage, spotLightImage;

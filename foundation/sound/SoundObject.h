@@ -49,6 +49,8 @@ public:
     float volume() const;
     void SetVolume(float volume);
     engine::AudioSource* GetAudioSource() const { return source.get(); }
+    /// Seconds of the loaded clip; 0 without one.
+    float clipLength() const;
 
     /// Silences the sound and removes its object at the end of the frame; `onStop` is not called.
     void Stop();
@@ -67,7 +69,6 @@ private:
     engine::Routine FadeRoutine(float time, engine::AnimationCurve curve, std::function<void()> onEnd);
     void StartBeat(float bpm);
     bool looping() const;
-    float clipLength() const;
 
     bool stopped_ = false;
 };

@@ -81,9 +81,7 @@ engine::Routine ToyAirplane::Ride(GenericSlot* slot, int run) {
     if (animator) animator->SetBool("AirplaneActive", true);
     animal->PlayAnimation(RIDE_ANIMATION, true, AnimationTrack::TrackBody, nullptr);
     const std::size_t index = static_cast<std::size_t>(slot - rideSlots.data());
-    if (riderParents_.size() < rideSlots.size()) riderParents_.resize(rideSlots.size());
-    riderParents_[index] = animal->transform()->parent();
-    if (planeBodyTransform) animal->transform()->SetParent(planeBodyTransform.get(), true);
+    riders_.Attach(index, animal->transform(), planeBodyTransform.get());
     float remaining = DrawRideTime();
     while (remaining > 0 && !planeStoppedFlag && slot->run == run) {
         co_await engine::NextFrame{};
@@ -91,9 +89,7 @@ engine::Routine ToyAirplane::Ride(GenericSlot* slot, int run) {
     }
     if (animator) animator->SetBool("AirplaneActive", false);
     if (slot->run != run) co_return;
-    if (GrownAnimal* rider = slot->activeAnimal.get())
-        if (planeBodyTransform && rider->transform()->parent() == planeBodyTransform.get())
-            rider->transform()->SetParent(riderParents_[index].get(), true);
+    if (GrownAnimal* rider = slot->activeAnimal.get()) riders_.Detach(index, rider->transform(), planeBodyTransform.get());
     if (slot->interruptIsInstant)
         End(*slot, false);
     else
@@ -116,10 +112,7 @@ void ToyAirplane::Interrupt(GrownAnimal* animal, bool instant, Callback callback
         slot.interruptIsInstant = instant;
         planeStoppedFlag = true;
         if (planeBodyTransform && animal->transform()->parent() == planeBodyTransform.get()) {
-            animal->transform()->SetParent(riderParents_.size() > static_cast<std::size_t>(seat)
-                                               ? riderParents_[static_cast<std::size_t>(seat)].get()
-                                               : nullptr,
-                                           true);
+            riders_.Detach(static_cast<std::size_t>(seat), animal->transform(), planeBodyTransform.get());
             animal->transform()->SetRotation(engine::Quat::identity());
         }
     }

@@ -55,6 +55,6 @@ private:
     void UpdateHints();
     engine::Transform* HintAnchor() { return hintTransform ? hintTransform.get() : transform(); }
 
-    std::vector<engine::Ref<engine::Transform>> riderParents_;
+    furniture::Riders riders_;
     furniture::DropHints hints_;
 };

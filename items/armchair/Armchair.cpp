@@ -146,10 +146,7 @@ void Armchair::SleepPhase1Result(SleepSlot& slot, bool success) {
 
 void Armchair::SleepPhase2(SleepSlot& slot) {
     GrownAnimal* animal = slot.activeAnimal.get();
-    const std::size_t index = static_cast<std::size_t>(TrackOf(slot));
-    if (riderParents_.size() < sleepSlots.size()) riderParents_.resize(sleepSlots.size());
-    riderParents_[index] = animal->transform()->parent();
-    if (armchairBodyTransform) animal->transform()->SetParent(armchairBodyTransform.get(), true);
+    riders_.Attach(static_cast<std::size_t>(TrackOf(slot)), animal->transform(), armchairBodyTransform.get());
     furniture::ShowTrack(skeletonAnimation.get(), TrackOf(slot), slot.animationName);
     const float time = slot.CalculateSleepTime();
     isSleepingKid = animal->IsKid();
@@ -168,12 +165,8 @@ void Armchair::SleepPhase2(SleepSlot& slot) {
 void Armchair::LeaveChair(SleepSlot& slot) {
     GrownAnimal* animal = slot.activeAnimal.get();
     if (!animal) return;
-    engine::Transform* body = animal->transform();
-    if (armchairBodyTransform && body->parent() == armchairBodyTransform.get()) {
-        const std::size_t index = static_cast<std::size_t>(TrackOf(slot));
-        body->SetParent(index < riderParents_.size() ? riderParents_[index].get() : nullptr, true);
-    }
-    body->SetRotation(engine::Quat::identity());
+    riders_.Detach(static_cast<std::size_t>(TrackOf(slot)), animal->transform(), armchairBodyTransform.get());
+    animal->transform()->SetRotation(engine::Quat::identity());
 }
 
 void Armchair::SleepPhase3(SleepSlot& slot) {

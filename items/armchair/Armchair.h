@@ -90,7 +90,6 @@ private:
     void UpdateHints();
     engine::Transform* HintAnchor() { return hintTransform ? hintTransform.get() : transform(); }
 
-    /// Each seat's sleeper's parent before it rode on the chair.
-    std::vector<engine::Ref<engine::Transform>> riderParents_;
+    furniture::Riders riders_;
     furniture::DropHints hints_;
 };

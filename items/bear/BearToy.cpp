@@ -1,7 +1,5 @@
 #include "items/bear/BearToy.h"
 
-#include <cmath>
-
 #include "creatures/GrownAnimal.h"
 #include "creatures/IHouseForCreatures.h"
 #include "creatures/animation/AnimationTrack.h"
@@ -12,7 +10,6 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Renderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "engine/tween/TweenManager.h"
 #include "items/IHouseForItems.h"
 #include "platform/Log.h"
 
@@ -174,20 +171,7 @@ void BearToy::PokeTurnAt(GenericSlot& slot, int run, int turn) {
 
 // ---- The bear's own squash ----
 
-void BearToy::Squash() {
-    engine::Transform* body = squashTransform ? squashTransform.get() : nullptr;
-    if (!body) return;
-    engine::TweenManager& tweens = engine::TweenManager::Current();
-    tweens.Cancel(body);
-    engine::TweenDef def;
-    def.duration = 0.45f;
-    def.target = body;
-    tweens.Custom(nullptr, [body](float t) {
-        // Down and wide, then back with a little wobble.
-        const float squash = 0.12f * std::sin(t * 3.14159265f) * (1 - 0.5f * t);
-        body->SetLocalScale({1 + squash, 1 - squash, 1});
-    }, def);
-}
+void BearToy::Squash() { furniture::Squash(squashTransform.get()); }
 
 // ---- Drop hints ----
 

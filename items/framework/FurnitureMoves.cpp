@@ -1,11 +1,14 @@
 #include "items/framework/FurnitureMoves.h"
 
+#include <cmath>
+
 #include "creatures/GrownAnimal.h"
 #include "creatures/IHouseForCreatures.h"
 #include "creatures/ISlotHints.h"
 #include "engine/core/Service.h"
 #include "engine/core/Transform.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/tween/TweenManager.h"
 #include "items/framework/ItemBase.h"
 
 namespace furniture {
@@ -40,6 +43,19 @@ bool FreeFor(const Slot& slot, const GrownAnimal* animal, bool honourIntents) {
     return !honourIntents || !slot.intendedAnimal || slot.intendedAnimal.get() == animal;
 }
 
+void Squash(engine::Transform* part, float depth, float seconds) {
+    if (!part) return;
+    engine::TweenManager& tweens = engine::TweenManager::Current();
+    tweens.Cancel(part);
+    engine::TweenDef def;
+    def.duration = seconds;
+    def.target = part;
+    tweens.Custom(nullptr, [part, depth](float t) {
+        const float squash = depth * std::sin(t * 3.14159265f) * (1 - 0.5f * t);
+        part->SetLocalScale({1 + squash, 1 - squash, 1});
+    }, def);
+}
+
 void ShowTrack(engine::SkeletonAnimation* skeleton, int track, const std::string& animation) {
     if (!skeleton || track < 0 || animation.empty()) return;
     engine::AnimationState* state = skeleton->state();
@@ -56,6 +72,18 @@ void FadeTrack(engine::SkeletonAnimation* skeleton, int track) {
 
 void ClearTrack(engine::SkeletonAnimation* skeleton, int track) {
     if (skeleton && track >= 0) skeleton->state()->SetEmptyAnimation(track, 0);
+}
+
+void Riders::Attach(std::size_t place, engine::Transform* rider, engine::Transform* part) {
+    if (!rider) return;
+    if (parents_.size() <= place) parents_.resize(place + 1);
+    parents_[place] = rider->parent();
+    if (part) rider->SetParent(part, true);
+}
+
+void Riders::Detach(std::size_t place, engine::Transform* rider, engine::Transform* part) {
+    if (!rider || !part || rider->parent() != part) return;
+    rider->SetParent(place < parents_.size() ? parents_[place].get() : nullptr, true);
 }
 
 void DropHints::Update(ItemBase& item, engine::Transform* at, bool wanted, bool visible,

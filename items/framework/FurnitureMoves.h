@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "items/framework/Slot.h"
 
 namespace engine {
@@ -55,12 +56,29 @@ void ClearIntents(std::vector<SlotType>& slots, const GrownAnimal* animal) {
         if (slot.intendedAnimal.get() == animal) slot.intendedAnimal = nullptr;
 }
 
+/// Squashes a moving part down and wide and lets it spring back with a little wobble (a bear
+/// landed on, a shelf tapped); a squash already running is replaced.
+void Squash(engine::Transform* part, float depth = 0.12f, float seconds = 0.45f);
+
 /// The slot's looped animation on its track (an empty one first, so it starts clean).
 void ShowTrack(engine::SkeletonAnimation* skeleton, int track, const std::string& animation);
 /// An empty animation queued on the track, mixing over 0.5 s from 0.5 s on.
 void FadeTrack(engine::SkeletonAnimation* skeleton, int track);
 /// The track emptied at once.
 void ClearTrack(engine::SkeletonAnimation* skeleton, int track);
+
+/// Sleepers that ride on a moving part of an item (a rocking chair, a pram's basket): each place
+/// remembers its rider's own parent and gives it back when the ride ends.
+class Riders {
+public:
+    /// Puts the rider on `part` (when there is one), keeping where it stands in the world.
+    void Attach(std::size_t place, engine::Transform* rider, engine::Transform* part);
+    /// Gives a rider still on `part` back to its own parent, where it stands in the world.
+    void Detach(std::size_t place, engine::Transform* rider, engine::Transform* part);
+
+private:
+    std::vector<engine::Ref<engine::Transform>> parents_;
+};
 
 /// Drop hints over an item's free places while a fitting creature is dragged and the item shows.
 class DropHints {

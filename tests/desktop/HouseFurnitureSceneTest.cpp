@@ -18,11 +18,15 @@
 #include "house/HouseScene.h"
 #include "house/camera/CameraController.h"
 #include "items/armchair/Armchair.h"
+#include "items/babygym/BabyGym.h"
+#include "items/ballpit/Ballpit.h"
 #include "items/bear/BearToy.h"
 #include "items/bench/BenchHall.h"
+#include "items/bookshelf/Bookshelf.h"
 #include "items/airplane/ToyAirplane.h"
 #include "items/piano/Piano.h"
 #include "items/plant/NurseryPlant.h"
+#include "items/stroller/Stroller.h"
 #include "items/switches/Lamp.h"
 #include "tests/support/EngineTest.h"
 
@@ -162,6 +166,53 @@ TEST_F(HouseFurnitureSceneTest, CreaturesUseThePianoTheAirplaneThePlantAndTheSwi
     window->ChangeState();
     StepFrames(5);
     Save("furniture_window.png", window->transform()->position().x);
+}
+
+TEST_F(HouseFurnitureSceneTest, CreaturesUseTheBookshelfTheStrollerTheBallPitAndTheBabyGym) {
+    BuildHouse({{"cat", Stage::Adult}, {"bunny", Stage::Kid}, {"puppy", Stage::Kid}, {"fox", Stage::Adult}});
+    auto* shelf = engine::FindObjectOfType<Bookshelf>();
+    auto* pram = engine::FindObjectOfType<Stroller>();
+    auto* pit = engine::FindObjectOfType<Ballpit>();
+    auto* gym = engine::FindObjectOfType<BabyGym>();
+    ASSERT_TRUE(shelf && pram && pit && gym) << !!shelf << !!pram << !!pit << !!gym << log.Dump();
+    EXPECT_FALSE(pit->balls.empty()) << "the pit's room is open: its balls are in it";
+
+    Kid* bunny = Creature<Kid>("bunny", shelf->transform()->position() + engine::Vec3{-1.5f, 0, -1.5f});
+    Adult* cat = Creature<Adult>("cat", pram->transform()->position() + engine::Vec3{2.3f, 0, -0.9f});
+    Kid* puppy = Creature<Kid>("puppy", pram->transform()->position() + engine::Vec3{-2, 0, -1.5f});
+    ASSERT_TRUE(bunny && cat && puppy);
+    shelf->ActivateHanging(bunny, Ignore);
+    pram->ActivateSleep(puppy, Ignore);
+    ASSERT_TRUE(StepUntil([&] { return puppy->bodyState() == Body::Sleeping; }, 600));
+    pram->ActivateSwing(cat, Ignore);
+    StepFrames(40);
+    Save("furniture_bookshelf_stroller.png", (shelf->transform()->position().x + pram->transform()->position().x) / 2);
+
+    // This offscreen house's camera stops short of the bathroom (the window's picture shows the
+    // same), so the pit is carried, balls and all, into the toys' living room for its picture.
+    pit->transform()->SetPosition({-44.8f, house->GetFloorYFromZ(0.2f), 0.2f});
+    house->RecalculateActiveArea();
+    StepSeconds(2);
+    Adult* fox = Creature<Adult>("fox", pit->transform()->position() + engine::Vec3{-2, 0, -1.5f});
+    ASSERT_TRUE(fox);
+    pit->ActivateBallpit(fox, Ignore);
+    ASSERT_TRUE(StepUntil([&] { return fox->bodyState() == Body::Animating || fox->bodyState() == Body::Jumping; }, 600));
+    StepFrames(70);
+    Save("furniture_ballpit.png", pit->transform()->position().x);
+
+    bunny->GetInterrupted(true, nullptr);
+    cat->GetInterrupted(true, nullptr);
+    StepFrames(2);
+    bunny->ChangeBodyState(Body::Dragging);
+    bunny->transform()->SetPosition(gym->transform()->position() + engine::Vec3{0, 1, -0.3f});
+    gym->ActivateKidInteraction(bunny, Ignore);
+    ASSERT_TRUE(StepUntil([&] { return !gym->turnsPlayed().empty(); }, 600));
+    cat->ChangeBodyState(Body::Dragging);
+    cat->transform()->SetPosition(gym->transform()->position() + engine::Vec3{2.3f, 1, -1});
+    gym->ActivateAdultInteraction(cat, Ignore);
+    ASSERT_TRUE(StepUntil([&] { return gym->isActiveAdult; }, 600));
+    StepFrames(20);
+    Save("furniture_babygym.png", gym->transform()->position().x + 3);
 }
 
 }  // namespace

@@ -14,10 +14,14 @@
 #include "items/FurnitureBuilder.h"
 #include "items/airplane/ToyAirplane.h"
 #include "items/armchair/Armchair.h"
+#include "items/babygym/BabyGym.h"
+#include "items/ballpit/Ballpit.h"
 #include "items/bear/BearToy.h"
 #include "items/bench/BenchHall.h"
+#include "items/bookshelf/Bookshelf.h"
 #include "items/piano/Piano.h"
 #include "items/plant/NurseryPlant.h"
+#include "items/stroller/Stroller.h"
 #include "items/switches/Lamp.h"
 #include "tests/support/AIFixture.h"
 
@@ -94,6 +98,12 @@ protected:
         for (auto* piano : engine::FindObjectsOfType<Piano>())
             if (piano->slot.activeAnimal) held.push_back("piano");
         for (auto* plane : engine::FindObjectsOfType<ToyAirplane>()) check("airplane", plane->rideSlots);
+        for (auto* shelf : engine::FindObjectsOfType<Bookshelf>())
+            if (shelf->slot.activeAnimal) held.push_back("bookshelf");
+        for (auto* pit : engine::FindObjectsOfType<Ballpit>()) check("ballpit", pit->ballpitSlots);
+        for (auto* pram : engine::FindObjectsOfType<Stroller>())
+            check("stroller", pram->sleepSlots), check("stroller", pram->swingSlots);
+        for (auto* gym : engine::FindObjectsOfType<BabyGym>()) check("babygym", gym->kidSlots), check("babygym", gym->adultSlots);
         for (auto* window : engine::FindObjectsOfType<HouseWindow>())
             if (window->onCompleteCallback) held.push_back("window");
         return held;
@@ -104,25 +114,32 @@ protected:
 };
 
 TEST_F(FurniturePropertyTest, RandomDragsDropsInterruptionsAndStoriesOnTheFurnitureNeverLoseOrRepeatACompletion) {
-    // The furniture of the house's content, side by side on this floor.
+    // The furniture of the house's content, side by side on this floor, each with a tag so its
+    // actions lie within the reachable area.
     const SceneLayout layout(nlohmann::json::parse(R"({
-      "bearToy": {"position": [-14, 0.2, 0.6], "sleepSlots": [{"offset": [0, 0.9, -0.3], "adult": false}],
+      "bearToy": {"itemTag": "property_bearToy", "position": [-14, 0.2, 0.6], "sleepSlots": [{"offset": [0, 0.9, -0.3], "adult": false}],
                   "pokeSlots": [{"offset": [2.6, 0, -1], "jumpIn": false, "dropIn": false}]},
-      "armchair": {"position": [-8, 0.2, 0.6], "sleepSlots": [{"offset": [0, 1.2, -0.3]}],
+      "armchair": {"itemTag": "property_armchair", "position": [-8, 0.2, 0.6], "sleepSlots": [{"offset": [0, 1.2, -0.3]}],
                    "swingSlots": [{"offset": [2.8, 0, -0.8], "jumpIn": false, "dropIn": false}]},
-      "benchHall": {"position": [-2, 0.2, 0.7], "sleepSlots": [{"offset": [-0.8, 1.45, -0.3]}, {"offset": [0.8, 1.45, -0.3]}],
+      "benchHall": {"itemTag": "property_benchHall", "position": [-2, 0.2, 0.7], "sleepSlots": [{"offset": [-0.8, 1.45, -0.3]}, {"offset": [0.8, 1.45, -0.3]}],
                     "hideInsideSlots": [{"offset": [-0.8, 0.6, 0.1]}, {"offset": [0.8, 0.6, 0.1]}],
                     "hideBehindSlots": [{"offset": [-0.8, 0.8, 1.2], "dropIn": false}, {"offset": [0.8, 0.8, 1.2], "dropIn": false}]},
-      "nurseryPlant": {"position": [4, 0.3, 1], "wateringSlots": [{"offset": [1.5, 0, -1], "jumpIn": false}]},
-      "piano": {"position": [10, 0.2, 1], "slot": {"offset": [-2.3, 1, -0.4]}},
-      "toyAirplane": {"position": [16, 0.2, 0.6], "rideSlots": [{"offset": [-0.5, 1.55, -0.3]}, {"offset": [0.6, 1.55, -0.3]}]},
+      "nurseryPlant": {"itemTag": "property_nurseryPlant", "position": [4, 0.3, 1], "wateringSlots": [{"offset": [1.5, 0, -1], "jumpIn": false}]},
+      "piano": {"itemTag": "property_piano", "position": [10, 0.2, 1], "slot": {"offset": [-2.3, 1, -0.4]}},
+      "toyAirplane": {"itemTag": "property_toyAirplane", "position": [16, 0.2, 0.6], "rideSlots": [{"offset": [-0.5, 1.55, -0.3]}, {"offset": [0.6, 1.55, -0.3]}]},
+      "bookshelf": {"itemTag": "property_bookshelf", "position": [24, 0.36, 1], "slot": {"offset": [0, 2.3, -0.3], "jumpIn": true, "dropIn": true}},
+      "ballpit": {"itemTag": "property_ballpit", "position": [30, 0.29, 0.8], "ballCount": 14, "slots": [{"offset": [0, 0.7, 0.2], "jumpIn": true, "dropIn": true}]},
+      "stroller": {"itemTag": "property_stroller", "position": [36, 0.25, 0.7], "sleepSlots": [{"offset": [0, 1.35, -0.2], "kid": true, "adult": false, "jumpIn": true, "dropIn": true}],
+                   "swingSlots": [{"offset": [2.3, 0, -0.9], "jumpIn": false, "dropIn": false}]},
+      "babyGym": {"itemTag": "property_babyGym", "position": [42, 0.22, 0.6], "kidSlots": [{"offset": [0, 0.05, -0.3], "dropIn": true}],
+                  "adultSlots": [{"offset": [2.3, 0, -1], "dropIn": true}]},
       "windows": [{"position": [20, 2.4, 4.5], "savedataSuffix": "PropertyWindow", "art": "items/furniture/window_closed",
                    "openArt": "items/furniture/window_open", "size": [220, 240],
                    "actions": {"FlipLampSwitch": {"pathingOffset": [1.3, 0, -5.5]}}}]})"),
                              "property layout");
     BuildFurniture(layout, layout.root(), nullptr);
     ASSERT_EQ(layout.errorCount(), 0);
-    const std::vector<float> targets{-14, -8, -2, 4, 10, 16};
+    const std::vector<float> targets{-14, -8, -2, 4, 10, 16, 24, 30, 36, 42};
     house->rooms.front()->isActive = true;
 
     std::set<std::string> used;
@@ -229,8 +246,9 @@ TEST_F(FurniturePropertyTest, RandomDragsDropsInterruptionsAndStoriesOnTheFurnit
         for (auto& ref : animals) engine->Destroy(ref->gameObject());
         StepFrames(1);
     }
-    // The creatures did get to the furniture (in this fixture mostly the bench and the plant).
-    EXPECT_GE(used.size(), 2u) << ::testing::PrintToString(used);
+    // The creatures did get to most of the furniture: tagged pieces widen the reachable area, so
+    // every one is within reach (an untagged one never would be).
+    EXPECT_GE(used.size(), 8u) << ::testing::PrintToString(used);
 }
 
 }  // namespace
