@@ -45,8 +45,8 @@ TEST_F(MinigameWindowTest, TheWindowShowsOpenAndLockedMinigamesAndAClickStartsTh
     MinigamePopUpUI* window = windows.front();
     ASSERT_TRUE(window->isOpen());
     EXPECT_TRUE(window->IsPulsing(static_cast<int>(Minigame::Drawing))) << "open and never played";
-    EXPECT_FALSE(window->minigamePanels[static_cast<int>(Minigame::Golf)].active) << "golf opens with the kitchen's story";
-    EXPECT_TRUE(window->minigamePanels[static_cast<int>(Minigame::PetsRacing)].active);
+    for (Minigame opened : {Minigame::Golf, Minigame::PetsRacing, Minigame::HatDecoration})
+        EXPECT_FALSE(window->minigamePanels[static_cast<int>(opened)].active) << "it opens with the kitchen's story";
     Shot("minigame_window");
 
     // The colouring's panel, second from the left, by the mouse.
