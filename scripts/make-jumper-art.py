@@ -7,7 +7,7 @@ import json
 import math
 import os
 
-from art_shapes import ell, grad, path, poly, rect, writer
+from vectorart import ell, grad, path, poly, rect, writer
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "content", "art", "jumper")
 write = writer(OUT)

@@ -6,7 +6,7 @@ Run from the repository root after changing a shape here; commit what it writes.
 """
 import os
 
-from art_shapes import ell, grad, poly, rect, writer
+from vectorart import ell, grad, poly, rect, writer
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "content", "art", "racing")
 write = writer(OUT)

@@ -1,4 +1,4 @@
-"""Shape helpers shared by the minigames' art scripts (make-golf-art.py, make-hat-art.py)."""
+"""Shapes of the vector art format (content/art/README.md), shared by the art scripts."""
 import json
 import math
 import os
@@ -47,12 +47,18 @@ def grad(top, bottom, y0, y1):
 
 
 def write_to(folder, name, size, shapes, pivot=None):
+    os.makedirs(folder, exist_ok=True)
     doc = {"size": size, "shapes": shapes}
     if pivot:
         doc["pivot"] = pivot
     with open(os.path.join(folder, name + ".json"), "w") as f:
         json.dump(doc, f, indent=1)
         f.write("\n")
+
+
+def writer(out):
+    """A function that writes one picture into the folder `out`."""
+    return lambda name, size, shapes, pivot=None: write_to(out, name, size, shapes, pivot)
 
 
 def star(cx, cy, r, fill, rim, width):

@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
-#include "desktop/DesktopRunner.h"
+#include "tests/desktop/OffscreenSceneTest.h"
 #include "tests/minigames/golf/GolfFixture.h"
 
 namespace {
@@ -12,26 +10,9 @@ namespace {
 using Golf::InteractableColor;
 
 /// Golf drawn offscreen at 1280 x 720: a course mid-shot and the win window.
-class GolfSceneTest : public golftest::GolfFixture {
+class GolfSceneTest : public testsupport::OffscreenSceneTest<golftest::GolfFixture> {
 protected:
-    GolfSceneTest() {
-        desktop::DesktopSettings settings;
-        settings.width = 1280;
-        settings.height = 720;
-        settings.offscreen = true;
-        runner = desktop::DesktopRunner::Open(settings);
-        runner->Attach(false);
-    }
-    ~GolfSceneTest() override { runner.reset(); }
 
-    void Shot(const std::string& name) {
-        runner->Draw();
-        const char* folder = std::getenv("FLUFFINS_SCREENSHOT_DIR");
-        const std::filesystem::path out = std::filesystem::path(folder ? folder : dataDir.string()) / name;
-        EXPECT_TRUE(runner->SaveScreenshot(out.string()));
-    }
-
-    std::unique_ptr<desktop::DesktopRunner> runner;
 };
 
 TEST_F(GolfSceneTest, ACourseMidShotAndTheWinWindow) {

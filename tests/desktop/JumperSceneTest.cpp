@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
-#include "desktop/DesktopRunner.h"
+#include "tests/desktop/OffscreenSceneTest.h"
 #include "tests/support/JumperSceneFixture.h"
 
 namespace {
@@ -12,24 +10,8 @@ namespace {
 using namespace JumperV3;
 
 /// The jumper drawn offscreen at 1280 x 720: mid-climb, the booster wheel and the win window.
-class JumperSceneTest : public testsupport::JumperSceneFixture {
+class JumperSceneTest : public testsupport::OffscreenSceneTest<testsupport::JumperSceneFixture> {
 protected:
-    JumperSceneTest() {
-        desktop::DesktopSettings settings;
-        settings.width = 1280;
-        settings.height = 720;
-        settings.offscreen = true;
-        runner = desktop::DesktopRunner::Open(settings);
-        runner->Attach(false);
-    }
-    ~JumperSceneTest() override { runner.reset(); }
-
-    void Shot(const std::string& name) {
-        runner->Draw();
-        const char* folder = std::getenv("FLUFFINS_SCREENSHOT_DIR");
-        const std::filesystem::path out = std::filesystem::path(folder ? folder : dataDir.string()) / name;
-        EXPECT_TRUE(runner->SaveScreenshot(out.string()));
-    }
     // Taps the half of the screen whose neighbour leaf is a usable platform.
     void ClimbOne() {
         PlayerController& p = world().player;
@@ -42,8 +24,6 @@ protected:
         StepUntilStill();
         StepFrames(3);
     }
-
-    std::unique_ptr<desktop::DesktopRunner> runner;
 };
 
 TEST_F(JumperSceneTest, MidClimbTheWheelAndTheWinWindow) {

@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
-#include "desktop/DesktopRunner.h"
+#include "tests/desktop/OffscreenSceneTest.h"
 #include "tests/support/RacingSceneFixture.h"
 
 namespace {
@@ -12,24 +10,8 @@ namespace {
 using namespace PetsRacing;
 
 /// The race drawn offscreen at 1280 x 720: mid-race, the lose window and the podium.
-class RacingSceneTest : public testsupport::RacingSceneFixture {
+class RacingSceneTest : public testsupport::OffscreenSceneTest<testsupport::RacingSceneFixture> {
 protected:
-    RacingSceneTest() {
-        desktop::DesktopSettings settings;
-        settings.width = 1280;
-        settings.height = 720;
-        settings.offscreen = true;
-        runner = desktop::DesktopRunner::Open(settings);
-        runner->Attach(false);
-    }
-    ~RacingSceneTest() override { runner.reset(); }
-
-    void Shot(const std::string& name) {
-        runner->Draw();
-        const char* folder = std::getenv("FLUFFINS_SCREENSHOT_DIR");
-        const std::filesystem::path out = std::filesystem::path(folder ? folder : dataDir.string()) / name;
-        EXPECT_TRUE(runner->SaveScreenshot(out.string()));
-    }
     // As a child looks at the river: a raft just ahead in the lane above or below is worth a swipe.
     bool RaftAhead(int lane) {
         const float x = world().player->WorldPosition().x;
@@ -54,8 +36,6 @@ protected:
         }
         StepFrames(6);
     }
-
-    std::unique_ptr<desktop::DesktopRunner> runner;
 };
 
 TEST_F(RacingSceneTest, MidRaceTheLoseWindowAndThePodium) {

@@ -3,7 +3,6 @@
 #include <chrono>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Event.h"
 #include "engine/core/WallClock.h"
 #include "platform/tasks/MainThreadQueue.h"
 #include "platform/PreferenceStore.h"
@@ -36,27 +35,13 @@ void WriteReturningPlayer() {
     SavedData::SetString("kitchen_fridge_unlocked", std::to_string(dayAgo));
 }
 
-class ReturningPlayer : public testsupport::ScenarioTest {
-protected:
-    /// The save is written and the program starts again over it, as on the player's next launch.
-    void Relaunch() {
-        SavedData::Save();
-        ASSERT_TRUE(SavedData::WaitForPendingSaves(std::chrono::seconds(20)));
-        engine.reset();
-        engine::EventRegistry::ClearAll();
-        platform::MainThreadQueue::Clear();
-        SavedData::ResetForTests();
-        platform::PreferenceStore::Init(dataDir);
-        SavedData::Init();
-        engine = std::make_unique<engine::Engine>();
-    }
-};
+using ReturningPlayer = testsupport::ScenarioTest;
 
 // The cat grows from baby to kid to adult, each time fed and tapped; the adult, tired, is carried
 // onto the bed, sleeps and wakes, and its AI takes it to the fridge, which it powers.
 TEST_F(ReturningPlayer, ItsCatGrowsUpSleepsInTheBedAndPowersTheFridge) {
     WriteReturningPlayer();
-    Relaunch();
+    LaunchAgain();
     ExpectScenario("grown_cat");
 }
 

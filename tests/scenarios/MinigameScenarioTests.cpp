@@ -4,7 +4,6 @@
 
 #include "creatures/registry/AnimalManager.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Event.h"
 #include "foundation/save/SaveDataContainer.h"
 #include "foundation/save/SavedData.h"
 #include "platform/tasks/MainThreadQueue.h"
@@ -31,27 +30,14 @@ void WriteReturningPlayer() {
     stories.SetValue(0, StoryTimeManager::kFinished);  // "1_KitchenBreakfast"
 }
 
-class JumperRoundTrip : public testsupport::ScenarioTest {
-protected:
-    void Relaunch() {
-        SavedData::Save();
-        ASSERT_TRUE(SavedData::WaitForPendingSaves(std::chrono::seconds(20)));
-        engine.reset();
-        engine::EventRegistry::ClearAll();
-        platform::MainThreadQueue::Clear();
-        SavedData::ResetForTests();
-        platform::PreferenceStore::Init(dataDir);
-        SavedData::Init();
-        engine = std::make_unique<engine::Engine>();
-    }
-};
+using JumperRoundTrip = testsupport::ScenarioTest;
 
 // From the house's jumper door the cat climbs the first level to its finish row, landing by
 // landing, with a tap on the left or right half of the screen each time; the win window's home
 // button brings it back to the house with the stars it collected.
 TEST_F(JumperRoundTrip, TheCatClimbsTheFirstLevelFromTheDoorAndComesHomeWithItsStars) {
     WriteReturningPlayer();
-    Relaunch();
+    LaunchAgain();
     ExpectScenario("jumper_climb");
     EXPECT_EQ(SavedData::GetInt("Jumper_Completed_Levels", 0), 1);
 }
@@ -64,7 +50,7 @@ namespace {
 // window's home button brings it back, and no level is stored.
 TEST_F(JumperRoundTrip, TheCatFallsInTheRaceAndGoesHomeFromTheLoseWindow) {
     WriteReturningPlayer();
-    Relaunch();
+    LaunchAgain();
     ExpectScenario("racing_lost");
     EXPECT_EQ(SavedData::GetInt("Pets_Racing_Completed_Levels", -1), -1);
 }
@@ -111,7 +97,7 @@ void ChildAtTheRace(testsupport::ScenarioSession& session) {
 // is stored, so the next race is the second one.
 TEST_F(JumperRoundTrip, TheCatWinsTheFirstRaceFromTheDoorAndComesHome) {
     WriteReturningPlayer();
-    Relaunch();
+    LaunchAgain();
     ExpectScenario("racing_won", ChildAtTheRace);
     EXPECT_EQ(SavedData::GetInt("Pets_Racing_Completed_Levels", -1), 0);
 }

@@ -1,11 +1,17 @@
 #include "tests/support/ScenarioTest.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "app/SceneListSetup.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Event.h"
 #include "engine/core/Scene.h"
+#include "foundation/save/SavedData.h"
+#include "platform/PreferenceStore.h"
+#include "platform/tasks/MainThreadQueue.h"
 #include "foundation/scene/JumperDropTracker.h"
 #include "foundation/scene/SceneTransitionManager.h"
 
@@ -36,6 +42,18 @@ ScenarioTest::ScenarioTest() {
 ScenarioTest::~ScenarioTest() {
     SceneTransitionManager::SetAdMediation(std::nullopt);
     engine::SceneList::Clear();
+}
+
+void ScenarioTest::LaunchAgain() {
+    SavedData::Save();
+    ASSERT_TRUE(SavedData::WaitForPendingSaves(std::chrono::seconds(20)));
+    engine.reset();
+    engine::EventRegistry::ClearAll();
+    platform::MainThreadQueue::Clear();
+    SavedData::ResetForTests();
+    platform::PreferenceStore::Init(dataDir);
+    SavedData::Init();
+    engine = std::make_unique<engine::Engine>();
 }
 
 void ScenarioTest::ExpectScenario(const std::string& name, const std::function<void(ScenarioSession&)>& setUp) {

@@ -19,6 +19,9 @@ protected:
     /// Runs the scenario and checks its log; `setUp` may hook the session first (a player
     /// that acts by touches every frame).
     void ExpectScenario(const std::string& name, const std::function<void(ScenarioSession&)>& setUp = {});
+    /// The save is written and the program starts again over it, with a new engine, as on the
+    /// player's next launch (a returning player's save written by the test).
+    void LaunchAgain();
 };
 
 }  // namespace testsupport
