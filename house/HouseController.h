@@ -167,7 +167,7 @@ public:
     /// The pickups on the floor that are not on their way out.
     std::vector<CollectibleReward*> LivePickups() const;
     /// Every creature grown, no story left and every item out: analytics hear how many days it took.
-    void CheckForCompletedGame();
+    void CheckForCompletedGame() override;
     bool IsGameCompleted() const;
 
     // What creatures hand out.

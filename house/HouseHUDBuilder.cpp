@@ -8,6 +8,8 @@
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -152,6 +154,29 @@ void BuildHouseHUD(HouseController& house) {
     ui->safeAreaRect = safeRect;
     ui->starBar = barObject;
     ui->uiClickSound = SoundItem("ButtonClick");
+    ui->flyingImagePrefab.name = "FlyingCurrency";
+    ui->flyingImagePrefab.build = [](engine::Transform* parent) {
+        GameObject* image = GameObject::Create("FlyingCurrency", parent);
+        Rect(image, {64, 64}, {});
+        image->AddComponent<engine::Image>()->SetRaycastTarget(false);
+        return image;
+    };
+    // A sparkle that swells where a flying currency lands, in front of the lock it hits.
+    ui->currencySlotFilledParticle.name = "CurrencySlotFilled";
+    ui->currencySlotFilledParticle.build = [](engine::Transform* parent) {
+        GameObject* burst = GameObject::Create("CurrencySlotFilled", parent);
+        auto* system = burst->AddComponent<engine::ParticleSystem>();
+        system->main().loop = false;
+        system->main().duration = 0.5f;
+        system->main().startLifetime = 0.5f;
+        system->main().playOnAwake = false;
+        auto* picture = burst->AddComponent<engine::SpriteRenderer>();
+        picture->SetSprite(engine::Sprite::Create("effects/sparkle", nullptr, {0, 0, 128, 128}));
+        picture->SetSortingOrder(45);
+        burst->transform()->SetLocalScale({0.4f, 0.4f, 0.4f});
+        engine::Tweens().Scale(burst->transform(), {1.8f, 1.8f, 1.8f}, {.duration = 0.5f, .target = burst});
+        return burst;
+    };
     engine::Ref<HouseUI> hudRef(ui);
     using windowparts::MakeButton;
     constexpr Vec2 kButton{190, 190};

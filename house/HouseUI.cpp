@@ -5,14 +5,18 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GuardedCall.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Service.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/currency/CurrencySlider.h"
+#include "foundation/currency/IHatchingWindowState.h"
 #include "foundation/scene/GameManager.h"
 #include "foundation/sound/SoundManager.h"
 #include "foundation/window/UIManager.h"
@@ -31,11 +35,13 @@ void HouseUI::Awake() {
     Instance = this;
     engine::Service<IHouseHUD>::Set(this);
     engine::Service<IPetsCollectionHouse>::Set(this);
+    engine::Service<ICurrencyFlight>::Set(this);
 }
 
 void HouseUI::OnDestroy() {
     engine::Service<IHouseHUD>::Clear(this);
     engine::Service<IPetsCollectionHouse>::Clear(this);
+    engine::Service<ICurrencyFlight>::Clear(this);
     if (Instance.get() == this) Instance.reset();
 }
 
@@ -125,6 +131,99 @@ void HouseUI::UpdatePadding() {
 engine::RectTransform* HouseUI::GetCurrencyPos() const {
     CurrencySlider* bar = CurrencySlider::Instance.get();
     return bar ? bar->GetCurrencyPos() : nullptr;
+}
+
+namespace {
+
+bool HatchingWindowOpen() {
+    const IHatchingWindowState* window = engine::Service<IHatchingWindowState>::Get();
+    return window && window->IsHatchingWindowOpen();
+}
+
+/// Waits for a tween to end, however it ends.
+engine::WaitWhile Finished(engine::TweenHandle tween) {
+    return engine::WaitWhile{[tween] { return tween.IsRunning(); }};
+}
+
+}  // namespace
+
+engine::Vec3 HouseUI::CurrencyScreenPosition() const {
+    if (engine::RectTransform* slot = GetCurrencyPos()) return slot->transform()->position();
+    return {engine::Screen::width() * 0.5f, static_cast<float>(engine::Screen::height()), 0};
+}
+
+void HouseUI::VisualItemMove(std::shared_ptr<engine::Sprite> sprite, engine::Vec3 from, engine::Vec3 to,
+                             engine::Vec3 starScale, std::function<void()> onComplete,
+                             std::function<void()> onCompleteBeforeSpin, bool spin) {
+    engine::Transform* parent = safeAreaRect ? safeAreaRect->transform() : transform();
+    // Over the hatching window the picture must show above it: it flies from the canvas's top.
+    const bool overWindow = HatchingWindowOpen();
+    if (overWindow) parent = parent->root();
+    engine::GameObject* image = nullptr;
+    if (flyingImagePrefab.build) {
+        image = engine::Instantiate(flyingImagePrefab, parent);
+    } else {
+        image = engine::GameObject::Create("FlyingCurrency", parent);
+        engine::RectTransform::Ensure(image)->SetSizeDelta({64, 64});
+        image->AddComponent<engine::Image>()->SetRaycastTarget(false);
+    }
+    if (!image) return;
+    if (overWindow) image->transform()->SetAsLastSibling();
+    if (auto* picture = image->GetComponent<engine::Image>()) picture->SetSprite(std::move(sprite));
+    image->transform()->SetPosition({from.x, from.y, 0});
+    image->transform()->SetLocalScale({0, 0, 0});
+    StartRoutine(CurrencyFlight(image, to, starScale, std::move(onComplete), std::move(onCompleteBeforeSpin), spin));
+}
+
+engine::Routine HouseUI::CurrencyFlight(engine::Ref<engine::GameObject> image, engine::Vec3 to, engine::Vec3 starScale,
+                                        std::function<void()> onComplete, std::function<void()> onCompleteBeforeSpin,
+                                        bool spin) {
+    // Each tween is made in a statement of its own: temporaries inside a co_await expression are
+    // not safe with this compiler.
+    engine::TweenHandle tween;
+    tween = engine::Tweens().Scale(image->transform(), starScale, {.duration = 0.1f, .ease = engine::Ease::InExpo});
+    co_await Finished(tween);
+    if (!image) co_return;
+    engine::TweenHandle turn = engine::Tweens().Value(0.0f, -360.0f, [image](float angle) {
+        if (image) image->transform()->SetLocalEulerAngles({0, 0, angle});
+    }, {.duration = 1.0f, .target = image.get()});
+    // The landing point is a place in the house: followed on the screen while the camera moves.
+    tween = engine::Tweens().MoveToward(
+        image->transform(),
+        [to] {
+            engine::Camera* camera = engine::Camera::main();
+            const engine::Vec3 screen = camera ? camera->WorldToScreenPoint({to.x, to.y, to.z - 0.1f}) : to;
+            return engine::Vec3{screen.x, screen.y, 0};
+        },
+        {.duration = 0.7f, .ease = engine::Ease::InOutSine});
+    co_await Finished(tween);
+    if (!image) co_return;
+    if (!HatchingWindowOpen()) LandingBurst({to.x, to.y, to.z + 0.01f});
+    if (onCompleteBeforeSpin) engine::GuardedCall("HouseUI: a flying currency's landing", onCompleteBeforeSpin);
+    if (!image) co_return;
+    if (spin) {
+        turn.Cancel();
+        const float angle = image->transform()->localEulerAngles().z;
+        engine::Tweens().Value(angle, 0.0f, [image](float a) {
+            if (image) image->transform()->SetLocalEulerAngles({0, 0, a});
+        }, {.duration = 0.5f, .target = image.get()});
+    }
+    tween = engine::Tweens().Scale(image->transform(), {3, 3, 3}, {.duration = 0.5f, .ease = engine::Ease::InBack});
+    co_await Finished(tween);
+    if (!image) co_return;
+    if (onComplete) engine::GuardedCall("HouseUI: a flying currency's end", onComplete);
+    if (!image) co_return;
+    tween = engine::Tweens().Scale(image->transform(), {0, 0, 0}, {.duration = 0.5f, .ease = engine::Ease::InBack});
+    co_await Finished(tween);
+    if (image) engine::Destroy(image.get());
+}
+
+void HouseUI::LandingBurst(engine::Vec3 at) {
+    if (!currencySlotFilledParticle.build) return;
+    engine::GameObject* burst = engine::Instantiate(currencySlotFilledParticle, nullptr, at);
+    if (!burst) return;
+    if (auto* system = burst->GetComponent<engine::ParticleSystem>()) system->Play();
+    engine::Destroy(burst, 1.0f);
 }
 
 void HouseUI::PlayUIClickSound() { SoundManager::Play(&uiClickSound); }

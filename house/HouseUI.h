@@ -5,7 +5,9 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Resources.h"
 #include "engine/tween/Ease.h"
+#include "foundation/currency/ICurrencyFlight.h"
 #include "foundation/sound/SoundItem.h"
 #include "screens/windows/IHouseHUD.h"
 #include "screens/windows/PetsCollectionUI.h"
@@ -20,7 +22,7 @@ class RectTransform;
 /// keeps to the screen's safe area and shrinks to fit a narrow (portrait) window, measures the
 /// free heights beside its columns for the off-screen hint markers, hides under a story and
 /// leads back to the start screen (its button and the back key).
-class HouseUI : public engine::Behaviour, public IHouseHUD, public IPetsCollectionHouse {
+class HouseUI : public engine::Behaviour, public IHouseHUD, public IPetsCollectionHouse, public ICurrencyFlight {
 public:
     static inline engine::Ref<HouseUI> Instance;
     static constexpr const char* START_SCENE = "_StartScene";
@@ -33,6 +35,8 @@ public:
     /// The safe-area rectangle everything of the HUD stands in.
     engine::Ref<engine::RectTransform> safeAreaRect;
     SoundItem uiClickSound;
+    /// The picture that flies from the star bar into the house, and the burst where it lands.
+    engine::Template flyingImagePrefab, currencySlotFilledParticle;
     /// Free world heights (low, high) beside the right and left button columns.
     std::pair<float, float> yRight{0, 0}, yLeft{0, 0};
     bool shown = true;
@@ -44,6 +48,10 @@ public:
     std::pair<float, float> GetPadding(bool isRight) const { return isRight ? yRight : yLeft; }
     void UpdatePadding();
     engine::RectTransform* GetCurrencyPos() const;
+    void VisualItemMove(std::shared_ptr<engine::Sprite> sprite, engine::Vec3 from, engine::Vec3 to, engine::Vec3 starScale,
+                        std::function<void()> onComplete, std::function<void()> onCompleteBeforeSpin,
+                        bool spin) override;
+    engine::Vec3 CurrencyScreenPosition() const override;
     void StartScene();
     void PlayUIClickSound();
     /// The back key: closes the gate or the open window, else leads to the start screen.
@@ -63,6 +71,10 @@ public:
 private:
     void Fit();
     engine::Routine PaddingAfter(float seconds);
+    engine::Routine CurrencyFlight(engine::Ref<engine::GameObject> image, engine::Vec3 to, engine::Vec3 starScale,
+                                   std::function<void()> onComplete, std::function<void()> onCompleteBeforeSpin,
+                                   bool spin);
+    void LandingBurst(engine::Vec3 at);
     engine::Vec2 fittedFor_{-1, -1};
     engine::Rect fittedSafe_{};
 };

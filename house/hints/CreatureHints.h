@@ -26,6 +26,7 @@ public:
     bool isPulsating = false;
     float maxDrag = 50;
 
+    using PressableHint::Init;
     void Init(Interaction interaction);
     void Show() override;
     void Hide() override;

@@ -15,7 +15,10 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenManager.h"
+#include "foundation/currency/CurrencyItem.h"
 #include "foundation/currency/CurrencyManager.h"
+#include "foundation/currency/ICurrencyFlight.h"
+#include "foundation/sound/SoundManager.h"
 #include "foundation/touch/TouchControls.h"
 #include "foundation/touch/TouchInput.h"
 #include "house/hints/HintManager.h"
@@ -232,14 +235,20 @@ void StorytimeHint::RestoreLock() {
     if (auto* picture = lockGraphic->GetComponent<engine::SpriteRenderer>()) picture->SetColor({1, 1, 1, 1});
 }
 
+namespace {
+std::string RewardCurrencyKey() {
+    IStoryHouse* house = engine::Service<IStoryHouse>::Get();
+    return house ? house->RewardCurrency() : CurrencyManager::DEFAULT_REWARD_CURRENCY;
+}
+}  // namespace
+
 bool StorytimeHint::OfferedWithoutCurrency(const std::string& stKey) {
     StoryTimeManager* stories = StoryTimeManager::Instance.get();
     CurrencyManager* currencies = CurrencyManager::Instance.get();
     if (!stories || !currencies || stories->isStoryTimePlaying() || stories->isStoryTimeStarting) return false;
     const auto& offered = stories->ActiveStoryTimes;
     if (std::find(offered.begin(), offered.end(), stKey) == offered.end()) return false;
-    IStoryHouse* house = engine::Service<IStoryHouse>::Get();
-    return currencies->GetCurrencyAmount(house ? house->RewardCurrency() : CurrencyManager::DEFAULT_REWARD_CURRENCY) < 1;
+    return currencies->GetCurrencyAmount(RewardCurrencyKey()) < 1;
 }
 
 namespace {
@@ -293,12 +302,23 @@ void StorytimeHint::PlayOpening(const std::string& stKey, ResultCallback success
     // The lock's tween may end without completing (the marker removed mid-drop, the scene gone):
     // whichever way it ends, the touches and the starting flag come back once.
     auto opening = std::make_shared<OpeningEnd>(std::move(success));
-    marker->RemoveLock(kOpeningLockTime, [self, stKey, opening] {
-        StoryTimeManager* owner = StoryTimeManager::Instance.get();
-        if (owner) owner->isStoryTimeStarting = false;
-        const bool opened = owner && owner->OpenStory(stKey);
-        if (!opened)
-            if (StorytimeHint* hint = self.get()) hint->RestoreLock();
-        opening->Settle(opened);
-    });
+    auto dropLock = [self, stKey, opening] {
+        StorytimeHint* hint = self.get();
+        if (!hint) return;  // the opening's end settles it as refused
+        hint->RemoveLock(kOpeningLockTime, [self, stKey, opening] {
+            StoryTimeManager* owner = StoryTimeManager::Instance.get();
+            if (owner) owner->isStoryTimeStarting = false;
+            const bool opened = owner && owner->OpenStory(stKey);
+            if (!opened)
+                if (StorytimeHint* hint = self.get()) hint->RestoreLock();
+            opening->Settle(opened);
+        });
+    };
+    // The reward unit the story costs flies from the star bar into the lock first.
+    auto intoLock = [self] {
+        if (StorytimeHint* hint = self.get()) SoundManager::Play(hint->transform(), &hint->starGoesIntoLockSound);
+    };
+    engine::Transform* lock = marker->GetStarPosition() ? marker->GetStarPosition() : marker->transform();
+    FlyCurrencyFromBar(marker->gameObject(), CurrencyItem(RewardCurrencyKey()).sprite(), lock->position(), {1, 1, 1},
+                       std::move(dropLock), std::move(intoLock), true);
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
 #include "foundation/currency/StoryTimePrice.h"
+#include "foundation/sound/SoundItem.h"
 #include "foundation/touch/IClickable.h"
 #include "house/hints/PressableHint.h"
 #include "foundation/touch/TapTravel.h"
@@ -32,6 +33,8 @@ public:
     engine::Ref<engine::BoxCollider> boxCollider;
     engine::Ref<engine::Transform> starPosition;
     engine::Ref<engine::GameObject> lockGraphic;
+    /// Plays when the flying reward unit reaches the lock.
+    SoundItem starGoesIntoLockSound{"StarCollect"};
     float animationTime = 0.8f;
     engine::Vec3 animationSize{1.05f, 0.95f, 1};
     engine::Vec3 colliderSize{1.6f, 1.6f, 1};

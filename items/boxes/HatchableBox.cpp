@@ -17,7 +17,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenManager.h"
 #include "foundation/common/StoryTimeEvents.h"
+#include "foundation/currency/CurrencyItem.h"
 #include "foundation/currency/CurrencyManager.h"
+#include "foundation/currency/ICurrencyFlight.h"
 #include "foundation/scene/JumperDropEventSO.h"
 #include "foundation/scene/JumperDropTracker.h"
 #include "foundation/sound/SoundManager.h"
@@ -169,36 +171,18 @@ void HatchableBox::OnClickEnd(engine::Vec3) {
 }
 
 void HatchableBox::FlyStar() {
-    // The star leaves from the currency counter's corner of the screen.
-    engine::Vec3 from = GetStarPosition()->position();
-    if (engine::Camera* camera = engine::Camera::main()) {
-        from = camera->ViewportToWorldPoint({0.08f, 0.92f, 10});
-        from.z = GetStarPosition()->position().z - 0.5f;
-    }
-    engine::GameObject* star = starPrefab ? engine::Instantiate(*starPrefab) : nullptr;
-    if (!star) {
-        star = engine::GameObject::Create("FlyingStar");
-        auto* picture = star->AddComponent<engine::SpriteRenderer>();
-        picture->SetSprite(engine::Sprite::Create("items/box_star", nullptr, {0, 0, 100, 100}, {0.5f, 0.5f}));
-        picture->SetSortingOrder(40);
-    }
-    star->transform()->SetPosition(from);
-    star->transform()->SetLocalScale(starScaleOverride);
     engine::Ref<HatchableBox> self(this);
-    engine::Ref<engine::GameObject> starRef(star);
-    engine::Tweens().Value(0.0f, -360.0f, [starRef](float angle) {
-        if (engine::GameObject* s = starRef.get()) s->transform()->SetLocalEulerAngles({0, 0, angle});
-    }, {.duration = STAR_FLIGHT_TIME, .target = star});
-    engine::Tweens().Move(star->transform(), GetStarPosition()->position(),
-                          {.duration = STAR_FLIGHT_TIME, .ease = engine::Ease::InOutSine, .target = star,
-                           .onComplete = [self, starRef] {
-                               if (engine::GameObject* s = starRef.get()) engine::Destroy(s);
-                               if (HatchableBox* box = self.get()) box->StarArrived();
-                           }});
+    auto intoLock = [self] {
+        if (HatchableBox* box = self.get()) SoundManager::Play(box->transform(), &box->starGoesIntoLockSound);
+    };
+    auto arrived = [self] {
+        if (HatchableBox* box = self.get()) box->StarArrived();
+    };
+    FlyCurrencyFromBar(gameObject(), CurrencyItem(RewardCurrencyKey()).sprite(), GetStarPosition()->position(),
+                       starScaleOverride, arrived, intoLock, true);
 }
 
 void HatchableBox::StarArrived() {
-    SoundManager::Play(transform(), &starGoesIntoLockSound);
     engine::Ref<HatchableBox> self(this);
     RemoveLock(LOCK_DROP_TIME, [self] {
         HatchableBox* box = self.get();

@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Resources.h"
 #include "engine/tween/Tween.h"
+#include "foundation/currency/ICurrencyFlight.h"
 #include "foundation/sound/SoundItem.h"
 #include "foundation/touch/IClickable.h"
 #include "foundation/touch/TapTravel.h"
@@ -29,7 +30,7 @@ class HatchableBox : public engine::Behaviour, public IClickable {
 public:
     static constexpr float MAX_DRAG = 50.0f;
     /// Seconds of the star's flight from the currency counter into the lock, and of the lock's drop.
-    static constexpr float STAR_FLIGHT_TIME = 0.8f;
+    static constexpr float STAR_FLIGHT_TIME = ICurrencyFlight::kCompleteTime;
     static constexpr float LOCK_DROP_TIME = 0.5f;
     /// Seconds of one shine sweep; the pause between sweeps is drawn from 5 to 19 whole seconds.
     static constexpr float SHINE_TIME = 0.7f;
@@ -58,8 +59,6 @@ public:
     std::optional<engine::Template> buyableParticlesPrefab;
     /// The floating hint while the box is offered (made by the house's hints).
     engine::Ref<engine::Component> itemHint;
-    /// The flying star (the reward currency's picture).
-    std::optional<engine::Template> starPrefab;
     bool lockRemoved = false;
     /// Raised by every SetBoxState with the new activity.
     engine::Event<bool> OnBoxStateChange;

@@ -18,6 +18,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/currency/CurrencyManager.h"
+#include "foundation/currency/ICurrencyFlight.h"
+#include "foundation/currency/IHatchingWindowState.h"
 #include "foundation/save/SavedData.h"
 #include "foundation/touch/TouchControls.h"
 #include "foundation/window/UIManager.h"
@@ -112,6 +114,47 @@ TEST_F(HouseLifeScene, TheMinigamesButtonWaitsForTheFirstStoryAndHidingTheHUDClo
         EXPECT_FALSE(piece->activeSelf()) << piece->name();
     engine::Service<IStoryRunWorld>::Get()->ShowHouseInterface(true);
     EXPECT_TRUE(Hud()->starBar->activeSelf());
+}
+
+TEST_F(HouseLifeScene, AFlyingCurrencyLeavesTheRewardSlotLandsOnItsHousePointThenPopsAndGoes) {
+    struct OpenHatching : IHatchingWindowState {
+        bool IsHatchingWindowOpen() const override { return true; }
+    } hatching;
+    Build();
+    for (const bool overWindow : {false, true}) {
+        SCOPED_TRACE(overWindow ? "over the hatching window" : "in the house");
+        if (overWindow) engine::Service<IHatchingWindowState>::Set(&hatching);
+        engine::Camera* camera = engine::Camera::main();
+        const engine::Vec3 lock = camera->transform()->position() + engine::Vec3{1.5f, -1, 10};
+        std::vector<std::string> calls;
+        const engine::Vec3 slot = Hud()->CurrencyScreenPosition();
+        Hud()->VisualItemMove(nullptr, slot, lock, {1, 1, 1}, [&] { calls.push_back("complete"); },
+                              [&] { calls.push_back("landed"); }, true);
+        engine::Ref<GameObject> image(GameObject::Find("FlyingCurrency(Clone)"));
+        ASSERT_TRUE(image);
+        EXPECT_NEAR(image->transform()->position().x, slot.x, 0.5f);
+        EXPECT_NEAR(image->transform()->position().y, slot.y, 0.5f);
+        // Drawn last of the whole canvas over the window, else among the HUD's pieces.
+        engine::Transform* canvas = Hud()->safeAreaRect->transform()->root();
+        EXPECT_EQ(image->transform()->parent() == canvas, overWindow);
+        if (overWindow) EXPECT_EQ(image->transform()->GetSiblingIndex(), canvas->childCount() - 1);
+
+        StepSeconds(ICurrencyFlight::kLandingTime + 0.05f);
+        EXPECT_EQ(calls, std::vector<std::string>{"landed"});
+        const engine::Vec3 onScreen = camera->WorldToScreenPoint(lock);
+        EXPECT_NEAR(image->transform()->position().x, onScreen.x, 2);
+        EXPECT_NEAR(image->transform()->position().y, onScreen.y, 2);
+        GameObject* burst = GameObject::Find("CurrencySlotFilled(Clone)");
+        EXPECT_EQ(burst != nullptr, !overWindow) << "no burst under the hatching window";
+        if (burst) EXPECT_NEAR(burst->transform()->position().x, lock.x, 0.01f);
+
+        StepSeconds(ICurrencyFlight::kCompleteTime - ICurrencyFlight::kLandingTime);
+        EXPECT_EQ(calls, (std::vector<std::string>{"landed", "complete"}));
+        StepSeconds(0.6f);
+        EXPECT_FALSE(image) << "the picture goes after its pop";
+        EXPECT_EQ(GameObject::Find("CurrencySlotFilled(Clone)"), nullptr);
+    }
+    engine::Service<IHatchingWindowState>::Clear(&hatching);
 }
 
 TEST_F(HouseLifeScene, TheGearAsksTheGateAndTheBackKeyClosesSettingsThenTheBackButtonGoes) {

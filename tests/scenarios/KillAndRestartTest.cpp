@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
@@ -228,10 +230,12 @@ TEST_F(RestartAfterKill, AStorysRewardIsOnTheFloorOrInTheBalanceAfterAKillAround
             if (pickup && !pickup->collected()) wealth += pickup->data->key == "reward" ? 3 : pickup->data->key == "star" ? 1 : 0;
         return wealth;
     };
-    // Plays to the story, taps every pickup up and pays the story by its marker; then the app is
-    // killed `afterEnd` frames after the story's end, or `beforeEnd` frames before it (its length
-    // known from an earlier run). Gives the wealth before the payment and the story's length.
-    auto playAndKill = [&](int afterEnd, int beforeEnd, long long length, int& before, long long& played) {
+    // Plays to the story once, taps every pickup up and pays the story by its marker. What a kill
+    // leaves is what is on disk, so the folder as it stood two frames before the story's end is
+    // kept from the same run (a kill there), and the app is killed for real 150 frames after it.
+    const std::filesystem::path beforeEndFolder = dataDir.string() + "-before-end";
+    int before = 0;
+    {
         testsupport::ScenarioSession session;
         session.Start();
         testsupport::RoadPlayer player(session.input(), [&](int n) { session.Frames(n); });
@@ -246,14 +250,27 @@ TEST_F(RestartAfterKill, AStorysRewardIsOnTheFloorOrInTheBalanceAfterAKillAround
         before = wealthWithFloor();
         player.order = {Move::Story};
         ASSERT_TRUE(player.PlayUntil([&] { return StoryTimeManager::Instance->isStoryTimePlaying(); }, 60));
-        const long long start = session.framesRun();
-        if (beforeEnd > 0) session.KillAfterFrames(start + length - beforeEnd);
-        while (!session.killed() && StoryTimeManager::Instance->isStoryTimePlaying()) session.Frames(1);
-        played = session.framesRun() - start;
-        if (!session.killed()) session.KillAfterFrames(session.framesRun() + afterEnd);
-        session.Frames(afterEnd + 1);
-    };
-    auto restartAndCount = [&](int before, int& finishedRuns, int& unfinishedRuns) {
+        constexpr int kBeforeEnd = 2;
+        std::vector<std::filesystem::path> lastFrames;
+        for (int i = 0; i <= kBeforeEnd; ++i) lastFrames.push_back(dataDir.string() + "-frame" + std::to_string(i));
+        long long frame = 0;
+        while (StoryTimeManager::Instance->isStoryTimePlaying()) {
+            ASSERT_TRUE(SavedData::WaitForPendingSaves(std::chrono::seconds(20)));
+            const std::filesystem::path& kept = lastFrames[frame++ % lastFrames.size()];
+            std::filesystem::remove_all(kept);
+            std::filesystem::copy(dataDir, kept, std::filesystem::copy_options::recursive);
+            session.Frames(1);
+        }
+        ASSERT_GT(frame, kBeforeEnd);
+        // The folder kept kBeforeEnd frames before the first frame with the story over.
+        std::filesystem::remove_all(beforeEndFolder);
+        std::filesystem::rename(lastFrames[(frame - kBeforeEnd) % lastFrames.size()], beforeEndFolder);
+        for (const auto& kept : lastFrames) std::filesystem::remove_all(kept);
+        session.KillAfterFrames(session.framesRun() + 150);
+        session.Frames(151);
+    }
+    int finishedRuns = 0, unfinishedRuns = 0;
+    auto restartAndCount = [&] {
         KillAndRestart();
         testsupport::ScenarioSession again;
         ASSERT_TRUE(again.Run(kRestart)) << again.error();
@@ -263,21 +280,17 @@ TEST_F(RestartAfterKill, AStorysRewardIsOnTheFloorOrInTheBalanceAfterAKillAround
         EXPECT_EQ(wealthWithFloor(), finished ? before - 3 + 4 : before) << (finished ? "finished" : "unfinished");
         ++(finished ? finishedRuns : unfinishedRuns);
     };
-    int finishedRuns = 0, unfinishedRuns = 0, before = 0;
-    long long length = 0;
-    playAndKill(150, 0, 0, before, length);
-    restartAndCount(before, finishedRuns, unfinishedRuns);
-    for (const int beforeEnd : {2}) {
-        SCOPED_TRACE("killed " + std::to_string(beforeEnd) + " frames before the story's end");
+    {
+        SCOPED_TRACE("killed 150 frames after the story's end");
+        restartAndCount();
+    }
+    {
+        SCOPED_TRACE("killed 2 frames before the story's end");
         KillAndRestart();
         std::filesystem::remove_all(dataDir);
-        std::filesystem::create_directories(dataDir);
+        std::filesystem::rename(beforeEndFolder, dataDir);
         platform::PreferenceStore::Init(dataDir);
-        long long ignored = 0;
-        int again = 0;
-        playAndKill(0, beforeEnd, length, again, ignored);
-        ASSERT_EQ(again, before) << "the same road as the first run";
-        restartAndCount(before, finishedRuns, unfinishedRuns);
+        restartAndCount();
     }
     EXPECT_EQ(finishedRuns, 1);
     EXPECT_EQ(unfinishedRuns, 1);

@@ -15,6 +15,7 @@
 #include "engine/input/ScriptedInputProvider.h"
 #include "engine/ui/UIEvent.h"
 #include "foundation/currency/CurrencyManager.h"
+#include "foundation/currency/ICurrencyFlight.h"
 #include "foundation/save/SavedData.h"
 #include "foundation/touch/TouchControls.h"
 #include "house/HouseController.h"
@@ -80,7 +81,11 @@ TEST_F(BoxSceneTest, AnEggBoxOfTheHouseOpensThroughTheHatchingWindowAndTheHouseW
     box->OnClickStart({0, 0, 0});
     box->OnClickEnd({0, 0, 0});
     ASSERT_TRUE(registry->isOpeningItem);
-    StepSeconds(HatchableBox::STAR_FLIGHT_TIME + HatchableBox::LOCK_DROP_TIME + HatchingUI::BOX_FLY_TIME + 0.3);
+    EXPECT_NE(engine::GameObject::Find("FlyingCurrency(Clone)"), nullptr) << "the unit flies from the star bar";
+    StepSeconds(ICurrencyFlight::kLandingTime + 0.05);
+    EXPECT_FALSE(box->lockRemoved) << "the lock waits for the star's landing pop";
+    StepSeconds(HatchableBox::STAR_FLIGHT_TIME - ICurrencyFlight::kLandingTime + HatchableBox::LOCK_DROP_TIME +
+                HatchingUI::BOX_FLY_TIME + 0.3);
     ASSERT_TRUE(window->isOpen()) << log.Dump();
     EXPECT_EQ(window->eggBox(), box);
     for (int tap = 0; tap < 4; ++tap) TapWindow(0.3f);
