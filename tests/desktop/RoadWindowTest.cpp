@@ -13,6 +13,7 @@
 #include "desktop/DesktopRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "foundation/currency/CurrencyManager.h"
 #include "foundation/save/SavedData.h"
@@ -118,6 +119,11 @@ TEST_F(RoadWindow, TheMouseAloneTakesAFreshInstallThroughTheFirstStoryAndARestar
     ASSERT_TRUE(PlayUntil([] { return AnimalManager::GetAnimalStage("cat") == Stage::Adult; }, 120)) << player->MovesText();
     Shot("road_4_adult");
     player->order = {Move::Story};
+    // A unit paid for a box or a story flies from the star bar into its lock.
+    ASSERT_TRUE(PlayUntil([] { return engine::GameObject::Find("FlyingCurrency(Clone)") != nullptr; }, 60))
+        << player->MovesText();
+    for (int i = 0; i < 10; ++i) runner->Frame(kFrame, false);
+    Shot("road_4b_unit_flies");
     ASSERT_TRUE(PlayUntil([] { return StoryTimeManager::Instance->isStoryTimePlaying(); }, 60)) << player->MovesText();
     player->PlayUntil([] { return false; }, 6);
     Shot("road_5_story");
