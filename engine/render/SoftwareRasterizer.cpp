@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/DrawOrder.h"
@@ -81,6 +83,26 @@ bool SampleTexture(const Material& material, const char* name, Vec2 uv, Color& o
     return true;
 }
 
+// From `x` on: writes `result` over the pixels whose texel is `texel` (the repeat of the last
+// opaque one) and skips those with a transparent texel; gives the first pixel that is neither.
+// Kept apart so that the loop holds its values in registers.
+int RepeatRun(const Color32* texelLine, const int* column, Color32* line, int x, int last, Color32 texel,
+              Color32 result) {
+    std::uint32_t want, put, alpha;
+    std::memcpy(&want, &texel, sizeof want);
+    std::memcpy(&put, &result, sizeof put);
+    const Color32 alphaOnly{0, 0, 0, 255};
+    std::memcpy(&alpha, &alphaOnly, sizeof alpha);
+    for (; x <= last; ++x) {
+        std::uint32_t word;
+        std::memcpy(&word, &texelLine[column[x]], sizeof word);
+        if ((word & alpha) == 0) continue;
+        if (word != want) break;
+        std::memcpy(&line[x], &put, sizeof put);
+    }
+    return x;
+}
+
 // Left and bottom edges of a counterclockwise triangle own the pixel centres on them.
 bool OwnsCentresOn(Vec2 a, Vec2 b) { return b.y < a.y || (b.y == a.y && b.x > a.x); }
 
@@ -137,31 +159,72 @@ void SoftwareRasterizer::DrawSprite(PixelImage& target, const RasterView& view, 
         Color32 lastTexel{0, 0, 0, 0};
         Color32 lastResult{0, 0, 0, 0};
         bool haveLast = false;
+        // One texel's drawing: a transparent texel draws nothing, and an opaque result does not
+        // depend on what it covers, so it is reused while the texel repeats.
+        auto drawTexel = [&](int x, int y, Color32 texel) {
+            if (texel.a == 0) return;
+            Color32& pixel = out[static_cast<std::size_t>(y) * targetW + x];
+            if (haveLast && texel == lastTexel) {
+                pixel = lastResult;
+                return;
+            }
+            const Color src = texel.ToColor() * tint;
+            target.BlendOver(x, y, src);
+            if (std::clamp(src.a, 0.0f, 1.0f) >= 1) {
+                haveLast = true;
+                lastTexel = texel;
+                lastResult = pixel;
+            }
+        };
+        auto texelColumn = [&](float u) {
+            const float texelX = rect.x + u * size.x / size.x * rect.width;
+            return std::clamp(std::clamp(static_cast<int>(std::floor(texelX)), tx0, tx1), 0, texW - 1);
+        };
+        auto texelRow = [&](float v) {
+            const float texelY = rect.y + v * size.y / size.y * rect.height;
+            return std::clamp(std::clamp(static_cast<int>(std::floor(texelY)), ty0, ty1), 0, texH - 1);
+        };
+        if (x1 < x0 || y1 < y0) return;  // the quad lies outside the view's area
+        if (stepX.y == 0 && stepY.x == 0) {
+            // Unturned: u depends on the column alone and v on the row alone (the other step adds
+            // an exact zero), so each is worked out once per column or row, to the same value as
+            // per pixel below; u grows with the column, so the columns inside are one run.
+            std::vector<int> columns(static_cast<std::size_t>(x1 - x0 + 1), -1);
+            for (int x = x0; x <= x1; ++x) {
+                const float u = (origin.x + stepX.x * static_cast<float>(x - x0)) / size.x + sprite->pivot.x;
+                if (u >= 0 && u < 1) columns[static_cast<std::size_t>(x - x0)] = texelColumn(u);
+            }
+            const auto first = std::find_if(columns.begin(), columns.end(), [](int c) { return c >= 0; });
+            if (first == columns.end()) return;
+            const auto last = std::find_if(columns.rbegin(), columns.rend(), [](int c) { return c >= 0; }).base();
+            const int cx0 = x0 + static_cast<int>(first - columns.begin());
+            const int cx1 = x0 + static_cast<int>(last - columns.begin()) - 1;
+            for (int y = y0; y <= y1; ++y) {
+                const float v = (origin.y + stepY.y * static_cast<float>(y - y0)) / size.y + sprite->pivot.y;
+                if (!(v >= 0 && v < 1)) continue;
+                const Color32* texelLine = source.data() + static_cast<std::size_t>(texelRow(v)) * texW;
+                Color32* line = out.data() + static_cast<std::size_t>(y) * targetW;
+                const int* column = columns.data() - x0;
+                int x = cx0;
+                while (x <= cx1) {
+                    // Without an opaque texel yet nothing repeats: a transparent texel, skipped
+                    // first, is all the wanted word could match.
+                    x = RepeatRun(texelLine, column, line, x, cx1, haveLast ? lastTexel : Color32{0, 0, 0, 0},
+                                  lastResult);
+                    if (x > cx1) break;
+                    drawTexel(x, y, texelLine[column[x]]);
+                    ++x;
+                }
+            }
+            return;
+        }
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) {
                 Vec3 local = origin + stepX * static_cast<float>(x - x0) + stepY * static_cast<float>(y - y0);
                 float u = local.x / size.x + sprite->pivot.x;
                 float v = local.y / size.y + sprite->pivot.y;
                 if (!(u >= 0 && u < 1 && v >= 0 && v < 1)) continue;
-                const float texelX = rect.x + u * size.x / size.x * rect.width;
-                const float texelY = rect.y + v * size.y / size.y * rect.height;
-                int tx = std::clamp(static_cast<int>(std::floor(texelX)), tx0, tx1);
-                int ty = std::clamp(static_cast<int>(std::floor(texelY)), ty0, ty1);
-                tx = std::clamp(tx, 0, texW - 1);
-                ty = std::clamp(ty, 0, texH - 1);
-                const Color32 texel = source[static_cast<std::size_t>(ty) * texW + tx];
-                if (texel.a == 0 || !target.Contains(x, y)) continue;
-                if (haveLast && texel == lastTexel) {
-                    out[static_cast<std::size_t>(y) * targetW + x] = lastResult;
-                    continue;
-                }
-                const Color src = texel.ToColor() * tint;
-                target.BlendOver(x, y, src);
-                if (std::clamp(src.a, 0.0f, 1.0f) >= 1) {
-                    haveLast = true;
-                    lastTexel = texel;
-                    lastResult = out[static_cast<std::size_t>(y) * targetW + x];
-                }
+                drawTexel(x, y, source[static_cast<std::size_t>(texelRow(v)) * texW + texelColumn(u)]);
             }
         return;
     }
