@@ -43,7 +43,8 @@ DesktopAudio::~DesktopAudio() {
 }
 
 std::shared_ptr<const DesktopAudio::Samples> DesktopAudio::SamplesFor(const engine::AudioClip& clip) {
-    if (auto it = clips_.find(clip.name()); it != clips_.end()) return it->second;
+    if (auto it = clips_.find(clip.name()); it != clips_.end())
+        if (auto held = it->second.lock()) return held;
     auto samples = std::make_shared<Samples>();
     bool loaded = false;
     if (!clip.file().empty()) {
@@ -53,7 +54,10 @@ std::shared_ptr<const DesktopAudio::Samples> DesktopAudio::SamplesFor(const engi
             if (Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str())) {
                 // Chunks come in the device format we opened: interleaved float stereo.
                 const auto* data = reinterpret_cast<const float*>(chunk->abuf);
-                samples->stereo.assign(data, data + chunk->alen / sizeof(float));
+                const std::size_t count = chunk->alen / sizeof(float);
+                samples->channels = 2;
+                samples->data.resize(count);
+                for (std::size_t i = 0; i < count; ++i) samples->data[i] = ToSample16(data[i]);
                 Mix_FreeChunk(chunk);
                 loaded = true;
             } else {
@@ -63,12 +67,23 @@ std::shared_ptr<const DesktopAudio::Samples> DesktopAudio::SamplesFor(const engi
         }
     }
     if (!loaded) {
-        std::vector<float> mono = SynthesizedClip::Make(clip.name(), clip.length(), rate_);
-        samples->stereo.resize(mono.size() * 2);
-        for (size_t i = 0; i < mono.size(); ++i) samples->stereo[2 * i] = samples->stereo[2 * i + 1] = mono[i];
+        samples->channels = 1;
+        samples->data = SynthesizedClip::Make16(clip.name(), clip.length(), rate_);
     }
-    clips_[clip.name()] = samples;
-    return samples;
+    std::shared_ptr<const Samples> made = samples;
+    clips_[clip.name()] = made;
+    if (static_cast<double>(made->frames()) <= kKeptSeconds * rate_) kept_[clip.name()] = made;
+    // Forget the names whose sound has gone.
+    std::erase_if(clips_, [](const auto& entry) { return entry.second.expired(); });
+    return made;
+}
+
+std::size_t DesktopAudio::heldSampleBytes() {
+    std::lock_guard lock(mutex_);
+    std::size_t bytes = 0;
+    for (const auto& [name, weak] : clips_)
+        if (auto held = weak.lock()) bytes += held->data.size() * sizeof(std::int16_t);
+    return bytes;
 }
 
 void DesktopAudio::StartVoice(const engine::AudioVoiceStart& start) {
@@ -119,8 +134,8 @@ void DesktopAudio::Mix(float* out, int frames) {
     if (pausedAll_) return;
     for (auto it = voices_.begin(); it != voices_.end();) {
         Voice& v = it->second;
-        const std::vector<float>& s = v.samples->stereo;
-        const double length = static_cast<double>(s.size() / 2);
+        const Samples& s = *v.samples;
+        const double length = static_cast<double>(s.frames());
         bool finished = length < 1;
         for (int f = 0; f < frames && !finished && !v.paused; ++f) {
             if (v.position >= length) {
@@ -133,8 +148,10 @@ void DesktopAudio::Mix(float* out, int frames) {
             auto i = static_cast<size_t>(v.position);
             double frac = v.position - static_cast<double>(i);
             size_t j = i + 1 < static_cast<size_t>(length) ? i + 1 : (v.loop ? 0 : i);
-            out[2 * f] += v.gain * static_cast<float>(s[2 * i] + (s[2 * j] - s[2 * i]) * frac);
-            out[2 * f + 1] += v.gain * static_cast<float>(s[2 * i + 1] + (s[2 * j + 1] - s[2 * i + 1]) * frac);
+            for (int c = 0; c < 2; ++c) {
+                const float a = s.At(i, c), b = s.At(j, c);
+                out[2 * f + c] += v.gain * static_cast<float>(a + (b - a) * frac);
+            }
             v.position += std::max(0.0f, v.pitch);
         }
         // A voice that ran out stays silent until the module stops it (the module owns timing).

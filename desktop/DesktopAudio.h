@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -38,10 +39,21 @@ public:
     /// Mixes `frames` stereo frames into `out` (what the device callback does); for tests.
     void Mix(float* out, int frames);
     int rate() const { return rate_; }
+    /// Bytes of clip sound held now (tests).
+    std::size_t heldSampleBytes();
+    /// Sounds at most this long stay made after their voice ends.
+    static constexpr double kKeptSeconds = 3;
 
 private:
+    /// A clip's sound at the device rate, as 16-bit samples: mono for a made-up sound, stereo
+    /// (interleaved) for a file.
     struct Samples {
-        std::vector<float> stereo;  // interleaved at the device rate
+        std::vector<std::int16_t> data;
+        int channels = 1;
+        std::size_t frames() const { return data.size() / static_cast<std::size_t>(channels); }
+        float At(std::size_t frame, int channel) const {
+            return data[frame * static_cast<std::size_t>(channels) + (channels == 2 ? channel : 0)] * (1.0f / 32767.0f);
+        }
     };
     struct Voice {
         std::shared_ptr<const Samples> samples;
@@ -59,7 +71,10 @@ private:
     std::mutex mutex_;
     std::map<int, Voice> voices_;
     bool pausedAll_ = false;
-    std::map<std::string, std::shared_ptr<const Samples>> clips_;
+    /// Every clip's sound while a voice plays it; short ones stay for the next play, long ones
+    /// (music) go with their last voice and are made again when played again.
+    std::map<std::string, std::weak_ptr<const Samples>> clips_;
+    std::map<std::string, std::shared_ptr<const Samples>> kept_;
 };
 
 }  // namespace desktop

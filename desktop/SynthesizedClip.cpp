@@ -34,15 +34,55 @@ double Tone(double phase) {
     return 0.8 * std::sin(phase) + 0.2 * tri;
 }
 
-void AddNote(std::vector<float>& out, int rate, double start, double length, double frequency, double level) {
-    auto first = static_cast<size_t>(std::max(0.0, start * rate));
-    auto count = static_cast<size_t>(length * rate);
+// Adds a note to the samples [first, first + count) of a clip, held in `out`.
+void AddNote(float* out, std::size_t first, std::size_t count, int rate, double start, double length, double frequency,
+             double level) {
+    const auto noteFirst = static_cast<std::size_t>(std::max(0.0, start * rate));
+    const auto noteCount = static_cast<std::size_t>(length * rate);
     const double attack = 0.008, release = 0.02;
-    for (size_t i = 0; i < count && first + i < out.size(); ++i) {
+    const std::size_t from = std::max(noteFirst, first), to = std::min(noteFirst + noteCount, first + count);
+    for (std::size_t at = from; at < to; ++at) {
+        const std::size_t i = at - noteFirst;
         double t = static_cast<double>(i) / rate;
         double envelope = std::min(1.0, t / attack) * std::exp(-3.5 * t / length) * std::min(1.0, (length - t) / release);
-        out[first + i] += static_cast<float>(level * envelope * Tone(kTau * frequency * t));
+        out[at - first] += static_cast<float>(level * envelope * Tone(kTau * frequency * t));
     }
+}
+
+struct Note {
+    double start, length, frequency, level;
+};
+
+bool IsMusic(const std::string& name, float seconds) {
+    return Contains(name, "soundtrack") || Contains(name, "music") || seconds > 3;
+}
+
+// Two-beat notes at a slow walk, wandering the scale by small steps, with a soft low note on each bar.
+std::vector<Note> MusicNotes(std::uint32_t h, double length) {
+    std::vector<Note> notes;
+    double beat = 0.42 + (h % 5) * 0.03;
+    int step = 5 + static_cast<int>(h % 5);
+    std::uint32_t walk = h;
+    for (double t = 0; t < length - 0.05; t += beat) {
+        walk = walk * 1664525u + 1013904223u;
+        int move = static_cast<int>((walk >> 24) % 5) - 2;
+        step = std::clamp(step + move, 3, 11);
+        notes.push_back({t, std::min(beat * 1.6, length - t), NoteFrequency(step), 0.6});
+        if (static_cast<int>(t / beat + 0.5) % 4 == 0)
+            notes.push_back({t, std::min(beat * 3.5, length - t), NoteFrequency(step % 5) / 2, 0.35});
+    }
+    return notes;
+}
+
+void AddNotes(float* out, std::size_t first, std::size_t count, int rate, const std::vector<Note>& notes) {
+    for (const Note& note : notes) AddNote(out, first, count, rate, note.start, note.length, note.frequency, note.level);
+}
+
+// The last few milliseconds fade so the end never clicks: the factor of sample `at` of `total`.
+float EndFade(std::size_t at, std::size_t total, int rate) {
+    const std::size_t fade = std::min(total, static_cast<std::size_t>(rate / 200));
+    const std::size_t fromEnd = total - 1 - at;
+    return fromEnd < fade ? static_cast<float>(fromEnd) / fade : 1.0f;
 }
 
 }  // namespace
@@ -52,19 +92,8 @@ std::vector<float> SynthesizedClip::Make(const std::string& name, float seconds,
     if (out.empty()) return out;
     std::uint32_t h = Hash(name);
     const double length = seconds;
-    if (Contains(name, "soundtrack") || Contains(name, "music") || seconds > 3) {
-        // Two-beat notes at a slow walk, wandering the scale by small steps, with a soft low note on each bar.
-        double beat = 0.42 + (h % 5) * 0.03;
-        int step = 5 + static_cast<int>(h % 5);
-        std::uint32_t walk = h;
-        for (double t = 0; t < length - 0.05; t += beat) {
-            walk = walk * 1664525u + 1013904223u;
-            int move = static_cast<int>((walk >> 24) % 5) - 2;
-            step = std::clamp(step + move, 3, 11);
-            AddNote(out, rate, t, std::min(beat * 1.6, length - t), NoteFrequency(step), 0.6);
-            if (static_cast<int>(t / beat + 0.5) % 4 == 0)
-                AddNote(out, rate, t, std::min(beat * 3.5, length - t), NoteFrequency(step % 5) / 2, 0.35);
-        }
+    if (IsMusic(name, seconds)) {
+        AddNotes(out.data(), 0, out.size(), rate, MusicNotes(h, length));
     } else if (Contains(name, "transition") || Contains(name, "whoosh")) {
         // Noise through a gentle low-pass whose opening swells and falls: a soft whoosh.
         std::uint32_t noise = h | 1u;
@@ -85,19 +114,54 @@ std::vector<float> SynthesizedClip::Make(const std::string& name, float seconds,
         int step = 7 + static_cast<int>((h >> 8) % 6);
         double each = length / notes;
         for (int n = 0; n < notes; ++n) {
-            AddNote(out, rate, n * each, length - n * each, NoteFrequency(step), 0.7);
+            AddNote(out.data(), 0, out.size(), rate, n * each, length - n * each, NoteFrequency(step), 0.7);
             step += 1 + static_cast<int>((h >> (12 + 2 * n)) % 2);
         }
     }
     // Normalise to the kind's peak, so no clip is louder than intended.
     float peak = 0;
     for (float s : out) peak = std::max(peak, std::fabs(s));
-    float target = (Contains(name, "soundtrack") || Contains(name, "music") || seconds > 3) ? kMusicPeak : kEffectPeak;
+    float target = IsMusic(name, seconds) ? kMusicPeak : kEffectPeak;
     if (peak > 0)
         for (float& s : out) s *= target / peak;
-    // Fade the last few milliseconds so the end never clicks.
-    size_t fade = std::min(out.size(), static_cast<size_t>(rate / 200));
-    for (size_t i = 0; i < fade; ++i) out[out.size() - 1 - i] *= static_cast<float>(i) / fade;
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] *= EndFade(i, out.size(), rate);
+    return out;
+}
+
+std::vector<std::int16_t> SynthesizedClip::Make16(const std::string& name, float seconds, int rate) {
+    if (!IsMusic(name, seconds)) {
+        std::vector<float> made = Make(name, seconds, rate);
+        std::vector<std::int16_t> out(made.size());
+        std::transform(made.begin(), made.end(), out.begin(), ToSample16);
+        return out;
+    }
+    // Music is long: made a second at a time, once for its peak and once for its samples, so the
+    // whole clip is never held in floats.
+    const std::size_t total = static_cast<std::size_t>(std::max(0.0f, seconds) * rate);
+    std::vector<std::int16_t> out(total);
+    if (total == 0) return out;
+    const std::vector<Note> notes = MusicNotes(Hash(name), seconds);
+    const std::size_t chunk = static_cast<std::size_t>(std::max(1, rate));
+    std::vector<float> part(chunk);
+    auto eachPart = [&](const auto& use) {
+        for (std::size_t first = 0; first < total; first += chunk) {
+            const std::size_t count = std::min(chunk, total - first);
+            std::fill(part.begin(), part.begin() + static_cast<std::ptrdiff_t>(count), 0.0f);
+            AddNotes(part.data(), first, count, rate, notes);
+            use(first, count);
+        }
+    };
+    float peak = 0;
+    eachPart([&](std::size_t, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) peak = std::max(peak, std::fabs(part[i]));
+    });
+    eachPart([&](std::size_t first, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            float sample = part[i];
+            if (peak > 0) sample *= kMusicPeak / peak;
+            out[first + i] = ToSample16(sample * EndFade(first + i, total, rate));
+        }
+    });
     return out;
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,12 @@ namespace desktop {
 /// gently swelling filtered noise; everything else is one to three sine-and-triangle notes on the
 /// same pentatonic scale with a short attack and a gentle decay. The notes come from the name,
 /// so every clip sounds different and the same clip always sounds the same.
+/// A sample of -1..1 (clamped) as a 16-bit one.
+inline std::int16_t ToSample16(float value) {
+    const float clamped = value < -1.0f ? -1.0f : (value > 1.0f ? 1.0f : value);
+    return static_cast<std::int16_t>(std::lround(clamped * 32767.0f));
+}
+
 class SynthesizedClip {
 public:
     /// Highest level any synthesized sound reaches (full scale is 1).
@@ -17,6 +25,9 @@ public:
     static constexpr float kMusicPeak = 0.14f;
 
     static std::vector<float> Make(const std::string& name, float seconds, int rate);
+    /// The same sound as 16-bit samples (each rounded from Make's), made without holding a long
+    /// clip whole in floats.
+    static std::vector<std::int16_t> Make16(const std::string& name, float seconds, int rate);
 };
 
 }  // namespace desktop

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include <cmath>
 
 #include "desktop/DesktopAudio.h"
@@ -48,6 +51,17 @@ TEST(SynthesizedClip, EveryClipIsSoftOfItsLengthAndItsOwn) {
     EXPECT_TRUE(SynthesizedClip::Make("Nothing", 0, kRate).empty());
 }
 
+TEST(SynthesizedClip, SixteenBitSoundsAreTheFloatOnesRounded) {
+    // Music is made in parts; the parts join into the very sound made whole.
+    for (const char* name : {"IntroSoundtrackLoop", "ButtonClick", "StoryTransitionWhoosh"}) {
+        const float seconds = std::string(name) == "IntroSoundtrackLoop" ? 7.5f : 0.6f;
+        const std::vector<float> whole = SynthesizedClip::Make(name, seconds, kRate);
+        std::vector<std::int16_t> rounded(whole.size());
+        std::transform(whole.begin(), whole.end(), rounded.begin(), desktop::ToSample16);
+        EXPECT_EQ(SynthesizedClip::Make16(name, seconds, kRate), rounded) << name;
+    }
+}
+
 TEST(DesktopAudio, VoicesPlayWithTheirGainPitchAndLoop) {
     desktop::DesktopAudio audio(kRate);
     auto clip = engine::AudioClip::Create({"ButtonClick", 0.2f});
@@ -82,6 +96,34 @@ TEST(DesktopAudio, VoicesPlayWithTheirGainPitchAndLoop) {
     audio.SetVoiceGain(3, 0, 0);
     audio.Mix(out.data(), 512);
     EXPECT_EQ(Peak(std::vector<float>(out.begin(), out.begin() + 1024)), 0.0f);
+}
+
+TEST(DesktopAudio, AClipIsMadeWhenFirstPlayedAndALongOneGoesWithItsLastVoice) {
+    desktop::DesktopAudio audio(kRate);
+    auto click = engine::AudioClip::Create({"ButtonClick", 0.2f});
+    auto music = engine::AudioClip::Create({"HouseMusic", 10.0f});
+    ASSERT_TRUE(click && music);
+    EXPECT_EQ(audio.heldSampleBytes(), 0u) << "nothing is made before it plays";
+    const std::size_t clickBytes = static_cast<std::size_t>(0.2f * kRate) * sizeof(std::int16_t);
+    const std::size_t musicBytes = static_cast<std::size_t>(10.0f * kRate) * sizeof(std::int16_t);
+    audio.StartVoice({1, click, 1.0f, 1.0f, false, 0});
+    audio.StartVoice({2, music, 1.0f, 1.0f, true, 0});
+    audio.StartVoice({3, music, 1.0f, 1.0f, true, 0});
+    EXPECT_EQ(audio.heldSampleBytes(), clickBytes + musicBytes) << "one made-up sound, in 16 bits, per clip";
+    audio.StopVoice(1, 0);
+    audio.StopVoice(2, 0);
+    EXPECT_EQ(audio.heldSampleBytes(), clickBytes + musicBytes) << "the music still plays on voice 3";
+    audio.StopVoice(3, 0);
+    EXPECT_EQ(audio.heldSampleBytes(), clickBytes) << "a short sound stays for the next play; the music goes";
+    // Made again, the same sound.
+    std::vector<float> first(2 * 4096), again(2 * 4096);
+    audio.StartVoice({4, music, 1.0f, 1.0f, false, 0});
+    audio.Mix(first.data(), 4096);
+    audio.StopVoice(4, 0);
+    audio.StartVoice({5, music, 1.0f, 1.0f, false, 0});
+    audio.Mix(again.data(), 4096);
+    EXPECT_EQ(first, again);
+    EXPECT_GT(Peak(first), 0.05f);
 }
 
 TEST(DesktopAudio, WithoutASoundDeviceItSaysSoOnceAndGivesNone) {
