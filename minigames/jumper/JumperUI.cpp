@@ -79,6 +79,15 @@ engine::Text* MakeText(const std::string& name, engine::Transform* parent, Vec2 
     return text;
 }
 
+// A window: a dimmed backdrop over the whole screen that keeps every finger from the playfield.
+RectTransform* Window(const std::string& name, engine::Transform* parent) {
+    RectTransform* window = Piece(name, parent, "jumper/ui_backdrop", {0, 0}, {0, 0}, {0, 0}, {64, 64});
+    window->SetAnchors({0, 0}, {1, 1});
+    window->SetSizeDelta({0, 0});
+    window->gameObject()->GetComponent<engine::Image>()->SetRaycastTarget(true);
+    return window;
+}
+
 // The wheel's quarters, clockwise from the top right: jetpack, magnet, jetpack, magnet.
 std::vector<WheelPart> WheelParts() {
     return {{"jumper/jetpack", Booster::JetPack, 0.0f, 0.25f},
@@ -268,7 +277,10 @@ void JumperUI::OpenWinWindow() {
     if (collectedBoltsText && game_) collectedBoltsText->SetText("x" + std::to_string(game_->GetCollectedCurrency("star")));
     winWindow->SetActive(true);
     winWindow->transform()->SetLocalScale({0.2f, 0.2f, 1});
-    if (game_) game_->PlaySound("win");
+    if (game_) {
+        game_->PlaySound("win");
+        game_->PlaySound("reactionWin");
+    }
 }
 
 void JumperUI::StopArrowPulse() {
@@ -483,10 +495,7 @@ JumperUI* BuildJumperHud() {
     ui->safeArea = safe;
 
     // The booster wheel window.
-    RectTransform* reward = Piece("BoosterRewardUI", r, "jumper/ui_backdrop", {0, 0}, {0, 0}, {0, 0}, {64, 64});
-    reward->SetAnchors({0, 0}, {1, 1});
-    reward->SetSizeDelta({0, 0});
-    reward->gameObject()->GetComponent<engine::Image>()->SetRaycastTarget(true);
+    RectTransform* reward = Window("BoosterRewardUI", r);
     Piece("Wheel", reward->transform(), "jumper/ui_wheel", {820, 820}, {0.5f, 0.5f}, {0, 0});
     RectTransform* arrow = Piece("WheelArrow", reward->transform(), "jumper/ui_wheel_arrow", {150, 300}, {0.5f, 0.5f}, {0, 0});
     arrow->SetPivot({0.5f, 0.12f});
@@ -497,10 +506,7 @@ JumperUI* BuildJumperHud() {
     safe->transform()->SetAsLastSibling();
 
     // The win window.
-    RectTransform* win = Piece("WinGameUI", r, "jumper/ui_backdrop", {0, 0}, {0, 0}, {0, 0}, {64, 64});
-    win->SetAnchors({0, 0}, {1, 1});
-    win->SetSizeDelta({0, 0});
-    win->gameObject()->GetComponent<engine::Image>()->SetRaycastTarget(true);
+    RectTransform* win = Window("WinGameUI", r);
     RectTransform* panel = Piece("Panel", win->transform(), "jumper/ui_win_panel", {1100, 820}, {0.5f, 0.5f}, {0, 0});
     Piece("Reward", panel->transform(), "Sprites/Currencies/star", {230, 230}, {0.5f, 0.5f}, {-110, 90}, {128, 128});
     ui->collectedBoltsText = MakeText("CollectedText", panel->transform(), {300, 160}, {0.5f, 0.5f}, {140, 90}, 110);
@@ -519,10 +525,7 @@ JumperUI* BuildJumperHud() {
     ui->winWindow = win->gameObject();
 
     // The offer of a booster for an advertisement.
-    RectTransform* offer = Piece("WatchAdItemUI", r, "jumper/ui_backdrop", {0, 0}, {0, 0}, {0, 0}, {64, 64});
-    offer->SetAnchors({0, 0}, {1, 1});
-    offer->SetSizeDelta({0, 0});
-    offer->gameObject()->GetComponent<engine::Image>()->SetRaycastTarget(true);
+    RectTransform* offer = Window("WatchAdItemUI", r);
     RectTransform* offerPanel = Piece("Panel", offer->transform(), "jumper/ui_offer_panel", {900, 760}, {0.5f, 0.5f}, {0, 0});
     Piece("Jetpack", offerPanel->transform(), "jumper/jetpack", {220, 220}, {0.5f, 0.5f}, {-150, 150}, {128, 128});
     Piece("Or", offerPanel->transform(), "jumper/spark", {90, 90}, {0.5f, 0.5f}, {0, 150}, {64, 64});

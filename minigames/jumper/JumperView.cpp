@@ -234,8 +234,8 @@ void JumperView::PlayParticle(JumperParticle particle, Vec3 at) {
     switch (particle) {
         case JumperParticle::JumpOn: ring("jumper/puff", 6, 2.2f, 0.35f, 0.55f, 0, 0.6f); break;
         case JumperParticle::LeafBreak: ring("jumper/leaf_bit", 8, 3.5f, 0.9f, 0.6f, -9, 2); break;
-        case JumperParticle::CollectCurrency: ring("jumper/spark", 8, 3.2f, 0.5f, 0.55f, 0, 0.5f); break;
-        case JumperParticle::CollectBooster: ring("jumper/spark", 12, 4.0f, 0.6f, 0.7f, 0, 0.5f); break;
+        case JumperParticle::CollectCurrency: ring("jumper/spark", 8, 3.2f, 0.5f, 0.85f, 0, 0.5f); break;
+        case JumperParticle::CollectBooster: ring("jumper/spark", 12, 4.0f, 0.6f, 1.0f, 0, 0.5f); break;
         case JumperParticle::Finish: {
             static const char* const kConfetti[] = {"jumper/confetti_pink", "jumper/confetti_blue",
                                                     "jumper/confetti_yellow", "jumper/confetti_green"};

@@ -93,7 +93,7 @@ public:
     engine::Vec2 MaxBounds() const { return {cameraPos.x + cameraHalfWidth, cameraPos.y + cameraHalfHeight}; }
     void PauseGame(bool pause);
     void UseMagnet(bool use);
-    void OnUseJetPack() { host.PlaySound("rocketStart"); }
+    void OnUseJetPack() { host.PlaySound("reactionUseBoost"); }
     void AddCollectedCurrency(const std::string& currency, int amount) { receivedCurrency[currency] += amount; }
     int GetCollectedCurrency(const std::string& currency) const;
     /// The catalogue the scene's data gives when it has none of its own.

@@ -77,12 +77,6 @@ protected:
         ASSERT_TRUE(TestAdsController::instance && TestAdsController::instance->IsShowing()) << log.Dump();
         EXPECT_FALSE(TouchControls::Instance->touchesEnabled());
     }
-    void PressOnTheAd(const char* button) {
-        engine::Transform* found = TestAdsController::instance->testAdsReferences->transform()->Find(std::string("Card/") + button);
-        ASSERT_NE(found, nullptr);
-        found->gameObject()->GetComponent<engine::Button>()->onClick.Invoke();
-        StepFrames(2);
-    }
 
     std::shared_ptr<engine::ScriptedInputProvider> input;
     JumperGame* game = nullptr;
@@ -101,7 +95,7 @@ TEST_P(JumperWatchAdEndTest, OnlyAnAdWatchedToItsEndGivesABoosterAndPlayGoesOnEi
     const AdEnd c = GetParam();
     ASSERT_NO_FATAL_FAILURE(OpenOfferAndWatch());
     const int watched = Plumora::AdsOverTimeTracker::rewardedWatched;
-    ASSERT_NO_FATAL_FAILURE(PressOnTheAd(c.button));
+    ASSERT_NO_FATAL_FAILURE(PressOnTestAd(c.button));
     EXPECT_TRUE(TouchControls::Instance->touchesEnabled());
     EXPECT_EQ(Plumora::AdsOverTimeTracker::rewardedWatched, watched + c.watched);
     ASSERT_TRUE(StepUntil([this] { return !ui->IsWatchAdUIOpen(); }, 240)) << log.Dump();
