@@ -170,6 +170,7 @@ void JumperUI::OpenBoosterReward() {
     if (boosterOpen_ || !game_) return;
     boosterOpen_ = true;
     game_->PauseGame(true);
+    game_->PlaySound("popUpShow");
     if (boosterRewardWindow) boosterRewardWindow->SetActive(true);
     wheel.StartSpin(random_, [this](const WheelPart* part) {
         if (!part) {
@@ -193,7 +194,10 @@ void JumperUI::OpenBoosterReward() {
     });
 }
 
-void JumperUI::CloseBoosterReward() { boosterCloseIn_ = 0.3f; }
+void JumperUI::CloseBoosterReward() {
+    if (game_) game_->PlaySound("popUpHide");
+    boosterCloseIn_ = 0.3f;
+}
 
 void JumperUI::OpenWatchAd() {
     if (watchAdOpen_ || !game_ || !watchAdWindow) return;
