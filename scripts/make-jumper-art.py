@@ -215,4 +215,39 @@ write("ui_wheel_arrow", [150, 300], [
     poly("pointer", [(75, 296), (30, 120), (75, 36), (120, 120)], "#FF6B8A", "#FFFFFF", 8),
     ell("pin", 75, 36, 26, 26, "#FFFFFF", "#D94C6C", 6),
 ], [0.5, 0.12])
+
+# --- the booster-for-an-ad offer ---
+
+def tv(cx, cy, s):
+    """A little screen with a play sign: what an advertisement looks like to a child."""
+    return [rect("tv", cx - 46 * s, cy - 34 * s, 92 * s, 68 * s, 14 * s, "#4D96FF", "#3471C9", 4 * s),
+            rect("screen", cx - 36 * s, cy - 25 * s, 72 * s, 50 * s, 9 * s, "#CFE8FF"),
+            poly("play", [(cx - 10 * s, cy - 15 * s), (cx - 10 * s, cy + 15 * s), (cx + 16 * s, cy)], "#FFFFFF", "#3471C9", 3 * s),
+            poly("antenna", [(cx - 16 * s, cy + 34 * s), (cx - 28 * s, cy + 52 * s), (cx - 23 * s, cy + 54 * s), (cx - 10 * s, cy + 34 * s)], "#3471C9")]
+
+
+write("ad_offer", [128, 128], [ell("glow", 64, 64, 60, 60, "#FFFFFF88", soft=8)] + tv(64, 58, 1.0))
+write("ui_watch_ad", [260, 220], [
+    rect("shadow", 10, 4, 240, 200, 60, "#00000033"),
+    rect("button", 10, 16, 240, 196, 60, grad("#8EE08F", "#5CB85C", 16, 212), "#3E8E4A", 7),
+] + tv(130, 110, 1.3))
+write("ui_close", [150, 150], button(150, "#FF8FAB", "#D94C6C") + [
+    poly("cross1", [(48, 58), (58, 48), (102, 92), (92, 102)], "#FFFFFF"),
+    poly("cross2", [(92, 48), (102, 58), (58, 102), (48, 92)], "#FFFFFF"),
+])
+write("ui_offer_panel", [900, 760], [
+    rect("shadow", 24, 8, 852, 720, 80, "#00000033"),
+    rect("panel", 14, 26, 872, 720, 80, grad("#FFFFFF", "#EAF4FF", 26, 746), "#9FD0FF", 14),
+])
+
+# --- bursts: small pieces the view scatters and fades ---
+
+write("spark", [64, 64], [star(32, 32, 28, "#FFF6C2", "#FFC83D", 3)])
+write("puff", [64, 64], [ell("puff", 32, 32, 28, 24, "#FFFFFFDD", "#E8F3E0", 3)])
+write("leaf_bit", [64, 64], [path("bit", "M 8 32 Q 32 6 56 32 Q 32 58 8 32 Z", "#8BC34A", "#5E8F2E", 3)])
+write("confetti_pink", [48, 48], [rect("c", 8, 14, 32, 20, 6, "#FF8FAB")])
+write("confetti_blue", [48, 48], [rect("c", 8, 14, 32, 20, 6, "#9FD0FF")])
+write("confetti_yellow", [48, 48], [rect("c", 8, 14, 32, 20, 6, "#FFE27A")])
+write("confetti_green", [48, 48], [rect("c", 8, 14, 32, 20, 6, "#8EE08F")])
+write("flame", [64, 96], [path("flame", "M 32 4 Q 4 52 20 74 Q 32 92 44 74 Q 60 52 32 4 Z", grad("#FFE27A", "#FF9F43", 4, 92), "#FF7B3A", 3)], [0.5, 1.0])
 print("jumper art written")

@@ -14,6 +14,7 @@ void Jetpack::Use() {
                              : player.currentTile->gridPos;
     if (!player.FlyUp(from, rowsToFly, [this] { Expire(); })) return;
     rocketOnPlayer = true;
+    world_.host.PlaySound("rocketStart");
     world_.host.PlaySound("rocketInUse");
     world_.OnUseJetPack();
     world_.host.ChangeBoosterAmount(Booster::JetPack, -1);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ads/AdServices.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -19,6 +20,7 @@
 #include "minigames/frame/MinigameManager.h"
 #include "minigames/jumper/JumperScene.h"
 #include "minigames/jumper/JumperUI.h"
+#include "minigames/jumper/JumperView.h"
 #include "platform/Log.h"
 
 namespace JumperV3 {
@@ -56,6 +58,9 @@ void GameManager::Start() {
     RaiseTutorialToFirstMinigame();
     MinigameManager* frame = MinigameManager::Instance.get();
     if (!frame || !frame->DidMinigameRestart()) Plumora::GoogleAnalytics::TrackPageview("Jumper");
+    // The music lives on the controller's object, so it ends with the scene.
+    for (const char* loop : {"backgroundMusic", "backgroundAmbienceMusic"})
+        if (auto found = sounds.find(loop); found != sounds.end()) SoundManager::Play(transform(), &found->second, true);
     Init();
 }
 
@@ -98,7 +103,8 @@ void GameManager::Update() {
     world_->Tick(engine::Time::deltaTime());
     if (ui) ui->SetProgress(world_->player.playerHeight);
     // The win window waits for every fly-in and window.
-    if (world_->gameWon && !winWindowOpened_ && ui && !ui->IsBoosterUIOpen() && !ui->AreItemsMoving()) {
+    if (world_->gameWon && !winWindowOpened_ && ui && !ui->IsBoosterUIOpen() && !ui->IsWatchAdUIOpen() &&
+        !ui->AreItemsMoving()) {
         winWindowOpened_ = true;
         ui->OpenWinWindow();
     }
@@ -216,6 +222,18 @@ void GameManager::ExitMiniGame() {
 void GameManager::PlaySound(const std::string& name) {
     auto found = sounds.find(name);
     if (found != sounds.end()) SoundManager::Play(&found->second);
+}
+
+void GameManager::PlayParticle(JumperParticle particle, engine::Vec3 at) {
+    if (view) view->PlayParticle(particle, at);
+}
+
+void GameManager::OpenWatchAd() {
+    if (ui) ui->OpenWatchAd();
+}
+
+bool GameManager::IsAdShowing() const {
+    return showingAd || Plumora::AdServices::state == Plumora::AdServices::STATE_SHOWING_AD;
 }
 
 void GameManager::NotSupported(const char* operation) const {

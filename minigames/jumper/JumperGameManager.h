@@ -14,6 +14,7 @@
 namespace JumperV3 {
 
 class JumperUI;
+class JumperView;
 
 /// The jumper scene's controller: computes the level's height from the saved progress, installs
 /// the scene's touch controller, keeps the booster stock and the wheel's progress, ticks the
@@ -41,6 +42,7 @@ public:
     std::vector<engine::Gradient> skyGradients;
     int changeSkyGradient = 30;
     engine::Ref<JumperUI> ui;
+    engine::Ref<JumperView> view;
     /// The playfield's sounds by the names it plays them under ("jump", "itemCollect", ...).
     std::map<std::string, SoundItem> sounds;
     /// Lines of the run for the scenario log ("WIN!", falls, level).
@@ -77,8 +79,10 @@ public:
     void AddBoosterProgress(float value) override;
     void FlyToHud(HudTarget target, const std::string& sprite, engine::Vec3 from,
                   std::function<void()> onArrive) override;
-    bool IsAdShowing() const override { return showingAd; }
+    bool IsAdShowing() const override;
     void PlaySound(const std::string& name) override;
+    void PlayParticle(JumperParticle particle, engine::Vec3 at) override;
+    void OpenWatchAd() override;
 
     // The base controller's operations.
     void OnWinGame() override;

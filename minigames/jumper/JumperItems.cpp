@@ -57,6 +57,7 @@ void PlatformItem::DestroyItem() {
     isBeingDestroyed = true;
     flying_ = false;
     shrinkTime_ = 0;
+    world.levelGenerator.ItemStartedMoving(this);
 }
 
 void PlatformItem::OnUseMagnet(bool) {
@@ -79,6 +80,7 @@ void PlatformItem::OnCollectDelay() {
     flightTime_ = 0;
     flightFrom_ = position;
     flightPaused_ = !world.isGameRunning;
+    world.levelGenerator.ItemStartedMoving(this);
     // A pulled item belongs to the player now: landing on its old platform no longer collects it.
     if (tile) {
         tile->OnJumpOnPlatform.Remove(collectToken_);
@@ -147,6 +149,7 @@ void CurrencyItem::SetCurrency(int newAmount, const std::string& newCurrency) {
 void CurrencyItem::OnCollect(bool playerActivated) {
     if (isBeingDestroyed) return;  // collected once, whatever reaches it next
     PlatformItem::OnCollect(playerActivated);
+    world.player.PlayCollectCurrencyParticle();
     world.host.AddReceivedAward(currencyReward, amount);
     world.AddCollectedCurrency(currencyReward, amount);
     DestroyItem();
@@ -173,6 +176,7 @@ void BoosterItem::OnCollect(bool playerActivated) {
     PlatformItem::OnCollect(playerActivated);
     const Booster booster = boosterReward;
     IJumperHost& host = world.host;
+    host.PlayParticle(JumperParticle::CollectBooster, position);
     host.FlyToHud(booster == Booster::Magnet ? HudTarget::MagnetButton : HudTarget::JetPackButton, itemSprite,
                   position, [&host, booster] { host.ChangeBoosterAmount(booster, 1); });
     DestroyItem();
@@ -195,12 +199,13 @@ void BoosterTokenItem::OnCollect(bool playerActivated) {
 void AdItem::Init(GridTile* newTile) {
     PlatformItem::Init(newTile);
     type = PlatformItemType::AdForBooster;
-    itemSprite = "jumper/booster_token";
+    itemSprite = "jumper/ad_offer";
 }
 
 void AdItem::OnCollect(bool playerActivated) {
     if (!playerActivated || isBeingDestroyed) return;
     PlatformItem::OnCollect(playerActivated);
+    world.host.OpenWatchAd();
     DestroyItem();
 }
 

@@ -29,6 +29,9 @@ public:
     ObjectState poolState = ObjectState::Inactive;
     /// The picture the item shows (art path).
     std::string itemSprite;
+    /// Place among the generator's items (creation order), and whether its moving list holds it.
+    std::size_t poolIndex = 0;
+    bool listedMoving = false;
 
     PlatformItemType GetPlatformItemType() const { return type; }
     virtual void Init(GridTile* newTile);
@@ -101,7 +104,7 @@ public:
     void OnCollect(bool playerActivated) override;
 };
 
-/// The item of AdForBooster, which the generator never places: every offer is open without ads.
+/// The item of AdForBooster, which the generator never places; landing on it offers a booster for an ad.
 class AdItem : public PlatformItem {
 public:
     explicit AdItem(JumperWorld& world) : PlatformItem(world) { type = PlatformItemType::AdForBooster; }

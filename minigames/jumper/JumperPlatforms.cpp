@@ -134,6 +134,7 @@ void CollapsingPlatform::Collapse() {
         GridTile* under = tile;
         under->canBeInteracted = false;
         playerOnPlatform = false;
+        world.player.PlayLeafBreakParticle();
         world.player.FallDown(under, true);
         active = false;
     }

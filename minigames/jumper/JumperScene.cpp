@@ -158,6 +158,7 @@ void BuildJumperScene() {
     auto* view = engine::GameObject::Create("Playfield")->AddComponent<JumperView>();
     // The creature that came along climbs.
     if (MinigameManager* frame = MinigameManager::Instance.get(); frame && !frame->travellingFluffins.empty())
-        view->creatureArt = "creatures/" + frame->travellingFluffins.front() + "/adult";
+        view->animalKey = frame->travellingFluffins.front();
+    game->view = view;
     game->ui = BuildJumperHud();
 }

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ads/AdLocation.h"
+#include "ads/AdServices.h"
+#include "ads/AdsOverTimeTracker.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "engine/core/Engine.h"
@@ -14,7 +17,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "foundation/touch/TouchControls.h"
 #include "foundation/window/CanvasReferences.h"
+#include "kit/analytics/AnalyticsWrapper.h"
 #include "minigames/jumper/JumperGameManager.h"
 #include "platform/Log.h"
 #include "screens/UIButtonScaler.h"
@@ -72,6 +77,15 @@ engine::Text* MakeText(const std::string& name, engine::Transform* parent, Vec2 
     text->SetOutline(engine::Color::white(), 5);
     text->SetRaycastTarget(false);
     return text;
+}
+
+// A window: a dimmed backdrop over the whole screen that keeps every finger from the playfield.
+RectTransform* Window(const std::string& name, engine::Transform* parent) {
+    RectTransform* window = Piece(name, parent, "jumper/ui_backdrop", {0, 0}, {0, 0}, {0, 0}, {64, 64});
+    window->SetAnchors({0, 0}, {1, 1});
+    window->SetSizeDelta({0, 0});
+    window->gameObject()->GetComponent<engine::Image>()->SetRaycastTarget(true);
+    return window;
 }
 
 // The wheel's quarters, clockwise from the top right: jetpack, magnet, jetpack, magnet.
@@ -156,6 +170,7 @@ void JumperUI::OpenBoosterReward() {
     if (boosterOpen_ || !game_) return;
     boosterOpen_ = true;
     game_->PauseGame(true);
+    game_->PlaySound("popUpShow");
     if (boosterRewardWindow) boosterRewardWindow->SetActive(true);
     wheel.StartSpin(random_, [this](const WheelPart* part) {
         if (!part) {
@@ -179,7 +194,72 @@ void JumperUI::OpenBoosterReward() {
     });
 }
 
-void JumperUI::CloseBoosterReward() { boosterCloseIn_ = 0.3f; }
+void JumperUI::CloseBoosterReward() {
+    if (game_) game_->PlaySound("popUpHide");
+    boosterCloseIn_ = 0.3f;
+}
+
+void JumperUI::OpenWatchAd() {
+    if (watchAdOpen_ || !game_ || !watchAdWindow) return;
+    watchAdOpen_ = true;
+    watchAdCloseIn_ = -1;
+    game_->PauseGame(true);
+    game_->PlaySound("popUpShow");
+    watchAdWindow->SetActive(true);
+    watchAdWindow->transform()->SetLocalScale({0.2f, 0.2f, 1});
+}
+
+void JumperUI::CloseWatchAd() {
+    if (!watchAdOpen_ || watchAdCloseIn_ >= 0 || adRunning_ || watchAdPrize_) return;
+    if (game_) game_->PlaySound("popUpHide");
+    watchAdCloseIn_ = 0.3f;
+}
+
+void JumperUI::OnClickWatchAd() {
+    if (!watchAdOpen_ || watchAdCloseIn_ >= 0 || adRunning_ || watchAdPrize_ || !game_) return;
+    game_->PlaySound("uiClick");
+    adRunning_ = true;
+    game_->showingAd = true;
+    engine::Ref<JumperUI> self(this);
+    const bool started = Plumora::AdServices::ShowAd(Plumora::AdLocation::KEYWORD_REWARD_COINS, [self](bool completed) {
+        if (JumperUI* ui = self.get()) ui->OnBoosterAdFinished(completed);
+    });
+    if (!started) {
+        // Nothing to show (offline, no ads in this build): the child goes on without a booster.
+        adRunning_ = false;
+        game_->showingAd = false;
+        platform::Log::Info("Jumper: no booster ad");
+        CloseWatchAd();
+        return;
+    }
+    AnalyticsWrapper::Firebase_TrackAdLocationEvent("booster_jumper");
+    if (TouchControls* hub = TouchControls::Instance.get()) hub->EnableTouches(false);
+}
+
+void JumperUI::OnBoosterAdFinished(bool completed) {
+    adRunning_ = false;
+    if (game_) game_->showingAd = false;
+    if (TouchControls* hub = TouchControls::Instance.get()) hub->EnableTouches(true);
+    if (!completed || !game_) {
+        platform::Log::Info("Jumper: booster ad not completed");
+        CloseWatchAd();
+        return;
+    }
+    Plumora::AdsOverTimeTracker::TrackRewardAdWatched();
+    const Booster booster = random_.Range(0, 2) == 0 ? Booster::JetPack : Booster::Magnet;
+    platform::Log::Info(std::string("Jumper: booster ad watched, ") + (booster == Booster::Magnet ? "magnet" : "jetpack"));
+    game_->PlaySound("itemPicked");
+    const Vec3 centre{engine::Screen::width() / 2.0f, engine::Screen::height() / 2.0f, 0};
+    // The booster leaves the offer's picture; the window closes once it has reached its button.
+    watchAdPrize_ = true;
+    VisualItemMoveFromScreen(booster == Booster::Magnet ? HudTarget::MagnetButton : HudTarget::JetPackButton,
+                             booster == Booster::Magnet ? "jumper/magnet" : "jumper/jetpack", centre,
+                             [this, booster] {
+                                 if (game_) game_->ChangeBoosterAmount(booster, 1);
+                                 watchAdPrize_ = false;
+                                 watchAdCloseIn_ = 0.3f;
+                             });
+}
 
 void JumperUI::OnPressBooster(int booster) {
     if (!game_ || !game_->world()) return;
@@ -201,7 +281,10 @@ void JumperUI::OpenWinWindow() {
     if (collectedBoltsText && game_) collectedBoltsText->SetText("x" + std::to_string(game_->GetCollectedCurrency("star")));
     winWindow->SetActive(true);
     winWindow->transform()->SetLocalScale({0.2f, 0.2f, 1});
-    if (game_) game_->PlaySound("win");
+    if (game_) {
+        game_->PlaySound("win");
+        game_->PlaySound("reactionWin");
+    }
 }
 
 void JumperUI::StopArrowPulse() {
@@ -244,7 +327,8 @@ void JumperUI::VisualItemMoveFromScreen(HudTarget target, const std::string& spr
 
 void JumperUI::Update() {
     const float dt = engine::Time::deltaTime();
-    const bool paused = game_ && !game_->isGameRunning() && !boosterOpen_ && !game_->IsGameCompleted();
+    // A prize of the wheel or of an ad flies while its window holds the game paused.
+    const bool paused = game_ && !game_->isGameRunning() && !boosterOpen_ && !watchAdOpen_ && !game_->IsGameCompleted();
     // Fly-ins: scale in, fly (following the target), count, scale out.
     for (std::size_t i = 0; i < flights_.size();) {
         Flight& f = flights_[i];
@@ -294,11 +378,56 @@ void JumperUI::Update() {
             }
         }
     }
+    if (watchAdOpen_ && watchAdWindow) {
+        engine::Transform* t = watchAdWindow->transform();
+        if (watchAdCloseIn_ >= 0) {
+            watchAdCloseIn_ -= dt;
+            const float s = std::clamp(watchAdCloseIn_ / 0.3f, 0.0f, 1.0f);
+            t->SetLocalScale({s, s, 1});
+            if (watchAdCloseIn_ < 0) {
+                watchAdOpen_ = false;
+                watchAdWindow->SetActive(false);
+                if (game_) game_->PauseGame(false);
+            }
+        } else {
+            const float s = std::min(1.0f, t->localScale().x + dt * 4);
+            t->SetLocalScale({s, s, 1});
+        }
+    }
     // The win window springs open.
     if (winOpen_ && winWindow) {
         engine::Transform* t = winWindow->transform();
         const float s = std::min(1.0f, t->localScale().x + dt * 4);
         t->SetLocalScale({s, s, 1});
+        TickWinConfetti(dt);
+    }
+}
+
+void JumperUI::TickWinConfetti(float dt) {
+    // Every 1.5 s a new shower with one of the window's sparkle sounds.
+    nextConfetti_ -= dt;
+    const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+    const bool shower = nextConfetti_ <= 0;
+    if (shower) {
+        nextConfetti_ = 1.5f;
+        if (game_) game_->PlaySound("winParticle" + std::to_string(random_.Range(0, 3)));
+    }
+    const bool started = confettiStarted_;
+    confettiStarted_ = true;
+    for (std::size_t i = 0; i < confetti.size(); ++i) {
+        RectTransform* piece = confetti[i].get();
+        if (!piece) continue;
+        engine::Transform* t = piece->transform();
+        Vec3 at = t->position();
+        // The opening shower fills the screen at once; later ones bring back the pieces that fell out.
+        if (shower && (at.y < -40 || !started))
+            at = {random_.Range(0.05f, 0.95f) * w, (started ? 1.05f : 0.35f) * h + random_.Range(0.0f, 0.4f) * h, 0};
+        // Each piece falls at its own speed, swaying and turning.
+        const float speed = 0.16f * h * (1 + 0.15f * static_cast<float>(i % 5));
+        at.y -= speed * dt;
+        at.x += std::sin(at.y * 0.012f + static_cast<float>(i)) * 40 * dt;
+        t->SetPosition(at);
+        t->SetLocalEulerAngles({0, 0, at.y * 0.4f + 37 * static_cast<float>(i)});
     }
 }
 
@@ -370,10 +499,7 @@ JumperUI* BuildJumperHud() {
     ui->safeArea = safe;
 
     // The booster wheel window.
-    RectTransform* reward = Piece("BoosterRewardUI", r, "jumper/ui_backdrop", {0, 0}, {0, 0}, {0, 0}, {64, 64});
-    reward->SetAnchors({0, 0}, {1, 1});
-    reward->SetSizeDelta({0, 0});
-    reward->gameObject()->GetComponent<engine::Image>()->SetRaycastTarget(true);
+    RectTransform* reward = Window("BoosterRewardUI", r);
     Piece("Wheel", reward->transform(), "jumper/ui_wheel", {820, 820}, {0.5f, 0.5f}, {0, 0});
     RectTransform* arrow = Piece("WheelArrow", reward->transform(), "jumper/ui_wheel_arrow", {150, 300}, {0.5f, 0.5f}, {0, 0});
     arrow->SetPivot({0.5f, 0.12f});
@@ -384,10 +510,7 @@ JumperUI* BuildJumperHud() {
     safe->transform()->SetAsLastSibling();
 
     // The win window.
-    RectTransform* win = Piece("WinGameUI", r, "jumper/ui_backdrop", {0, 0}, {0, 0}, {0, 0}, {64, 64});
-    win->SetAnchors({0, 0}, {1, 1});
-    win->SetSizeDelta({0, 0});
-    win->gameObject()->GetComponent<engine::Image>()->SetRaycastTarget(true);
+    RectTransform* win = Window("WinGameUI", r);
     RectTransform* panel = Piece("Panel", win->transform(), "jumper/ui_win_panel", {1100, 820}, {0.5f, 0.5f}, {0, 0});
     Piece("Reward", panel->transform(), "Sprites/Currencies/star", {230, 230}, {0.5f, 0.5f}, {-110, 90}, {128, 128});
     ui->collectedBoltsText = MakeText("CollectedText", panel->transform(), {300, 160}, {0.5f, 0.5f}, {140, 90}, 110);
@@ -395,8 +518,30 @@ JumperUI* BuildJumperHud() {
                [ui] { ui->OnClickHome(); });
     MakeButton("NextButton", panel->transform(), "jumper/ui_next", {220, 220}, {0.5f, 0.5f}, {180, -230},
                [ui] { ui->OnClickNext(); });
+    // Confetti pieces start above the screen and rain down while the window is open.
+    static const char* const kConfetti[] = {"jumper/confetti_pink", "jumper/confetti_blue", "jumper/confetti_yellow",
+                                            "jumper/confetti_green"};
+    for (int i = 0; i < 24; ++i) {
+        RectTransform* piece = Piece("Confetti", win->transform(), kConfetti[i % 4], {64, 64}, {0, 0}, {0, -200}, {48, 48});
+        ui->confetti.push_back(piece);
+    }
     win->gameObject()->SetActive(false);
     ui->winWindow = win->gameObject();
+
+    // The offer of a booster for an advertisement.
+    RectTransform* offer = Window("WatchAdItemUI", r);
+    RectTransform* offerPanel = Piece("Panel", offer->transform(), "jumper/ui_offer_panel", {900, 760}, {0.5f, 0.5f}, {0, 0});
+    Piece("Jetpack", offerPanel->transform(), "jumper/jetpack", {220, 220}, {0.5f, 0.5f}, {-150, 150}, {128, 128});
+    Piece("Or", offerPanel->transform(), "jumper/spark", {90, 90}, {0.5f, 0.5f}, {0, 150}, {64, 64});
+    Piece("Magnet", offerPanel->transform(), "jumper/magnet", {220, 220}, {0.5f, 0.5f}, {150, 150}, {128, 128});
+    MakeButton("WatchButton", offerPanel->transform(), "jumper/ui_watch_ad", {300, 254}, {0.5f, 0.5f}, {0, -150},
+               [ui] { ui->OnClickWatchAd(); });
+    MakeButton("CloseButton", offerPanel->transform(), "jumper/ui_close", {150, 150}, {1, 1}, {-40, -40},
+               [ui] { ui->CloseWatchAd(); });
+    offer->gameObject()->SetActive(false);
+    ui->watchAdWindow = offer->gameObject();
+    // Fly-ins pass over every window.
+    safe->transform()->SetAsLastSibling();
     return ui;
 }
 

@@ -43,6 +43,9 @@ public:
     engine::Ref<engine::Text> collectedBoltsText;
     engine::Ref<engine::GameObject> boosterRewardWindow;
     engine::Ref<engine::Transform> wheelArrow;
+    engine::Ref<engine::GameObject> watchAdWindow;
+    /// The win window's confetti pieces (they fall while it is open).
+    std::vector<engine::Ref<engine::RectTransform>> confetti;
     std::vector<engine::Ref<UIButtonScaler>> arrowButtons;
     SpinningWheel wheel;
 
@@ -58,6 +61,15 @@ public:
     void OnClickHome();
     void OnClickNext();
     bool IsBoosterUIOpen() const { return boosterOpen_; }
+    /// The watch-ad window is open or closing.
+    bool IsWatchAdUIOpen() const { return watchAdOpen_; }
+    /// Offers a booster for an advertisement; pauses the game until the window has closed.
+    void OpenWatchAd();
+    /// Its watch button: an ad watched to its end gives a booster; one cut short or none to show
+    /// closes the window without one.
+    void OnClickWatchAd();
+    /// Its close button: no ad, no booster.
+    void CloseWatchAd();
     bool AreItemsMoving() const { return !flights_.empty(); }
     bool IsWinWindowOpen() const { return winOpen_; }
     void OpenWinWindow();
@@ -88,6 +100,8 @@ private:
     void OpenBoosterReward();
     void CloseBoosterReward();
     void StopArrowPulse();
+    void OnBoosterAdFinished(bool completed);
+    void TickWinConfetti(float dt);
 
     GameManager* game_ = nullptr;
     float progress_ = 0;
@@ -96,6 +110,12 @@ private:
     bool boosterOpen_ = false;
     float boosterCloseIn_ = -1;
     bool winOpen_ = false;
+    float nextConfetti_ = 0;
+    bool confettiStarted_ = false;
+    bool watchAdOpen_ = false;
+    float watchAdCloseIn_ = -1;
+    bool adRunning_ = false;
+    bool watchAdPrize_ = false;
     std::vector<Flight> flights_;
     engine::SeededRandom random_{20261228u};
     engine::Event<>::Token movedToken_ = 0;

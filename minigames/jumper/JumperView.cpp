@@ -2,12 +2,21 @@
 
 #include <cmath>
 
+#include "creatures/animation/SkeletonLibrary.h"
+#include "creatures/registry/AnimalManager.h"
+#include "creatures/registry/AnimalManagerData.h"
 #include "engine/camera/Camera.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/SortingGroup.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/skeleton/SkeletonData.h"
 #include "minigames/jumper/JumperGameManager.h"
+#include "platform/Log.h"
 
 namespace JumperV3 {
 
@@ -29,11 +38,12 @@ ArtShape ShapeOf(const std::string& path) {
         {"jumper/hill_near", {{1300, 700}, {0.5f, 0}}},   {"jumper/finish_banner", {{900, 360}, {0.5f, 0}}},
         {"jumper/finish_line", {{520, 70}, {0.5f, 0.5f}}}, {"jumper/rocket", {{150, 190}, {0.5f, 0.5f}}},
         {"jumper/magnet_glow", {{320, 320}, {0.5f, 0.5f}}}, {"jumper/sky_glow", {{256, 256}, {0.5f, 0.5f}}},
-        {"jumper/shadow", {{160, 40}, {0.5f, 0.5f}}},
+        {"jumper/shadow", {{160, 40}, {0.5f, 0.5f}}},       {"jumper/flame", {{64, 96}, {0.5f, 1.0f}}},
     };
     if (auto found = shapes.find(path); found != shapes.end()) return found->second;
     if (path.rfind("jumper/leaf", 0) == 0) return {{360, 130}, {0.5f, 0.85f}};
-    if (path.rfind("creatures/", 0) == 0) return {{420, 420}, {0.5f, 0.08f}};
+    if (path.rfind("jumper/confetti", 0) == 0) return {{48, 48}, {0.5f, 0.5f}};
+    if (path == "jumper/spark" || path == "jumper/puff" || path == "jumper/leaf_bit") return {{64, 64}, {0.5f, 0.5f}};
     return {{128, 128}, {0.5f, 0.5f}};
 }
 
@@ -62,6 +72,14 @@ int SceneryOrder(BackgroundObjectType type) {
         case BackgroundObjectType::ForeGrondHill2: return 20;
     }
     return -30;
+}
+
+// The creature's skeleton animations for the playfield's moves (both body kinds have them).
+const char* const kIdle = "idle/bodyFrontIdle01";
+const char* const kBounce = "jump/bodyFrontBounce01";
+const char* const kCheer = "interactions/bodyFrontAdultPlay01";
+std::string Sided(const char* what, int facing) {
+    return std::string("jump/body") + (facing < 0 ? "Left" : "Right") + what;
 }
 
 }  // namespace
@@ -97,8 +115,7 @@ void JumperView::Start() {
     rocket->GetComponent<engine::SpriteRenderer>()->SetSprite(Art("jumper/rocket"));
     magnetGlow = make("MagnetGlow", 8);
     magnetGlow->GetComponent<engine::SpriteRenderer>()->SetSprite(Art("jumper/magnet_glow"));
-    player = make("Player", 10);
-    player->GetComponent<engine::SpriteRenderer>()->SetSprite(Art(creatureArt));
+    BuildCreature();
     skyGlow = make("SkyGlow", -60);
     skyGlow->GetComponent<engine::SpriteRenderer>()->SetSprite(Art("jumper/sky_glow"));
 }
@@ -127,6 +144,130 @@ void JumperView::LateUpdate() {
     DrawPlatforms(*game);
     DrawItems(*game);
     DrawPlayer(*game);
+    TickSparks(engine::Time::deltaTime(), !world.isGameRunning && !world.gameWon);
+}
+
+void JumperView::BuildCreature() {
+    std::string path;
+    if (AnimalManagerData* catalogue = AnimalManagerData::Instance()) path = catalogue->GetValue(animalKey).skeleton;
+    auto data = path.empty() ? nullptr : SkeletonLibrary::Get(path);
+    if (!data) {
+        platform::Log::Error("Jumper: \"" + animalKey + "\" has no usable skeleton (\"" + path + "\"); the cat's climbs");
+        data = SkeletonLibrary::Get("skeletons/fourlegged");
+    }
+    player = engine::GameObject::Create("Player", transform());
+    // The skeleton's pieces sort together, in front of leaves and items.
+    player->AddComponent<engine::SortingGroup>()->SetSortingOrder(10);
+    auto* skeleton = player->AddComponent<engine::SkeletonAnimation>(data);
+    // Only grown creatures travel: the adult's skin, whatever stage the saved data says.
+    const bool bird = AnimalManager::GetAnimalType(animalKey) == AnimalData::AnimalType::Bird;
+    skeleton->initialSkinName = std::string(bird ? "birds/" : "animals/") + animalKey;
+    skeleton->loop = true;
+    skeleton->Initialize(true);
+    skeleton_ = skeleton;
+    shownAnimation_.clear();
+    // Sized by what its idle pose draws, whatever the body kind's own units.
+    if (auto* state = skeleton->state()) state->SetAnimation(0, kIdle, true);
+    skeleton->Advance(0);
+    if (auto bounds = skeleton->DrawnBounds(); bounds && bounds->size().y > 0.01f) {
+        const float scale = CREATURE_HEIGHT / bounds->size().y;
+        player->transform()->SetLocalScale({scale, scale, 1});
+    }
+}
+
+std::string JumperView::CreatureAnimation() const {
+    engine::SkeletonAnimation* skeleton = skeleton_.get();
+    return skeleton ? skeleton->AnimationName() : "";
+}
+
+void JumperView::AnimateCreature(const PlayerController& p, bool running) {
+    engine::SkeletonAnimation* skeleton = skeleton_.get();
+    if (!skeleton) return;
+    // A pause holds the creature mid-move with everything else.
+    skeleton->timeScale = running ? 1.0f : 0.0f;
+    if (p.animation == shownAnimation_) return;
+    engine::AnimationState* state = skeleton->state();
+    if (!state) return;
+    const std::string before = shownAnimation_;
+    shownAnimation_ = p.animation;
+    const bool wasInTheAir = before == "jumpLeft" || before == "jumpRight" || before == "fall" || before == "flyUp";
+    if (p.animation == "jumpLeft" || p.animation == "jumpRight") {
+        const int side = p.animation == "jumpLeft" ? -1 : 1;
+        state->SetAnimation(0, Sided("JumpStart01", side), false);
+        state->AddAnimation(0, Sided("JumpFly01", side), true, 0);
+    } else if (p.animation == "fall" || p.animation == "flyUp") {
+        state->SetAnimation(0, Sided("JumpFly01", p.facing), true);
+    } else if (p.animation == "mountJetPack") {
+        state->SetAnimation(0, kBounce, false);
+        state->AddAnimation(0, Sided("JumpFly01", p.facing), true, 0);
+    } else if (p.animation == "win") {
+        state->SetAnimation(0, Sided("JumpEndStrict01", p.facing), false);
+        state->AddAnimation(0, kCheer, true, 0);
+    } else if (wasInTheAir) {
+        // A landing: the paws meet the leaf, then the creature stands.
+        state->SetAnimation(0, Sided("JumpEndStrict01", p.facing), false);
+        state->AddAnimation(0, kIdle, true, 0);
+    } else {
+        state->SetAnimation(0, kIdle, true);
+    }
+}
+
+void JumperView::Spark(const std::string& art, Vec3 at, Vec3 velocity, float life, float size, float gravity) {
+    engine::GameObject* object = engine::GameObject::Create("spark", transform());
+    auto* renderer = object->AddComponent<engine::SpriteRenderer>();
+    renderer->SetSprite(Art(art));
+    renderer->SetSortingOrder(12);
+    object->transform()->SetPosition(at);
+    object->transform()->SetLocalScale({size, size, 1});
+    sparks_.push_back({object, velocity, 0, life, size, gravity, random_.Range(-360.0f, 360.0f)});
+}
+
+void JumperView::PlayParticle(JumperParticle particle, Vec3 at) {
+    auto ring = [&](const std::string& art, int count, float speed, float life, float size, float gravity, float up) {
+        for (int i = 0; i < count; ++i) {
+            const float a = 6.2832f * (static_cast<float>(i) + random_.Range(0.0f, 0.6f)) / static_cast<float>(count);
+            const float v = speed * random_.Range(0.7f, 1.2f);
+            Spark(art, at, {std::cos(a) * v, std::sin(a) * v * 0.7f + up, 0}, life * random_.Range(0.8f, 1.2f), size,
+                  gravity);
+        }
+    };
+    switch (particle) {
+        case JumperParticle::JumpOn: ring("jumper/puff", 6, 2.2f, 0.35f, 0.55f, 0, 0.6f); break;
+        case JumperParticle::LeafBreak: ring("jumper/leaf_bit", 8, 3.5f, 0.9f, 0.6f, -9, 2); break;
+        case JumperParticle::CollectCurrency: ring("jumper/spark", 8, 3.2f, 0.5f, 0.85f, 0, 0.5f); break;
+        case JumperParticle::CollectBooster: ring("jumper/spark", 12, 4.0f, 0.6f, 1.0f, 0, 0.5f); break;
+        case JumperParticle::Finish: {
+            static const char* const kConfetti[] = {"jumper/confetti_pink", "jumper/confetti_blue",
+                                                    "jumper/confetti_yellow", "jumper/confetti_green"};
+            for (int i = 0; i < 28; ++i)
+                Spark(kConfetti[i % 4], at + Vec3{0, 1, 0},
+                      {random_.Range(-6.0f, 6.0f), random_.Range(5.0f, 11.0f), 0}, random_.Range(1.4f, 2.2f), 0.9f, -9);
+            break;
+        }
+    }
+}
+
+void JumperView::TickSparks(float dt, bool paused) {
+    if (paused) return;
+    for (std::size_t i = 0; i < sparks_.size();) {
+        SparkPiece& piece = sparks_[i];
+        engine::GameObject* object = piece.object.get();
+        piece.age += dt;
+        if (!object || piece.age >= piece.life) {
+            if (object) engine::Destroy(object);
+            sparks_[i] = std::move(sparks_.back());
+            sparks_.pop_back();
+            continue;
+        }
+        piece.velocity.y += piece.gravity * dt;
+        engine::Transform* t = object->transform();
+        t->SetPosition(t->position() + piece.velocity * dt);
+        t->SetLocalEulerAngles({0, 0, piece.spin * piece.age});
+        // Pieces shrink away over the last third of their life.
+        const float left = std::min(1.0f, 3 * (1 - piece.age / piece.life));
+        t->SetLocalScale({piece.size * left, piece.size * left, 1});
+        ++i;
+    }
 }
 
 void JumperView::DrawPlatforms(GameManager& game) {
@@ -209,23 +350,18 @@ void JumperView::DrawPlayer(GameManager& game) {
     JumperWorld& world = *game.world();
     const PlayerController& p = world.player;
     if (!player) return;
-    // Squash on landing, stretch in the air.
-    float sx = 1, sy = 1;
-    const float since = world.runTime - p.lastLandingTime;
-    if (p.lastLandingTime >= 0 && since < 0.2f) {
-        const float s = std::sin(since / 0.2f * 3.14159f);
-        sx = 1 + 0.12f * s;
-        sy = 1 - 0.12f * s;
-    } else if (p.playerState == PlayerState::Jumping || p.playerState == PlayerState::Falling) {
-        sx = 0.94f;
-        sy = 1.06f;
-    }
-    constexpr float size = 0.62f;
     player->transform()->SetPosition(p.position);
-    player->transform()->SetLocalScale({size * sx, size * sy, 1});
-    player->GetComponent<engine::SpriteRenderer>()->SetFlipX(p.facing < 0);
+    AnimateCreature(p, world.isGameRunning || world.gameWon);
     if (rocket) {
         rocket->SetActive(world.jetPack.rocketOnPlayer);
+        // The rocket's flame puffs behind it while it flies.
+        exhaustIn_ -= engine::Time::deltaTime();
+        if (world.jetPack.rocketOnPlayer && world.isGameRunning && exhaustIn_ <= 0) {
+            exhaustIn_ = 0.05f;
+            const Vec3 nozzle = p.position + Vec3{-0.95f * static_cast<float>(p.facing), 0.1f, 0};
+            Spark("jumper/flame", nozzle, {random_.Range(-0.4f, 0.4f), -4, 0}, 0.3f, 0.8f, 0);
+            Spark("jumper/puff", nozzle, {random_.Range(-1.0f, 1.0f), -2.5f, 0}, 0.6f, 0.5f, 0);
+        }
         const float wobble = 8 * std::sin(world.runTime * 6);
         // Strapped on the back, where it shows beside the body.
         rocket->transform()->SetPosition(p.position + Vec3{-0.95f * static_cast<float>(p.facing), 0.9f, 0});

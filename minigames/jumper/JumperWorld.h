@@ -16,6 +16,10 @@ namespace JumperV3 {
 /// Where a pick-up flies on the HUD.
 enum class HudTarget { JetPackButton, MagnetButton, BoosterRing };
 
+/// The playfield's short bursts: a puff under a landing, leaf bits of a breaking leaf, the sparkle
+/// of a collected coin or booster, the confetti of the finish.
+enum class JumperParticle { JumpOn, LeafBreak, CollectCurrency, CollectBooster, Finish };
+
 /// What the playfield asks of the scene around it: the level's end, payments, the booster stock,
 /// the HUD's fly-ins and sounds. The scene's controller answers it; tests give their own.
 class IJumperHost {
@@ -33,6 +37,9 @@ public:
     virtual void FlyToHud(HudTarget target, const std::string& sprite, engine::Vec3 from,
                           std::function<void()> onArrive) = 0;
     virtual void PlaySound(const std::string& /*name*/) {}
+    virtual void PlayParticle(JumperParticle /*particle*/, engine::Vec3 /*at*/) {}
+    /// A booster offered for an advertisement (the ad item's pick-up).
+    virtual void OpenWatchAd() {}
     /// An advertisement covers the game (taps are dropped).
     virtual bool IsAdShowing() const { return false; }
 };
@@ -86,7 +93,7 @@ public:
     engine::Vec2 MaxBounds() const { return {cameraPos.x + cameraHalfWidth, cameraPos.y + cameraHalfHeight}; }
     void PauseGame(bool pause);
     void UseMagnet(bool use);
-    void OnUseJetPack() { host.PlaySound("rocketStart"); }
+    void OnUseJetPack() { host.PlaySound("reactionUseBoost"); }
     void AddCollectedCurrency(const std::string& currency, int amount) { receivedCurrency[currency] += amount; }
     int GetCollectedCurrency(const std::string& currency) const;
     /// The catalogue the scene's data gives when it has none of its own.

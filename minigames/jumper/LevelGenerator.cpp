@@ -26,13 +26,30 @@ void LevelGenerator::Tick(float deltaTime) {
     // By index: a platform's step can drop the player onto a tile that is made (with a new
     // platform object) on the spot.
     for (std::size_t i = 0; i < steppingPlatforms_.size(); ++i) {
+        // Platforms live apart on the heap: ask for the ones a few steps ahead while this one runs.
+        if (i + 8 < steppingPlatforms_.size()) __builtin_prefetch(steppingPlatforms_[i + 8]);
         BasePlatform* platform = steppingPlatforms_[i];
         if (platform->poolState == ObjectState::Active) platform->Tick(deltaTime);
     }
-    for (std::size_t i = 0; i < allItems_.size(); ++i) {
-        PlatformItem* item = allItems_[i];
+    if (movingItems_.empty()) return;
+    // In creation order, as a walk over every item takes them.
+    std::sort(movingItems_.begin(), movingItems_.end(),
+              [](const PlatformItem* a, const PlatformItem* b) { return a->poolIndex < b->poolIndex; });
+    for (std::size_t i = 0; i < movingItems_.size(); ++i) {
+        PlatformItem* item = movingItems_[i];
         if (item->IsMoving() && item->poolState == ObjectState::Active) item->Tick(deltaTime);
     }
+    std::erase_if(movingItems_, [](PlatformItem* item) {
+        const bool stays = item->IsMoving() && item->poolState == ObjectState::Active;
+        if (!stays) item->listedMoving = false;
+        return !stays;
+    });
+}
+
+void LevelGenerator::ItemStartedMoving(PlatformItem* item) {
+    if (item->listedMoving) return;
+    item->listedMoving = true;
+    movingItems_.push_back(item);
 }
 
 void LevelGenerator::GeneratePlatforms() { GeneratePlatforms(world_.MinBounds(), world_.MaxBounds()); }
@@ -293,6 +310,7 @@ PlatformItem* LevelGenerator::TakeItem(PlatformItemType type) {
     if (pool.empty()) {
         itemObjects_.push_back(MakePlatformItem(type, world_));
         item = itemObjects_.back().get();
+        item->poolIndex = allItems_.size();
         allItems_.push_back(item);
     } else {
         item = pool.back();

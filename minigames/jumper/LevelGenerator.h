@@ -87,6 +87,8 @@ public:
     /// Every platform object ever made (live ones have `active` pool state), in creation order.
     const std::vector<BasePlatform*>& AllPlatforms() const { return allPlatforms_; }
     const std::vector<PlatformItem*>& AllItems() const { return allItems_; }
+    /// An item started flying or shrinking: frames step it until it stops.
+    void ItemStartedMoving(PlatformItem* item);
     const std::unordered_map<GridPos, std::unique_ptr<GridTile>, GridPosHash>& Tiles() const { return gridTiles_; }
 
     /// A platform object of the kind out of its pool (made when the pool is empty).
@@ -108,6 +110,8 @@ private:
     std::vector<BasePlatform*> platformPools_[PLATFORM_TYPE_COUNT];
     std::vector<std::unique_ptr<PlatformItem>> itemObjects_;
     std::vector<PlatformItem*> allItems_;
+    /// The items flying or shrinking, the only ones a frame steps.
+    std::vector<PlatformItem*> movingItems_;
     std::vector<PlatformItem*> platformItemPools_[PLATFORM_ITEM_TYPE_COUNT];
 };
 

@@ -155,6 +155,13 @@ void PlayerController::Land(GridTile* target, int row) {
     if (target->Platform()) target->Platform()->OnJumpOnPlatform();
     // The landing may have dropped the player at once (an off or broken leaf).
     OnJump.Invoke(row);
+    world_.host.PlayParticle(JumperParticle::JumpOn, StandOn(*target));
+}
+
+void PlayerController::PlayLeafBreakParticle() { world_.host.PlayParticle(JumperParticle::LeafBreak, position); }
+
+void PlayerController::PlayCollectCurrencyParticle() {
+    world_.host.PlayParticle(JumperParticle::CollectCurrency, position + engine::Vec3{0, 1, 0});
 }
 
 void PlayerController::TapQueued() {
@@ -179,6 +186,7 @@ void PlayerController::JumpToFinish(GridTile* tile) {
         currentTile = tile;
         if (tile->Platform()) tile->Platform()->OnJumpOnPlatform();
         OnJump.Invoke(tile->row());
+        world_.host.PlayParticle(JumperParticle::Finish, StandOn(*tile));
     });
     move_.isJump = true;
 }

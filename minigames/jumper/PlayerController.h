@@ -67,6 +67,8 @@ public:
                playerState == PlayerState::FlyingUp;
     }
     bool IsMoving() const { return move_.active; }
+    void PlayLeafBreakParticle();
+    void PlayCollectCurrencyParticle();
 
 private:
     struct Move {

@@ -3,13 +3,16 @@
 #include <string>
 
 #include "tests/desktop/OffscreenSceneTest.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "minigames/jumper/JumperItems.h"
 #include "tests/support/JumperSceneFixture.h"
 
 namespace {
 
 using namespace JumperV3;
 
-/// The jumper drawn offscreen at 1280 x 720: mid-climb, the booster wheel and the win window.
+/// The jumper drawn offscreen at 1280 x 720: the ad offer, mid-climb, the booster wheel, a flight and the win window.
 class JumperSceneTest : public testsupport::OffscreenSceneTest<testsupport::JumperSceneFixture> {
 protected:
     // Taps the half of the screen whose neighbour leaf is a usable platform.
@@ -24,16 +27,38 @@ protected:
         StepUntilStill();
         StepFrames(3);
     }
+    // The leaf the next ClimbOne lands on.
+    GridTile* NextLeaf() {
+        GridTile* at = world().player.currentTile;
+        auto usable = [](GridTile* t) { return t && t->Platform() && t->canBeInteracted; };
+        if (!at) return world().levelGenerator.GetTile({5, 0});
+        return usable(at->left) ? at->left : at->right;
+    }
 };
 
 TEST_F(JumperSceneTest, MidClimbTheWheelAndTheWinWindow) {
     BuildScene();
     ASSERT_NE(game(), nullptr) << log.Dump();
-    for (int i = 0; i < 8 && !world().gameWon; ++i) ClimbOne();
-    Shot("jumper_climb.png");
-
     JumperUI* ui = JumperUI::Instance.get();
     ASSERT_NE(ui, nullptr);
+    // The booster offered for an ad (an item the levels do not place yet) on the next leaf.
+    GridTile* next = NextLeaf();
+    ASSERT_TRUE(next && next->Platform());
+    if (next->platformItem) next->platformItem->DestroyItemFast();
+    world().levelGenerator.SpawnPlatformItem(next, PlatformItemType::AdForBooster);
+    ClimbOne();
+    StepFrames(30);
+    ASSERT_TRUE(ui->IsWatchAdUIOpen());
+    Shot("jumper_watch_ad.png");
+    engine::Transform* close = ui->watchAdWindow->transform()->Find("Panel/CloseButton");
+    ASSERT_NE(close, nullptr);
+    Tap({close->position().x, close->position().y});
+    StepFrames(30);
+    EXPECT_FALSE(ui->IsWatchAdUIOpen());
+
+    for (int i = 0; i < 7 && !world().gameWon; ++i) ClimbOne();
+    Shot("jumper_climb.png");
+
     ui->StartDebugAnim();
     StepFrames(60);
     Shot("jumper_wheel.png");

@@ -4,9 +4,11 @@
 #include "tests/support/KitTest.h"
 #include "ads/AdServices.h"
 #include "ads/IntroSceneKit.h"
+#include "ads/testads/TestAdsController.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
 #include "foundation/scene/GameManager.h"
 #include "foundation/scene/IntroScene.h"
 #include "foundation/scene/JumperDropTracker.h"
@@ -53,6 +55,16 @@ protected:
         ASSERT_TRUE(GameManager::Instance->ChangeScene(scene)) << log.Dump();
         ASSERT_TRUE(StepUntil([] { return !Transition().IsTransitionActive(); }, 600)) << log.Dump();
         ASSERT_EQ(ActiveScene(), scene);
+    }
+
+    /// Presses a button of the showing test ad's card (TestAdsPanel's button names).
+    void PressOnTestAd(const std::string& button) {
+        ASSERT_TRUE(Plumora::TestAdsController::instance) << "no test ad is showing";
+        engine::Transform* found =
+            Plumora::TestAdsController::instance->testAdsReferences->transform()->Find("Card/" + button);
+        ASSERT_NE(found, nullptr);
+        found->gameObject()->GetComponent<engine::Button>()->onClick.Invoke();
+        StepFrames(2);
     }
 
     engine::Vec3 cameraStart{0, 0, -10};

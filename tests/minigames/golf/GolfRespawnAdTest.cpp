@@ -45,18 +45,12 @@ protected:
         ASSERT_TRUE(TestAdsController::instance && TestAdsController::instance->IsShowing()) << log.Dump();
         EXPECT_FALSE(TouchControls::Instance->touchesEnabled());
     }
-    void Press(const char* button) {
-        engine::Transform* found = TestAdsController::instance->testAdsReferences->transform()->Find(std::string("Card/") + button);
-        ASSERT_NE(found, nullptr);
-        found->gameObject()->GetComponent<engine::Button>()->onClick.Invoke();
-        StepFrames(2);
-    }
 };
 
 TEST_F(GolfRespawnAdTest, AWatchedAdPutsTheBallBackAtTheStartAndTouchesOnAgain) {
     ASSERT_NO_FATAL_FAILURE(StartInLava());
     const int watched = Plumora::AdsOverTimeTracker::rewardedWatched;
-    ASSERT_NO_FATAL_FAILURE(Press(TestAdsPanel::COMPLETED_BUTTON_NAME));
+    ASSERT_NO_FATAL_FAILURE(PressOnTestAd(TestAdsPanel::COMPLETED_BUTTON_NAME));
     EXPECT_TRUE(TouchControls::Instance->touchesEnabled());
     EXPECT_EQ(Plumora::AdsOverTimeTracker::rewardedWatched, watched + 1);
     Golf::GameManager* game = Golf::GameManager::Instance.get();
@@ -69,7 +63,7 @@ TEST_F(GolfRespawnAdTest, AWatchedAdPutsTheBallBackAtTheStartAndTouchesOnAgain) 
 
 TEST_F(GolfRespawnAdTest, AnAdNotWatchedToTheEndLeavesForTheHouse) {
     ASSERT_NO_FATAL_FAILURE(StartInLava());
-    ASSERT_NO_FATAL_FAILURE(Press(TestAdsPanel::NOT_COMPLETED_BUTTON_NAME));
+    ASSERT_NO_FATAL_FAILURE(PressOnTestAd(TestAdsPanel::NOT_COMPLETED_BUTTON_NAME));
     EXPECT_TRUE(TouchControls::Instance->touchesEnabled());
     ASSERT_TRUE(StepUntil([] { return ActiveScene() == "House"; }, 600)) << log.Dump();
 }

@@ -5,6 +5,7 @@
 #include "foundation/touch/TouchControls.h"
 #include "kit/analytics/GoogleAnalytics.h"
 #include "engine/ui/Text.h"
+#include "minigames/jumper/JumperView.h"
 #include "tests/support/JumperSceneFixture.h"
 
 using namespace JumperV3;
@@ -136,4 +137,24 @@ TEST_F(JumperSceneFlowTest, ABoosterButtonShowsItsCountWhenTheFlyInArrivesNotAtC
     EXPECT_TRUE(ui->magnetButton->activeSelf());
     EXPECT_EQ(ui->magnetAmountText->text(), "1");
     EXPECT_EQ(SavedData::GetString(GameManager::BoostersDataString, ""), "0|1");
+}
+
+TEST_F(JumperSceneFlowTest, TheCreatureJumpsOnItsOwnSkeletonAndALandingPuffs) {
+    BuildScene();
+    JumperView* view = game()->view.get();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->CreatureAnimation(), "idle/bodyFrontIdle01");
+    input->Finger(0).Press(RightHalf()).Hold(2).Release().Wait(1);
+    StepUntil([this] { return world().player.playerState == PlayerState::Jumping; }, 30);
+    StepFrames(2);
+    EXPECT_EQ(view->CreatureAnimation(), "jump/bodyRightJumpStart01");
+    StepFrames(20);
+    EXPECT_EQ(view->CreatureAnimation(), "jump/bodyRightJumpFly01") << "the start gives way to the flight";
+    StepUntilStill();
+    StepFrames(1);
+    EXPECT_EQ(view->CreatureAnimation(), "jump/bodyRightJumpEndStrict01");
+    EXPECT_GT(view->LiveParticles(), 0u) << "the landing puffs";
+    StepFrames(60);
+    EXPECT_EQ(view->CreatureAnimation(), "idle/bodyFrontIdle01");
+    EXPECT_EQ(view->LiveParticles(), 0u) << "the pieces are gone";
 }
