@@ -58,6 +58,13 @@ struct Course {
     GolfLevel level;
 };
 
+/// Bodies Box2D still simulates at the end: both sides should match, or they do different work.
+int AwakeBodies(b2World& world) {
+    int awake = 0;
+    for (b2Body* body = world.GetBodyList(); body; body = body->GetNext()) awake += body->IsAwake() && body->GetType() != b2_staticBody;
+    return awake;
+}
+
 void BM_GolfPhysicsStep(benchmark::State& state) {
     Course course;
     engine::Physics2DWorld& world = course.engine.Module<engine::Physics2DWorld>();
@@ -72,6 +79,8 @@ void BM_GolfPhysicsStep(benchmark::State& state) {
         world.OnFixedStep(kStep);
     }
     state.counters["bodies"] = course.engine.Module<engine::Physics2DWorld>().world().GetBodyCount();
+    state.counters["awake"] = AwakeBodies(course.engine.Module<engine::Physics2DWorld>().world());
+    state.counters["contacts"] = course.engine.Module<engine::Physics2DWorld>().world().GetContactCount();
 }
 BENCHMARK(BM_GolfPhysicsStep);
 
@@ -166,6 +175,8 @@ void BM_Box2DSameBodies(benchmark::State& state) {
         plain.world.Step(kStep, 8, 3);
     }
     state.counters["bodies"] = plain.world.GetBodyCount();
+    state.counters["awake"] = AwakeBodies(plain.world);
+    state.counters["contacts"] = plain.world.GetContactCount();
 }
 BENCHMARK(BM_Box2DSameBodies);
 
