@@ -88,6 +88,14 @@ protected:
         SavedData::ResetForTests();
         SavedData::Init();
     }
+    /// A copy of the house after the trip, to open in the window: FLUFFINS_KEEP_DATA=<folder>.
+    void KeepForTheWindow() {
+        const char* keep = std::getenv("FLUFFINS_KEEP_DATA");
+        if (!keep || !*keep) return;
+        SavedData::Save();
+        ASSERT_TRUE(SavedData::WaitForPendingSaves(std::chrono::seconds(20)));
+        std::filesystem::copy(dataDir, keep, std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    }
     /// The picture files in the store's folder.
     std::vector<std::string> PictureFiles() const {
         auto listed = platform::DataFolder::ListFiles(CraftedItemsManager::FolderPath());
@@ -113,12 +121,7 @@ TEST_F(ColouringRoundTrip, AnAdultDroppedAtTheColouringDoorComesHomeWithStarsAnd
     EXPECT_EQ(slot->data.craftedItemID, drawing->itemID);
     EXPECT_EQ(slot->spriteRend->sprite(), drawing->GetItemSprite());
     EXPECT_EQ(CurrencyManager::Instance->GetCurrencyAmount("star"), 1);
-    // A copy of the house after the trip, to open in the window: FLUFFINS_KEEP_DATA=<folder>.
-    if (const char* keep = std::getenv("FLUFFINS_KEEP_DATA"); keep && *keep) {
-        SavedData::Save();
-        ASSERT_TRUE(SavedData::WaitForPendingSaves(std::chrono::seconds(20)));
-        std::filesystem::copy(dataDir, keep, std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    }
+    KeepForTheWindow();
 }
 
 // The grown cat carried to the golf door plays the first course with the spring and comes home:
@@ -209,6 +212,7 @@ TEST_F(HatRoundTrip, AnAdultDroppedAtTheHatDoorComesHomeWearingItsDecoratedHat) 
     ASSERT_NE(hat, nullptr);
     ASSERT_TRUE(hat->hatItem) << "the hat is still worn after a restart";
     ExpectHatOnTheHead(*hat, "after a restart");
+    KeepForTheWindow();
 }
 
 // Killed at a random moment of the colouring or of the way home, the next start finds every
