@@ -5,6 +5,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -58,6 +59,13 @@ struct Course {
     GolfLevel level;
 };
 
+/// Bodies Box2D still simulates at the end: both sides should match, or they do different work.
+int AwakeBodies(b2World& world) {
+    int awake = 0;
+    for (b2Body* body = world.GetBodyList(); body; body = body->GetNext()) awake += body->IsAwake() && body->GetType() != b2_staticBody;
+    return awake;
+}
+
 void BM_GolfPhysicsStep(benchmark::State& state) {
     Course course;
     engine::Physics2DWorld& world = course.engine.Module<engine::Physics2DWorld>();
@@ -66,12 +74,20 @@ void BM_GolfPhysicsStep(benchmark::State& state) {
     for (auto* flipper : engine::FindObjectsOfType<Flipper>()) parts.push_back(flipper);
     for (auto* door : engine::FindObjectsOfType<DoubleDoor>()) parts.push_back(door);
     int step = 0;
+    long long awakeSteps = 0;
+    double box2dMs = 0;  // Box2D's own measure of its step
     for (auto _ : state) {
         if (++step % kPressEvery == 0) course.Buttons((step / kPressEvery) % 2 == 1);
         for (engine::Behaviour* part : parts) part->FixedUpdate();
         world.OnFixedStep(kStep);
+        awakeSteps += AwakeBodies(world.world());
+        box2dMs += world.world().GetProfile().step;
     }
+    state.counters["box2d_us"] = box2dMs * 1000 / std::max(step, 1);
+    state.counters["awake_mean"] = static_cast<double>(awakeSteps) / std::max(step, 1);
     state.counters["bodies"] = course.engine.Module<engine::Physics2DWorld>().world().GetBodyCount();
+    state.counters["awake"] = AwakeBodies(course.engine.Module<engine::Physics2DWorld>().world());
+    state.counters["contacts"] = course.engine.Module<engine::Physics2DWorld>().world().GetContactCount();
 }
 BENCHMARK(BM_GolfPhysicsStep);
 
@@ -155,6 +171,8 @@ void BM_Box2DSameBodies(benchmark::State& state) {
     PlainWorld plain(course.engine.Module<engine::Physics2DWorld>().world());
     bool pressed = false;
     int step = 0;
+    long long awakeSteps = 0;
+    double box2dMs = 0;  // Box2D's own measure of its step
     for (auto _ : state) {
         if (++step % kPressEvery == 0) {
             pressed = (step / kPressEvery) % 2 == 1;
@@ -164,8 +182,14 @@ void BM_Box2DSameBodies(benchmark::State& state) {
         for (size_t i = 0; i < plain.torqued.size(); ++i)
             plain.torqued[i]->ApplyTorque((i % 2 == 0) == pressed ? 60.0f : -60.0f, true);
         plain.world.Step(kStep, 8, 3);
+        awakeSteps += AwakeBodies(plain.world);
+        box2dMs += plain.world.GetProfile().step;
     }
+    state.counters["box2d_us"] = box2dMs * 1000 / std::max(step, 1);
+    state.counters["awake_mean"] = static_cast<double>(awakeSteps) / std::max(step, 1);
     state.counters["bodies"] = plain.world.GetBodyCount();
+    state.counters["awake"] = AwakeBodies(plain.world);
+    state.counters["contacts"] = plain.world.GetContactCount();
 }
 BENCHMARK(BM_Box2DSameBodies);
 

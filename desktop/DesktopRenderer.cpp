@@ -56,7 +56,7 @@ SDL_Rect Intersect(SDL_Rect a, SDL_Rect b) {
 
 }  // namespace
 
-DesktopRenderer::DesktopRenderer(SDL_Renderer* renderer, ArtLibrary& art)
+DesktopRenderer::DesktopRenderer(SDL_Renderer* renderer, engine::ArtLibrary& art)
     : renderer_(renderer), textures_(renderer, art), fonts_(renderer) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::string(info.name) == "software") {
@@ -353,7 +353,28 @@ void DesktopRenderer::DrawWorldPiece(engine::Camera& camera, engine::GameObject&
         Flush();
         const engine::Material* material = renderer->sharedMaterial().get();
         Color tint = material ? material->color() : Color::white();
-        // Not through SDL's software renderer: its textured triangles crash when they reach far off-screen.
+        // A textured quad (a worn hat) goes the way sprites go: through SDL's software renderer
+        // its textured triangles crash when they reach far off-screen, its copy does not.
+        const bool paintable = material && material->GetTexture("_ColorTex");
+        if (software_ && material && !paintable && mesh->vertices().size() == 4 && mesh->uv().size() == 4) {
+            const TextureCache::Entry* texture = textures_.Texture(material->mainTexture());
+            Corners corners{}, uv{};
+            int filled = 0;
+            for (size_t i = 0; i < 4; ++i) {
+                // Corner by its texture place: lower left, upper left, upper right, lower right.
+                const Vec2 at = mesh->uv()[i];
+                const int corner = at.x < 0.5f ? (at.y < 0.5f ? 0 : 1) : (at.y < 0.5f ? 3 : 2);
+                if (filled & (1 << corner)) break;
+                filled |= 1 << corner;
+                corners[corner] = project(mesh->vertices()[i]);
+                uv[corner] = {at.x, 1 - at.y};
+            }
+            if (texture && filled == 0xF) {
+                Quad(texture->texture, corners, uv, tint);
+                return;
+            }
+        }
+        // Other meshes not through SDL's software renderer with a texture (the crash above).
         const TextureCache::Entry* texture = material && !software_ ? textures_.Texture(material->mainTexture()) : nullptr;
         SDL_Color c = ToSdl(tint);
         std::vector<SDL_Vertex> vertices;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/ArtLibrary.h"
+#include "engine/render/ArtLibrary.h"
 #include "desktop/FontLibrary.h"
 #include "desktop/TextureCache.h"
 #include "engine/core/Math.h"
@@ -34,7 +34,7 @@ namespace desktop {
 /// is a soft shape of its bounds.
 class DesktopRenderer {
 public:
-    DesktopRenderer(SDL_Renderer* renderer, ArtLibrary& art);
+    DesktopRenderer(SDL_Renderer* renderer, engine::ArtLibrary& art);
 
     /// Draws one frame over a target of `width` x `height` pixels (the Screen size).
     void Draw(int width, int height);

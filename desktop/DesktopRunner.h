@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "desktop/ArtLibrary.h"
+#include "engine/render/ArtLibrary.h"
 #include "desktop/DesktopInput.h"
 #include "desktop/DesktopRenderer.h"
 
@@ -94,7 +94,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // offscreen target
     SDL_Renderer* renderer_ = nullptr;
-    ArtLibrary art_;
+    engine::ArtLibrary art_;
     std::unique_ptr<DesktopRenderer> drawer_;
     std::shared_ptr<DesktopInput> input_ = std::make_shared<DesktopInput>();
     DesktopAudio* audio_ = nullptr;

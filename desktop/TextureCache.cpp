@@ -81,7 +81,7 @@ const TextureCache::Entry* TextureCache::Placeholder(engine::Color color, engine
     auto key = std::make_tuple(channel(color.r), channel(color.g), channel(color.b), w, h);
     auto it = placeholders_.find(key);
     if (it == placeholders_.end())
-        it = placeholders_.emplace(key, Upload(ArtRasterizer::Placeholder(w, h, {color.r, color.g, color.b, 1}))).first;
+        it = placeholders_.emplace(key, Upload(engine::ArtRasterizer::Placeholder(w, h, {color.r, color.g, color.b, 1}))).first;
     return it->second.texture ? &it->second : nullptr;
 }
 

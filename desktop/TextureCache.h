@@ -6,7 +6,7 @@
 #include <string>
 #include <tuple>
 
-#include "desktop/ArtLibrary.h"
+#include "engine/render/ArtLibrary.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -27,13 +27,13 @@ public:
         int height = 0;
     };
 
-    TextureCache(SDL_Renderer* renderer, ArtLibrary& art) : renderer_(renderer), art_(art) {}
+    TextureCache(SDL_Renderer* renderer, engine::ArtLibrary& art) : renderer_(renderer), art_(art) {}
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
     /// Size and pivot of the art at `path`, none when it has no art.
-    std::optional<ArtLibrary::Info> ArtInfo(const std::string& path) { return art_.Find(path); }
+    std::optional<engine::ArtLibrary::Info> ArtInfo(const std::string& path) { return art_.Find(path); }
     /// The art at `path` for a piece shown `shownPixels` (x, y) large; none when the path has no art.
     const Entry* Art(const std::string& path, engine::Vec2 shownPixels);
     /// A soft rounded shape of `color` shown `shownPixels` large (pieces without art).
@@ -60,7 +60,7 @@ private:
     Entry Upload(const engine::PixelImage& image);
 
     SDL_Renderer* renderer_;
-    ArtLibrary& art_;
+    engine::ArtLibrary& art_;
     std::map<std::tuple<std::string, int, int>, Entry> art_entries_;
     std::map<std::tuple<int, int, int, int, int>, Entry> placeholders_;
     struct EngineTexture {

@@ -15,6 +15,9 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/skeleton/BoneFollower.h"
+#include "engine/skeleton/Skeleton.h"
+#include "engine/skeleton/SkeletonComponent.h"
 #include "creatures/CreatureRig.h"
 #include "creatures/Tutorial.h"
 #include "creatures/Egg.h"
@@ -235,11 +238,24 @@ void AddGrownParts(engine::GameObject* object, AnimalManager::AnimalStage stage)
     }
     if (!object->GetComponent<AnimalMotor>()) object->AddComponent<AnimalMotor>();
     if (stage != AnimalManager::AnimalStage::Adult || object->GetComponentInChildren<HatController>(true)) return;
-    float top = 2;
-    if (auto* body = object->GetComponentInChildren<engine::Renderer>(true))
-        top = body->bounds().max().y - object->transform()->position().y;
-    engine::GameObject* head = engine::GameObject::Create("HatPoint", object->transform());
-    head->transform()->SetLocalPosition({0, top * 0.85f, 0});
+    // The hat rides the skeleton's hat bone, so it stays on the head through walks, sleep and
+    // carrying; a rig without one gets a point over its top.
+    engine::GameObject* bone = engine::GameObject::Create("HatBone", object->transform());
+    auto* skeleton = object->GetComponent<engine::SkeletonComponent>();
+    auto* follower = bone->AddComponent<engine::BoneFollower>();
+    if (!skeleton || !skeleton->skeleton() || !skeleton->skeleton()->FindBone(HatController::HAT_BONE)) {
+        engine::DestroyImmediate(follower);
+        float top = 2;
+        if (auto* body = object->GetComponentInChildren<engine::Renderer>(true))
+            top = body->bounds().max().y - object->transform()->position().y;
+        bone->transform()->SetLocalPosition({0, top * 0.85f, 0});
+    } else {
+        follower->SetBone(skeleton, HatController::HAT_BONE);
+        follower->Follow();
+    }
+    engine::GameObject* head = engine::GameObject::Create("HatPoint", bone->transform());
+    head->transform()->SetLocalPosition(HatController::HAT_POINT_OFFSET);
+    head->transform()->SetLocalScale({HatController::HAT_POINT_SCALE, HatController::HAT_POINT_SCALE, 1});
     engine::GameObject* hat = engine::GameObject::Create("Hat", head->transform());
     auto quad = std::make_shared<engine::Mesh>();
     quad->SetVertices({{-0.5f, 0, 0}, {-0.5f, 1, 0}, {0.5f, 1, 0}, {0.5f, 0, 0}});

@@ -23,6 +23,13 @@ public:
     static constexpr const char* HatString = "Hat_";
     /// A 512-pixel picture is this many units wide and high on the head.
     static constexpr float HAT_UNITS_PER_512 = 7.66f;
+    /// The rig's bone the hat rides on, at the top of the head.
+    static constexpr const char* HAT_BONE = "hat";
+    /// The hat's point under that bone. Hat sizes count in rig units of 7.66 per 512 px, our rigs
+    /// draw 100 px per unit: a quarter makes a decorated hat about a head wide. A little down
+    /// from the bone, so the brim sits on the head.
+    static constexpr float HAT_POINT_SCALE = 0.4f;
+    static constexpr engine::Vec3 HAT_POINT_OFFSET{0, -0.3f, 0};
 
     /// The stored crafted hat of that id (the `IHatStore` service's), or none.
     static std::optional<WearableHat> FindHat(int itemID);

@@ -11,77 +11,26 @@
 #include "engine/physics2d/Collider2D.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics2d/Joint2D.h"
+#include "engine/physics2d/Physics2DShapes.h"
 #include "engine/physics2d/Rigidbody2D.h"
 #include "platform/Log.h"
 
 namespace engine {
 namespace {
 
+using namespace shapes2d;
+
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
-constexpr float kTouchGap = 1e-5f;         // shapes this close overlap
 constexpr float kPoseTolerance = 1e-4f;    // a child collider's pose on its body may drift this much
 constexpr float kMinCircleRadius = 1e-4f;
 // How far past a box query the Box2D tree is asked for fixtures: far more than the touch gap and
 // float rounding at house sizes, so every collider the box touches is among those found.
 constexpr float kQueryReach = 0.1f;
 
-Collider2D* ColliderOf(const b2Fixture* fixture) {
-    // b2Fixture offers its user data only through a non-const accessor.
-    return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(fixture)->GetUserData().pointer);
-}
-
 float ZAngle(Quat q) { return std::atan2(2.0f * (q.w * q.z + q.x * q.y), 1.0f - 2.0f * (q.y * q.y + q.z * q.z)); }
 
-b2Vec2 B2(Vec2 v) { return {v.x, v.y}; }
-Vec2 V2(b2Vec2 v) { return {v.x, v.y}; }
-
 float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
-
-// A fixture in world coordinates: polygon corners (radius 0) or a circle (one point and its radius).
-struct WorldShape {
-    b2Vec2 v[b2_maxPolygonVertices];
-    b2Vec2 n[b2_maxPolygonVertices];
-    int count = 0;
-    float radius = 0;
-};
-
-WorldShape ShapeOf(const b2Fixture* fixture) {
-    WorldShape s;
-    const b2Transform& xf = fixture->GetBody()->GetTransform();
-    const b2Shape* shape = fixture->GetShape();
-    if (shape->GetType() == b2Shape::e_circle) {
-        auto* circle = static_cast<const b2CircleShape*>(shape);
-        s.v[0] = b2Mul(xf, circle->m_p);
-        s.count = 1;
-        s.radius = circle->m_radius;
-    } else {
-        auto* poly = static_cast<const b2PolygonShape*>(shape);
-        s.count = poly->m_count;
-        for (int i = 0; i < poly->m_count; ++i) {
-            s.v[i] = b2Mul(xf, poly->m_vertices[i]);
-            s.n[i] = b2Mul(xf.q, poly->m_normals[i]);
-        }
-    }
-    return s;
-}
-
-// Gap between two shapes (0 when they overlap), with the nearest points.
-float Gap(const WorldShape& a, const WorldShape& b, b2Vec2* pointA = nullptr, b2Vec2* pointB = nullptr) {
-    b2DistanceInput input;
-    input.proxyA.Set(a.v, a.count, a.radius);
-    input.proxyB.Set(b.v, b.count, b.radius);
-    input.transformA.SetIdentity();
-    input.transformB.SetIdentity();
-    input.useRadii = true;
-    b2SimplexCache cache;
-    cache.count = 0;
-    b2DistanceOutput output;
-    b2Distance(&output, &cache, &input);
-    if (pointA) *pointA = output.pointA;
-    if (pointB) *pointB = output.pointB;
-    return output.distance;
-}
 
 // Ray against a circle from outside; t along the unit direction.
 bool RayCircle(Vec2 o, Vec2 d, Vec2 c, float r, float& t) {
@@ -227,8 +176,28 @@ Physics2DWorld::~Physics2DWorld() {
 
 // ---- registration ----
 
+const Physics2DWorld::Members* Physics2DWorld::MembersOf(const GameObject* object) const {
+    auto found = members_.find(object);
+    return found != members_.end() ? &found->second : nullptr;
+}
+
+void Physics2DWorld::Forget(Collider2D* collider) {
+    auto found = members_.find(collider->gameObject());
+    if (found == members_.end()) return;
+    std::erase(found->second.colliders, collider);
+    if (found->second.colliders.empty() && found->second.bodies.empty()) members_.erase(found);
+}
+
+void Physics2DWorld::Forget(Rigidbody2D* body) {
+    auto found = members_.find(body->gameObject());
+    if (found == members_.end()) return;
+    std::erase(found->second.bodies, body);
+    if (found->second.colliders.empty() && found->second.bodies.empty()) members_.erase(found);
+}
+
 void Physics2DWorld::Register(Collider2D* collider) {
     InsertByCreation(colliders_, collider);
+    InsertByCreation(members_[collider->gameObject()].colliders, collider);
     collider->world_ = this;
     Watch(collider->transform());
     MarkForSync(collider);
@@ -238,6 +207,7 @@ void Physics2DWorld::Unregister(Collider2D* collider) {
     if (collider->attachedTo_) collider->attachedTo_->MassChanged();
     DestroyFixtures(collider);
     std::erase(colliders_, collider);
+    Forget(collider);
     if (collider->syncPending_) std::erase(listedColliders_, collider);
     collider->syncPending_ = false;
     collider->world_ = nullptr;
@@ -245,6 +215,7 @@ void Physics2DWorld::Unregister(Collider2D* collider) {
 
 void Physics2DWorld::Register(Rigidbody2D* body) {
     InsertByCreation(bodies_, body);
+    InsertByCreation(members_[body->gameObject()].bodies, body);
     body->world_ = this;
     Watch(body->transform());
     SyncBody(body);
@@ -254,6 +225,7 @@ void Physics2DWorld::Register(Rigidbody2D* body) {
 
 void Physics2DWorld::Unregister(Rigidbody2D* body) {
     std::erase(bodies_, body);
+    Forget(body);
     if (body->syncPending_) std::erase(listedBodies_, body);
     body->syncPending_ = false;
     body->world_ = nullptr;
@@ -384,12 +356,9 @@ void Physics2DWorld::MarkForSync(Rigidbody2D* body) {
 void Physics2DWorld::TransformChanged(Transform* transform) { MarkBelow(transform); }
 
 void Physics2DWorld::MarkBelow(Transform* transform) {
-    for (auto& component : transform->gameObject()->components()) {
-        if (auto* c = dynamic_cast<Collider2D*>(component.get())) {
-            if (c->world_ == this) MarkForSync(c);
-        } else if (auto* b = dynamic_cast<Rigidbody2D*>(component.get())) {
-            if (b->world_ == this) MarkForSync(b);
-        }
+    if (const Members* members = MembersOf(transform->gameObject())) {
+        for (Collider2D* c : members->colliders) MarkForSync(c);
+        for (Rigidbody2D* b : members->bodies) MarkForSync(b);
     }
     // Whatever registered below is watched, and so are the transforms above it.
     const TransformWatcher* self = this;
@@ -434,12 +403,14 @@ void Physics2DWorld::SyncBody(Rigidbody2D* rb) {
 
 void Physics2DWorld::SyncCollider(Collider2D* c) {
     Rigidbody2D* rb = nullptr;
+    // Only registered bodies have Box2D bodies.
     for (const Transform* t = c->transform(); t && !rb; t = t->parent())
-        for (auto& component : t->gameObject()->components())
-            if (auto* body = dynamic_cast<Rigidbody2D*>(component.get()); body && body->body_ && body->isActiveAndEnabled()) {
-                rb = body;
-                break;
-            }
+        if (const Members* members = MembersOf(t->gameObject()))
+            for (Rigidbody2D* body : members->bodies)
+                if (body->body_ && body->isActiveAndEnabled()) {
+                    rb = body;
+                    break;
+                }
 
     Transform* t = c->transform();
     Vec2 position = t->position().xy();
@@ -648,151 +619,7 @@ void Physics2DWorld::OnFixedStep(float dt) {
     for (Rigidbody2D* rb : bodies_)
         if (rb->body_ && rb->simulated_ && rb->bodyType_ != RigidbodyType2D::Static) MarkBelow(rb->transform());
 
-    std::map<PairKey, Touch> now = FindTouches();
-    FindTriggers(now);
-    std::map<PairKey, Touch> before;
-    before.swap(touching_);
-    touching_ = now;
-
-    ReportTouchChanges<Phase>(before, now, [this](const Touch& touch, Phase phase) { Report(touch, phase); });
-}
-
-std::map<Physics2DWorld::PairKey, Physics2DWorld::Touch> Physics2DWorld::FindTouches() {
-    std::map<PairKey, Touch> touches;
-    for (b2Contact* contact = world_->GetContactList(); contact; contact = contact->GetNext()) {
-        if (!contact->IsTouching() || !contact->IsEnabled()) continue;
-        b2Fixture* fa = contact->GetFixtureA();
-        b2Fixture* fb = contact->GetFixtureB();
-        if (fa->IsSensor() || fb->IsSensor()) continue;
-        Collider2D* ca = ColliderOf(fa);
-        Collider2D* cb = ColliderOf(fb);
-        if (!ca || !cb || ca == cb) continue;
-        PairKey key = std::minmax(ca->GetInstanceID(), cb->GetInstanceID());
-        bool aIsLow = ca->GetInstanceID() == key.first;
-        auto [it, added] = touches.try_emplace(key);
-        Touch& t = it->second;
-        auto note = notes_.find(contact);
-        if (added) {
-            t.low = aIsLow ? ca : cb;
-            t.high = aIsLow ? cb : ca;
-            t.lowBody = t.low->attachedTo_;
-            t.highBody = t.high->attachedTo_;
-            Vec2 va = note != notes_.end() ? note->second.velocityA : V2(fa->GetBody()->GetLinearVelocity());
-            Vec2 vb = note != notes_.end() ? note->second.velocityB : V2(fb->GetBody()->GetLinearVelocity());
-            t.lowVelocity = aIsLow ? va : vb;
-            t.highVelocity = aIsLow ? vb : va;
-        }
-        b2WorldManifold manifold;
-        contact->GetWorldManifold(&manifold);
-        int count = contact->GetManifold()->pointCount;
-        for (int i = 0; i < count && i < 2; ++i) {
-            ContactPoint2D point;
-            point.point = V2(manifold.points[i]);
-            // Box2D's normal runs from fixture A to B; ours points at the low collider.
-            point.normal = aIsLow ? -V2(manifold.normal) : V2(manifold.normal);
-            point.separation = manifold.separations[i];
-            if (note != notes_.end()) {
-                point.normalImpulse = note->second.normalImpulse[i];
-                point.tangentImpulse = note->second.tangentImpulse[i];
-            }
-            t.contact.push_back(point);
-        }
-    }
-    for (auto& [key, t] : touches)
-        std::stable_sort(t.contact.begin(), t.contact.end(),
-                         [](const ContactPoint2D& a, const ContactPoint2D& b) { return a.separation < b.separation; });
-    return touches;
-}
-
-Bounds Physics2DWorld::BroadBounds(const Collider2D& collider) {
-    // Box2D keeps a box around every fixture, a little larger than the shape: enough to skip far
-    // pairs, and far cheaper than walking the shape through its transforms each step.
-    if (collider.fixtures_.empty()) return collider.bounds();
-    b2AABB box = collider.fixtures_.front()->GetAABB(0);
-    for (size_t i = 1; i < collider.fixtures_.size(); ++i) box.Combine(collider.fixtures_[i]->GetAABB(0));
-    const Vec3 min{box.lowerBound.x, box.lowerBound.y, 0}, max{box.upperBound.x, box.upperBound.y, 0};
-    return Bounds((min + max) * 0.5f, max - min);
-}
-
-void Physics2DWorld::FindTriggers(std::map<PairKey, Touch>& touches) {
-    auto moves = [](const Collider2D* c) {
-        return c->attachedTo_ && c->attachedTo_->bodyType_ != RigidbodyType2D::Static && c->attachedTo_->simulated_;
-    };
-    // Only pairs with a collider on a moving body count: a world without one has none.
-    if (std::none_of(bodies_.begin(), bodies_.end(), [](const Rigidbody2D* b) {
-            return b->bodyType_ != RigidbodyType2D::Static && b->simulated_;
-        }))
-        return;
-    std::vector<Collider2D*> live;
-    std::vector<Bounds> bounds;
-    for (Collider2D* c : colliders_)
-        if (InWorld(c)) {
-            live.push_back(c);
-            bounds.push_back(BroadBounds(*c));
-        }
-    for (size_t i = 0; i < live.size(); ++i) {
-        Collider2D* m = live[i];
-        if (!moves(m)) continue;
-        for (size_t k = 0; k < live.size(); ++k) {
-            Collider2D* o = live[k];
-            if (o == m || (o->attachedTo_ && o->attachedTo_ == m->attachedTo_)) continue;
-            if (!m->isTrigger_ && !o->isTrigger_) continue;
-            PairKey key = std::minmax(m->GetInstanceID(), o->GetInstanceID());
-            if (touches.count(key) || !MayTouch(m, o)) continue;
-            Bounds a = bounds[i], b = bounds[k];
-            if (a.max().x < b.min().x || b.max().x < a.min().x || a.max().y < b.min().y || b.max().y < a.min().y) continue;
-            bool overlap = false;
-            for (b2Fixture* fa : m->fixtures_) {
-                WorldShape sa = ShapeOf(fa);
-                for (b2Fixture* fb : o->fixtures_)
-                    if (Gap(sa, ShapeOf(fb)) <= kTouchGap) overlap = true;
-                if (overlap) break;
-            }
-            if (!overlap) continue;
-            Touch t;
-            bool mIsLow = m->GetInstanceID() == key.first;
-            t.low = mIsLow ? m : o;
-            t.high = mIsLow ? o : m;
-            t.lowBody = t.low->attachedTo_;
-            t.highBody = t.high->attachedTo_;
-            t.trigger = true;
-            touches.emplace(key, t);
-        }
-    }
-}
-
-// ---- reports ----
-
-void Physics2DWorld::Report(const Touch& touch, Phase phase) {
-    static const TouchHooks<Collider2D, Collision2D> hooks = {
-        {{"OnTriggerEnter2D", &Behaviour::OnTriggerEnter2D},
-         {"OnTriggerStay2D", &Behaviour::OnTriggerStay2D},
-         {"OnTriggerExit2D", &Behaviour::OnTriggerExit2D}},
-        {{"OnCollisionEnter2D", &Behaviour::OnCollisionEnter2D},
-         {"OnCollisionStay2D", &Behaviour::OnCollisionStay2D},
-         {"OnCollisionExit2D", &Behaviour::OnCollisionExit2D}},
-    };
-    auto makeCollision = [&](Collider2D* self, Rigidbody2D* selfBody, Collider2D* other, Rigidbody2D* otherBody,
-                             bool selfIsLow) {
-        Collision2D collision;
-        collision.collider = other;
-        collision.rigidbody = otherBody;
-        collision.otherCollider = self;
-        collision.otherRigidbody = selfBody;
-        if (phase == Phase::Exit) {
-            Vec2 mine = selfBody ? selfBody->velocity() : Vec2{};
-            Vec2 theirs = otherBody ? otherBody->velocity() : Vec2{};
-            collision.relativeVelocity = theirs - mine;
-        } else {
-            collision.relativeVelocity =
-                selfIsLow ? touch.highVelocity - touch.lowVelocity : touch.lowVelocity - touch.highVelocity;
-            collision.contacts = touch.contact;
-            if (!selfIsLow)
-                for (ContactPoint2D& p : collision.contacts) p.normal = -p.normal;
-        }
-        return collision;
-    };
-    ReportTouch<Collision2D>(touch, phase, hooks, makeCollision);
+    ReportStep();
 }
 
 // ---- queries ----

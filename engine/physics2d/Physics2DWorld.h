@@ -2,6 +2,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -111,13 +112,28 @@ private:
     void ApplyMass(Rigidbody2D* body);
     void WriteBack();
     bool InWorld(const Collider2D* collider) const;
+    /// The touches after a step and their reports (Physics2DReports.cpp).
+    void ReportStep();
     std::map<PairKey, Touch> FindTouches();
     void FindTriggers(std::map<PairKey, Touch>& touches);
     /// A box around the collider's shape for the trigger search's first test.
     static Bounds BroadBounds(const Collider2D& collider);
     void Report(const Touch& touch, Phase phase);
 
+    /// The registered colliders and bodies of one object, each list in creation order.
+    struct Members {
+        std::vector<Collider2D*> colliders;
+        std::vector<Rigidbody2D*> bodies;
+    };
+    /// What registered on `object`, or null.
+    const Members* MembersOf(const GameObject* object) const;
+    void Forget(Collider2D* collider);
+    void Forget(Rigidbody2D* body);
+
     std::unique_ptr<Callbacks> callbacks_;
+    // By object: the transform watcher and the body search ask per object, every step, and a
+    // look through each object's components (a type test per component) cost more than Box2D's step.
+    std::unordered_map<const GameObject*, Members> members_;
     std::unique_ptr<b2World> world_;
     b2Body* ground_ = nullptr;
     std::vector<Collider2D*> colliders_;
@@ -131,6 +147,8 @@ private:
     std::vector<Rigidbody2D*> listedBodies_, syncBodies_;
     std::vector<Collider2D*> listedColliders_, syncColliders_, candidates_;
     bool massPending_ = false;  // some registered body's mass needs applying
+    std::vector<Collider2D*> triggerLive_;  // the trigger search's colliders and their boxes
+    std::vector<Bounds> triggerBounds_;
 
     friend class Callbacks;
     friend class Collider2D;

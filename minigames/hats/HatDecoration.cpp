@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/physics2d/Collider2D.h"
+#include "engine/render/ArtLibrary.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -112,11 +113,27 @@ std::pair<int, int> GameController::CaptureSize(Vec2 pictureSize, Vec2 scale) {
     return {RoundEven(pictureSize.x * (scale.x + 0.2)), RoundEven(pictureSize.y * (scale.y + 0.2))};
 }
 
+std::shared_ptr<engine::Sprite> GameController::ArtSprite(const std::string& path, Vec2 size) {
+    const std::string key = path + "@" + std::to_string(size.x) + "x" + std::to_string(size.y);
+    if (auto found = artSprites_.find(key); found != artSprites_.end()) return found->second;
+    auto texture = engine::ArtLibrary::Content().MakeTexture(path, static_cast<int>(std::lround(size.x)),
+                                                              static_cast<int>(std::lround(size.y)));
+    // A picture file of another size keeps the sprite's size in the world.
+    std::shared_ptr<engine::Sprite> sprite =
+        texture && size.x > 0
+            ? engine::Sprite::Create(path, texture,
+                                     {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())},
+                                     {0.5f, 0.5f}, 100.0f * static_cast<float>(texture->width()) / size.x)
+            : engine::Sprite::Create(path, nullptr, {0, 0, size.x, size.y});
+    artSprites_.emplace(key, sprite);
+    return sprite;
+}
+
 void GameController::OnClickHat(int index) {
     if (index < 0 || index >= static_cast<int>(hatSO.size()) || !displayHat) return;
     SoundManager::Play(&ButtonClick);
     const HatInfo& hat = hatSO[static_cast<size_t>(index)];
-    displayHat->SetSprite(engine::Sprite::Create(hat.sprite, nullptr, {0, 0, hat.size.x, hat.size.y}));
+    displayHat->SetSprite(ArtSprite(hat.sprite, hat.size));
     // A new outline for the new hat: stickers stay only on the hat itself.
     engine::GameObject* shown = displayHat->gameObject();
     if (auto* old = shown->GetComponent<engine::PolygonCollider2D>()) engine::DestroyImmediate(old);
@@ -173,7 +190,7 @@ void GameController::CreateStamp(int index, Vec3 screenPos) {
     if (stickersHolder) object->transform()->SetParent(stickersHolder.get(), false);
     object->transform()->SetPosition({world.x, world.y, -6});
     auto* renderer = object->AddComponent<engine::SpriteRenderer>();
-    renderer->SetSprite(engine::Sprite::Create(info.sprite, nullptr, {0, 0, info.size.x, info.size.y}));
+    renderer->SetSprite(ArtSprite(info.sprite, info.size));
     renderer->SetSortingOrder(decorationSortingOrder);
     auto* sticker = object->AddComponent<Sticker>();
     auto* collider = object->AddComponent<engine::PolygonCollider2D>();

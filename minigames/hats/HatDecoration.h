@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -16,6 +17,7 @@ class GameObject;
 class ScrollRect;
 class SpriteRenderer;
 class Transform;
+struct Sprite;
 }  // namespace engine
 
 namespace HatDecoration {
@@ -101,6 +103,12 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+
+private:
+    /// The sprite of a hat's or sticker's art at `size` pixels, its pixels in a texture (the save
+    /// camera photographs them), made once per picture.
+    std::shared_ptr<engine::Sprite> ArtSprite(const std::string& path, engine::Vec2 size);
+    std::map<std::string, std::shared_ptr<engine::Sprite>> artSprites_;
 };
 
 /// Photographs the decorated hat into a crafted hat `maxHeight` pixels high.

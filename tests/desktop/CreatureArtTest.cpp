@@ -9,7 +9,7 @@
 
 #include "creatures/animation/SkeletonLibrary.h"
 #include "creatures/registry/AnimalManagerData.h"
-#include "desktop/ArtLibrary.h"
+#include "engine/render/ArtLibrary.h"
 #include "platform/codec/Png.h"
 #include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/Skeleton.h"
@@ -85,7 +85,7 @@ protected:
         return missing;
     }
 
-    desktop::ArtLibrary art;
+    engine::ArtLibrary art;
 };
 
 TEST_F(CreatureArtTest, EveryCreatureAtEveryStageHasArtForEveryPieceAndDrawsOnOneSheet) {

@@ -155,7 +155,7 @@ TEST_F(IncludeDirectionFixture, GameFoldersIncludeOnlyDownTheTable) {
         {"creatures", "engine/ui/Slider.h", ""},
         {"debug", "platform/Log.h", ""},
         {"desktop", "engine/render/Sprite.h", ""},
-        {"desktop", "desktop/ArtLibrary.h", ""},
+        {"desktop", "desktop/TextureCache.h", ""},
         {"app", "desktop/DesktopRunner.h", ""},
         {"app", "minigames/Minigame.h", ""},
         {"tests/support", "app/SceneListSetup.h", ""},

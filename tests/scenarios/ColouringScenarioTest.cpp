@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -13,7 +14,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/WallClock.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/skeleton/Skeleton.h"
+#include "engine/skeleton/SkeletonComponent.h"
 #include "foundation/currency/CurrencyManager.h"
 #include "foundation/save/SaveDataContainer.h"
 #include "foundation/save/SavedData.h"
@@ -82,6 +88,14 @@ protected:
         SavedData::ResetForTests();
         SavedData::Init();
     }
+    /// A copy of the house after the trip, to open in the window: FLUFFINS_KEEP_DATA=<folder>.
+    void KeepForTheWindow() {
+        const char* keep = std::getenv("FLUFFINS_KEEP_DATA");
+        if (!keep || !*keep) return;
+        SavedData::Save();
+        ASSERT_TRUE(SavedData::WaitForPendingSaves(std::chrono::seconds(20)));
+        std::filesystem::copy(dataDir, keep, std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    }
     /// The picture files in the store's folder.
     std::vector<std::string> PictureFiles() const {
         auto listed = platform::DataFolder::ListFiles(CraftedItemsManager::FolderPath());
@@ -107,12 +121,7 @@ TEST_F(ColouringRoundTrip, AnAdultDroppedAtTheColouringDoorComesHomeWithStarsAnd
     EXPECT_EQ(slot->data.craftedItemID, drawing->itemID);
     EXPECT_EQ(slot->spriteRend->sprite(), drawing->GetItemSprite());
     EXPECT_EQ(CurrencyManager::Instance->GetCurrencyAmount("star"), 1);
-    // A copy of the house after the trip, to open in the window: FLUFFINS_KEEP_DATA=<folder>.
-    if (const char* keep = std::getenv("FLUFFINS_KEEP_DATA"); keep && *keep) {
-        SavedData::Save();
-        ASSERT_TRUE(SavedData::WaitForPendingSaves(std::chrono::seconds(20)));
-        std::filesystem::copy(dataDir, keep, std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    }
+    KeepForTheWindow();
 }
 
 // The grown cat carried to the golf door plays the first course with the spring and comes home:
@@ -128,7 +137,55 @@ TEST_F(GolfRoundTrip, AnAdultDroppedAtTheGolfDoorWinsTheFirstCourseAndComesHome)
 
 // The grown cat carried to the hat door decorates the party hat and comes home wearing it: five
 // stars paid, the hat stored and recorded as the cat's.
-class HatRoundTrip : public ColouringRoundTrip {};
+class HatRoundTrip : public ColouringRoundTrip {
+protected:
+    /// The house's camera drawn into a picture, with the hat worn and with it hidden: what differs
+    /// is the hat as the child sees it. It must show, a head wide or so, on the cat's head.
+    static void ExpectHatOnTheHead(HatController& hat, const std::string& when) {
+        SCOPED_TRACE(when);
+        engine::Camera* camera = engine::Camera::main();
+        ASSERT_NE(camera, nullptr);
+        ASSERT_TRUE(hat.hatGO && hat.hatGO->activeSelf()) << "the hat is worn";
+        auto* skeleton = hat.gameObject()->GetComponent<engine::SkeletonComponent>();
+        ASSERT_TRUE(skeleton && skeleton->skeleton());
+        const engine::Bone* headBone = skeleton->skeleton()->FindBone("head");
+        ASSERT_NE(headBone, nullptr);
+        const engine::Vec3 headInWorld = skeleton->SkeletonToWorld(headBone->worldPosition());
+        // The view as the house shows it, moved over the cat for the picture (it may have
+        // wandered to the screen's edge): the whole hat is in it.
+        engine::Transform* view = camera->transform();
+        const engine::Vec3 place = view->position();
+        view->SetPosition({headInWorld.x, headInWorld.y, place.z});
+        auto shoot = [camera] {
+            auto target = std::make_shared<engine::RenderTexture>("house", camera->pixelWidth(), camera->pixelHeight());
+            camera->targetTexture = target;
+            camera->Render();
+            camera->targetTexture = nullptr;
+            return target;
+        };
+        const auto worn = shoot();
+        hat.hatGO->SetActive(false);
+        const auto bare = shoot();
+        hat.hatGO->SetActive(true);
+        const engine::Vec3 head = camera->WorldToScreenPoint(headInWorld);
+        view->SetPosition(place);
+        int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1, count = 0;
+        for (int y = 0; y < worn->height(); ++y)
+            for (int x = 0; x < worn->width(); ++x)
+                if (!(worn->pixels().At(x, y) == bare->pixels().At(x, y))) {
+                    ++count;
+                    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+                }
+        ASSERT_GT(count, 0) << "the hat's picture shows in the house";
+        const float unit = camera->pixelHeight() / (2 * camera->orthographicSize);  // pixels per world unit
+        // The cat's head is about 1.5 units wide, its top some 0.7 above the head bone.
+        EXPECT_GE(x1 - x0, 0.8f * unit) << "not a speck";
+        EXPECT_LE(x1 - x0, 2.2f * unit) << "not wider than the cat";
+        EXPECT_NEAR((x0 + x1) / 2.0f, head.x, 0.5f * unit) << "over the head, not beside it";
+        EXPECT_NEAR(y0, head.y + 0.7f * unit, 0.4f * unit) << "the brim on the top of the head";
+        EXPECT_LE(y1 - y0, 1.6f * unit);
+    }
+};
 
 TEST_F(HatRoundTrip, AnAdultDroppedAtTheHatDoorComesHomeWearingItsDecoratedHat) {
     StartOverTheSave();
@@ -141,6 +198,21 @@ TEST_F(HatRoundTrip, AnAdultDroppedAtTheHatDoorComesHomeWearingItsDecoratedHat) 
     ASSERT_NE(hat, nullptr);
     ASSERT_TRUE(hat->hatItem) << "the cat wears the hat in the house";
     EXPECT_EQ(hat->hatItem->itemID, id);
+    ExpectHatOnTheHead(*hat, "home from the hats");
+    // The adult goes on with its life (off the floor where it was dropped, walks, a nap): the hat
+    // stays on its head.
+    StepSeconds(12);
+    ExpectHatOnTheHead(*hat, "12 s later");
+    LaunchAgain();
+    {
+        testsupport::ScenarioSession session;
+        ASSERT_TRUE(session.Run(kRestart)) << session.error();
+    }
+    hat = engine::FindObjectOfType<HatController>();
+    ASSERT_NE(hat, nullptr);
+    ASSERT_TRUE(hat->hatItem) << "the hat is still worn after a restart";
+    ExpectHatOnTheHead(*hat, "after a restart");
+    KeepForTheWindow();
 }
 
 // Killed at a random moment of the colouring or of the way home, the next start finds every

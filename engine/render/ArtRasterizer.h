@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "desktop/VectorArt.h"
+#include "engine/render/VectorArt.h"
 #include "engine/render/PixelImage.h"
 
-namespace desktop {
+namespace engine {
 
 /// Draws vector art into pixels with smooth (anti-aliased) edges: each shape's fill, then its
 /// outline, over the shapes before it. Images have straight alpha, row 0 at the bottom.
@@ -20,4 +20,4 @@ public:
     static engine::PixelImage Placeholder(int width, int height, engine::Color color);
 };
 
-}  // namespace desktop
+}  // namespace engine

@@ -1,14 +1,24 @@
-#include "desktop/ArtLibrary.h"
+#include "engine/render/ArtLibrary.h"
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/Resources.h"
+#include "engine/core/Service.h"
+#include "engine/render/Texture2D.h"
 #include "platform/Log.h"
 #include "platform/codec/Png.h"
 
-namespace desktop {
+namespace engine {
+
+ArtLibrary& ArtLibrary::Content() {
+    static ArtLibrary library;
+    // Each test's engine may read another content folder.
+    static const bool tracked = (ServiceRegistry::Track([] { library.Clear(); }), true);
+    (void)tracked;
+    return library;
+}
 
 ArtLibrary::Entry& ArtLibrary::Load(const std::string& path) {
     auto it = entries_.find(path);
@@ -71,4 +81,14 @@ std::optional<engine::PixelImage> ArtLibrary::Render(const std::string& path, in
     return std::nullopt;
 }
 
-}  // namespace desktop
+std::shared_ptr<Texture2D> ArtLibrary::MakeTexture(const std::string& path, int width, int height) {
+    if (width < 1 || height < 1) return nullptr;
+    std::optional<PixelImage> image = Render(path, width, height);
+    if (!image || image->empty()) return nullptr;
+    auto texture = std::make_shared<Texture2D>(path, image->width(), image->height());
+    texture->SetPixels32(image->pixels());
+    texture->Apply();
+    return texture;
+}
+
+}  // namespace engine

@@ -7,7 +7,7 @@
 
 #include "engine/core/Math.h"
 
-namespace desktop {
+namespace engine {
 
 /// A picture authored as shapes: the look of every sprite and skeleton attachment until a picture
 /// file replaces it. The file format (content/art/<path>.json; content/art/README.md has the whole
@@ -104,4 +104,4 @@ private:
     std::vector<Shape> shapes_;
 };
 
-}  // namespace desktop
+}  // namespace engine

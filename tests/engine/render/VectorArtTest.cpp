@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "tests/desktop/TopRows.h"
-#include "desktop/ArtRasterizer.h"
-#include "desktop/VectorArt.h"
+#include "engine/render/ArtRasterizer.h"
+#include "engine/render/VectorArt.h"
 
 namespace {
 
-using desktop::ArtRasterizer;
-using desktop::VectorArt;
+using engine::ArtRasterizer;
+using engine::VectorArt;
 
 VectorArt ParseOk(const std::string& text) {
     std::string error;

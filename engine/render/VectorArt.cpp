@@ -1,4 +1,4 @@
-#include "desktop/VectorArt.h"
+#include "engine/render/VectorArt.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,7 +8,7 @@
 
 #include "platform/codec/Json.h"
 
-namespace desktop {
+namespace engine {
 namespace {
 
 using engine::Color;
@@ -455,4 +455,4 @@ bool VectorArt::HasPart(const std::string& name) const {
     return false;
 }
 
-}  // namespace desktop
+}  // namespace engine

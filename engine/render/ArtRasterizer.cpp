@@ -1,9 +1,9 @@
-#include "desktop/ArtRasterizer.h"
+#include "engine/render/ArtRasterizer.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace desktop {
+namespace engine {
 namespace {
 
 using engine::Color;
@@ -132,4 +132,4 @@ engine::PixelImage ArtRasterizer::Placeholder(int width, int height, Color color
     return ToBytes(image);
 }
 
-}  // namespace desktop
+}  // namespace engine
