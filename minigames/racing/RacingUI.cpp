@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "creatures/registry/AnimalManager.h"
 #include "foundation/window/CanvasReferences.h"
 #include "minigames/racing/RacingGameManager.h"
 #include "platform/Log.h"
@@ -39,16 +40,46 @@ const engine::Color kConfettiColours[] = {
 
 RectTransform* RectOf(engine::Component* c) { return RectTransform::Ensure(c->gameObject()); }
 
+// The creature's picture piece by piece, with open eyes and a smile: the whole picture holds
+// every face it can make at once, which reads as worried.
+const std::vector<std::string>& HappyPieces(const std::string& key) {
+    static const std::vector<std::string> fourLegged = {"tail", "legBackLeft", "legBackRight", "body", "belly",
+                                                        "legFrontLeft", "legFrontRight", "earLeft", "head", "earRight",
+                                                        "feature", "cheeks", "eyesOpen", "mouthSmile"};
+    static const std::vector<std::string> bird = {"tail", "footLeft", "footRight", "wingLeft", "body", "belly", "wingRight",
+                                                  "earLeft", "head", "earRight", "feature", "cheeks", "eyesOpen", "mouthSmile"};
+    return AnimalManager::GetAnimalType(key) == AnimalData::AnimalType::Bird ? bird : fourLegged;
+}
+
+// Fills a creature picture's frame (`object`, made by CreatureFrame) for `key`.
 void SetCreatureArt(GameObject* object, const std::string& key) {
     if (!object) return;
-    if (auto* image = object->GetComponent<engine::Image>())
-        image->SetSprite(engine::Sprite::Create("creatures/" + key + "/adult", nullptr, {0, 0, 420, 420}));
+    const std::vector<std::string>& pieces = HappyPieces(key);
+    RectTransform* frame = RectTransform::Ensure(object);
+    while (object->transform()->childCount() < pieces.size())
+        windowparts::Rect(GameObject::Create("Piece", object->transform()), frame->sizeDelta())->gameObject()->AddComponent<engine::Image>();
+    for (std::size_t i = 0; i < object->transform()->childCount(); ++i) {
+        GameObject* piece = object->transform()->GetChild(i)->gameObject();
+        piece->SetActive(i < pieces.size());
+        if (i >= pieces.size()) continue;
+        if (auto* image = piece->GetComponent<engine::Image>()) {
+            image->SetRaycastTarget(false);
+            image->SetSprite(engine::Sprite::Create("creatures/" + key + "/adult#" + pieces[i], nullptr, {0, 0, 420, 420}));
+        }
+    }
+}
+
+// An empty frame for a creature's picture.
+GameObject* CreatureFrame(engine::Transform* parent, Vec2 size, Vec2 position) {
+    GameObject* frame = GameObject::Create("Creature", parent);
+    windowparts::Rect(frame, size, position);
+    return frame;
 }
 
 // A runner's handle: a ring with the creature's picture inside.
 RectTransform* Handle(const std::string& name, engine::Transform* parent, bool player) {
     engine::Image* ring = Picture(name, parent, player ? "racing/ui_handle_player" : "racing/ui_handle", {120, 120}, {0, 0});
-    Picture("Creature", ring->transform(), "", {150, 150}, {0, 10});
+    CreatureFrame(ring->transform(), {150, 150}, {0, 10});
     return RectOf(ring);
 }
 
@@ -321,7 +352,7 @@ PetsRacingUI* BuildRacingHud() {
     // The lose window: the creature bobbing in its life vest, retry and home.
     GameObject* lose = Window("PetsRacingLoseUI", root->transform());
     engine::Image* losePanel = Picture("Panel", lose->transform(), "racing/ui_lose_panel", {1000, 760}, {0, 40});
-    ui->loseCreature = Picture("Creature", losePanel->transform(), "", {420, 420}, {0, 160})->gameObject();
+    ui->loseCreature = CreatureFrame(losePanel->transform(), {420, 420}, {0, 215});
     Picture("LifeVest", losePanel->transform(), "racing/life_vest", {300, 170}, {0, 60});
     MakeButton("RetryButton", losePanel->transform(), "racing/ui_retry", {220, 220}, {170, -230}, [] {
         if (GameManager* g = GameManager::Instance.get()) g->PartialRestart();

@@ -5,7 +5,6 @@
 
 #include "creatures/CreatureRig.h"
 #include "creatures/animation/EmotionController.h"
-#include "creatures/animation/EyeController.h"
 #include "creatures/animation/SpineAnimationsController.h"
 #include "creatures/animation/WalkController.h"
 #include "engine/camera/Camera.h"
@@ -167,7 +166,7 @@ void RacingView::DrawWorld(RacingWorld& world) {
         if (runner->lifeVest) y += 0.1f * std::sin(world.time * 3);  // bobbing in the water
         if (parent && !runner->IsJumping())
             Draw("shadow", shadows++, "racing/shadow", at.x, parent->position.y + parent->GetYOffset(), order - 1, 0.8f);
-        DrawRunner(n++, *runner, world, at.x, y - (runner->lifeVest ? 0.5f : 0), order);
+        DrawRunner(n++, *runner, at.x, y - (runner->lifeVest ? 0.5f : 0), order);
         if (runner->lifeVest) Draw("vest", vests++, "racing/life_vest", at.x, y - 0.2f, order + 1, 0.9f);
     }
     for (std::size_t i = n; i < rigs_.size(); ++i)
@@ -176,7 +175,7 @@ void RacingView::DrawWorld(RacingWorld& world) {
     HideRest("shadow", shadows);
 }
 
-void RacingView::DrawRunner(std::size_t index, const Fluffin& runner, const RacingWorld& world, float x, float y,
+void RacingView::DrawRunner(std::size_t index, const Fluffin& runner, float x, float y,
                             int order) {
     if (rigs_.size() <= index) rigs_.resize(index + 1);
     Rig& rig = rigs_[index];
@@ -198,10 +197,8 @@ void RacingView::DrawRunner(std::size_t index, const Fluffin& runner, const Raci
     // A racer smiles; only floating in its life vest it waits with a calm face.
     if (auto* emotions = object->GetComponent<EmotionController>())
         emotions->UpdateEmotions(runner.lifeVest ? Emotion::Neutral : Emotion::Positive);
-    if (auto* eyes = object->GetComponent<EyeController>()) {
-        const Vec3 ahead = runner.isPlayer || !world.player ? Vec3{x + 3, y, 0} : world.player->WorldPosition();
-        eyes->LookAt(ahead);
-    }
+    // The rig's eye bone goes to the point it looks at, so a look three units ahead would
+    // carry the eyes off the face: racers keep their eyes where the rig has them.
     auto* walk = object->GetComponent<WalkController>();
     if (!walk || !walk->controller) return;
     const bool jumping = runner.IsJumping();

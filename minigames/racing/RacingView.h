@@ -32,8 +32,8 @@ private:
                                  int order, float scale = 1);
     void HideRest(const std::string& kind, std::size_t from);
     void DrawWorld(RacingWorld& world);
-    /// The creature's rig for runner `index`: walks, jumps, smiles and looks ahead.
-    void DrawRunner(std::size_t index, const Fluffin& runner, const RacingWorld& world, float x, float y, int order);
+    /// The creature's rig for runner `index`: walks, jumps and smiles.
+    void DrawRunner(std::size_t index, const Fluffin& runner, float x, float y, int order);
 
     struct Rig {
         std::string key;
