@@ -106,14 +106,18 @@ void GameManager::Update() {
     ReadFinger();
     world_->Tick(engine::Time::deltaTime());
     if (firstRace_ && ui) {
-        // The first race shows how to swipe once the player stands on its first raft, until it
-        // first jumps.
+        // The first race shows how to swipe once the player stands on its first raft, again
+        // after a short rest each time the hand has slid, until the child first jumps.
         PlayerFluffin* player = world_->player.get();
-        if (!hintCalled_ && world_->gameStarted) {
-            hintCalled_ = true;
-            CallHint();
-        } else if (hintCalled_ && ui->IsHintShown() && player && (player->jumpsAsked > 0 || player->gameEnded)) {
-            ui->HideHint();
+        const bool jumped = !player || player->jumpsAsked > 0 || player->gameEnded;
+        if (world_->gameStarted && !hintDone_) {
+            if (jumped) {
+                hintDone_ = true;
+                ui->HideHint();
+            } else if (!ui->IsHintShown() && (hintAgainIn_ -= engine::Time::deltaTime()) <= 0) {
+                hintAgainIn_ = kHintRest;
+                CallHint();
+            }
         }
     }
     if (ui) ui->Refresh();

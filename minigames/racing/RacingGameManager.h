@@ -94,7 +94,10 @@ private:
     bool leaving_ = false;
     bool fingerDown_ = false;
     bool firstRace_ = false;
-    bool hintCalled_ = false;
+    bool hintDone_ = false;
+    /// Seconds of rest before the hand slides again.
+    static constexpr float kHintRest = 1.5f;
+    float hintAgainIn_ = 0;
 };
 
 /// The racing scene reads its finger itself (swipes): the touch hub's controller does nothing.
