@@ -50,6 +50,8 @@ ArtShape ShapeOf(const std::string& path) {
 constexpr float CREATURE_SCALE = 0.4f;
 // The rig's body animation while a runner is in the air.
 const char* const JUMP_ANIMATION = "jump/bodyRightJumpFly01";
+// On its podium step a racer bounces for joy.
+const char* const WIN_ANIMATION = "jump/bodyFrontBounce01";
 
 }  // namespace
 
@@ -181,7 +183,7 @@ void RacingView::DrawRunner(std::size_t index, const Fluffin& runner, float x, f
     Rig& rig = rigs_[index];
     if (rig.key != runner.animalKey || !rig.object) {
         if (engine::GameObject* old = rig.object.get()) engine::Destroy(old);
-        rig = {runner.animalKey, nullptr, false};
+        rig = {runner.animalKey, nullptr, false, false};
         const CreatureRig* rigs = CreatureRig::Get();
         engine::GameObject* object = rigs ? rigs->Build(runner.animalKey, AnimalManager::AnimalStage::Adult, {x, y, 0}, transform()) : nullptr;
         if (!object) return;
@@ -202,6 +204,11 @@ void RacingView::DrawRunner(std::size_t index, const Fluffin& runner, float x, f
     auto* walk = object->GetComponent<WalkController>();
     if (!walk || !walk->controller) return;
     const bool jumping = runner.IsJumping();
+    if (runner.winAnimation >= 0 && !jumping) {
+        if (!rig.celebrating) walk->controller->SetAnimation(SpineAni{WIN_ANIMATION, static_cast<int>(AnimationTrack::TrackBody)}, true);
+        rig.celebrating = true;
+        return;
+    }
     if (jumping && !rig.jumping) walk->controller->SetAnimation(SpineAni{JUMP_ANIMATION, static_cast<int>(AnimationTrack::TrackBody)}, true);
     if (!jumping && rig.jumping) walk->previousIndex = INT_MIN;  // back to the walk cycle
     rig.jumping = jumping;

@@ -39,6 +39,7 @@ private:
         std::string key;
         engine::Ref<engine::GameObject> object;
         bool jumping = false;
+        bool celebrating = false;
     };
     std::vector<Rig> rigs_;
 
