@@ -6,7 +6,7 @@ Run from the repository root after changing a shape here; commit what it writes.
 """
 import os
 
-from vectorart import ell, grad, poly, rect, writer
+from vectorart import ell, grad, poly, rect, star, writer
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "content", "art", "racing")
 write = writer(OUT)
@@ -128,4 +128,20 @@ write("ui_lose_panel", [1000, 760], [
     rect("panel", 20, 40, 960, 700, 80, grad("#FFF6E5", "#FFE3BD", 40, 740), "#E8C9A0", 10),
     rect("water", 120, 200, 760, 200, 100, grad("#9FDFFA", "#62BEEB", 200, 400)),
 ])
+# A lane's strip: a lighter current under the rafts, stretched along the whole course (one unit
+# of art per unit of course).
+write("lane_strip", [100, 150], [
+    rect("current", 0, 20, 100, 110, 0, "#FFFFFF1C"),
+    rect("edgeTop", 0, 122, 100, 8, 0, "#FFFFFF2E"),
+    rect("edgeBottom", 0, 20, 100, 8, 0, "#2F8FC41C"),
+])
+# The first race's swipe hint beside the hand: up and down.
+write("ui_hint_arrows", [160, 420], [
+    ell("glow", 80, 210, 70, 190, "#FFFFFF40", soft=16),
+    poly("up", [(80, 410), (20, 330), (55, 330), (55, 240), (105, 240), (105, 330), (140, 330)], "#FFFFFFEE", "#4A9E55", 6),
+    poly("down", [(80, 10), (20, 90), (55, 90), (55, 180), (105, 180), (105, 90), (140, 90)], "#FFFFFFEE", "#4A9E55", 6),
+])
+# The win window's confetti: white pieces the window tints.
+write("confetti", [40, 24], [rect("piece", 2, 2, 36, 20, 8, "#FFFFFF", "#00000022", 2)])
+write("confetti_star", [48, 48], [star(24, 24, 22, "#FFFFFF", "#00000022", 2)])
 print("racing art written")

@@ -53,6 +53,8 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::Start() {
+    // Asked before the base marks the race played.
+    if (MinigameManager* frame = MinigameManager::Instance.get()) firstRace_ = !frame->IsMinigameBeenPlayed(Minigame::PetsRacing);
     BaseMinigameController::Start();  // marks the race played
     if (TouchControls* hub = TouchControls::Instance.get()) hub->SetInterface(std::make_shared<PetsRacingTouchController>());
     const int counter = LoadSavedData();
@@ -68,6 +70,7 @@ void GameManager::SetUpGame(int level) {
     w.repeatingLevelData = repeatingLevelData;
     w.podium.winCurrencies = winCurrencies;
     w.earnCurrency = earnCurrency;
+    w.backgroundLanesToggle = lanesToggle;
     if (engine::Camera* camera = engine::Camera::main()) {
         w.cameraHalfHeight = camera->orthographicSize;
         w.cameraHalfWidth = camera->orthographicSize * camera->aspect();
@@ -102,7 +105,26 @@ void GameManager::Update() {
     world_->adShowing = Plumora::AdServices::state == Plumora::AdServices::STATE_SHOWING_AD;
     ReadFinger();
     world_->Tick(engine::Time::deltaTime());
+    if (firstRace_ && ui) {
+        // The first race shows how to swipe once the player stands on its first raft, again
+        // after a short rest each time the hand has slid, until the child first jumps.
+        PlayerFluffin* player = world_->player.get();
+        const bool jumped = !player || player->jumpsAsked > 0 || player->gameEnded;
+        if (world_->gameStarted && !hintDone_) {
+            if (jumped) {
+                hintDone_ = true;
+                ui->HideHint();
+            } else if (!ui->IsHintShown() && (hintAgainIn_ -= engine::Time::deltaTime()) <= 0) {
+                hintAgainIn_ = kHintRest;
+                CallHint();
+            }
+        }
+    }
     if (ui) ui->Refresh();
+}
+
+void GameManager::CallHint() {
+    if (ui) ui->ShowHint();
 }
 
 void GameManager::ReadFinger() {
@@ -145,6 +167,11 @@ void GameManager::SetRewardsText(const std::string& text) {
 void GameManager::PlaySound(const std::string& name) {
     auto found = sounds.find(name);
     if (found != sounds.end()) SoundManager::Play(&found->second);
+}
+
+void GameManager::PlayLoop(const std::string& name) {
+    auto found = sounds.find(name);
+    if (found != sounds.end()) SoundManager::Play(&found->second, true);
 }
 
 void GameManager::OpenLoseWindow() {

@@ -32,6 +32,8 @@ public:
     std::vector<LevelData> startingLevelData, repeatingLevelData;
     std::vector<CurrencyAmountList> winCurrencies;
     std::string earnCurrency = "star";
+    /// Lane background strips (the scene's toggle).
+    bool lanesToggle = true;
     std::map<std::string, SoundItem> sounds;
     engine::Ref<PetsRacingUI> ui;
     /// Seed of the course's draws (the scene's; tests choose their own).
@@ -46,12 +48,17 @@ public:
     void SaveData(int currentLevel) { SaveLevel(currentLevel); }
     void DebugLevelPlay(int level);
     void NextLevel();
+    /// Shows the swipe hint (the hand and its arrows).
+    void CallHint();
+    /// This is the child's first race: the swipe hint shows once the race is on.
+    bool firstRace() const { return firstRace_; }
 
     // IRacingHost
     void ChangeCurrency(const std::string& currency, int amount) override;
     void SaveLevel(int level) override;
     void SetRewardsText(const std::string& text) override;
     void PlaySound(const std::string& name) override;
+    void PlayLoop(const std::string& name) override;
     void OpenLoseWindow() override;
     void CloseLoseWindow() override;
     void OpenWinWindow() override;
@@ -86,6 +93,11 @@ private:
     std::unique_ptr<RacingWorld> world_;
     bool leaving_ = false;
     bool fingerDown_ = false;
+    bool firstRace_ = false;
+    bool hintDone_ = false;
+    /// Seconds of rest before the hand slides again.
+    static constexpr float kHintRest = 1.5f;
+    float hintAgainIn_ = 0;
 };
 
 /// The racing scene reads its finger itself (swipes): the touch hub's controller does nothing.

@@ -279,7 +279,10 @@ void PlayerFluffin::FrameStep(float dt) {
     }
     const JumpDirection jump = swipeRegisteredJump != JumpDirection::NONE ? swipeRegisteredJump : buttonRegisteredJump;
     swipeRegisteredJump = buttonRegisteredJump = JumpDirection::NONE;
-    if (jump != JumpDirection::NONE && !didFinish) TryJump(jump);
+    if (jump != JumpDirection::NONE && !didFinish) {
+        ++jumpsAsked;
+        TryJump(jump);
+    }
 }
 
 void PlayerFluffin::OnFluffinLose() {

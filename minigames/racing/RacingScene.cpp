@@ -135,6 +135,15 @@ void BuildRacingScene() {
     if (const nlohmann::json* sounds = layout->Section(racing, "sounds", false))
         for (const auto& [name, entry] : sounds->items())
             if (auto sound = layout->Sound(*sounds, name)) game->sounds[name] = *sound;
+    game->lanesToggle = layout->Flag(racing, "backgroundLanes", true).value_or(true);
     engine::GameObject::Create("Course")->AddComponent<RacingView>();
     game->ui = BuildRacingHud();
+    const nlohmann::json* bursts = game->ui ? List(*layout, racing, "winParticleSounds") : nullptr;
+    for (const nlohmann::json& key : bursts ? *bursts : empty) {
+        if (key.is_string() && game->sounds.count(key.get<std::string>())) {
+            game->ui->startParticleSounds.push_back(key.get<std::string>());
+        } else {
+            layout->Error("racing.winParticleSounds", "names no sound of racing.sounds; skipped");
+        }
+    }
 }

@@ -1,10 +1,17 @@
 #include "minigames/racing/RacingView.h"
 
+#include <climits>
 #include <cmath>
 
+#include "creatures/CreatureRig.h"
+#include "creatures/animation/EmotionController.h"
+#include "creatures/animation/SpineAnimationsController.h"
+#include "creatures/animation/WalkController.h"
 #include "engine/camera/Camera.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/SortingGroup.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "minigames/racing/RacingGameManager.h"
@@ -33,6 +40,7 @@ ArtShape ShapeOf(const std::string& path) {
         {"racing/podium", {{560, 300}, {0.5f, 0}}},
         {"racing/life_vest", {{160, 90}, {0.5f, 0.5f}}},
         {"racing/shadow", {{160, 40}, {0.5f, 0.5f}}},
+        {"racing/lane_strip", {{100, 150}, {0.5f, 0.5f}}},
     };
     if (auto found = shapes.find(path); found != shapes.end()) return found->second;
     if (path.rfind("creatures/", 0) == 0) return {{420, 420}, {0.5f, 0.08f}};
@@ -40,6 +48,10 @@ ArtShape ShapeOf(const std::string& path) {
 }
 
 constexpr float CREATURE_SCALE = 0.4f;
+// The rig's body animation while a runner is in the air.
+const char* const JUMP_ANIMATION = "jump/bodyRightJumpFly01";
+// On its podium step a racer bounces for joy.
+const char* const WIN_ANIMATION = "jump/bodyFrontBounce01";
 
 }  // namespace
 
@@ -105,6 +117,15 @@ void RacingView::DrawWorld(RacingWorld& world) {
         for (int i = 0; i < static_cast<int>(tiles); ++i) Draw("water", n++, "racing/water", start + 5.12f * static_cast<float>(i), y, order);
     }
     HideRest("water", n);
+    // A lighter current along each lane, under the rafts.
+    // Between the lane's water band and its rafts.
+    n = 0;
+    for (const LaneStrip& strip : world.spawnedBackgroundLanes) {
+        const int order = -(static_cast<int>(n) + 1) * 10 - 1;
+        engine::SpriteRenderer* renderer = Draw("lane", n++, "racing/lane_strip", strip.position.x, strip.position.y - 0.3f, order);
+        if (renderer) renderer->transform()->SetLocalScale({strip.length, 1, 1});
+    }
+    HideRest("lane", n);
 
     // The start pier, the finish arch, the shore and the podium.
     const StartLine& bridge = world.startLine;
@@ -145,16 +166,53 @@ void RacingView::DrawWorld(RacingWorld& world) {
         const int order = parent ? parent->sortingOrder * 10 + 5 : (runner->onPodium ? 8 : 30);
         float y = at.y;
         if (runner->lifeVest) y += 0.1f * std::sin(world.time * 3);  // bobbing in the water
-        // A little hop in the walk cycle.
-        if (runner->walk.x > 0 && !runner->IsJumping()) y += 0.06f * std::fabs(std::sin(world.time * 10));
         if (parent && !runner->IsJumping())
             Draw("shadow", shadows++, "racing/shadow", at.x, parent->position.y + parent->GetYOffset(), order - 1, 0.8f);
-        Draw("runner", n++, "creatures/" + runner->animalKey + "/adult", at.x, y - (runner->lifeVest ? 0.5f : 0), order, CREATURE_SCALE);
+        DrawRunner(n++, *runner, at.x, y - (runner->lifeVest ? 0.5f : 0), order);
         if (runner->lifeVest) Draw("vest", vests++, "racing/life_vest", at.x, y - 0.2f, order + 1, 0.9f);
     }
-    HideRest("runner", n);
+    for (std::size_t i = n; i < rigs_.size(); ++i)
+        if (engine::GameObject* object = rigs_[i].object.get()) object->SetActive(false);
     HideRest("vest", vests);
     HideRest("shadow", shadows);
+}
+
+void RacingView::DrawRunner(std::size_t index, const Fluffin& runner, float x, float y,
+                            int order) {
+    if (rigs_.size() <= index) rigs_.resize(index + 1);
+    Rig& rig = rigs_[index];
+    if (rig.key != runner.animalKey || !rig.object) {
+        if (engine::GameObject* old = rig.object.get()) engine::Destroy(old);
+        rig = {runner.animalKey, nullptr, false, false};
+        const CreatureRig* rigs = CreatureRig::Get();
+        engine::GameObject* object = rigs ? rigs->Build(runner.animalKey, AnimalManager::AnimalStage::Adult, {x, y, 0}, transform()) : nullptr;
+        if (!object) return;
+        object->transform()->SetLocalScale(object->transform()->localScale() * CREATURE_SCALE);
+        if (auto* walk = object->GetComponent<WalkController>()) walk->Init({}, {}, walk->isBird);
+        if (auto* emotions = object->GetComponent<EmotionController>()) emotions->Init();
+        rig.object = object;
+    }
+    engine::GameObject* object = rig.object.get();
+    object->SetActive(true);
+    object->transform()->SetPosition({x, y, 0});
+    if (auto* group = object->GetComponent<engine::SortingGroup>()) group->SetSortingOrder(order);
+    // A racer smiles; only floating in its life vest it waits with a calm face.
+    if (auto* emotions = object->GetComponent<EmotionController>())
+        emotions->UpdateEmotions(runner.lifeVest ? Emotion::Neutral : Emotion::Positive);
+    // The rig's eye bone goes to the point it looks at, so a look three units ahead would
+    // carry the eyes off the face: racers keep their eyes where the rig has them.
+    auto* walk = object->GetComponent<WalkController>();
+    if (!walk || !walk->controller) return;
+    const bool jumping = runner.IsJumping();
+    if (runner.winAnimation >= 0 && !jumping) {
+        if (!rig.celebrating) walk->controller->SetAnimation(SpineAni{WIN_ANIMATION, static_cast<int>(AnimationTrack::TrackBody)}, true);
+        rig.celebrating = true;
+        return;
+    }
+    if (jumping && !rig.jumping) walk->controller->SetAnimation(SpineAni{JUMP_ANIMATION, static_cast<int>(AnimationTrack::TrackBody)}, true);
+    if (!jumping && rig.jumping) walk->previousIndex = INT_MIN;  // back to the walk cycle
+    rig.jumping = jumping;
+    if (!jumping) walk->UpdateMovementAnimation(runner.walk.x, runner.walk.y);
 }
 
 }  // namespace PetsRacing

@@ -16,6 +16,7 @@ class SpriteRenderer;
 namespace PetsRacing {
 
 class RacingWorld;
+class Fluffin;
 
 /// Draws the course after each frame: water, the start pier, rafts with their coins, side
 /// platforms, the runners (life vests, shadows), the finish arch, shore, podium and prizes; and
@@ -31,6 +32,16 @@ private:
                                  int order, float scale = 1);
     void HideRest(const std::string& kind, std::size_t from);
     void DrawWorld(RacingWorld& world);
+    /// The creature's rig for runner `index`: walks, jumps and smiles.
+    void DrawRunner(std::size_t index, const Fluffin& runner, float x, float y, int order);
+
+    struct Rig {
+        std::string key;
+        engine::Ref<engine::GameObject> object;
+        bool jumping = false;
+        bool celebrating = false;
+    };
+    std::vector<Rig> rigs_;
 
     std::unordered_map<std::string, std::shared_ptr<engine::Sprite>> sprites_;
     std::unordered_map<std::string, std::vector<engine::Ref<engine::GameObject>>> pools_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace PetsRacing {
 
@@ -55,6 +56,36 @@ void RacingWorld::SetCurrentLevel(int level) {
     }
     debugSelectedLevel = -1;
     UpdateLevelData();
+    SetUpBackground();
+}
+
+void RacingWorld::SetUpBackground() {
+    spawnedBackgroundLanes.clear();
+    if (!backgroundLanesToggle) return;
+    for (int lane = 0; lane < numberOfLanes; ++lane)
+        spawnedBackgroundLanes.push_back({{levelLength / 2, LaneY(lane), 0}, levelLength});
+}
+
+void RacingWorld::SetNumberOfLanes(int lanes) {
+    numberOfLanes = lanes;
+    struct Layout {
+        float y, distance;
+    };
+    static constexpr Layout layouts[] = {{-1, 2}, {-2, 2}, {-3, 2}, {-3, 1.5f}, {-4, 1.5f}};
+    if (lanes < 2 || lanes > 6) return;
+    generatorPosition.y = layouts[lanes - 2].y;
+    distanceBetweenLanes = layouts[lanes - 2].distance;
+}
+
+std::pair<float, int> CameraOffset::GetAspectRatio(int x, int y) {
+    if (y == 0) return {0, 0};
+    const double r = static_cast<double>(x) / static_cast<double>(y);
+    // The first multiple of the ratio that is a whole number to two decimals.
+    for (int a = 1;; ++a) {
+        const double ra = r * a;
+        const double twoDecimals = std::round(ra * 100) / 100;
+        if (twoDecimals == std::round(ra) || a >= 1000) return {static_cast<float>(twoDecimals), a};
+    }
 }
 
 void RacingWorld::UpdateLevelData() {
@@ -143,6 +174,7 @@ Platform* RacingWorld::SpawnPlatformBase(int platformIndex, int laneIndex, float
     if (numberOfPlatformsSpawned % std::max(1, platformBatchSize) == 0) coinSpawned = false;
     spawnedPlatforms.push_back(platform);
     if (sorted_.size() + 1 == spawnedPlatforms.size()) sorted_.push_back(platform);
+    spans_.clear();
     return platform.get();
 }
 
@@ -203,6 +235,7 @@ void RacingWorld::DestroyPlatform(Platform* platform) {
     if (found == spawnedPlatforms.end()) return;
     (*found)->destroyed = true;
     sorted_.erase(std::remove(sorted_.begin(), sorted_.end(), *found), sorted_.end());
+    spans_.clear();  // taken again before the next contact pass
     for (const PlatformPtr& other : spawnedPlatforms)
         if (other->switched == platform) other->switched = nullptr;
     spawnedPlatforms.erase(found);
@@ -248,7 +281,8 @@ bool RacingWorld::CreateSidePlatform(Vec3& where) {
 void RacingWorld::SetUpGame(int level, const RacerInfo& playerRacer) {
     SetCurrentLevel(debugSelectedLevel != -1 ? debugSelectedLevel : level);
     CreateStart(0);
-    host.PlaySound("music");
+    host.PlayLoop("music");
+    if (const std::string& ambience = GetCurrentLevelData().backgroundSound; !ambience.empty()) host.PlayLoop(ambience);
     collectedCoins = 0;
     host.EnableHUD(true);
     player = std::make_unique<PlayerFluffin>(*this);
@@ -498,43 +532,74 @@ std::vector<RacingWorld::Hit> RacingWorld::Raycast(Vec2 origin, Vec2 direction, 
 
 // --- the frame ---
 
+void RacingWorld::DriftPlatforms(float dt) {
+    if (sorted_.size() != spawnedPlatforms.size()) sorted_ = spawnedPlatforms;
+    TakeSpans(dt, true);
+}
+
+void RacingWorld::TakeSpans(float dt, bool drift) {
+    // One walk over the rafts in lane and x order: drift each, keep its span for the contact
+    // pass, check the order against the one before and note where a contact scan must start
+    // (a lane's scan from a raft goes on only while the next one starts before its end).
+    // Nothing between the drift and the contact pass moves a raft.
+    const std::size_t n = sorted_.size();
+    spans_.resize(n);
+    contactStarts_.clear();
+    const PlatformPtr* rafts = sorted_.data();
+    ContactSpan* out = spans_.data();
+    const float length = levelLength;
+    bool ordered = true;
+    int prevLane = std::numeric_limits<int>::min();
+    float prevX = 0, prevMaxX = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        Platform& p = *rafts[i];
+        if (drift) p.Tick(dt, length);
+        const float x = p.position.x, hw = p.prefab.width / 2;
+        const int lane = p.lane;
+        out[i] = {x, x - hw, x + hw, lane};
+        if (lane == prevLane) {
+            ordered = ordered && !(x < prevX);
+            if (x - hw < prevMaxX) contactStarts_.push_back(i - 1);
+        } else {
+            ordered = ordered && !(lane < prevLane);
+        }
+        prevLane = lane;
+        prevX = x;
+        prevMaxX = x + hw;
+    }
+    spansOrdered_ = ordered;
+}
+
 void RacingWorld::PlatformContacts() {
     // Platforms of one lane, by x: only neighbours can touch.
-    if (sorted_.size() != spawnedPlatforms.size()) sorted_ = spawnedPlatforms;
-    auto before = [](const Platform* a, const Platform* b) {
-        return a->lane != b->lane ? a->lane < b->lane : a->position.x < b->position.x;
-    };
-    auto sort = [&] {
-        for (std::size_t i = 1; i < sorted_.size(); ++i) {
-            if (!before(sorted_[i].get(), sorted_[i - 1].get())) continue;
+    const std::size_t n = sorted_.size();
+    if (spans_.size() != n) TakeSpans(0, false);
+    if (!spansOrdered_) {
+        // A raft overtook another (rare): insertion sort, the list being nearly sorted.
+        auto raftBefore = [](const Platform* a, const Platform* b) {
+            return a->lane != b->lane ? a->lane < b->lane : a->position.x < b->position.x;
+        };
+        for (std::size_t i = 1; i < n; ++i) {
+            if (!raftBefore(sorted_[i].get(), sorted_[i - 1].get())) continue;
             PlatformPtr p = std::move(sorted_[i]);
             std::size_t j = i;
-            for (; j > 0 && before(p.get(), sorted_[j - 1].get()); --j) sorted_[j] = std::move(sorted_[j - 1]);
+            for (; j > 0 && raftBefore(p.get(), sorted_[j - 1].get()); --j) sorted_[j] = std::move(sorted_[j - 1]);
             sorted_[j] = std::move(p);
         }
-    };
-    // One pass finds the touching neighbours and checks the order; a raft that overtook
-    // another in the list (rare) sorts the list and the pass runs again.
-    const std::size_t n = sorted_.size();
-    for (bool again = true; again;) {
-        again = false;
-        touching_.clear();
-        for (std::size_t i = 0; i < n; ++i) {
-            Platform* pa = sorted_[i].get();
-            if (i + 1 < n && before(sorted_[i + 1].get(), pa)) {
-                sort();
-                again = true;
-                break;
-            }
-            const float aMax = pa->position.x + pa->GetExtents();
-            for (std::size_t j = i + 1; j < n && sorted_[j]->lane == pa->lane; ++j) {
-                Platform* pb = sorted_[j].get();
-                if (pb->position.x - pb->GetExtents() >= aMax) break;
-                if (pa->Bounds().Overlaps(pb->Bounds())) touching_.push_back({pa, pb});
-            }
+        TakeSpans(0, false);
+    }
+    touching_.clear();
+    for (std::size_t i : contactStarts_) {
+        const ContactSpan& a = spans_[i];
+        for (std::size_t j = i + 1; j < n && spans_[j].lane == a.lane; ++j) {
+            const ContactSpan& b = spans_[j];
+            if (b.minX >= a.maxX) break;
+            if (a.minX < b.maxX && b.minX < a.maxX && sorted_[i]->Bounds().Overlaps(sorted_[j]->Bounds())) touching_.push_back({i, j});
         }
     }
-    for (auto& [a, b] : touching_) {
+    for (auto [i, j] : touching_) {
+        Platform* a = sorted_[i].get();
+        Platform* b = sorted_[j].get();
         const bool known = std::find(a->touching.begin(), a->touching.end(), b->id) != a->touching.end();
         if (!known) {
             // Both triggers report the meeting, the one behind first.
@@ -551,12 +616,12 @@ void RacingWorld::PlatformContacts() {
         if (a) a->touching.clear();
         if (b) b->touching.clear();
     }
-    for (auto& [a, b] : touching_) {
-        a->touching.push_back(b->id);
-        b->touching.push_back(a->id);
-    }
     lastTouching_.clear();
-    for (auto& [a, b] : touching_) lastTouching_.push_back({Find(a), Find(b)});
+    for (auto [i, j] : touching_) {
+        sorted_[i]->touching.push_back(sorted_[j]->id);
+        sorted_[j]->touching.push_back(sorted_[i]->id);
+        lastTouching_.push_back({sorted_[i], sorted_[j]});
+    }
 }
 
 void RacingWorld::FollowCamera() {
@@ -565,7 +630,7 @@ void RacingWorld::FollowCamera() {
     if (podium.cameraActive) x = podiumCameraPos.x;
     else if (!startLine.cameraActive && player) {
         // On a narrower screen the runner is shown further left, with the same view ahead.
-        const float offset = defaultExtents - cameraHalfWidth;
+        const float offset = CameraOffset::GetOffset(cameraHalfWidth);
         x = player->WorldPosition().x + offset + 3;
     }
     cameraPos.x = std::clamp(x, cameraMinCentreX, std::max(cameraMinCentreX, right));
@@ -583,7 +648,7 @@ void RacingWorld::Tick(float dt) {
         pendingBridge_.clear();
         for (auto& [runner, fromStart] : pending) OnFluffinReachBridgeEnd(runner, runner->isPlayer, fromStart);
     }
-    for (const PlatformPtr& p : spawnedPlatforms) p->Tick(dt, levelLength);
+    DriftPlatforms(dt);
     runners_.clear();
     if (player) runners_.push_back(player.get());
     for (const auto& enemy : enemies) runners_.push_back(enemy.get());

@@ -199,6 +199,8 @@ public:
     Vec2 delta;
     JumpDirection buttonRegisteredJump = JumpDirection::NONE;
     JumpDirection swipeRegisteredJump = JumpDirection::NONE;
+    /// Jumps the child has asked for (swipes and buttons that got through).
+    int jumpsAsked = 0;
     /// Swipe travel (pixels) past which a lift registers a jump.
     static constexpr float swipeThreshold = 60;
 
@@ -304,6 +306,8 @@ public:
     virtual void SaveLevel(int level) = 0;
     virtual void SetRewardsText(const std::string& /*text*/) {}
     virtual void PlaySound(const std::string& /*name*/) {}
+    /// A sound that loops for the rest of the race (the music, the level's ambience).
+    virtual void PlayLoop(const std::string& /*name*/) {}
     virtual void OpenLoseWindow() {}
     virtual void CloseLoseWindow() {}
     virtual void OpenWinWindow() {}
@@ -316,6 +320,23 @@ struct RacerInfo {
     std::string key;
     bool bird = false;
     int speedTrait = 0;
+};
+
+/// The race camera's framing for the width of the screen.
+struct CameraOffset {
+    /// The camera half width (world units) the framing was made for.
+    static constexpr float defaultExtents = 8.887916f;
+    /// How far right the tracked point moves: a narrower screen shows the runner further left
+    /// with the same view ahead.
+    static float GetOffset(float cameraHalfWidth) { return defaultExtents - cameraHalfWidth; }
+    /// A screen size as a reduced ratio: 1920 x 1080 gives (16, 9).
+    static std::pair<float, int> GetAspectRatio(int x, int y);
+};
+
+/// A lane's background strip along the whole course.
+struct LaneStrip {
+    Vec3 position;
+    float length = 0;
 };
 
 /// The racing course, headless: the level generator, platforms, coins, runners, the start
@@ -347,6 +368,9 @@ public:
     bool coinSpawned = false;
     /// The currency coins pay.
     std::string earnCurrency = "star";
+    /// Lane background strips are laid when set (the scene's toggle).
+    bool backgroundLanesToggle = true;
+    std::vector<LaneStrip> spawnedBackgroundLanes;
 
     // The course.
     std::vector<PlatformPtr> spawnedPlatforms;
@@ -365,7 +389,7 @@ public:
     // The camera: centre and half extents; it follows the player's runner.
     Vec2 cameraPos{0, 0.5f};
     float cameraHalfWidth = 8.887916f, cameraHalfHeight = 5;
-    static constexpr float defaultExtents = 8.887916f;
+    static constexpr float defaultExtents = CameraOffset::defaultExtents;
     float cameraMinCentreX = 0;
     Vec2 podiumCameraPos;
 
@@ -393,6 +417,11 @@ public:
     const LevelData& GetCurrentLevelData() const;
     void SetCurrentLevel(int level);
     void UpdateLevelData();
+    /// Lays the lane strips again for the current level.
+    void SetUpBackground();
+    /// The lane count and, for 2 to 6 lanes, the lanes' height and spacing.
+    void SetNumberOfLanes(int lanes);
+    int GetNumberOfLanes() const { return numberOfLanes; }
     void CreateStart(float offset);
     void SetUpLevel();
     void CreateStartingPlatforms();
@@ -460,13 +489,27 @@ public:
     int nextPlatformId = 1;
 
 private:
+    /// A sorted raft's place along its lane.
+    struct ContactSpan {
+        float x, minX, maxX;
+        int lane;
+    };
+    void DriftPlatforms(float dt);
+    /// Retakes every sorted raft's span (drifting it first when `drift`).
+    void TakeSpans(float dt, bool drift);
     void PlatformContacts();
     void FollowCamera();
     // Kept between frames: the rafts by lane and x (nearly sorted already, so a pass of
     // insertion sort keeps it), the touching pairs and the runners.
     // Handles, so that a raft removed behind the course's back is never read after it is gone.
     std::vector<PlatformPtr> sorted_;
-    std::vector<std::pair<Platform*, Platform*>> touching_;
+    /// Each sorted raft's box, taken as it drifted this frame.
+    std::vector<ContactSpan> spans_;
+    /// Sorted places whose next raft of the lane starts before their end.
+    std::vector<std::size_t> contactStarts_;
+    bool spansOrdered_ = true;
+    /// Touching pairs this step, as places in `sorted_`.
+    std::vector<std::pair<std::size_t, std::size_t>> touching_;
     std::vector<std::pair<PlatformPtr, PlatformPtr>> lastTouching_;
     std::vector<Fluffin*> runners_;
     float pendingBridgeRetry_ = -1;

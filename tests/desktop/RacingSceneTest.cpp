@@ -61,7 +61,7 @@ TEST_F(RacingSceneTest, MidRaceTheLoseWindowAndThePodium) {
 
     for (int i = 0; i < 6000 && !world().readyToLeave; ++i) RaceOn();
     ASSERT_TRUE(world().readyToLeave) << "the race ends";
-    StepFrames(30);
+    StepFrames(105);  // the window's first confetti flies 1.5 s after it opens
     EXPECT_TRUE(PetsRacingUI::Instance->IsWinWindowOpen());
     Shot("racing_win.png");
     EXPECT_EQ(log.CountContaining("racing/"), 0) << "every picture of the race reads\n" << log.Dump();

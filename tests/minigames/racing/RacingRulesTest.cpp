@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "tests/minigames/racing/RacingFixture.h"
@@ -17,6 +19,22 @@ TEST_F(RacingTest, PlatformsThatMeetTradeSpeedsOnceHoweverOftenTheyTouch) {
     EXPECT_LT(behind->moveSpeed, ahead->moveSpeed);
     EXPECT_NEAR(ahead->moveSpeed, 3, 0.05f);
     EXPECT_EQ(behind->switched, ahead);
+}
+
+TEST_F(RacingTest, ALongRaftTouchesEveryRaftOverItNotOnlyItsNeighbourAndOtherLanesNever) {
+    // Placed out of order, so the first step sorts them: the long one holds the short two.
+    Platform* right = Place(1, 3, 0, 0);
+    Platform* inside = Place(1, 1, 0, 0);
+    Platform* longRaft = Place(1, 0, 0, 2);
+    Platform* below = Place(0, 0.5f, 0, 2);
+    world.Tick(1.0f / 60);
+    auto touches = [](const Platform* a, const Platform* b) {
+        return std::find(a->touching.begin(), a->touching.end(), b->id) != a->touching.end();
+    };
+    EXPECT_TRUE(touches(longRaft, inside));
+    EXPECT_TRUE(touches(longRaft, right)) << "past its neighbour";
+    EXPECT_TRUE(touches(inside, right));
+    EXPECT_TRUE(below->touching.empty()) << "another lane";
 }
 
 TEST_F(RacingTest, ARushingPlatformStopsRushingWhicheverSideHandlesTheHitFirst) {
@@ -349,6 +367,49 @@ TEST_F(RacingTest, PrizesShowOnlyForPlacesTheRaceCanFillSpacedAlongTheStep) {
     EXPECT_NEAR(world.podium.prizes[3].position.x - world.podium.prizes[0].position.x, 2.1f, 1e-4f);
     world.podium.SpawnPrizes(0);
     EXPECT_EQ(world.podium.prizes.size(), 4u);
+}
+
+// --- lanes and framing ---
+
+TEST_F(RacingTest, TheLaneCountSetsTheLaneLayoutOnlyForTwoToSixLanes) {
+    struct Case {
+        int lanes;
+        float y, distance;
+    };
+    for (const Case c : {Case{2, -1, 2}, Case{3, -2, 2}, Case{4, -3, 2}, Case{5, -3, 1.5f}, Case{6, -4, 1.5f}}) {
+        world.SetNumberOfLanes(c.lanes);
+        EXPECT_EQ(world.GetNumberOfLanes(), c.lanes);
+        EXPECT_EQ(world.generatorPosition.y, c.y) << c.lanes << " lanes";
+        EXPECT_EQ(world.distanceBetweenLanes, c.distance) << c.lanes << " lanes";
+    }
+    world.SetNumberOfLanes(7);
+    EXPECT_EQ(world.GetNumberOfLanes(), 7);
+    EXPECT_EQ(world.generatorPosition.y, -4) << "an unknown count keeps the layout";
+    EXPECT_EQ(world.distanceBetweenLanes, 1.5f);
+}
+
+TEST_F(RacingTest, EveryLaneGetsAStripAlongTheCourseUnlessTheToggleIsOff) {
+    ASSERT_EQ(world.spawnedBackgroundLanes.size(), 3u);
+    for (int lane = 0; lane < 3; ++lane) {
+        const PetsRacing::LaneStrip& strip = world.spawnedBackgroundLanes[static_cast<std::size_t>(lane)];
+        EXPECT_EQ(strip.position.x, 60);
+        EXPECT_EQ(strip.position.y, world.LaneY(lane));
+        EXPECT_EQ(strip.length, 120);
+    }
+    world.backgroundLanesToggle = false;
+    world.SetCurrentLevel(1);
+    EXPECT_TRUE(world.spawnedBackgroundLanes.empty()) << "a new level clears the old strips";
+}
+
+TEST_F(RacingTest, TheFramingOffsetAndTheAspectRatioFollowTheScreen) {
+    using PetsRacing::CameraOffset;
+    EXPECT_EQ(CameraOffset::GetOffset(8.887916f), 0);
+    EXPECT_GT(CameraOffset::GetOffset(6.6f), 0) << "a narrower screen moves the tracked point right";
+    EXPECT_LT(CameraOffset::GetOffset(10), 0);
+    EXPECT_EQ(CameraOffset::GetAspectRatio(1920, 1080), (std::pair<float, int>{16, 9}));
+    EXPECT_EQ(CameraOffset::GetAspectRatio(2048, 1536), (std::pair<float, int>{4, 3}));
+    EXPECT_EQ(CameraOffset::GetAspectRatio(1000, 1000), (std::pair<float, int>{1, 1}));
+    EXPECT_EQ(CameraOffset::GetAspectRatio(1920, 0), (std::pair<float, int>{0, 0})) << "no height, no ratio";
 }
 
 }  // namespace
