@@ -128,7 +128,8 @@ void SceneFPSTracker::ShowDebugText(const std::string& text) {
     if (!debugText) {
         engine::GameObject* container = engine::GameObject::Create("FPS measure container");
         engine::RectTransform::Ensure(container);
-        container->AddComponent<engine::Canvas>();
+        // Shown only while the console is open: above its translucent window, not seen through it.
+        container->AddComponent<engine::Canvas>()->SetSortingOrder(Utils::Debug::Console::DebugConsole::SORTING_ORDER + 1);
         engine::GameObject* label = engine::GameObject::Create("Text", container->transform());
         engine::RectTransform* rect = engine::RectTransform::Ensure(label);
         rect->SetAnchors({1, 1}, {1, 1});
