@@ -43,11 +43,11 @@ RowParts MakeRow(engine::RectTransform* list, int index, const std::string& name
     return parts;
 }
 
-engine::Button* StateButton(GameObject* row, int slot, const std::string& name, const std::string& label) {
+engine::Button* RowButton(GameObject* row, int slot, const std::string& name, const std::string& label, bool showsState) {
     engine::Button* button = consoleparts::Button(name, row->transform(), label, {});
     const float left = kTitleWidth + kButtonGap + slot * (kButtonWidth + kButtonGap);
     consoleparts::Stretch(button->gameObject(), {0, 0}, {0, 1}, {left, 0}, {left + kButtonWidth, 0});
-    if (auto* image = button->gameObject()->GetComponent<engine::Image>()) image->SetColor(kStateButton);
+    if (auto* image = button->gameObject()->GetComponent<engine::Image>(); image && showsState) image->SetColor(kStateButton);
     return button;
 }
 

@@ -34,8 +34,9 @@ struct RowParts {
     engine::Text* text = nullptr;
 };
 RowParts MakeRow(engine::RectTransform* list, int index, const std::string& name);
-/// The `slot`-th button right of the title, for a state: tinted, not flat.
-engine::Button* StateButton(engine::GameObject* row, int slot, const std::string& name, const std::string& label);
+/// The `slot`-th button right of the title; a state button is light, so its tint reads.
+engine::Button* RowButton(engine::GameObject* row, int slot, const std::string& name, const std::string& label,
+                          bool showsState);
 /// Tints normal, highlighted and pressed; selected and disabled stay.
 void SetStateColour(engine::Button* button, bool holds);
 }  // namespace debugtabrows

@@ -95,6 +95,17 @@ void ResetListHeight(engine::Ref<engine::RectTransform>& list) {
     if (list) list->SetSizeDelta({list->sizeDelta().x, 0});
 }
 
+/// A new row of `Row` at the end of `rows`, under `list`, its title and label in place.
+template <class Row>
+Row* AddRow(engine::RectTransform* list, std::vector<engine::Ref<Row>>& rows, const std::string& name) {
+    debugtabrows::RowParts parts = debugtabrows::MakeRow(list, static_cast<int>(rows.size()), name);
+    auto* row = parts.row->AddComponent<Row>();
+    row->text = parts.text;
+    row->titleBackground = parts.titleBackground;
+    rows.emplace_back(row);
+    return row;
+}
+
 void Click(engine::Button* button, FluffinsDebugTab* tab, void (FluffinsDebugTab::*method)()) {
     if (!button) return;
     engine::Ref<FluffinsDebugTab> self(tab);
@@ -222,15 +233,10 @@ void FluffinsDebugTab::InitStoriesList() {
     if (!stories || !catalogue || !StoriesScrollContent) return;
     for (const auto& entry : catalogue->entries()) {
         if (entry.Key.empty() || !entry.Value) continue;
-        debugtabrows::RowParts parts =
-            debugtabrows::MakeRow(StoriesScrollContent.get(), static_cast<int>(storyItems.size()), entry.Key);
-        auto* row = parts.row->AddComponent<StoryTimeTestItem>();
-        row->text = parts.text;
-        row->titleBackground = parts.titleBackground;
-        row->startButton = debugtabrows::StateButton(parts.row, 0, "Start", "Start");
-        row->finishedButton = debugtabrows::StateButton(parts.row, 1, "Finish", "Finish");
+        auto* row = AddRow(StoriesScrollContent.get(), storyItems, entry.Key);
+        row->startButton = debugtabrows::RowButton(row->gameObject(), 0, "Start", "Start", false);
+        row->finishedButton = debugtabrows::RowButton(row->gameObject(), 1, "Finish", "Finish", false);
         row->Init(entry.Key, stories->IsStoryTimeFinished(entry.Key), entry.Value->isLive);
-        storyItems.emplace_back(row);
     }
 }
 
@@ -241,16 +247,11 @@ void FluffinsDebugTab::InitPetsList() {
     static const char* const kStages[] = {"Locked", "Egg", "Baby", "Kid", "Adult"};
     for (const auto& entry : catalogue->entries()) {
         if (entry.Key.empty()) continue;
-        debugtabrows::RowParts parts =
-            debugtabrows::MakeRow(PetsScrollContent.get(), static_cast<int>(petsItems.size()), entry.Key);
-        auto* row = parts.row->AddComponent<PetsTestItem>();
-        row->text = parts.text;
-        row->titleBackground = parts.titleBackground;
+        auto* row = AddRow(PetsScrollContent.get(), petsItems, entry.Key);
         engine::Ref<engine::Button>* buttons[] = {&row->lockedButton, &row->eggButton, &row->babyButton,
                                                   &row->kidButton, &row->adultButton};
-        for (int i = 0; i < 5; ++i) *buttons[i] = debugtabrows::StateButton(parts.row, i, kStages[i], kStages[i]);
+        for (int i = 0; i < 5; ++i) *buttons[i] = debugtabrows::RowButton(row->gameObject(), i, kStages[i], kStages[i], true);
         row->Init(entry.Key);
-        petsItems.emplace_back(row);
     }
 }
 
@@ -259,14 +260,9 @@ void FluffinsDebugTab::InitItemsList() {
     if (!items || !ItemsScrollContent) return;
     for (const auto& [key, item] : items->activeItemDict) {
         if (!item || item->itemTag.empty()) continue;
-        debugtabrows::RowParts parts =
-            debugtabrows::MakeRow(ItemsScrollContent.get(), static_cast<int>(itemsItems.size()), item->itemTag);
-        auto* row = parts.row->AddComponent<ItemsTestItem>();
-        row->text = parts.text;
-        row->titleBackground = parts.titleBackground;
-        row->unlockButton = debugtabrows::StateButton(parts.row, 0, "Unlock", "Unlock");
+        auto* row = AddRow(ItemsScrollContent.get(), itemsItems, item->itemTag);
+        row->unlockButton = debugtabrows::RowButton(row->gameObject(), 0, "Unlock", "Unlock", true);
         row->Init(item.get(), item->itemTag);
-        itemsItems.emplace_back(row);
     }
 }
 
@@ -276,14 +272,9 @@ void FluffinsDebugTab::InitGolfLevelsList() {
     for (std::size_t i = 0; i < golf->gameLevels.size(); ++i) {
         const auto& level = golf->gameLevels[i];
         const std::string name = level ? level->name : std::string("(missing level)");
-        debugtabrows::RowParts parts = debugtabrows::MakeRow(GolfLevelsScrollContent.get(), static_cast<int>(i),
-                                                             "Level " + std::to_string(i));
-        auto* row = parts.row->AddComponent<GolfLevelTestItem>();
-        row->text = parts.text;
-        row->titleBackground = parts.titleBackground;
-        row->playButton = debugtabrows::StateButton(parts.row, 0, "Play", "Play");
+        auto* row = AddRow(GolfLevelsScrollContent.get(), golfLevelItems, "Level " + std::to_string(i));
+        row->playButton = debugtabrows::RowButton(row->gameObject(), 0, "Play", "Play", false);
         row->Init(name, static_cast<int>(i));
-        golfLevelItems.emplace_back(row);
     }
 }
 
