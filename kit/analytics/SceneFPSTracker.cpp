@@ -134,8 +134,10 @@ void SceneFPSTracker::ShowDebugText(const std::string& text) {
         engine::RectTransform* rect = engine::RectTransform::Ensure(label);
         rect->SetAnchors({1, 1}, {1, 1});
         rect->SetAnchoredPosition({-230, -200});
+        // Grows leftwards from its place: a centred line this long ran off the screen's right edge.
+        rect->SetPivot({1, 0.5f});
         engine::Text* shown = label->AddComponent<engine::Text>();
-        shown->SetAlignment(engine::TextAnchor::MiddleCenter);
+        shown->SetAlignment(engine::TextAnchor::MiddleRight);
         // Overflows both ways rather than wrapping or clipping.
         shown->SetWordWrapping(false);
         shown->SetFontSize(30);
