@@ -28,6 +28,7 @@
 #include "platform/codec/Crypto.h"
 #include "screens/windows/ShopUI.h"
 #include "story/StoryTimeManager.h"
+#include "tests/minigames/debugtab/ConsoleFinger.h"
 #include "tests/support/PlayedHouseTest.h"
 
 namespace {
@@ -35,39 +36,22 @@ namespace {
 using Plumora::Utils::Debug::Console::DebugConsole;
 using Stage = AnimalManager::AnimalStage;
 
-const std::string kUnlockLine = "let the testers in";
-
 /// The played house with the testers' console opened by its tap pattern and key line, and the
 /// "Fluffins" tab shown; everything after is a tap on the tab's buttons.
 class DebugTabHouseTest : public testsupport::PlayedHouseTest {
 protected:
-    DebugTabHouseTest() { DebugConsole::SetKeyForTests(platform::Crypto::Sha512Hex(kUnlockLine)); }
+    DebugTabHouseTest() { DebugConsole::SetKeyForTests(platform::Crypto::Sha512Hex(debugtabtest::kUnlockLine)); }
     ~DebugTabHouseTest() override { DebugConsole::SetKeyForTests({}); }
 
     void OpenTab() {
         ASSERT_NO_FATAL_FAILURE(PlayToHungryBaby());
-        for (int i = 0; i < DebugConsole::CLICK_THRESHOLD; ++i) TapAt({30, 30});
-        input->Type(kUnlockLine + "\n");
-        session->Frames(3);
-        ASSERT_TRUE(DebugConsole::IsOpen());
-        Tap(DebugConsole::instance->transform()->Find("ConsoleContainer/Console/TabsButton"));
-        ASSERT_NO_FATAL_FAILURE(Tap(Console()->transform()->Find("NavigationMenu/Button-Fluffins")));
-        ASSERT_TRUE(DebugTab::Instance);
-        tab = Console()->FindTab("Fluffins")->GetComponent<FluffinsDebugTab>();
-        ASSERT_TRUE(tab && tab->gameObject()->activeInHierarchy());
+        finger = {input, [this](int frames) { session->Frames(frames); }};
+        tab = finger.OpenFluffinsTab();
+        ASSERT_TRUE(tab && DebugTab::Instance);
     }
     static Plumora::Utils::Debug::Console::Console* Console() { return DebugConsole::instance->console.get(); }
-
-    void TapAt(engine::Vec2 at) {
-        input->Finger(0).Press(at).Release().Wait();
-        session->Frames(3);
-    }
-    void Tap(engine::Transform* piece) {
-        ASSERT_TRUE(piece);
-        ASSERT_TRUE(piece->gameObject()->activeInHierarchy()) << piece->gameObject()->name();
-        TapAt(testsupport::ScreenMiddle(piece->gameObject()));
-    }
-    void Page(const std::string& name) { Tap(tab->transform()->Find("Page-" + name)); }
+    void Tap(engine::Transform* piece) { finger.Tap(piece); }
+    void Page(const std::string& name) { finger.Page(tab, name); }
     void Cheat(const std::string& name) { Tap(tab->transform()->Find("Misc/Scroll View/Content/Cheat-" + name)); }
     /// Drags the list up until `row` stands inside its view, then taps its button.
     void TapRowButton(engine::Component* row, const std::string& button) {
@@ -93,6 +77,7 @@ protected:
         return button && button->colors().normalColor == debugtabrows::kStateOn;
     }
 
+    debugtabtest::ConsoleFinger finger;
     FluffinsDebugTab* tab = nullptr;
 };
 

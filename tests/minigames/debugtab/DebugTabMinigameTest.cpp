@@ -22,21 +22,19 @@
 #include "minigames/jumper/JumperGameManager.h"
 #include "minigames/jumper/JumperScene.h"
 #include "platform/codec/Crypto.h"
-#include "tests/support/RoadPlayer.h"
+#include "tests/minigames/debugtab/ConsoleFinger.h"
 #include "tests/support/SceneFlowFixture.h"
 
 namespace {
 
 using Plumora::Utils::Debug::Console::DebugConsole;
 
-const std::string kUnlockLine = "let the testers in";
-
 /// The program with the real golf and jumper scenes (plain stand-ins elsewhere), the console opened
 /// by its tap pattern and key line inside a minigame, and the "Fluffins" tab shown.
 class DebugTabMinigameTest : public SceneFlowTest {
 protected:
     DebugTabMinigameTest() {
-        DebugConsole::SetKeyForTests(platform::Crypto::Sha512Hex(kUnlockLine));
+        DebugConsole::SetKeyForTests(platform::Crypto::Sha512Hex(debugtabtest::kUnlockLine));
         engine::Input::SetProvider(input);
         engine::SceneList::Register("Golf", [] {
             BuildGolfScene();
@@ -56,27 +54,13 @@ protected:
         engine::KeepAcrossScenes(frameObject);
         ASSERT_NO_FATAL_FAILURE(GoTo(scene));
         StepFrames(5);
-        for (int i = 0; i < DebugConsole::CLICK_THRESHOLD; ++i) TapAt({30, 30});
-        input->Type(kUnlockLine + "\n");
-        StepFrames(3);
-        ASSERT_TRUE(DebugConsole::IsOpen());
-        Tap(DebugConsole::instance->transform()->Find("ConsoleContainer/Console/TabsButton"));
-        ASSERT_NO_FATAL_FAILURE(Tap(Window()->Find("NavigationMenu/Button-Fluffins")));
-        tab = Window()->Find("Tab-Fluffins")->gameObject()->GetComponent<FluffinsDebugTab>();
+        finger = {input.get(), [this](int frames) { StepFrames(frames); }};
+        tab = finger.OpenFluffinsTab();
         ASSERT_TRUE(tab);
     }
-    static engine::Transform* Window() { return DebugConsole::instance->console->transform(); }
-    void TapAt(engine::Vec2 at) {
-        input->Finger(0).Press(at).Release().Wait();
-        StepFrames(3);
-    }
-    void Tap(engine::Transform* piece) {
-        ASSERT_TRUE(piece);
-        ASSERT_TRUE(piece->gameObject()->activeInHierarchy()) << piece->gameObject()->name();
-        TapAt(testsupport::ScreenMiddle(piece->gameObject()));
-    }
-    void Page(const std::string& name) { Tap(tab->transform()->Find("Page-" + name)); }
-    /// Types `text` into a field of the page shown, after what it holds.
+    void Tap(engine::Transform* piece) { finger.Tap(piece); }
+    void Page(const std::string& name) { finger.Page(tab, name); }
+    /// Types `text` into a field of the page shown, in place of what it holds.
     void Fill(engine::InputField* field, const std::string& text) {
         Tap(field->transform());
         field->SetText("");
@@ -86,6 +70,7 @@ protected:
     bool NoHouseLists() const { return tab->storyItems.empty() && tab->petsItems.empty() && tab->itemsItems.empty(); }
 
     std::shared_ptr<engine::ScriptedInputProvider> input = std::make_shared<engine::ScriptedInputProvider>();
+    debugtabtest::ConsoleFinger finger;
     MinigameManager* frame = nullptr;
     FluffinsDebugTab* tab = nullptr;
 };
