@@ -164,6 +164,35 @@ TEST_F(DebugTabHouseTest, CreatureRowsSetAStageAndShowIt) {
     EXPECT_TRUE(IsGreen(rowOf(locked)->lockedButton));
 }
 
+TEST_F(DebugTabHouseTest, AnAdultLockedAgainIsGoneAndTheNextLaunchLoadsTheHouseWithoutIt) {
+    ASSERT_NO_FATAL_FAILURE(OpenTab());
+    ASSERT_NO_FATAL_FAILURE(Page("Pets"));
+    PetsTestItem* row = RowOf<PetsTestItem>(tab->petsItems, [](PetsTestItem& item) {
+        return AnimalManager::GetAnimalStage(item.animalKey) == Stage::Locked;
+    });
+    ASSERT_TRUE(row);
+    const std::string key = row->animalKey;
+    ASSERT_NO_FATAL_FAILURE(TapRowButton(row, "Adult"));
+    ASSERT_TRUE(HouseController::Instance->GetAnimalObject(key));
+    ASSERT_NO_FATAL_FAILURE(TapRowButton(row, "Locked"));
+    session->Frames(2);
+    EXPECT_FALSE(HouseController::Instance->GetAnimalObject(key));
+    // Closed, or it opens again at the next start over the child's screen.
+    ASSERT_NO_FATAL_FAILURE(Tap(DebugConsole::instance->input->transform()));
+    input->Type("close\n");
+    session->Frames(3);
+    ASSERT_FALSE(DebugConsole::IsOpen());
+
+    player.reset();
+    session.reset();
+    ASSERT_NO_FATAL_FAILURE(LaunchAgain());
+    ASSERT_NO_FATAL_FAILURE(PlayTo([] { return HouseController::Instance->GetAnimalObject(AnimalManager::FirstAnimalKey); }, {}, 60));
+    session->Frames(60);
+    EXPECT_EQ(AnimalManager::GetAnimalStage(key), Stage::Locked);
+    EXPECT_FALSE(HouseController::Instance->GetAnimalObject(key));
+    EXPECT_EQ(AnimalManager::GetAnimalStage(AnimalManager::FirstAnimalKey), Stage::Baby);
+}
+
 TEST_F(DebugTabHouseTest, ItemAndStoryRowsUnlockAndFinish) {
     ASSERT_NO_FATAL_FAILURE(OpenTab());
     ASSERT_NO_FATAL_FAILURE(Page("Items"));
