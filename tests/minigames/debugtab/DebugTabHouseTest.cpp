@@ -234,6 +234,14 @@ TEST_F(DebugTabHouseTest, ItemAndStoryRowsUnlockAndFinish) {
     StoryTimeTestItem* again = RowOf<StoryTimeTestItem>(tab->storyItems, [&](StoryTimeTestItem& row) { return row.storyTime == key; });
     ASSERT_TRUE(again) << tab->storyItems.size() << " rows";
     EXPECT_FALSE(again->finishedButton->interactable());
+
+    // Start plays a story in test mode, without its price.
+    const int units = CurrencyManager::Instance->GetCurrencyAmount("reward");
+    ASSERT_NO_FATAL_FAILURE(TapRowButton(tab->storyItems.front().get(), "Start"));
+    int frames = 0;
+    while (!stories.isStoryTimePlaying() && frames++ < 600) session->Frames(1);
+    EXPECT_TRUE(stories.isStoryTimePlaying());
+    EXPECT_EQ(CurrencyManager::Instance->GetCurrencyAmount("reward"), units);
 }
 
 TEST_F(DebugTabHouseTest, TheABTestPageShowsSetsAndRefusesWhatDoesNotParse) {
