@@ -87,7 +87,9 @@ TEST_F(DebugTabMinigameTest, InGolfTheTabListsTheLevelsAndARowPlaysItsLevel) {
     ASSERT_NO_FATAL_FAILURE(Page("Golf"));
     ASSERT_NO_FATAL_FAILURE(Tap(tab->golfLevelItems[1]->transform()->Find("Play")));
     EXPECT_EQ(frame->debugSelectedLevel, 1);
+    ASSERT_TRUE(Transition().IsTransitionActive()) << "the golf scene loads again";
     ASSERT_TRUE(StepUntil([] { return !Transition().IsTransitionActive() && Golf::GameManager::Instance; }, 600));
+    EXPECT_EQ(Golf::GameManager::Instance->loadedLevel, 1);
 
     // The running level is won at once, and the win is saved as any other.
     const int before = SavedData::GetInt(Golf::GameManager::completedLevelSaveData, 0);
