@@ -13,6 +13,7 @@
 #include "foundation/scene/SceneFoundation.h"
 #include "foundation/scene/SceneLayout.h"
 #include "house/HouseScene.h"
+#include "minigames/debugtab/FluffinsDebugTab.h"
 #include "minigames/drawing/DrawingScene.h"
 #include "minigames/golf/GolfScene.h"
 #include "minigames/hats/HatScene.h"
@@ -29,6 +30,14 @@ bool InvokeByName(engine::Object& target, const std::string& methodName, const s
     return engine::MethodRegistry<>::Invoke(*component, methodName);
 }
 
+/// Every game scene may be the first to hold the testers' "Fluffins" tab; the first one installs it.
+engine::SceneBuilder WithDebugTab(void (*build)()) {
+    return [build] {
+        build();
+        DebugTab::Install();
+    };
+}
+
 }  // namespace
 
 void RegisterProgramScenes() {
@@ -43,11 +52,12 @@ void RegisterProgramScenes() {
             BuildSceneFoundation(*layout);
             BuildStartScreen(*layout);
         }
+        DebugTab::Install();
     });
-    SceneList::Register("House", [] { BuildHouseScene(); });
-    SceneList::Register("JumperV3", [] { BuildJumperScene(); });
-    SceneList::Register("PetsRacing", [] { BuildRacingScene(); });
-    SceneList::Register("Golf", [] { BuildGolfScene(); });
-    SceneList::Register("HatDecoration", [] { BuildHatDecorationScene(); });
-    SceneList::Register("Drawing", [] { BuildDrawingScene(); });
+    SceneList::Register("House", WithDebugTab(BuildHouseScene));
+    SceneList::Register("JumperV3", WithDebugTab(BuildJumperScene));
+    SceneList::Register("PetsRacing", WithDebugTab(BuildRacingScene));
+    SceneList::Register("Golf", WithDebugTab(BuildGolfScene));
+    SceneList::Register("HatDecoration", WithDebugTab(BuildHatDecorationScene));
+    SceneList::Register("Drawing", WithDebugTab(BuildDrawingScene));
 }

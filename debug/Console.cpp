@@ -107,6 +107,12 @@ void Console::UpdateSizes(bool _after_destroying) {
         navigation_menu_layout->SetConstraintCount(rows);
         navigation_menu_layout->SetCellSize(cellSize_);
     }
+    // A label wider than its button ("SDK Debugging Logs" beside nine tabs) goes onto two lines.
+    for (const auto& button : custom_tabs_buttons)
+        if (engine::Text* label = button ? consoleparts::ButtonLabel(button->GetComponent<engine::Button>()) : nullptr) {
+            label->SetWordWrapping(false);
+            label->SetWordWrapping(label->preferredWidth() > cellSize_.x - 12);
+        }
     for (const auto& tab : custom_tabs) {
         if (!tab) continue;
         auto* rect = tab->GetComponent<engine::RectTransform>();

@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -54,6 +55,24 @@ engine::Text* Label(const std::string& name, engine::Transform* parent, const st
     label->SetRaycastTarget(false);
     label->SetColor(kTextColour);
     return label;
+}
+
+engine::Text* LabelAt(const std::string& name, engine::Transform* parent, const std::string& text, Vec2 at, Vec2 size) {
+    GameObject* object = GameObject::Create(name, parent);
+    TopLeft(object, at, size);
+    return Label("Text", object->transform(), text, 16);
+}
+
+engine::InputField* FieldAt(const std::string& name, engine::Transform* parent, Vec2 at, Vec2 size) {
+    GameObject* object = GameObject::Create(name, parent);
+    TopLeft(object, at, size);
+    auto* background = object->AddComponent<engine::Image>();
+    background->SetColor(kButton);
+    background->SetRaycastTarget(true);
+    auto* field = object->AddComponent<engine::InputField>();
+    field->SetTextComponent(Label("Text", object->transform(), "", 16, false));
+    field->textComponent()->SetAlignment(engine::TextAnchor::MiddleLeft);
+    return field;
 }
 
 engine::Button* Button(const std::string& name, engine::Transform* parent, const std::string& text,

@@ -8,6 +8,7 @@ namespace engine {
 class Button;
 class GameObject;
 class Image;
+class InputField;
 class RectTransform;
 class ScrollRect;
 class Text;
@@ -33,6 +34,12 @@ engine::Image* Panel(const std::string& name, engine::Transform* parent, engine:
 /// A label filling its parent (left-aligned, word-wrapped unless `wrap` is false).
 engine::Text* Label(const std::string& name, engine::Transform* parent, const std::string& text, float fontSize,
                     bool wrap = true);
+/// A label of `size` at `at` (top-left) under the parent's top-left corner.
+engine::Text* LabelAt(const std::string& name, engine::Transform* parent, const std::string& text, engine::Vec2 at,
+                      engine::Vec2 size);
+/// A one-line text field of `size` at `at` (top-left) under the parent's top-left corner.
+engine::InputField* FieldAt(const std::string& name, engine::Transform* parent, engine::Vec2 at,
+                            engine::Vec2 size = {260, 34});
 /// A flat button with a centred label (its child "Text").
 engine::Button* Button(const std::string& name, engine::Transform* parent, const std::string& label,
                        std::function<void()> onClick);

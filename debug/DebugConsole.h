@@ -36,6 +36,8 @@ public:
     /// Saved-data key of the open state.
     static constexpr const char* KEY_SAVED_STATE = "debug_console_enabled";
     static constexpr int CLICK_THRESHOLD = 7;
+    /// The console's canvas order: above every window of the game.
+    static constexpr int SORTING_ORDER = 30000;
     /// Seconds the unlock field stays up.
     static constexpr double INPUT_ACTIVATION_LIMIT = 15;
     /// The default pages, in tab order.

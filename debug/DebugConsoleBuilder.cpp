@@ -21,8 +21,6 @@ using engine::GameObject;
 using namespace consoleparts;
 
 namespace {
-/// Above every window of the game.
-constexpr int kSortingOrder = 30000;
 constexpr float kHiddenButtonSize = 100;
 }  // namespace
 
@@ -31,7 +29,7 @@ DebugConsole* BuildDebugConsole() {
     // Built whole before it wakes, so the console finds its parts in Awake.
     root->SetActive(false);
     engine::RectTransform::Ensure(root);
-    root->AddComponent<engine::Canvas>()->SetSortingOrder(kSortingOrder);
+    root->AddComponent<engine::Canvas>()->SetSortingOrder(DebugConsole::SORTING_ORDER);
     root->AddComponent<engine::GraphicRaycaster>();
     engine::KeepAcrossScenes(root);
 

@@ -1,5 +1,6 @@
 #include "ads/console/ContentAds.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ads/AdData.h"
@@ -50,7 +51,8 @@ std::string AdServiceData::Title(const AdData& ad) {
     if (ad.state == AdData::STATE_LOADING || ad.state == AdData::STATE_LOADED)
         next = "0.00s";
     else if (ad.max_attempts < 0 || ad.max_attempts - ad.attempt > 0)
-        next = Number(ad.preload_timeout, "0.##") + "s";
+        // The facade counts the wait down past zero until it next looks at the slot: overdue is now.
+        next = Number(std::max(0.0, ad.preload_timeout), "0.##") + "s";
     else
         next = "next session";
     const std::string service = ad.ad_service ? ad.ad_service->title : std::string();

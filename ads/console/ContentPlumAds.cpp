@@ -105,25 +105,6 @@ void ContentPlumAds::Say(const std::string& text, engine::Color colour) {
 
 namespace {
 
-engine::Text* LabelAt(const char* name, engine::Transform* parent, const std::string& text, engine::Vec2 at,
-                      engine::Vec2 size) {
-    GameObject* object = GameObject::Create(name, parent);
-    TopLeft(object, at, size);
-    return Label("Text", object->transform(), text, 16);
-}
-
-engine::InputField* FieldAt(const char* name, engine::Transform* parent, engine::Vec2 at) {
-    GameObject* object = GameObject::Create(name, parent);
-    TopLeft(object, at, {260, 34});
-    auto* background = object->AddComponent<engine::Image>();
-    background->SetColor(kButton);
-    background->SetRaycastTarget(true);
-    auto* field = object->AddComponent<engine::InputField>();
-    field->SetTextComponent(Label("Text", object->transform(), "", 16, false));
-    field->textComponent()->SetAlignment(engine::TextAnchor::MiddleLeft);
-    return field;
-}
-
 engine::Toggle* ToggleAt(const char* name, engine::Transform* parent, const std::string& label, engine::Vec2 at,
                          std::function<void(bool)> onChange) {
     GameObject* object = GameObject::Create(name, parent);

@@ -128,13 +128,16 @@ void SceneFPSTracker::ShowDebugText(const std::string& text) {
     if (!debugText) {
         engine::GameObject* container = engine::GameObject::Create("FPS measure container");
         engine::RectTransform::Ensure(container);
-        container->AddComponent<engine::Canvas>();
+        // Shown only while the console is open: above its translucent window, not seen through it.
+        container->AddComponent<engine::Canvas>()->SetSortingOrder(Utils::Debug::Console::DebugConsole::SORTING_ORDER + 1);
         engine::GameObject* label = engine::GameObject::Create("Text", container->transform());
         engine::RectTransform* rect = engine::RectTransform::Ensure(label);
         rect->SetAnchors({1, 1}, {1, 1});
         rect->SetAnchoredPosition({-230, -200});
+        // Grows leftwards from its place: a centred line this long ran off the screen's right edge.
+        rect->SetPivot({1, 0.5f});
         engine::Text* shown = label->AddComponent<engine::Text>();
-        shown->SetAlignment(engine::TextAnchor::MiddleCenter);
+        shown->SetAlignment(engine::TextAnchor::MiddleRight);
         // Overflows both ways rather than wrapping or clipping.
         shown->SetWordWrapping(false);
         shown->SetFontSize(30);

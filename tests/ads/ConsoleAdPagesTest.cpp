@@ -35,6 +35,7 @@ TEST_F(ConsoleAdPagesTest, SlotTitlesShowTheRetryBudget) {
              Case{AdData::STATE_EMPTY, -1, 5, 3, "max load attempts: unlimited, loads left: unlimited, next load: 3s."},
              Case{AdData::STATE_EMPTY, 4, 1, 2.5, "max load attempts: 4, loads left: 3, next load: 2.5s."},
              Case{AdData::STATE_EMPTY, 4, -1, 0, "max load attempts: 4, loads left: 4, next load: 0s."},
+             Case{AdData::STATE_EMPTY, 4, 1, -1.75, "max load attempts: 4, loads left: 3, next load: 0s."},
              Case{AdData::STATE_LOADING, 4, 1, 6, "max load attempts: 4, loads left: 3, next load: 0.00s."},
          }) {
         SCOPED_TRACE(c.expected);

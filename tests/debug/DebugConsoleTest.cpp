@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "debug/ConsoleParts.h"
+#include "engine/ui/Button.h"
+
 #include "debug/ContentText.h"
 #include "platform/Log.h"
 #include "engine/ui/RectTransform.h"
@@ -150,6 +153,20 @@ TEST_F(ConsoleTest, ANinthPageInPortraitAddsARowAndRemovingItLaysOutAtOnce) {
     DebugConsole::RemoveTab("Fluffins");
     EXPECT_EQ(window.custom_tabs.size(), 8u);
     EXPECT_EQ(window.rows(), 2);  // the destroyed button is still a child this frame
+}
+
+TEST_F(ConsoleTest, ALongTabLabelGoesOntoTwoLinesWhenNinePagesShareTheWidth) {
+    Build();
+    DebugConsole::AddTab("Fluffins", {});
+    Console& window = *console->console;
+    auto label = [&](const std::string& tab) {
+        engine::Transform* button = window.navigation_menu->transform()->Find("Button-" + tab);
+        return button ? consoleparts::ButtonLabel(button->gameObject()->GetComponent<engine::Button>()) : nullptr;
+    };
+    ASSERT_TRUE(label("SDK Debugging Logs") && label("Logs"));
+    EXPECT_GT(label("SDK Debugging Logs")->preferredWidth(), window.cellSize().x - 12);
+    EXPECT_TRUE(label("SDK Debugging Logs")->wordWrapping());
+    EXPECT_FALSE(label("Logs")->wordWrapping());
 }
 
 TEST_F(ConsoleTest, TabButtonsShowOnlyWhenSwitchedOnAndATapShowsOnePage) {

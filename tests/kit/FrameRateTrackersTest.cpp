@@ -8,6 +8,7 @@
 #include "kit/analytics/FPSTracker.h"
 #include "kit/analytics/SceneFPSTracker.h"
 #include "debug/DebugConsole.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -133,7 +134,11 @@ TEST_F(FrameRateTrackersTest, WithTheDebugConsoleOpenTheFigureIsShownForTenSecon
     ASSERT_TRUE(tracker->debugText);
     EXPECT_EQ(tracker->debugText->text(), shown);
     EXPECT_TRUE(tracker->debugText->gameObject()->activeInHierarchy());
-    EXPECT_EQ(tracker->debugText->gameObject()->transform()->parent()->gameObject()->name(), "FPS measure container");
+    engine::GameObject* container = tracker->debugText->gameObject()->transform()->parent()->gameObject();
+    EXPECT_EQ(container->name(), "FPS measure container");
+    // Drawn over the console's translucent window, not under it.
+    EXPECT_GT(container->GetComponent<engine::Canvas>()->sortingOrder(),
+              Plumora::Utils::Debug::Console::DebugConsole::SORTING_ORDER);
     auto* rect = tracker->debugText->gameObject()->GetComponent<engine::RectTransform>();
     EXPECT_EQ(rect->anchorMin(), (engine::Vec2{1, 1}));
     EXPECT_EQ(rect->anchoredPosition(), (engine::Vec2{-230, -200}));
