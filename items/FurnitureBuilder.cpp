@@ -9,6 +9,7 @@
 #include "items/bear/BearToyScene.h"
 #include "items/bench/BenchHallScene.h"
 #include "items/bookshelf/BookshelfScene.h"
+#include "items/bubbles/BubbleMachineScene.h"
 #include "items/airplane/ToyAirplaneScene.h"
 #include "items/massagechair/MassageChairScene.h"
 #include "items/piano/PianoScene.h"
@@ -30,6 +31,7 @@ void BuildFurniture(const SceneLayout& layout, const nlohmann::json& root, IHous
     if (const nlohmann::json* gym = layout.Section(root, "babyGym", false)) BuildBabyGym(layout, *gym, house);
     if (const nlohmann::json* board = layout.Section(root, "whiteboard", false)) BuildWhiteboard(layout, *board, house);
     if (const nlohmann::json* chair = layout.Section(root, "massageChair", false)) BuildMassageChair(layout, *chair, house);
+    if (const nlohmann::json* bubbles = layout.Section(root, "bubbleMachine", false)) BuildBubbleMachine(layout, *bubbles, house);
     if (auto windows = root.find("windows"); windows != root.end()) {
         if (!windows->is_array()) layout.Error("windows", "is not a list");
         else
