@@ -66,7 +66,8 @@ Whiteboard* BuildWhiteboard(const SceneLayout& layout, const nlohmann::json& sec
     engine::GameObject* parts = engine::GameObject::Create("WhiteboardParts", body->transform());
     parts->transform()->SetLocalPosition({0, 0, -0.02f});
     engine::GameObject* wall = engine::GameObject::Create("WhiteboardDoodles", object->transform());
-    wall->transform()->SetLocalPosition({0, 0, 0.05f});
+    // New doodles go at a fixed place under it: up on the wall beside the board.
+    wall->transform()->SetLocalPosition(layout.Vector3(section, "doodleParent", {0, 1.8f, 0.05f}).value_or(engine::Vec3{0, 1.8f, 0.05f}));
     fs::AddOutline(object, {3.6f * scale, 3.4f * scale}, {0, 1.7f * scale});
 
     auto* board = object->AddComponent<Whiteboard>();
