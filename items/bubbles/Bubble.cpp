@@ -40,7 +40,7 @@ void Bubble::StartLifetime(float lifetimeDuration, float initialRisingLength, bo
     const float s = initialLocalScale * engine::Random::Range(1 - scaleVariance, 1 + scaleVariance);
     lifeScale_ = {s, s, 1};
     transform()->SetLocalScale(lifeScale_);
-    if (sphereCollider) sphereCollider->SetRadius(colliderRadiusMultiplier * s);
+    if (sphereCollider) sphereCollider->SetRadius(colliderRadiusMultiplier * PICTURE_RADIUS);
     m_speed = Spread(initialSpeed, speedVariance);
     if (engine::Random::Range(0, 2) == 0) m_speed = -m_speed;
     m_amplitudeX = Spread(initialAmplitudeX, amplitudeVariance);
@@ -69,7 +69,6 @@ void Bubble::SetReward(engine::SpriteRenderer* coin, const std::string& currency
     const float s = initialLocalScale * engine::Random::Range(1.0f, 1 + scaleVariance);
     lifeScale_ = {s, s, 1};
     transform()->SetLocalScale(lifeScale_);
-    if (sphereCollider) sphereCollider->SetRadius(colliderRadiusMultiplier * s);
     rewardGO = coin;
     rewardName = currency;
     hasReward = true;

@@ -21,6 +21,9 @@ class Bubble : public engine::Behaviour, public IClickable {
 public:
     /// Seconds of the pop before the bubble is free again.
     static constexpr float POP_SECONDS = 0.25f;
+    /// Half the drawn bubble in its own units: the tap area is `colliderRadiusMultiplier` times the
+    /// bubble as drawn, whatever its scale (the bubble's scale applies to the collider too).
+    static constexpr float PICTURE_RADIUS = 0.9f;
 
     engine::Ref<engine::SpriteRenderer> spriteRenderer;
     engine::Ref<engine::SphereCollider> sphereCollider;

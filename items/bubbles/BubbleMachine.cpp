@@ -67,7 +67,8 @@ Bubble* BubbleMachine::MakeBubble() {
         object = engine::GameObject::Create("Bubble", pool);
         engine::GameObject* art = engine::GameObject::Create("BubblePicture", object->transform());
         auto* picture = art->AddComponent<engine::SpriteRenderer>();
-        picture->SetSprite(engine::Sprite::Create("items/furniture/bubble", nullptr, {0, 0, 100, 100}, {0.5f, 0.5f}));
+        // Big enough for a small finger: about a unit across at the usual scale.
+        picture->SetSprite(engine::Sprite::Create("items/furniture/bubble", nullptr, {0, 0, 180, 180}, {0.5f, 0.5f}));
         picture->SetSortingOrder(0);
         auto* sphere = object->AddComponent<engine::SphereCollider>();
         sphere->SetIsTrigger(true);
@@ -128,7 +129,7 @@ void BubbleMachine::SpawnRewardInsideBubble(Bubble* bubble) {
     coin->SetSprite(engine::Sprite::Create(bubbleRewardArt, nullptr, {0, 0, bubbleRewardSize.x, bubbleRewardSize.y}, {0.5f, 0.5f}));
     coin->SetSortingOrder(1);
     // Inside the bubble, at a size that fits it.
-    object->transform()->SetLocalScale({0.7f, 0.7f, 1});
+    object->transform()->SetLocalScale({1.1f, 1.1f, 1});
     coin->SetEnabled(false);  // shown with the bubble on its first frame
     bubble->SetReward(coin, bubbleReward);
 }
