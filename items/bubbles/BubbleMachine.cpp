@@ -3,9 +3,6 @@
 #include <cstdio>
 
 #include "creatures/GrownAnimal.h"
-#include "creatures/IHouseForCreatures.h"
-#include "creatures/ai/AnimalAI.h"
-#include "creatures/ai/ObjectOfInterest.h"
 #include "creatures/animation/AnimationTrack.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
@@ -26,6 +23,7 @@
 #include "items/IHouseForItems.h"
 #include "items/bubbles/Bubble.h"
 #include "items/machines/FPMManager.h"
+#include "items/machines/MachineRestore.h"
 #include "platform/Log.h"
 
 namespace {
@@ -313,13 +311,8 @@ void BubbleMachine::End(bool success) {
     if (GrownAnimal* animal = fpmSlot.activeAnimal.get())
         if (FPMManager* machines = FPMManager::Instance.get()) machines->ReleaseEntry(animal->GetAnimalKey());
     fpmSlot.Complete(success);
-    CancelInvoke("StopFPMAnimation");
-    if (success) {
-        StopFPMAnimation();
-        return;
-    }
     engine::Ref<BubbleMachine> self(this);
-    Invoke("StopFPMAnimation", STOP_DELAY, [self] {
+    machines::StopFPMAnimation(*this, success, STOP_DELAY, [self] {
         if (BubbleMachine* machine = self.get()) machine->StopFPMAnimation();
     });
 }
@@ -365,30 +358,12 @@ void BubbleMachine::Interrupt(GrownAnimal* animal, bool instant, Callback callba
 // ---- After a restart ----
 
 void BubbleMachine::SetAnimalIntoMachine(const std::string& animalKey) {
-    const IHouseForCreatures* house = engine::Service<IHouseForCreatures>::Get();
-    engine::GameObject* object = house ? house->GetAnimalObject(animalKey) : nullptr;
-    auto* animal = object ? object->GetComponent<GrownAnimal>() : nullptr;
-    if (!animal || animal->interactingItem.get() == this) return;
-    if (IAnimalAI* ai = animal->animalAI.get())
-        for (ObjectOfInterest* action : gameObject()->GetComponentsInChildren<ObjectOfInterest>(true))
-            if (action->item() == this && action->TargetString() == ACTIVATE_FPM) {
-                ai->SetCurrentAction(action);
-                break;
-            }
-    animal->transform()->SetPosition(FrontSpot());
-    engine::Ref<GrownAnimal> who(animal);
-    const std::string key = animalKey;
-    ActivateFPM(animal, [who, key](GrownAnimal*, bool success) {
-        platform::Log::Info("FPMM - finished " + key + " interaction after restoration");
-        GrownAnimal* creature = who.get();
-        if (!creature) return;
-        IAnimalAI* ai = creature->animalAI.get();
-        if (ai && creature->behaviourState() != GrownAnimal::ANIMAL_BEHAVIOUR_STATE::Manual) ai->SetCurrentAction(nullptr);
-        creature->interactingItem = nullptr;
-        if (auto* animalAI = dynamic_cast<AnimalAI*>(ai))
-            animalAI->FinishActionSequence(success);
-        else if (ai)
-            ai->ActionEndEvent.Invoke();
+    platform::Log::Info("FPMM - putting " + animalKey + " back into " + _machineKey);
+    machines::PutBack(*this, ACTIVATE_FPM, animalKey, FrontSpot(), [this, animalKey](GrownAnimal* animal, Completion done) {
+        ActivateFPM(animal, [animalKey, done = std::move(done)](GrownAnimal* who, bool success) {
+            platform::Log::Info("FPMM - finished " + animalKey + " interaction after restoration");
+            done(who, success);
+        });
     });
 }
 
