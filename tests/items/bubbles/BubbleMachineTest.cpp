@@ -223,4 +223,21 @@ TEST_F(BubbleMachineTest, AnInterruptionReleasesTheRunnerOnceAndARestartResumesT
     EXPECT_EQ(BoltsOnTheFloor(), 1);
 }
 
+TEST_F(BubbleMachineTest, ARunThatEndedWhileTheAppWasAwayPaysOneCoinAndNoMore) {
+    Build();
+    Adult* fox = Make<Adult>("fox", {-3, 0, 0});
+    machines->RecordEntry(machine, fox);
+    bool wasCompleted = false;
+    timers->AddTimer(BubbleMachine::_TIMER_KEY, engine::TimeSpan::FromSeconds(52), TimerAddRule::OverrideTime, wasCompleted)
+        ->StartTimer();
+    clock->Advance(600);  // far longer than a run
+    machine->GiveOfflineCompletedReward("fox");
+    StepFrames(2);
+    EXPECT_EQ(BoltsOnTheFloor(), 1);
+    EXPECT_FALSE(timers->GetTimer(BubbleMachine::_TIMER_KEY));
+    EXPECT_TRUE(machines->recordedInteractions.empty());
+    EXPECT_EQ(Live(false), 0) << "no bubbles for the time away";
+    EXPECT_FALSE(machine->fpmSlot.activeAnimal);
+}
+
 }  // namespace
