@@ -83,7 +83,8 @@ const bool registered = ItemEntryMethods::Register<BenchItem>("Enter", &BenchIte
 class BenchHouse {
 public:
     /// Furniture: 0 none, 1 the pieces the house had before the bookshelf, ball pit, stroller and
-    /// baby gym, 2 every piece of the house's content, 3 every piece but the ball pit.
+    /// baby gym, 2 every piece of the house's content, 3 every piece but the ball pit, 4 every piece
+    /// but the whiteboard, the massage chair and the bubble machine.
     BenchHouse(int creatures, float width, int items = 30, int furniture = 0) {
         platform::Log::SetEchoToStderr(false);
         platform::PreferenceStore::InitInMemory();
@@ -122,6 +123,8 @@ public:
                 if (furniture == 1)
                     for (const char* later : {"bookshelf", "ballpit", "stroller", "babyGym"}) root.erase(later);
                 if (furniture == 3) root.erase("ballpit");
+                if (furniture == 4)
+                    for (const char* later : {"whiteboard", "massageChair", "bubbleMachine"}) root.erase(later);
                 BuildFurniture(*layout, root, nullptr);
             }
             furnitureCount_ = static_cast<int>(engine::FindObjectsOfType<ItemBase>().size()) - items;
@@ -179,14 +182,15 @@ void BM_GrownHouseFrame(benchmark::State& state) {
 BENCHMARK(BM_GrownHouseFrame)->Unit(benchmark::kMicrosecond);
 
 // BM_GrownHouseFrame with furniture of the house's content standing in it too: /1 the pieces
-// before the bookshelf, ball pit, stroller and baby gym, /2 every piece, /3 all but the ball pit. The differences over the
+// before the bookshelf, ball pit, stroller and baby gym, /2 every piece, /3 all but the ball pit, /4 all but the
+// whiteboard, massage chair and bubble machine. The differences over the
 // pieces are the frame's cost per piece.
 void BM_GrownHouseFrameWithFurniture(benchmark::State& state) {
     BenchHouse house(20, 124, 30, static_cast<int>(state.range(0)));
     for (auto _ : state) house.Step();
     state.counters["furniture"] = house.furnitureCount();
 }
-BENCHMARK(BM_GrownHouseFrameWithFurniture)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GrownHouseFrameWithFurniture)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 // The same density at every size (6 units of floor per creature, at least the house's 124), so
 // the figure shows how the work per creature grows, not how crowded the floor gets.

@@ -9,6 +9,7 @@
 #include "engine/core/Service.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "house/CollectibleReward.h"
 #include "house/HouseController.h"
 #include "house/RoomData.h"
 #include "house/hints/SlotHint.h"
@@ -114,6 +115,18 @@ bool HouseCreatureServices::HasFloorFood() const {
 
 void HouseCreatureServices::AddFloorFood(engine::GameObject* food, const std::shared_ptr<CollectibleData>& record) {
     house_.foodItems.push_back({food, record});
+}
+
+engine::GameObject* HouseCreatureServices::DropPickup(engine::Vec3 position, const std::string& currency, int amount,
+                                                      engine::Vec3 dropForce, bool collectNow) {
+    CollectibleReward* pickup = house_.SpawnCollectableReward(position, currency, amount, false, dropForce, false, "", true, true);
+    if (!pickup) return nullptr;
+    if (collectNow) {
+        pickup->CollectReward();
+        return pickup->gameObject();
+    }
+    pickup->StartDropAnimation();
+    return pickup->gameObject();
 }
 
 bool HouseCreatureServices::UnlocksWithItsRoom(const ItemBase* item) const {

@@ -50,6 +50,8 @@ public:
     void ForgetBabyFoodMachine(const BabyFoodMachine* machine) override;
     void AddFloorFood(engine::GameObject* food, const std::shared_ptr<CollectibleData>& record) override;
     bool HasFloorFood() const override;
+    engine::GameObject* DropPickup(engine::Vec3 position, const std::string& currency, int amount, engine::Vec3 dropForce,
+                                   bool collectNow) override;
     bool UnlocksWithItsRoom(const ItemBase* item) const override;
     ItemBox* SpawnItemBox(BoxType variant) override;
     std::string RewardCurrency() const override;

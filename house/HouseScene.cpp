@@ -42,12 +42,14 @@
 #include "house/camera/ActiveAreaConfinerController.h"
 #include "house/camera/HouseCameraRig.h"
 #include "foundation/touch/TouchControls.h"
+#include "items/food/FoodItemManager.h"
 #include "items/food/FoodItemManagerData.h"
 #include "items/bed/BedScene.h"
 #include "items/machines/BabyFoodMachine.h"
 #include "items/machines/FPMManager.h"
 #include "items/machines/BabyFoodMachineClickable.h"
 #include "items/nursery/NurseryBed.h"
+#include "items/registry/HouseItemManager.h"
 #include "items/registry/HouseItemManagerData.h"
 #include "items/registry/ItemManager.h"
 #include "platform/Log.h"
@@ -172,6 +174,8 @@ void BuildHouseScene() {
     const nlohmann::json& root = layout->root();
 
     if (!AnimalManager::Instance) GameObject::Create("AnimalManager")->AddComponent<AnimalManager>();
+    if (!HouseItemManager::Instance) GameObject::Create("HouseItemManager")->AddComponent<HouseItemManager>();
+    if (!FoodItemManager::Instance) GameObject::Create("FoodItemManager")->AddComponent<FoodItemManager>();
     if (!HouseManager::Instance) GameObject::Create("HouseManager")->AddComponent<HouseManager>();
     auto* stories = GameObject::Create("StoryTimeManager")->AddComponent<StoryTimeManager>();
     if (StoryTimeManagerData* catalogue = StoryTimeManagerData::Instance())

@@ -37,6 +37,11 @@ public:
     /// Whether any food lies on the floor (eaten or destroyed pieces do not count).
     virtual bool HasFloorFood() const = 0;
 
+    /// A visible, expiring currency pickup of `amount` at `position`, dropping with `dropForce`
+    /// from now on; with `collectNow` it pays at once (a tapped bubble's coin). Its object, or null.
+    virtual engine::GameObject* DropPickup(engine::Vec3 position, const std::string& currency, int amount,
+                                           engine::Vec3 dropForce, bool collectNow) = 0;
+
     /// The item stands in a room whose boxed items all open when they are created.
     virtual bool UnlocksWithItsRoom(const ItemBase* item) const = 0;
     /// A new box from the house's box template with the type's picture, or null.

@@ -10,20 +10,6 @@
 
 namespace fs = furniturescene;
 
-namespace {
-/// "Click" bounces the shelf once; the bounce lands with `AnimationEndEvent`.
-nlohmann::json BounceGraph() {
-    return {{"parameters", {{{"name", "Click"}, {"type", "trigger"}}}},
-            {"defaultState", "Idle"},
-            {"states",
-             {{{"name", "Idle"}, {"length", 1.0}, {"loop", true}},
-              {{"name", "Bounce"}, {"length", 0.5}, {"events", {{{"time", 0.5}, {"function", "AnimationEndEvent"}}}}}}},
-            {"transitions",
-             {{{"from", "Idle"}, {"to", "Bounce"}, {"conditions", {{{"parameter", "Click"}}}}},
-              {{"from", "Bounce"}, {"to", "Idle"}, {"exitTime", 1.0}}}}};
-}
-}  // namespace
-
 Bookshelf* BuildBookshelf(const SceneLayout& layout, const nlohmann::json& section, IHouseItemTemplates* house) {
     engine::GameObject* object = fs::Place(layout, section, "Bookshelf", house);
     object->SetActive(false);
@@ -52,7 +38,7 @@ Bookshelf* BuildBookshelf(const SceneLayout& layout, const nlohmann::json& secti
                 if (auto voice = layout.Sound(nlohmann::json{{"voices", entry}}, "voices")) shelf->swingingAnimalSounds.push_back(*voice);
     }
     auto* animator = object->AddComponent<engine::Animator>();
-    animator->SetController(engine::AnimatorController::FromJson(BounceGraph(), layout.source() + " bookshelf"));
+    animator->SetController(engine::AnimatorController::FromJson(fs::BounceGraph("AnimationEndEvent"), layout.source() + " bookshelf"));
     shelf->animator = animator;
     fs::AddAction(layout, section, shelf, Bookshelf::ACTIVATE_HANGING, 10, {{"FUN", 20}});
     fs::AddAction(layout, section, shelf, Bookshelf::ACTIVATE_DUSTING, 6, {{"FUN", 10}});

@@ -13,6 +13,7 @@
 #include "engine/camera/Screen.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/GuardedCall.h"
 #include "engine/core/Layers.h"
 #include "engine/core/MethodRegistry.h"
 #include "engine/core/Service.h"
@@ -435,9 +436,50 @@ void Food::Drop() {
     position.z = std::clamp(dragTargetZ, DRAG_FRONT_Z, DRAG_BACK_Z);
     position.x = ClampX(position.x);
     transform()->SetPosition(position);
+    FindLandingSpot();
+    position = transform()->position();
     data->position = {position.x, housefloor::GetFloorYFromZ(position.z), position.z};
+    // Let go while lifted, it keeps its sideways speed; slid along the floor, it just drops.
     fallVelocity = {0, 0, 0};
     falling = true;
+}
+
+void Food::FindLandingSpot() {
+    engine::GuardedCall([] { return std::string("Caught exception when adjust food falling position"); }, [&] {
+        const int mask = ~engine::Layers::GetMask({"Background", "Ignore Raycast"});
+        engine::Vec3 position = transform()->position();
+        // A scene without a walkable floor (an item's own test) has only the furniture to avoid.
+        const bool walkable = engine::NavMesh::SamplePosition(position, 1000, engine::NavMesh::AllAreas).has_value();
+        std::optional<engine::NavMeshHit> mesh;
+        for (int step = 0; step < LANDING_SEARCH_STEPS; ++step) {
+            const float floorY = housefloor::GetFloorYFromZ(position.z);
+            // The nearest piece of furniture on the ray from the camera to the floor point.
+            std::optional<float> furnitureZ;
+            for (const engine::RaycastHit& hit : engine::Physics::RaycastAll({position.x, floorY, -20}, {0, 0, 1}, FLOOR_RAY_LENGTH + 20,
+                                                                             mask, engine::QueryTriggerInteraction::Collide)) {
+                engine::GameObject* object = hit.collider->gameObject();
+                auto* item = object->GetComponentInParent<ItemBase>();
+                if (object == gameObject() || !item || item->IsFood()) continue;
+                const float z = hit.collider->transform()->position().z;
+                if (!furnitureZ || z < *furnitureZ) furnitureZ = z;
+            }
+            mesh = engine::NavMesh::SamplePosition({position.x, floorY, position.z}, LANDING_MESH_DISTANCE, engine::NavMesh::AllAreas);
+            const bool blocked = furnitureZ && *furnitureZ - 1 < position.z;
+            if ((mesh || !walkable) && !blocked) break;
+            position.z = std::min(blocked ? *furnitureZ : position.z, position.z) - 1;
+            if (position.z <= DRAG_FRONT_Z) {
+                position.z = DRAG_FRONT_Z;
+                mesh = engine::NavMesh::SamplePosition({position.x, housefloor::GetFloorYFromZ(position.z), position.z},
+                                                       LANDING_MESH_DISTANCE, engine::NavMesh::AllAreas);
+                break;
+            }
+        }
+        if (mesh) {
+            position.x = ClampX(mesh->position.x);
+            position.z = mesh->position.z;
+        }
+        transform()->SetPosition(position);
+    });
 }
 
 void Food::Land() {

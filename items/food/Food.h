@@ -37,6 +37,9 @@ public:
     static constexpr const char* GET_EATEN = "GetEaten";
     /// A grown creature eats food dropped on it only up to this hunger.
     static constexpr int DROP_MAX_HUNGER = 90;
+    /// Steps of the landing-spot search, and how far from the floor point the walkable floor may lie.
+    static constexpr int LANDING_SEARCH_STEPS = 10;
+    static constexpr float LANDING_MESH_DISTANCE = 0.2f;
 
     FoodSlot foodSlot;
     std::shared_ptr<CollectibleData> data = std::make_shared<CollectibleData>();
@@ -139,6 +142,10 @@ private:
     void GiveUp();
     /// Clamps the depth, records the floor position and lets the piece fall.
     void Drop();
+    /// Brings the piece to a floor point no piece of furniture stands in front of: each step one
+    /// unit in front of the furniture the floor ray meets (or of itself while off the walkable
+    /// floor), at most 10 steps and never nearer than the front limit.
+    void FindLandingSpot();
     void Land();
     /// x kept 1.5 inside the active area's edges (unchanged without an area).
     static float ClampX(float x);

@@ -82,6 +82,17 @@ ObjectOfInterest* AddAction(const SceneLayout& layout, const nlohmann::json& sec
     return action;
 }
 
+nlohmann::json BounceGraph(const std::string& endEvent, float seconds) {
+    return {{"parameters", {{{"name", "Click"}, {"type", "trigger"}}}},
+            {"defaultState", "Idle"},
+            {"states",
+             {{{"name", "Idle"}, {"length", 1.0}, {"loop", true}},
+              {{"name", "Bounce"}, {"length", seconds}, {"events", {{{"time", seconds}, {"function", endEvent}}}}}}},
+            {"transitions",
+             {{{"from", "Idle"}, {"to", "Bounce"}, {"conditions", {{{"parameter", "Click"}}}}},
+              {{"from", "Bounce"}, {"to", "Idle"}, {"exitTime", 1.0}}}}};
+}
+
 void ReadSlot(const SceneLayout& layout, const nlohmann::json& entry, Slot& slot) {
     slot.positionOffset = layout.Vector3(entry, "offset", {0, 0, 0}).value_or(engine::Vec3{});
     slot.bone = layout.Text(entry, "bone", "").value_or("");

@@ -38,6 +38,10 @@ ObjectOfInterest* AddAction(const SceneLayout& layout, const nlohmann::json& sec
                             const std::string& method, int defaultScore, std::vector<std::pair<std::string, int>> defaultNeeds,
                             bool walks = true);
 
+/// An animator graph in which the trigger "Click" plays one "Bounce" of `seconds` that ends with
+/// the animation event `endEvent`.
+nlohmann::json BounceGraph(const std::string& endEvent, float seconds = 0.5f);
+
 void ReadSlot(const SceneLayout& layout, const nlohmann::json& entry, Slot& slot);
 void ReadSleepSlot(const SceneLayout& layout, const nlohmann::json& entry, SleepSlot& slot);
 template <class SlotType>

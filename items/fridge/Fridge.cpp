@@ -32,6 +32,7 @@
 #include "items/fridge/FoodItemSlot.h"
 #include "items/fridge/FridgeDoorClick.h"
 #include "items/machines/FPMManager.h"
+#include "items/machines/MachineRestore.h"
 #include "platform/Log.h"
 
 namespace {
@@ -393,30 +394,8 @@ void Fridge::GiveOfflineCompletedReward(const std::string& animalKey) {
 }
 
 void Fridge::SetAnimalIntoMachine(const std::string& animalKey) {
-    const IHouseForCreatures* house = engine::Service<IHouseForCreatures>::Get();
-    engine::GameObject* object = house ? house->GetAnimalObject(animalKey) : nullptr;
-    auto* animal = object ? object->GetComponent<GrownAnimal>() : nullptr;
-    if (!animal || animal->interactingItem.get() == this) return;
-    // The creature is busy with the fridge's own action, so its AI does not choose another.
-    if (IAnimalAI* ai = animal->animalAI.get())
-        for (ObjectOfInterest* action : gameObject()->GetComponentsInChildren<ObjectOfInterest>(true))
-            if (action->item() == this) {
-                ai->SetCurrentAction(action);
-                break;
-            }
-    animal->transform()->SetPosition(FrontSpot(-4));
-    engine::Ref<GrownAnimal> who(animal);
-    ActivateFPM(animal, [who](GrownAnimal*, bool success) {
-        GrownAnimal* creature = who.get();
-        if (!creature) return;
-        IAnimalAI* ai = creature->animalAI.get();
-        if (ai && creature->behaviourState() != GrownAnimal::ANIMAL_BEHAVIOUR_STATE::Manual) ai->SetCurrentAction(nullptr);
-        creature->interactingItem = nullptr;
-        if (auto* animalAI = dynamic_cast<AnimalAI*>(ai))
-            animalAI->FinishActionSequence(success);
-        else if (ai)
-            ai->ActionEndEvent.Invoke();
-    });
+    machines::PutBack(*this, ACTIVATE_FPM, animalKey, FrontSpot(-4),
+                      [this](GrownAnimal* animal, Completion done) { ActivateFPM(animal, std::move(done)); });
 }
 
 // ---- Door ----

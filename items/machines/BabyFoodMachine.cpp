@@ -36,6 +36,7 @@
 #include "items/food/Food.h"
 #include "items/food/FoodItemManagerData.h"
 #include "items/machines/FPMManager.h"
+#include "items/machines/MachineRestore.h"
 #include "kit/analytics/AnalyticsWrapper.h"
 #include "platform/Log.h"
 
@@ -372,13 +373,8 @@ void BabyFoodMachine::End(bool success) {
     if (runningRoutine) StopRoutine(runningRoutine);
     runningRoutine = 0;
     fpmSlot.Complete(success);
-    CancelInvoke("StopFPMAnimation");
-    if (success) {
-        StopFPMAnimation();
-        return;
-    }
     engine::Ref<BabyFoodMachine> self(this);
-    Invoke("StopFPMAnimation", STOP_DELAY, [self] {
+    machines::StopFPMAnimation(*this, success, STOP_DELAY, [self] {
         if (BabyFoodMachine* machine = self.get()) machine->StopFPMAnimation();
     });
 }
@@ -583,30 +579,8 @@ void BabyFoodMachine::LostCreature() {
 
 void BabyFoodMachine::SetAnimalIntoMachine(const std::string& animalKey) {
     if (tutorialstage::Current() < kPlayFirstMinigame) return;
-    const IHouseForCreatures* house = engine::Service<IHouseForCreatures>::Get();
-    engine::GameObject* object = house ? house->GetAnimalObject(animalKey) : nullptr;
-    auto* animal = object ? object->GetComponent<GrownAnimal>() : nullptr;
-    if (!animal || animal->interactingItem.get() == this) return;
-    // The creature is busy with the machine's own action, so its AI does not choose another.
-    if (IAnimalAI* ai = animal->animalAI.get())
-        for (ObjectOfInterest* action : gameObject()->GetComponentsInChildren<ObjectOfInterest>(true))
-            if (action->item() == this && action->TargetString() == ACTIVATE_FPM) {
-                ai->SetCurrentAction(action);
-                break;
-            }
-    animal->transform()->SetPosition(FrontSpot());
-    engine::Ref<GrownAnimal> who(animal);
-    ActivateFPM(animal, [who](GrownAnimal*, bool success) {
-        GrownAnimal* creature = who.get();
-        if (!creature) return;
-        IAnimalAI* ai = creature->animalAI.get();
-        if (ai && creature->behaviourState() != GrownAnimal::ANIMAL_BEHAVIOUR_STATE::Manual) ai->SetCurrentAction(nullptr);
-        creature->interactingItem = nullptr;
-        if (auto* animalAI = dynamic_cast<AnimalAI*>(ai))
-            animalAI->FinishActionSequence(success);
-        else if (ai)
-            ai->ActionEndEvent.Invoke();
-    });
+    machines::PutBack(*this, ACTIVATE_FPM, animalKey, FrontSpot(),
+                      [this](GrownAnimal* animal, Completion done) { ActivateFPM(animal, std::move(done)); });
 }
 
 void BabyFoodMachine::GiveOfflineCompletedReward(const std::string& animalKey) {

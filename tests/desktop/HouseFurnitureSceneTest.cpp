@@ -23,11 +23,14 @@
 #include "items/bear/BearToy.h"
 #include "items/bench/BenchHall.h"
 #include "items/bookshelf/Bookshelf.h"
+#include "items/bubbles/BubbleMachine.h"
 #include "items/airplane/ToyAirplane.h"
+#include "items/massagechair/MassageChair.h"
 #include "items/piano/Piano.h"
 #include "items/plant/NurseryPlant.h"
 #include "items/stroller/Stroller.h"
 #include "items/switches/Lamp.h"
+#include "items/whiteboard/Whiteboard.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -213,6 +216,56 @@ TEST_F(HouseFurnitureSceneTest, CreaturesUseTheBookshelfTheStrollerTheBallPitAnd
     ASSERT_TRUE(StepUntil([&] { return gym->isActiveAdult; }, 600));
     StepFrames(20);
     Save("furniture_babygym.png", gym->transform()->position().x + 3);
+}
+
+TEST_F(HouseFurnitureSceneTest, CreaturesUseTheWhiteboardTheMassageChairAndTheBubbleMachine) {
+    BuildHouse({{"cat", Stage::Adult}, {"bunny", Stage::Kid}, {"fox", Stage::Adult}});
+    auto* board = engine::FindObjectOfType<Whiteboard>();
+    auto* chair = engine::FindObjectOfType<MassageChair>();
+    auto* bubbles = engine::FindObjectOfType<BubbleMachine>();
+    ASSERT_TRUE(board && chair && bubbles) << !!board << !!chair << !!bubbles << log.Dump();
+
+    // A picture is drawn part by part, and a kid scribbles on the wall beside it.
+    Adult* cat = Creature<Adult>("cat", board->transform()->position() + engine::Vec3{-1.7f, 0, -1.3f});
+    Kid* bunny = Creature<Kid>("bunny", board->transform()->position() + engine::Vec3{-1.7f, 0, -1.3f});
+    ASSERT_TRUE(cat && bunny);
+    int visits = 0;
+    for (int part = 0; part < 2; ++part) {
+        board->ActivateDrawing(cat, [&](GrownAnimal*, bool) { ++visits; });
+        ASSERT_TRUE(StepUntil([&] { return visits == part + 1; }, 900));
+    }
+    board->currentDrawing.drawingData.resize(2);
+    board->ActivateDrawing(bunny, [&](GrownAnimal*, bool) { ++visits; });
+    StepSeconds(2.5f);
+    Save("furniture_whiteboard.png", board->transform()->position().x + 1);
+
+    // The bathroom's pieces are carried into the toys' living room, which this camera reaches.
+    bunny->GetInterrupted(true, nullptr);
+    chair->transform()->SetPosition({-46.2f, house->GetFloorYFromZ(0.8f), 0.8f});
+    house->RecalculateActiveArea();
+    StepFrames(2);
+    Adult* fox = Creature<Adult>("fox", chair->transform()->position() + engine::Vec3{-2, 0, -1.5f});
+    cat->GetInterrupted(true, nullptr);
+    StepFrames(2);
+    cat = Creature<Adult>("cat", chair->transform()->position() + engine::Vec3{4, 0, -1.5f});
+    ASSERT_TRUE(fox && cat);
+    chair->ActivateChair(fox, Ignore);
+    chair->ActivateFPM(cat, Ignore);
+    ASSERT_TRUE(StepUntil([&] { return chair->massaging(); }, 900));
+    StepFrames(30);
+    Save("furniture_massage_chair.png", chair->transform()->position().x + 1.2f);
+    fox->GetInterrupted(true, nullptr);
+    StepSeconds(3);
+    chair->transform()->SetPosition({41.2f, house->GetFloorYFromZ(0.8f), 0.8f});
+
+    bubbles->transform()->SetPosition({-46.2f, house->GetFloorYFromZ(1.0f), 1.0f});
+    house->RecalculateActiveArea();
+    cat = Creature<Adult>("cat", bubbles->transform()->position() + engine::Vec3{-2, 0, -1.5f});
+    ASSERT_TRUE(cat);
+    bubbles->ActivateFPM(cat, Ignore);
+    ASSERT_TRUE(StepUntil([&] { return bubbles->running(); }, 900));
+    StepSeconds(8);
+    Save("furniture_bubble_machine.png", bubbles->transform()->position().x);
 }
 
 }  // namespace

@@ -19,10 +19,13 @@
 #include "items/bear/BearToy.h"
 #include "items/bench/BenchHall.h"
 #include "items/bookshelf/Bookshelf.h"
+#include "items/bubbles/BubbleMachine.h"
+#include "items/massagechair/MassageChair.h"
 #include "items/piano/Piano.h"
 #include "items/plant/NurseryPlant.h"
 #include "items/stroller/Stroller.h"
 #include "items/switches/Lamp.h"
+#include "items/whiteboard/Whiteboard.h"
 #include "tests/support/AIFixture.h"
 
 namespace {
@@ -104,6 +107,13 @@ protected:
         for (auto* pram : engine::FindObjectsOfType<Stroller>())
             check("stroller", pram->sleepSlots), check("stroller", pram->swingSlots);
         for (auto* gym : engine::FindObjectsOfType<BabyGym>()) check("babygym", gym->kidSlots), check("babygym", gym->adultSlots);
+        for (auto* board : engine::FindObjectsOfType<Whiteboard>()) check("whiteboard", board->drawingSlots);
+        for (auto* chair : engine::FindObjectsOfType<MassageChair>()) {
+            if (chair->chairSlot.activeAnimal) held.push_back("massage chair");
+            if (chair->machineSlot.activeAnimal) held.push_back("massage machine");
+        }
+        for (auto* machine : engine::FindObjectsOfType<BubbleMachine>())
+            if (machine->fpmSlot.activeAnimal) held.push_back("bubble machine");
         for (auto* window : engine::FindObjectsOfType<HouseWindow>())
             if (window->onCompleteCallback) held.push_back("window");
         return held;
@@ -133,13 +143,18 @@ TEST_F(FurniturePropertyTest, RandomDragsDropsInterruptionsAndStoriesOnTheFurnit
                    "swingSlots": [{"offset": [2.3, 0, -0.9], "jumpIn": false, "dropIn": false}]},
       "babyGym": {"itemTag": "property_babyGym", "position": [42, 0.22, 0.6], "kidSlots": [{"offset": [0, 0.05, -0.3], "dropIn": true}],
                   "adultSlots": [{"offset": [2.3, 0, -1], "dropIn": true}]},
+      "whiteboard": {"itemTag": "property_whiteboard", "position": [-20, 0.44, 1.2], "slots": [{"offset": [-1.7, 0, -1.3], "doodleOffset": [2.2, 0, -1.2]}],
+                     "drawings": [[[{"art": "a"}], [{"art": "b"}, {"art": "c"}]]], "doodles": [{"art": "d"}]},
+      "massageChair": {"itemTag": "property_massageChair", "position": [48, 0.29, 0.8], "chairSlot": {"offset": [0, 0.95, -0.3]},
+                       "machineSlot": {"offset": [2.5, 0.5, -0.2]}},
+      "bubbleMachine": {"itemTag": "property_bubbleMachine", "position": [-26, 0.36, 1], "slot": {"offset": [-0.45, 0.55, -0.3]}},
       "windows": [{"position": [20, 2.4, 4.5], "savedataSuffix": "PropertyWindow", "art": "items/furniture/window_closed",
                    "openArt": "items/furniture/window_open", "size": [220, 240],
                    "actions": {"FlipLampSwitch": {"pathingOffset": [1.3, 0, -5.5]}}}]})"),
                              "property layout");
     BuildFurniture(layout, layout.root(), nullptr);
     ASSERT_EQ(layout.errorCount(), 0);
-    const std::vector<float> targets{-14, -8, -2, 4, 10, 16, 24, 30, 36, 42};
+    const std::vector<float> targets{-26, -20, -14, -8, -2, 4, 10, 16, 24, 30, 36, 42, 48, 50.5f};
     house->rooms.front()->isActive = true;
 
     std::set<std::string> used;

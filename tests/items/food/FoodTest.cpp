@@ -19,6 +19,7 @@
 #include "items/HouseItemsBuilder.h"
 #include "items/food/Food.h"
 #include "items/food/FoodBuilder.h"
+#include "items/food/FoodItemManager.h"
 #include "items/food/FoodItemManagerData.h"
 #include "items/fridge/FoodItemSlot.h"
 #include "tests/support/GrownFixture.h"
@@ -194,6 +195,56 @@ TEST_F(FoodTest, FoodLetGoOverACreatureThatCannotEatItFalls) {
         engine::Engine::Current().DestroyImmediate(fish->gameObject());
         engine::Engine::Current().DestroyImmediate(adult->gameObject());
     }
+}
+
+TEST_F(FoodTest, FoodLetGoBehindFurnitureLandsInFrontOfItAndNeverNearerThanTheFrontLimit) {
+    // A piece of furniture (an item with a collider) at depth 1, and a tall one at the front.
+    auto furniture = [](float x, float z, float depth) {
+        engine::GameObject* object = engine::GameObject::Create("Furniture");
+        object->transform()->SetPosition({x, HouseController::GetFloorYFromZStatic(z), z});
+        object->AddComponent<StubItem>();
+        auto* box = object->AddComponent<engine::BoxCollider>();
+        box->SetIsTrigger(true);
+        box->SetSize({3, 6, depth});
+    };
+    furniture(0, 1, 0.2f);
+    furniture(6, -7, 0.2f);
+    struct Case {
+        float x, z;
+        float low, high;
+    };
+    for (const Case& c : {Case{0, 0.9f, -1, 0}, Case{0, 0.5f, -1, 0}, Case{0, -2, -2, -2}, Case{6, -6.5f, -7.75f, -7.75f},
+                          Case{3, 0.9f, 0.9f, 0.9f}}) {
+        SCOPED_TRACE(std::to_string(c.x) + " " + std::to_string(c.z));
+        Food* apple = MakeFood({c.x, 1.5f, c.z}, true, true);
+        apple->OnDragStart({0, 0, 0});
+        apple->transform()->SetPosition({c.x, 1.5f, c.z});
+        apple->dragTargetZ = c.z;
+        apple->OnDragCanceled({0, 0, 0});
+        StepSeconds(1);
+        const float z = apple->transform()->position().z;
+        EXPECT_GE(z, c.low);
+        EXPECT_LE(z, c.high);
+        EXPECT_FALSE(apple->falling);
+        EXPECT_NEAR(apple->data->position.z, z, 1e-4f) << "saved where it lies";
+        engine::Engine::Current().DestroyImmediate(apple->gameObject());
+    }
+}
+
+TEST_F(FoodTest, TheCatalogueHolderStaysOneAndFoodItemsReadWhoMayEatFromIt) {
+    auto* holder = engine::GameObject::Create("FoodItemManager")->AddComponent<FoodItemManager>();
+    engine::Ref<FoodItemManager> second = engine::GameObject::Create("FoodItemManager")->AddComponent<FoodItemManager>();
+    StepFrames(1);
+    EXPECT_EQ(FoodItemManager::Instance.get(), holder);
+    EXPECT_EQ(holder->Data(), foods.get()) << "the live catalogue";
+    EXPECT_FALSE(second) << "a second holder goes";
+    FoodItem fish("Fish"), apple("Apple"), unknown("Stone");
+    EXPECT_EQ(fish.Sprite()->name, "items/fish");
+    EXPECT_FALSE(fish.EdibleByKid());
+    EXPECT_TRUE(fish.EdibleByAdult());
+    EXPECT_TRUE(apple.EdibleByKid());
+    EXPECT_FALSE(unknown.Sprite());
+    EXPECT_FALSE(unknown.EdibleByKid() || unknown.EdibleByAdult());
 }
 
 TEST_F(FoodTest, ShelfFoodCarriesTheLayoutsActionLockedUntilADragTakesOnePiece) {
