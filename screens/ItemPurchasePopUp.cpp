@@ -242,15 +242,8 @@ using windowparts::Rect;
 
 constexpr Vec2 kPanelSize{170, 170};
 
-/// The minigames offered, in the order they are shown, with their panel art.
-struct OfferedMinigame {
-    Minigame minigame;
-    const char* art;
-};
-constexpr OfferedMinigame kOffered[] = {{Minigame::Jumper, "ui/minigame_jumper"},
-                                        {Minigame::Drawing, "ui/minigame_drawing"},
-                                        {Minigame::HatDecoration, "ui/minigame_hats"},
-                                        {Minigame::Golf, "ui/minigame_golf"}};
+/// The minigames offered, in the order they are shown.
+constexpr Minigame kOffered[] = {Minigame::Jumper, Minigame::Drawing, Minigame::HatDecoration, Minigame::Golf};
 
 }  // namespace
 
@@ -284,16 +277,16 @@ ItemPurchasePopUp* BuildItemPurchasePopUp(engine::Transform* canvas) {
     layout->SetChildAlignment(engine::TextAnchor::MiddleCenter);
 
     engine::Ref<ItemPurchasePopUp> ref(popUp);
-    for (const OfferedMinigame& offered : kOffered) {
-        engine::Image* panel = Picture(std::string("Minigame") + MinigameName(offered.minigame), grid->transform(),
-                                       offered.art, kPanelSize, {}, true);
+    for (const Minigame offered : kOffered) {
+        engine::Image* panel = Picture(std::string("Minigame") + MinigameName(offered), grid->transform(),
+                                       MinigameTileArt(offered), kPanelSize, {}, true);
         auto* button = panel->gameObject()->AddComponent<engine::Button>();
-        const int id = static_cast<int>(offered.minigame);
+        const int id = static_cast<int>(offered);
         button->onClick.AddListener(popUp, [ref, id] {
             if (ref) ref->OnClickMinigame(id);
         });
         engine::Image* lock = Picture("Lock", panel->transform(), "items/box_lock", {70, 84}, {50, -45});
-        popUp->minigamePanels.push_back({offered.minigame, panel->gameObject(), lock->gameObject()});
+        popUp->minigamePanels.push_back({offered, panel->gameObject(), lock->gameObject()});
     }
     // Made active once so that its creation steps run; its first frame hides it again.
     root->SetActive(true);

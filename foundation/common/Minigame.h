@@ -17,3 +17,15 @@ inline const char* MinigameName(Minigame minigame) {
     }
     return "PetsRacing";
 }
+
+/// The minigame's picture tile (the selection window's panels, the offers, the door signs).
+inline const char* MinigameTileArt(Minigame minigame) {
+    switch (minigame) {
+        case Minigame::PetsRacing: return "ui/minigame_racing";
+        case Minigame::Drawing: return "ui/minigame_drawing";
+        case Minigame::HatDecoration: return "ui/minigame_hats";
+        case Minigame::Golf: return "ui/minigame_golf";
+        case Minigame::Jumper: return "ui/minigame_jumper";
+    }
+    return "ui/minigame_racing";
+}

@@ -51,6 +51,13 @@ void BuildMinigameDoor(const SceneLayout& layout, const nlohmann::json& entry) {
     box->SetIsTrigger(true);
     box->SetCenter({0, art.y / 200.0f, 0});
     box->SetSize({art.x / 100.0f, art.y / 100.0f, 0.5f});
+    // A sign on the door shows which game lies behind it: the doors look alike.
+    GameObject* sign = GameObject::Create("Sign", object->transform());
+    sign->SetLayer(object->layer());
+    sign->transform()->SetLocalPosition({0, art.y / 100.0f * 0.72f, 0});
+    auto* signPicture = sign->AddComponent<engine::SpriteRenderer>();
+    signPicture->SetSprite(engine::Sprite::Create(MinigameTileArt(*minigame), nullptr, {0, 0, 100, 100}));
+    signPicture->SetSortingOrder(-17);
     auto* door = object->AddComponent<DoorLoadMinigame>();
     door->minigame = *minigame;
     door->storyRequired.name = *story;

@@ -216,16 +216,9 @@ using windowparts::Rect;
 constexpr Vec2 kPanelSize{220, 220};
 constexpr float kGap = 28;
 
-struct PanelArt {
-    Minigame minigame;
-    const char* art;
-};
 // In minigame order: panel i is the minigame of value i.
-constexpr PanelArt kPanels[] = {{Minigame::PetsRacing, "ui/minigame_racing"},
-                                {Minigame::Drawing, "ui/minigame_drawing"},
-                                {Minigame::HatDecoration, "ui/minigame_hats"},
-                                {Minigame::Golf, "ui/minigame_golf"},
-                                {Minigame::Jumper, "ui/minigame_jumper"}};
+constexpr Minigame kPanels[] = {Minigame::PetsRacing, Minigame::Drawing, Minigame::HatDecoration, Minigame::Golf,
+                                Minigame::Jumper};
 
 }  // namespace
 
@@ -259,14 +252,14 @@ MinigamePopUpUI* BuildMinigamePopUp(engine::Transform* canvas) {
     board->SetType(engine::Image::Type::Sliced);
 
     for (int i = 0; i < count; ++i) {
-        const PanelArt& art = kPanels[i];
+        const Minigame minigame = kPanels[i];
         const float x = -width / 2 + kGap + kPanelSize.x / 2 + i * (kPanelSize.x + kGap);
-        engine::Image* panel = Picture(std::string("Minigame") + MinigameName(art.minigame), board->transform(), art.art,
-                                       kPanelSize, {x, -20}, true);
+        engine::Image* panel = Picture(std::string("Minigame") + MinigameName(minigame), board->transform(),
+                                       MinigameTileArt(minigame), kPanelSize, {x, -20}, true);
         panel->gameObject()->AddComponent<engine::Button>();
         auto* scaler = panel->gameObject()->AddComponent<UIButtonScaler>();
         engine::Image* lock = Picture("Lock", panel->transform(), "items/box_lock", {84, 100}, {62, -54}, false);
-        window->minigamePanels.push_back({art.minigame, panel->gameObject(), lock->gameObject()});
+        window->minigamePanels.push_back({minigame, panel->gameObject(), lock->gameObject()});
         window->minigamePanelButtons.push_back(scaler);
     }
     engine::Image* close = Picture("Close", board->transform(), "ui/window_close", {96, 96},

@@ -251,21 +251,42 @@ TEST_F(RestartAfterKill, AStorysRewardIsOnTheFloorOrInTheBalanceAfterAKillAround
         player.order = {Move::Story};
         ASSERT_TRUE(player.PlayUntil([&] { return StoryTimeManager::Instance->isStoryTimePlaying(); }, 60));
         constexpr int kBeforeEnd = 2;
-        std::vector<std::filesystem::path> lastFrames;
-        for (int i = 0; i <= kBeforeEnd; ++i) lastFrames.push_back(dataDir.string() + "-frame" + std::to_string(i));
+        // The folder is copied only when a write changed it: the last copies made, with the
+        // story frame each was taken at, the newest last.
+        struct Kept {
+            long long frame;
+            std::filesystem::path folder;
+        };
+        std::vector<Kept> kept;
+        std::string lastSignature;
         long long frame = 0;
+        int copies = 0;
         while (StoryTimeManager::Instance->isStoryTimePlaying()) {
             ASSERT_TRUE(SavedData::WaitForPendingSaves(std::chrono::seconds(20)));
-            const std::filesystem::path& kept = lastFrames[frame++ % lastFrames.size()];
-            std::filesystem::remove_all(kept);
-            std::filesystem::copy(dataDir, kept, std::filesystem::copy_options::recursive);
+            std::string signature;
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(dataDir))
+                if (entry.is_regular_file())
+                    signature += entry.path().string() + ":" + std::to_string(entry.file_size()) + ":" +
+                                 std::to_string(entry.last_write_time().time_since_epoch().count()) + ";";
+            if (signature != lastSignature) {
+                lastSignature = signature;
+                const std::filesystem::path folder = dataDir.string() + "-copy" + std::to_string(copies++ % (kBeforeEnd + 2));
+                std::filesystem::remove_all(folder);
+                std::filesystem::copy(dataDir, folder, std::filesystem::copy_options::recursive);
+                std::erase_if(kept, [&](const Kept& k) { return k.folder == folder; });
+                kept.push_back({frame, folder});
+            }
+            ++frame;
             session.Frames(1);
         }
         ASSERT_GT(frame, kBeforeEnd);
-        // The folder kept kBeforeEnd frames before the first frame with the story over.
+        // The folder as it stood kBeforeEnd frames before the first frame with the story over:
+        // the newest copy taken at or before then.
+        const auto at = std::find_if(kept.rbegin(), kept.rend(), [&](const Kept& k) { return k.frame <= frame - kBeforeEnd; });
+        ASSERT_NE(at, kept.rend());
         std::filesystem::remove_all(beforeEndFolder);
-        std::filesystem::rename(lastFrames[(frame - kBeforeEnd) % lastFrames.size()], beforeEndFolder);
-        for (const auto& kept : lastFrames) std::filesystem::remove_all(kept);
+        std::filesystem::rename(at->folder, beforeEndFolder);
+        for (const Kept& k : kept) std::filesystem::remove_all(k.folder);
         session.KillAfterFrames(session.framesRun() + 150);
         session.Frames(151);
     }
